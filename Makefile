@@ -1,0 +1,63 @@
+# The one entry point: `make test` installs what is missing, builds and runs
+# every test suite.
+
+SANITIZE ?=
+ifeq ($(SANITIZE),)
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+else
+BUILD_DIR ?= build-sanitize
+BUILD_TYPE ?= Debug
+endif
+
+JOBS ?= $(shell nproc)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev libgmp-dev \
+	libicu-dev libutf8proc-dev googletest libgtest-dev
+CCACHE := $(shell command -v ccache 2>/dev/null)
+
+.PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean
+
+all: build
+
+deps: deb-deps npm-deps
+
+deb-deps:
+	@missing=$$(for p in $(DEB_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	fi
+	@command -v node >/dev/null && command -v npm >/dev/null || { \
+	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs npm; }
+
+npm-deps: node_modules/.zyf-installed
+
+node_modules/.zyf-installed: package.json package-lock.json
+	npm ci --no-audit --no-fund --loglevel=error
+	@touch $@
+
+$(BUILD_DIR)/build.ninja: | deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DZYF_SANITIZE=$(SANITIZE) $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+
+configure: $(BUILD_DIR)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Reruns every generator; their output is committed.
+generate: npm-deps
+
+# Fails when a generator's output differs from what is committed.
+check-generated: generate
+	@changes=$$(git status --porcelain --untracked-files=all); \
+	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
+
+clean:
+	rm -rf build build-sanitize
