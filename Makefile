@@ -51,8 +51,9 @@ build: deps configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Reruns every generator; their output is committed.
+# Reruns every generator (tools/gen_*.mjs); their output is committed.
 generate: npm-deps
+	@for g in tools/gen_*.mjs; do [ -e "$$g" ] || continue; echo "node $$g"; node "$$g" || exit 1; done
 
 # Fails when a generator's output differs from what is committed.
 check-generated: generate
