@@ -1,0 +1,140 @@
+#include "zyf_parser/modifiers.h"
+
+#include "zyf_data_structures/abort.h"
+
+namespace zyf {
+
+namespace {
+
+constexpr std::string_view MODIFIER_KEYWORDS[] = {
+    "abstract", "accessor", "async",    "const",    "declare", "in",      "public", "private",
+    "protected", "readonly", "static", "out",      "override", "default", "export",
+};
+
+// Each kind's complement mask: every bit set but the kind's own flag, so
+// that a membership test is one OR and one compare. `None` is never asked
+// about; its entry only keeps a release build inside the table.
+constexpr std::uint16_t MODIFIER_MASKS[] = {
+    0xFFBF, 0xBFFF, 0xFEFF, 0xFDFF, 0xFFFE, 0xFBFF, 0xFFF7, 0xFFFD,
+    0xFFFB, 0xFFDF, 0xFFEF, 0xF7FF, 0xFF7F, 0xDFFF, 0x7FFF, 0x0000,
+};
+
+[[noreturn]] void unreachable() { zyf_abort("internal error: entered unreachable code"); }
+
+// The flag names in the order in which the allowed-modifiers help lists
+// them; the composites come last, so a set never shows them.
+struct FlagName {
+  std::string_view name;
+  ModifierFlags flags;
+};
+constexpr FlagName FLAG_NAMES[] = {
+    {"DECLARE", ModifierFlags::DECLARE},
+    {"PRIVATE", ModifierFlags::PRIVATE},
+    {"PROTECTED", ModifierFlags::PROTECTED},
+    {"PUBLIC", ModifierFlags::PUBLIC},
+    {"STATIC", ModifierFlags::STATIC},
+    {"READONLY", ModifierFlags::READONLY},
+    {"ABSTRACT", ModifierFlags::ABSTRACT},
+    {"OVERRIDE", ModifierFlags::OVERRIDE},
+    {"ASYNC", ModifierFlags::ASYNC},
+    {"CONST", ModifierFlags::CONST},
+    {"IN", ModifierFlags::IN},
+    {"OUT", ModifierFlags::OUT},
+    {"DEFAULT", ModifierFlags::DEFAULT},
+    {"ACCESSOR", ModifierFlags::ACCESSOR},
+    {"EXPORT", ModifierFlags::EXPORT},
+    {"ACCESSIBILITY", ModifierFlags::ACCESSIBILITY},
+    {"TYPE_PARAM", ModifierFlags::TYPE_PARAM},
+};
+
+// Writes the names that cover `flags`, in lower case and joined by ", ",
+// and returns how many items the set holds: those names, plus one for any
+// bits that no name covers.
+std::size_t write_flag_names(ModifierFlags flags, std::string& sink) {
+  std::size_t count = 0;
+  ModifierFlags remaining = flags;
+  for (const FlagName& f : FLAG_NAMES) {
+    if (remaining.is_empty()) break;
+    if (!flags.contains(f.flags) || !remaining.intersects(f.flags)) continue;
+    remaining.bits = static_cast<std::uint16_t>(remaining.bits & ~f.flags.bits);
+    if (count++ != 0) sink += ", ";
+    for (char c : f.name) sink += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+  if (!remaining.is_empty()) ++count;
+  return count;
+}
+
+}  // namespace
+
+std::string_view modifier_kind_to_str(ModifierKind kind) {
+  auto index = static_cast<std::uint8_t>(kind);
+  if (index >= std::size(MODIFIER_KEYWORDS)) unreachable();
+  return MODIFIER_KEYWORDS[index];
+}
+
+void modifier_kind_fmt_display(ModifierKind kind, std::string& sink) {
+  sink += modifier_kind_to_str(kind);
+}
+
+ModifierKind modifier_kind_from_kind(Kind kind) {
+  switch (kind) {
+    case Kind::Abstract: return ModifierKind::Abstract;
+    case Kind::Accessor: return ModifierKind::Accessor;
+    case Kind::Async: return ModifierKind::Async;
+    case Kind::Const: return ModifierKind::Const;
+    case Kind::Declare: return ModifierKind::Declare;
+    case Kind::In: return ModifierKind::In;
+    case Kind::Public: return ModifierKind::Public;
+    case Kind::Private: return ModifierKind::Private;
+    case Kind::Protected: return ModifierKind::Protected;
+    case Kind::Readonly: return ModifierKind::Readonly;
+    case Kind::Static: return ModifierKind::Static;
+    case Kind::Out: return ModifierKind::Out;
+    case Kind::Override: return ModifierKind::Override;
+    case Kind::Default: return ModifierKind::Default;
+    case Kind::Export: return ModifierKind::Export;
+    default: return ModifierKind::None;
+  }
+}
+
+ModifierFlags ModifierFlags::from_kind(Kind kind) {
+  switch (kind) {
+    case Kind::Abstract: return ABSTRACT;
+    case Kind::Accessor: return ACCESSOR;
+    case Kind::Async: return ASYNC;
+    case Kind::Const: return CONST;
+    case Kind::Declare: return DECLARE;
+    case Kind::In: return IN;
+    case Kind::Public: return PUBLIC;
+    case Kind::Private: return PRIVATE;
+    case Kind::Protected: return PROTECTED;
+    case Kind::Readonly: return READONLY;
+    case Kind::Static: return STATIC;
+    case Kind::Out: return OUT;
+    case Kind::Override: return OVERRIDE;
+    case Kind::Default: return DEFAULT;
+    case Kind::Export: return EXPORT;
+    default: unreachable();
+  }
+}
+
+bool ModifierFlags::contains(ModifierKind kind) const {
+  ZYF_DEBUG_ASSERT(kind != ModifierKind::None);
+  return (bits | MODIFIER_MASKS[static_cast<std::uint8_t>(kind) & 0x0F]) == 0xFFFF;
+}
+
+void set_allowed_modifiers_help(ZyfDiagnostic& diagnostic, bool with_help, ModifierFlags allowed) {
+  if (!with_help) return;
+  if (allowed.is_empty()) {
+    diagnostic.inner_mut().help_text = DiagText("No modifiers are allowed here.");
+    return;
+  }
+  std::string names;
+  if (write_flag_names(allowed, names) == 1) {
+    diagnostic.inner_mut().help_text = DiagText("Only '" + names + "' modifier is allowed here.");
+  } else {
+    diagnostic.inner_mut().help_text = DiagText("Allowed modifiers are: " + names);
+  }
+}
+
+}  // namespace zyf

@@ -1,0 +1,129 @@
+// Keyword modifiers (`export`, `declare`, `public`, `static`, `readonly`, ...)
+// read as one run before the parser knows what they belong to: their kinds,
+// the bit set of kinds read, and the list that the following construct checks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "zyf_allocator/arena_vec.h"
+#include "zyf_diagnostics/diagnostic.h"
+#include "zyf_parser/lexer/kind.h"
+#include "zyf_span/span.h"
+
+namespace zyf {
+
+enum class ModifierKind : std::uint8_t {
+  Abstract = 0,
+  Accessor = 1,
+  Async = 2,
+  Const = 3,
+  Declare = 4,
+  In = 5,
+  Public = 6,
+  Private = 7,
+  Protected = 8,
+  Readonly = 9,
+  Static = 10,
+  Out = 11,
+  Override = 12,
+  Default = 13,
+  Export = 14,
+  // What a token kind that is no modifier keyword maps to.
+  None = 15,
+};
+
+// The keyword of a modifier kind ("readonly"); aborts for `None`.
+std::string_view modifier_kind_to_str(ModifierKind kind);
+// Writes the keyword: how every message shows a modifier.
+void modifier_kind_fmt_display(ModifierKind kind, std::string& sink);
+// The modifier kind of a token kind; `None` for every other token kind.
+ModifierKind modifier_kind_from_kind(Kind kind);
+
+// One bit per modifier kind; 0x1000 is unused.
+struct ModifierFlags {
+  std::uint16_t bits = 0;
+
+  static const ModifierFlags DECLARE;
+  static const ModifierFlags PRIVATE;
+  static const ModifierFlags PROTECTED;
+  static const ModifierFlags PUBLIC;
+  static const ModifierFlags STATIC;
+  static const ModifierFlags READONLY;
+  static const ModifierFlags ABSTRACT;
+  static const ModifierFlags OVERRIDE;
+  static const ModifierFlags ASYNC;
+  static const ModifierFlags CONST;
+  static const ModifierFlags IN;
+  static const ModifierFlags OUT;
+  static const ModifierFlags DEFAULT;
+  static const ModifierFlags ACCESSOR;
+  static const ModifierFlags EXPORT;
+  static const ModifierFlags ACCESSIBILITY;  // PRIVATE | PROTECTED | PUBLIC
+  static const ModifierFlags TYPE_PARAM;     // CONST | IN | OUT
+
+  // The flag of a modifier keyword's token kind; any other kind is a broken
+  // invariant (callers ask only once the lookahead accepted the token).
+  static ModifierFlags from_kind(Kind kind);
+
+  constexpr bool is_empty() const { return bits == 0; }
+  // Every bit of `other` is set here.
+  constexpr bool contains(ModifierFlags other) const { return (bits & other.bits) == other.bits; }
+  constexpr bool intersects(ModifierFlags other) const { return (bits & other.bits) != 0; }
+  // One OR with the kind's complement mask and one compare; never for `None`.
+  bool contains(ModifierKind kind) const;
+
+  constexpr ModifierFlags operator|(ModifierFlags other) const {
+    return ModifierFlags{static_cast<std::uint16_t>(bits | other.bits)};
+  }
+  constexpr ModifierFlags operator&(ModifierFlags other) const {
+    return ModifierFlags{static_cast<std::uint16_t>(bits & other.bits)};
+  }
+  constexpr ModifierFlags& operator|=(ModifierFlags other) {
+    bits = static_cast<std::uint16_t>(bits | other.bits);
+    return *this;
+  }
+  constexpr bool operator==(const ModifierFlags&) const = default;
+};
+
+inline constexpr ModifierFlags ModifierFlags::DECLARE{0x0001};
+inline constexpr ModifierFlags ModifierFlags::PRIVATE{0x0002};
+inline constexpr ModifierFlags ModifierFlags::PROTECTED{0x0004};
+inline constexpr ModifierFlags ModifierFlags::PUBLIC{0x0008};
+inline constexpr ModifierFlags ModifierFlags::STATIC{0x0010};
+inline constexpr ModifierFlags ModifierFlags::READONLY{0x0020};
+inline constexpr ModifierFlags ModifierFlags::ABSTRACT{0x0040};
+inline constexpr ModifierFlags ModifierFlags::OVERRIDE{0x0080};
+inline constexpr ModifierFlags ModifierFlags::ASYNC{0x0100};
+inline constexpr ModifierFlags ModifierFlags::CONST{0x0200};
+inline constexpr ModifierFlags ModifierFlags::IN{0x0400};
+inline constexpr ModifierFlags ModifierFlags::OUT{0x0800};
+inline constexpr ModifierFlags ModifierFlags::DEFAULT{0x2000};
+inline constexpr ModifierFlags ModifierFlags::ACCESSOR{0x4000};
+inline constexpr ModifierFlags ModifierFlags::EXPORT{0x8000};
+inline constexpr ModifierFlags ModifierFlags::ACCESSIBILITY{0x000E};
+inline constexpr ModifierFlags ModifierFlags::TYPE_PARAM{0x0E00};
+
+// One keyword read as a modifier.
+struct Modifier {
+  Span span;
+  ModifierKind kind;
+};
+
+// A run of modifiers in source order, duplicates kept, and the union of
+// their flags. A run of none allocates nothing: the list is absent.
+struct Modifiers {
+  ArenaVec<Modifier> list;
+  ModifierFlags flags;
+
+  static Modifiers none() { return Modifiers{ArenaVec<Modifier>::none(), ModifierFlags{}}; }
+  bool contains(ModifierKind kind) const { return flags.contains(kind); }
+};
+
+// Sets the help of a modifier message to the modifiers allowed in its place
+// ("No modifiers are allowed here.", "Only 'readonly' modifier is allowed
+// here.", "Allowed modifiers are: private, ..."); nothing when !with_help.
+void set_allowed_modifiers_help(ZyfDiagnostic& diagnostic, bool with_help, ModifierFlags allowed);
+
+}  // namespace zyf
