@@ -1,0 +1,45 @@
+// The TypeScript-coded messages about class heritage clauses and abstract
+// members, which take more than their span.
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/diagnostics/build.h"
+
+namespace zyf::diagnostics {
+
+ZyfDiagnostic implements_clause_already_seen(Span second_implements, Span first_clause) {
+  return ZyfDiagnostic::error("'implements' clause already seen")
+      .with_error_code("TS", "1175")
+      .with_label_pair(LabeledSpan::underline(first_clause),
+                       LabeledSpan::underline(second_implements))
+      .with_help("Merge the two 'implements' clauses into one by a ','");
+}
+
+ZyfDiagnostic extends_after_implements(Span extends_keyword, Span implements_clause) {
+  return ZyfDiagnostic::error("'extends' clause must precede 'implements' clause")
+      .with_error_code("TS", "1173")
+      .with_label_pair(LabeledSpan::at(implements_clause, "'implements' clause found here"),
+                       primary_at(extends_keyword, "'extends' clause found here"))
+      .with_help("Move the 'extends' clause before the 'implements' clause");
+}
+
+ZyfDiagnostic abstract_property_initializer(std::string_view name, Span span) {
+  return ts_spanned(
+      "1267",
+      concat({"Property '", name, "' cannot have an initializer because it is marked abstract."}),
+      span);
+}
+
+ZyfDiagnostic abstract_method_implementation(std::string_view name, Span span) {
+  return ts_spanned(
+      "1245",
+      concat({"Method '", name, "' cannot have an implementation because it is marked abstract."}),
+      span);
+}
+
+ZyfDiagnostic abstract_accessor_implementation(std::string_view name, Span span) {
+  return ts_spanned(
+      "1318",
+      concat({"Accessor '", name, "' cannot have an implementation because it is marked abstract."}),
+      span);
+}
+
+}  // namespace zyf::diagnostics
