@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "zyf_allocator/allocator.h"
 #include "zyf_allocator/arena_box.h"
@@ -637,7 +638,7 @@ struct alignas(8) ModuleExportName {
   static ModuleExportName from_identifier_name(const IdentifierName& record) {
     ModuleExportName value;
     value.tag = Tag::IdentifierName;
-    value.identifier_name = record;
+    ::new (static_cast<void*>(&value.identifier_name)) IdentifierName(record);
     return value;
   }
   static ModuleExportName from(const IdentifierName& record) { return from_identifier_name(record); }
@@ -653,7 +654,7 @@ struct alignas(8) ModuleExportName {
   static ModuleExportName from_identifier_reference(const IdentifierReference& record) {
     ModuleExportName value;
     value.tag = Tag::IdentifierReference;
-    value.identifier_reference = record;
+    ::new (static_cast<void*>(&value.identifier_reference)) IdentifierReference(record);
     return value;
   }
   static ModuleExportName from(const IdentifierReference& record) { return from_identifier_reference(record); }
@@ -669,7 +670,7 @@ struct alignas(8) ModuleExportName {
   static ModuleExportName from_string_literal(const StringLiteral& record) {
     ModuleExportName value;
     value.tag = Tag::StringLiteral;
-    value.string_literal = record;
+    ::new (static_cast<void*>(&value.string_literal)) StringLiteral(record);
     return value;
   }
   static ModuleExportName from(const StringLiteral& record) { return from_string_literal(record); }
@@ -684,7 +685,18 @@ struct alignas(8) ModuleExportName {
   }
   // Every variant's record starts with its span, so any member reads it.
   Span span() const { return identifier_name.span; }
-  Span& span() { return identifier_name.span; }
+  Span& span() {
+    switch (tag) {
+      case Tag::IdentifierName:
+        return identifier_name.span;
+      case Tag::IdentifierReference:
+        return identifier_reference.span;
+      case Tag::StringLiteral:
+        return string_literal.span;
+      default:
+        return identifier_name.span;
+    }
+  }
 };
 
 // ImportSpecifier (104 bytes).
@@ -731,7 +743,7 @@ struct alignas(8) ImportAttributeKey {
   static ImportAttributeKey from_identifier(const IdentifierName& record) {
     ImportAttributeKey value;
     value.tag = Tag::Identifier;
-    value.identifier = record;
+    ::new (static_cast<void*>(&value.identifier)) IdentifierName(record);
     return value;
   }
   static ImportAttributeKey from(const IdentifierName& record) { return from_identifier(record); }
@@ -747,7 +759,7 @@ struct alignas(8) ImportAttributeKey {
   static ImportAttributeKey from_string_literal(const StringLiteral& record) {
     ImportAttributeKey value;
     value.tag = Tag::StringLiteral;
-    value.string_literal = record;
+    ::new (static_cast<void*>(&value.string_literal)) StringLiteral(record);
     return value;
   }
   static ImportAttributeKey from(const StringLiteral& record) { return from_string_literal(record); }
@@ -762,7 +774,16 @@ struct alignas(8) ImportAttributeKey {
   }
   // Every variant's record starts with its span, so any member reads it.
   Span span() const { return identifier.span; }
-  Span& span() { return identifier.span; }
+  Span& span() {
+    switch (tag) {
+      case Tag::Identifier:
+        return identifier.span;
+      case Tag::StringLiteral:
+        return string_literal.span;
+      default:
+        return identifier.span;
+    }
+  }
 };
 
 // ImportAttribute (112 bytes).
@@ -1632,7 +1653,7 @@ struct alignas(8) TSModuleDeclarationName {
   static TSModuleDeclarationName from_identifier(const BindingIdentifier& record) {
     TSModuleDeclarationName value;
     value.tag = Tag::Identifier;
-    value.identifier = record;
+    ::new (static_cast<void*>(&value.identifier)) BindingIdentifier(record);
     return value;
   }
   static TSModuleDeclarationName from(const BindingIdentifier& record) { return from_identifier(record); }
@@ -1648,7 +1669,7 @@ struct alignas(8) TSModuleDeclarationName {
   static TSModuleDeclarationName from_string_literal(const StringLiteral& record) {
     TSModuleDeclarationName value;
     value.tag = Tag::StringLiteral;
-    value.string_literal = record;
+    ::new (static_cast<void*>(&value.string_literal)) StringLiteral(record);
     return value;
   }
   static TSModuleDeclarationName from(const StringLiteral& record) { return from_string_literal(record); }
@@ -1663,7 +1684,16 @@ struct alignas(8) TSModuleDeclarationName {
   }
   // Every variant's record starts with its span, so any member reads it.
   Span span() const { return identifier.span; }
-  Span& span() { return identifier.span; }
+  Span& span() {
+    switch (tag) {
+      case Tag::Identifier:
+        return identifier.span;
+      case Tag::StringLiteral:
+        return string_literal.span;
+      default:
+        return identifier.span;
+    }
+  }
 };
 
 // TSModuleDeclaration (88 bytes).
