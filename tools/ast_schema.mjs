@@ -325,14 +325,37 @@ export function loadSchema(schema = raw) {
     if (d.keys !== undefined) {
       for (const flavour of Object.keys(d.keys)) {
         if (flavour !== 'js' && flavour !== 'ts') fail(d.name, `keys of an unknown flavour ${flavour}`);
-        d.keys[flavour] = d.keys[flavour].trim().split(/\s+/).filter(Boolean);
+        d.keys[flavour] = d.keys[flavour].trim().split(/\s+/).filter(Boolean).map((entry) => {
+          // `key` (written from the field or fields behind it) or `key=<json>`
+          // (a constant the record does not hold).
+          const m = /^([A-Za-z_][A-Za-z0-9_]*)(?:=(.+))?$/.exec(entry);
+          if (!m) fail(d.name, `cannot read the ${flavour} key "${entry}"`);
+          if (m[2] !== undefined) {
+            try {
+              JSON.parse(m[2]);
+            } catch {
+              fail(d.name, `the ${flavour} key ${m[1]} has a constant that is no JSON`);
+            }
+          }
+          return { key: m[1], constant: m[2] ?? null };
+        });
       }
     }
-    const children = d.fields.filter((f) => !f.implicit);
+    // Children: the fields that hold nodes (inline, boxed, in lists or in
+    // cells) or a span of their own; scalars, strings, ids, external records
+    // and the opaque pattern are not walked.
+    const holdsNode = (name) => ['node', 'sum', 'union'].includes(get(name, d.name).form);
+    const children = d.fields.filter((f) => {
+      if (f.implicit) return false;
+      if (f.type.kind === 'Span') return true;
+      if (f.type.kind === 'vec' || f.type.kind === 'box') return holdsNode(f.type.elem);
+      return f.type.kind === 'named' && holdsNode(f.type.name);
+    });
+    d.children = children;
     if (d.walk !== undefined) {
       const order = d.walk.trim().split(/\s+/);
       for (const key of order) {
-        if (!children.some((f) => f.key === key)) fail(d.name, `walk names no field ${key}`);
+        if (!children.some((f) => f.key === key)) fail(d.name, `walk names no child field ${key}`);
       }
       d.walkOrder = order.map((key) => children.find((f) => f.key === key));
     } else {

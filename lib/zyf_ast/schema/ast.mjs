@@ -28,9 +28,11 @@
 //           'field' (that string's, list's or box's data address is 0, or
 //           that cell holds its absent tag) or 'field = N' (a byte value).
 //   keys    { js: 'k1 k2 ...', ts: '...' }: the JSON key order of each
-//           flavour, span keys excluded (filled by the writers' work).
-//   walk    'f1 f2 ...': the order a walk visits the children when it is
-//           not memory order.
+//           flavour after "type", span keys excluded; `k=<json>` writes a
+//           constant the record does not hold (`expression=false`). Records
+//           without it have no key order yet.
+//   walk    'f1 f2 ...': the order a walk visits the children (fields that
+//           hold nodes or spans) when it is not memory order.
 //
 // Sums: sum(options, variants) for a 16-byte cell (tag u8 at 0, payload at
 // 8), union(size, options, variants) for an inline tagged union (tag u8 at 0,
