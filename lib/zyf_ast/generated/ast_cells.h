@@ -630,7 +630,7 @@ enum class ArrayElementTag : std::uint8_t {
   StaticMemberExpression = 49,
   PrivateMemberExpression = 50,
   SpreadElement = 64,
-  Elision = 65,  // its span in the payload; the hole's span sits in the payload
+  Elision = 65,  // its span in the payload; a hole
 };
 
 struct ArrayElement {
@@ -5413,7 +5413,7 @@ struct TSImportTypeQualifier {
 
 enum class TSTypePredicateNameTag : std::uint8_t {
   Identifier = 0,  // IdentifierName
-  This = 1,  // TSThisType; its span in the payload; the this keyword's span sits in the payload
+  This = 1,  // TSThisType; its span in the payload; the this keyword
 };
 
 struct TSTypePredicateName {

@@ -171,7 +171,7 @@ export const types = {
      50 PrivateMemberExpression`),
   ArrayElement: sum({ extends: 'Expression' }, `
      64 SpreadElement
-     65 Elision                         span   # the hole's span sits in the payload`),
+     65 Elision                         span   # a hole`),
   CallArgument: sum({ extends: 'Expression' }, `
      64 SpreadElement`),
   PropertyKey: sum({ extends: 'Expression' }, `
@@ -999,7 +999,7 @@ export const types = {
      24 right             IdentifierName`),
   TSTypePredicateName: sum({}, `
       0 Identifier IdentifierName
-      1 This TSThisType               span   # the this keyword's span sits in the payload`),
+      1 This TSThisType               span   # the this keyword`),
   TSLiteral: sum({ aliases: ['TSLiteralValue'] }, `
       0 BooleanLiteral
       1 NumericLiteral
