@@ -1,0 +1,1166 @@
+// The syntax tree, described once: every node record with its fields in
+// memory order, every sum with its tag table, every one-byte enumeration.
+// The in-memory layout is an external format (raw transfer hands the arena
+// to JavaScript), so offsets and sizes here are binding. tools/ast_schema.mjs
+// reads this file, checks it and computes the layout; the generators build
+// the C++ structs, writers and walks from what it returns.
+//
+// Records: node(size, options, fields). Every node record is 8-aligned and
+// starts with `span` at 0, which is not listed. One line per field:
+//
+//     <offset> <key> <type> [flags] [# comment]
+//
+//   key     the JSON key (lowerCamelCase); snake_case for fields with no
+//           key of their own.
+//   type    Span bool u8 f64 str (ArenaStr) id (u32 id cell), Vec<T>,
+//           Box<T>, or the name of a record, union, sum, enum, bit set or
+//           external type (an inline value). `?` before a type: optional,
+//           in the encoding of that type's `absent`. Vec<?T>: elements may be
+//           absent.
+//   flags   nojson        never reaches JSON (ids, annotations, copies);
+//           selects-type  the byte chooses the ESTree type (enum texts).
+//
+// Record options:
+//   estree  the ESTree `type` written for the record (default: its name);
+//           null when it writes no node of its own; '@field' when the enum
+//           byte `field` chooses it.
+//   absent  how an optional inline value of this record reads as absent:
+//           'field' (that string's, list's or box's data address is 0, or
+//           that cell holds its absent tag) or 'field = N' (a byte value).
+//   keys    { js: 'k1 k2 ...', ts: '...' }: the JSON key order of each
+//           flavour after "type", span keys excluded; `k=<json>` writes a
+//           constant the record does not hold (`expression=false`). Records
+//           without it have no key order yet.
+//   walk    'f1 f2 ...': the order a walk visits the children (fields that
+//           hold nodes or spans) when it is not memory order.
+//
+// Sums: sum(options, variants) for a 16-byte cell (tag u8 at 0, payload at
+// 8), union(size, options, variants) for an inline tagged union (tag u8 at 0,
+// the record at 8). One line per variant:
+//
+//     <tag> <Variant> [<Record>] [span] [# comment]
+//
+//   Record defaults to Variant; `span` puts the variant's 8-byte span in the
+//   payload word in place of a box. Options: absent (the tag of an absent
+//   value), extends (a sum whose variants this one holds with the same tags).
+//
+// Enumerations: enumeration(values, options) with lines
+// `<value> <Name> <json>`, json being a JSON literal ("text", true), `-` when
+// the value never reaches JSON, or `absent` for the value that encodes an
+// absent field (written as null). Bit sets: bitset(lines), `<bit> <Name> <json>`.
+
+const node = (size, options, fields = '') =>
+  typeof options === 'string' ? { form: 'node', size, fields: options }
+                              : { form: 'node', size, ...options, fields };
+const sum = (options, variants) => ({ form: 'sum', ...options, variants });
+const union = (size, options, variants) => ({ form: 'union', size, ...options, variants });
+const enumeration = (values, options = {}) => ({ form: 'enum', ...options, values });
+const bitset = (bits, options = {}) => ({ form: 'bitset', ...options, bits });
+const external = (size, align, header) => ({ form: 'external', size, align, header });
+const opaque = () => ({ form: 'opaque' });
+
+export const types = {
+  // ---------------------------------------------------------------- externals
+  SourceType: external(3, 1, 'zyf_span/source_type.h'),
+  CommentRecord: external(16, 4, 'zyf_ast/comment.h'),
+  Pattern: opaque(),  // a parsed regular-expression pattern, only ever boxed
+
+  // ------------------------------------------------------------------ program
+  Program: node(128, { estree: 'Program' }, `
+      8 source_text       str                    nojson  # the whole source text
+     24 comments          Vec<CommentRecord>     nojson  # every comment in source order
+     48 hashbang          ?Hashbang
+     72 directives        Vec<Directive>
+     96 body              Vec<Statement>
+    120 scope_id          id
+    124 sourceType        SourceType             # module kind settled: never unambiguous`),
+  Hashbang: node(24, { absent: 'value' }, `
+      8 value             str                    # after "#!", up to the line terminator`),
+  Directive: node(72, { estree: 'ExpressionStatement' }, `
+      8 expression        StringLiteral
+     56 directive         str                    # the raw text between the quotes`),
+
+  // ----------------------------------------------------------------- literals
+  BooleanLiteral: node(16, { estree: 'Literal' }, `
+      8 value             bool`),
+  NullLiteral: node(8, { estree: 'Literal' }),
+  NumericLiteral: node(40, { estree: 'Literal' }, `
+      8 value             f64
+     16 raw               ?str
+     32 base              NumberBase             nojson`),
+  BigIntLiteral: node(48, { estree: 'Literal' }, `
+      8 value             str                    # decimal digits, without the n
+     24 raw               ?str
+     40 base              BigintBase             nojson`),
+  RegExpLiteral: node(56, { estree: 'Literal' }, `
+      8 pattern           str                    # the source text between the slashes
+     24 parsed_pattern    ?Box<Pattern>          nojson
+     32 flags             RegExpFlags
+     40 raw               ?str`),
+  StringLiteral: node(48, { estree: 'Literal', absent: 'lone_surrogates = 2' }, `
+      8 value             str                    # cooked; lone surrogates encoded
+     24 raw               ?str                   # with its quotes
+     40 lone_surrogates   u8                     nojson  # 0 or 1; 2 marks an absent inline literal`),
+  TemplateLiteral: node(56, `
+      8 quasis            Vec<TemplateElement>   # always one more than expressions
+     32 expressions       Vec<Expression>`),
+  TemplateElement: node(48, `
+      8 raw               str
+     24 cooked            ?str                   # absent after an escape invalid in templates
+     40 tail              bool
+     41 lone_surrogates   bool                   nojson`),
+
+  // -------------------------------------------------------------- identifiers
+  IdentifierName: node(24, { estree: 'Identifier', absent: 'name' }, `
+      8 name              str`),
+  IdentifierReference: node(32, { estree: 'Identifier' }, `
+      8 name              str
+     24 reference_id      id`),
+  BindingIdentifier: node(32, { estree: 'Identifier', absent: 'name' }, `
+      8 name              str
+     24 symbol_id         id`),
+  LabelIdentifier: node(24, { estree: 'Identifier', absent: 'name' }, `
+      8 name              str`),
+  PrivateIdentifier: node(24, `
+      8 name              str                    # without the #`),
+
+  // -------------------------------------------------------------- expressions
+  Expression: sum({ absent: 51 }, `
+      0 BooleanLiteral
+      1 NullLiteral
+      2 NumericLiteral
+      3 BigIntLiteral
+      4 RegExpLiteral
+      5 StringLiteral
+      6 TemplateLiteral
+      7 IdentifierReference
+      8 MetaProperty
+      9 Super
+     10 ArrayExpression
+     11 ArrowFunctionExpression
+     12 AssignmentExpression
+     13 AwaitExpression
+     14 BinaryExpression
+     15 CallExpression
+     16 ChainExpression
+     17 Class
+     18 ConditionalExpression
+     19 Function
+     20 ImportExpression
+     21 LogicalExpression
+     22 NewExpression
+     23 ObjectExpression
+     24 ParenthesizedExpression
+     25 SequenceExpression
+     26 TaggedTemplateExpression
+     27 ThisExpression
+     28 UnaryExpression
+     29 UpdateExpression
+     30 YieldExpression
+     31 PrivateInExpression
+     32 JSXElement
+     33 JSXFragment
+     34 TSAsExpression
+     35 TSSatisfiesExpression
+     36 TSTypeAssertion
+     37 TSNonNullExpression
+     38 TSInstantiationExpression
+     39 V8IntrinsicExpression
+     48 ComputedMemberExpression
+     49 StaticMemberExpression
+     50 PrivateMemberExpression`),
+  ArrayElement: sum({ extends: 'Expression' }, `
+     64 SpreadElement
+     65 Elision                         span   # a hole`),
+  CallArgument: sum({ extends: 'Expression' }, `
+     64 SpreadElement`),
+  PropertyKey: sum({ extends: 'Expression' }, `
+     64 StaticIdentifier IdentifierName        # a non-computed key
+     65 PrivateIdentifier`),
+  ChainElement: sum({}, `
+      0 CallExpression
+      1 TSNonNullExpression
+     48 ComputedMemberExpression
+     49 StaticMemberExpression
+     50 PrivateMemberExpression`),
+  ObjectLiteralEntry: sum({}, `
+      0 ObjectProperty
+      1 SpreadElement`),
+
+  ThisExpression: node(8),
+  Super: node(8),
+  ArrayExpression: node(32, `
+      8 elements          Vec<ArrayElement>`),
+  ObjectExpression: node(32, `
+      8 properties        Vec<ObjectLiteralEntry>`),
+  ObjectProperty: node(48, { estree: 'Property' }, `
+      8 key               PropertyKey
+     24 value             Expression
+     40 kind              PropertyKind
+     41 method            bool
+     42 shorthand         bool
+     43 computed          bool`),
+  SpreadElement: node(24, `
+      8 argument          Expression`),
+  MetaProperty: node(56, `
+      8 meta              IdentifierName
+     32 property          IdentifierName`),
+  AssignmentExpression: node(48, `
+      8 left              AssignmentTarget
+     24 right             Expression
+     40 operator          AssignmentOperator`),
+  AwaitExpression: node(24, `
+      8 argument          Expression`),
+  BinaryExpression: node(48, `
+      8 left              Expression
+     24 right             Expression
+     40 operator          BinaryOperator`),
+  PrivateInExpression: node(48, { estree: 'BinaryExpression' }, `
+      8 left              PrivateIdentifier      # written with operator "in"
+     32 right             Expression`),
+  LogicalExpression: node(48, `
+      8 left              Expression
+     24 right             Expression
+     40 operator          LogicalOperator`),
+  ConditionalExpression: node(56, `
+      8 test              Expression
+     24 consequent        Expression
+     40 alternate         Expression`),
+  UnaryExpression: node(32, `
+      8 argument          Expression
+     24 operator          UnaryOperator`),
+  UpdateExpression: node(32, `
+      8 argument          SimpleAssignmentTarget
+     24 operator          UpdateOperator
+     25 prefix            bool`),
+  YieldExpression: node(32, `
+      8 argument          ?Expression
+     24 delegate          bool`),
+  SequenceExpression: node(32, `
+      8 expressions       Vec<Expression>`),
+  ParenthesizedExpression: node(24, `
+      8 expression        Expression             # kept only when parentheses are preserved`),
+  CallExpression: node(64, `
+      8 callee            Expression
+     24 typeArguments     ?Box<TSTypeParameterInstantiation>
+     32 arguments         Vec<CallArgument>
+     56 optional          bool                   # ?.(
+     57 pure              bool                   nojson  # a leading pure annotation`),
+  NewExpression: node(64, `
+      8 callee            Expression
+     24 typeArguments     ?Box<TSTypeParameterInstantiation>
+     32 arguments         Vec<CallArgument>
+     56 pure              bool                   nojson`),
+  ImportExpression: node(48, `
+      8 source            Expression
+     24 options           ?Expression
+     40 phase             ?ImportPhase`),
+  TaggedTemplateExpression: node(88, `
+      8 tag               Expression
+     24 typeArguments     ?Box<TSTypeParameterInstantiation>
+     32 quasi             TemplateLiteral`),
+  ChainExpression: node(24, `
+      8 expression        ChainElement`),
+  ComputedMemberExpression: node(48, { estree: 'MemberExpression' }, `
+      8 object            Expression
+     24 property          Expression
+     40 optional          bool`),
+  StaticMemberExpression: node(56, { estree: 'MemberExpression' }, `
+      8 object            Expression
+     24 property          IdentifierName
+     48 optional          bool`),
+  PrivateMemberExpression: node(56, { estree: 'MemberExpression', aliases: ['PrivateFieldExpression'] }, `
+      8 object            Expression
+     24 property          PrivateIdentifier
+     48 optional          bool`),
+  V8IntrinsicExpression: node(56, `
+      8 name              IdentifierName         # the name after %
+     32 arguments         Vec<CallArgument>`),
+  TSAsExpression: node(40, `
+      8 expression        Expression
+     24 typeAnnotation    TSType`),
+  TSSatisfiesExpression: node(40, `
+      8 expression        Expression
+     24 typeAnnotation    TSType`),
+  TSTypeAssertion: node(40, `
+      8 typeAnnotation    TSType
+     24 expression        Expression`),
+  TSNonNullExpression: node(24, `
+      8 expression        Expression`),
+  TSInstantiationExpression: node(32, `
+      8 expression        Expression
+     24 typeArguments     Box<TSTypeParameterInstantiation>`),
+
+  NumberBase: enumeration(`
+      0 Float             -
+      1 Decimal           -
+      2 Binary            -
+      3 Octal             -       # 0o and legacy octal
+      4 Hex               -`),
+  BigintBase: enumeration(`
+      0 Decimal           -
+      1 Binary            -
+      2 Octal             -
+      3 Hex               -`),
+  RegExpFlags: bitset(`
+      1 G                 "g"
+      2 I                 "i"
+      4 M                 "m"
+      8 S                 "s"
+     16 U                 "u"
+     32 Y                 "y"
+     64 D                 "d"
+    128 V                 "v"`),
+  PropertyKind: enumeration(`
+      0 Init              "init"
+      1 Get               "get"
+      2 Set               "set"`),
+  ImportPhase: enumeration(`
+      0 Source            "source"
+      1 Defer             "defer"
+      2 Absent            absent`),
+  AssignmentOperator: enumeration(`
+      0 Assign            "="
+      1 Addition          "+="
+      2 Subtraction       "-="
+      3 Multiplication    "*="
+      4 Division          "/="
+      5 Remainder         "%="
+      6 Exponential       "**="
+      7 ShiftLeft         "<<="
+      8 ShiftRight        ">>="
+      9 ShiftRightZeroFill ">>>="
+     10 BitwiseOr         "|="
+     11 BitwiseXor        "^="
+     12 BitwiseAnd        "&="
+     13 LogicalOr         "||="
+     14 LogicalAnd        "&&="
+     15 LogicalNullish    "??="`),
+  BinaryOperator: enumeration(`
+      0 Equality          "=="
+      1 Inequality        "!="
+      2 StrictEquality    "==="
+      3 StrictInequality  "!=="
+      4 LessThan          "<"
+      5 LessEqualThan     "<="
+      6 GreaterThan       ">"
+      7 GreaterEqualThan  ">="
+      8 Addition          "+"
+      9 Subtraction       "-"
+     10 Multiplication    "*"
+     11 Division          "/"
+     12 Remainder         "%"
+     13 Exponential       "**"
+     14 ShiftLeft         "<<"
+     15 ShiftRight        ">>"
+     16 ShiftRightZeroFill ">>>"
+     17 BitwiseOr         "|"
+     18 BitwiseXor        "^"
+     19 BitwiseAnd        "&"
+     20 In                "in"
+     21 Instanceof        "instanceof"`),
+  LogicalOperator: enumeration(`
+      0 Or                "||"
+      1 And               "&&"
+      2 Coalesce          "??"`),
+  UnaryOperator: enumeration(`
+      0 UnaryPlus         "+"
+      1 UnaryNegation     "-"
+      2 LogicalNot        "!"
+      3 BitwiseNot        "~"
+      4 Typeof            "typeof"
+      5 Void              "void"
+      6 Delete            "delete"`),
+  UpdateOperator: enumeration(`
+      0 Increment         "++"
+      1 Decrement         "--"`),
+
+  // --------------------------------------------------------------- statements
+  Statement: sum({ absent: 70, extends: 'Declaration' }, `
+      0 BlockStatement
+      1 BreakStatement
+      2 ContinueStatement
+      3 DebuggerStatement
+      4 DoWhileStatement
+      5 EmptyStatement
+      6 ExpressionStatement
+      7 ForInStatement
+      8 ForOfStatement
+      9 ForStatement
+     10 IfStatement
+     11 LabeledStatement
+     12 ReturnStatement
+     13 SwitchStatement
+     14 ThrowStatement
+     15 TryStatement
+     16 WhileStatement
+     17 WithStatement
+     64 ImportDeclaration
+     65 ExportAllDeclaration
+     66 ExportDefaultDeclaration
+     67 ExportNamedDeclaration
+     68 TSExportAssignment
+     69 TSNamespaceExportDeclaration`),
+  Declaration: sum({ absent: 31 }, `
+     32 VariableDeclaration
+     33 Function
+     34 Class
+     35 TSTypeAliasDeclaration
+     36 TSInterfaceDeclaration
+     37 TSEnumDeclaration
+     38 TSModuleDeclaration
+     39 TSGlobalDeclaration                    # written as a TSModuleDeclaration of kind "global"
+     40 TSImportEqualsDeclaration`),
+  ForInit: sum({ absent: 65, extends: 'Expression' }, `
+     64 VariableDeclaration`),
+  ForInOfLeft: sum({ extends: 'AssignmentTarget' }, `
+     16 VariableDeclaration`),
+
+  BlockStatement: node(40, `
+      8 body              Vec<Statement>
+     32 scope_id          id`),
+  BreakStatement: node(32, `
+      8 label             ?LabelIdentifier`),
+  ContinueStatement: node(32, `
+      8 label             ?LabelIdentifier`),
+  DebuggerStatement: node(8),
+  EmptyStatement: node(8),
+  DoWhileStatement: node(40, `
+      8 body              Statement
+     24 test              Expression`),
+  WhileStatement: node(40, `
+      8 test              Expression
+     24 body              Statement`),
+  ExpressionStatement: node(24, `
+      8 expression        Expression`),
+  ForInStatement: node(64, `
+      8 left              ForInOfLeft
+     24 right             Expression
+     40 body              Statement
+     56 scope_id          id`),
+  ForOfStatement: node(64, `
+      8 left              ForInOfLeft
+     24 right             Expression
+     40 body              Statement
+     56 scope_id          id
+     60 await             bool`),
+  ForStatement: node(80, `
+      8 init              ?ForInit
+     24 test              ?Expression
+     40 update            ?Expression
+     56 body              Statement
+     72 scope_id          id`),
+  IfStatement: node(56, `
+      8 test              Expression
+     24 consequent        Statement
+     40 alternate         ?Statement`),
+  LabeledStatement: node(48, `
+      8 label             LabelIdentifier
+     32 body              Statement`),
+  ReturnStatement: node(24, `
+      8 argument          ?Expression`),
+  ThrowStatement: node(24, `
+      8 argument          Expression`),
+  SwitchStatement: node(56, `
+      8 discriminant      Expression
+     24 cases             Vec<SwitchCase>
+     48 scope_id          id`),
+  SwitchCase: node(48, `
+      8 test              ?Expression            # absent for the default clause
+     24 consequent        Vec<Statement>`),
+  TryStatement: node(32, `
+      8 block             Box<BlockStatement>
+     16 handler           ?Box<CatchClause>
+     24 finalizer         ?Box<BlockStatement>`),
+  CatchClause: node(56, `
+      8 param             ?CatchParameter
+     40 body              Box<BlockStatement>
+     48 scope_id          id`),
+  CatchParameter: node(32, { estree: null, absent: 'pattern' }, `
+      8 pattern           BindingPattern
+     24 typeAnnotation    ?Box<TSTypeAnnotation>`),
+  WithStatement: node(48, `
+      8 object            Expression
+     24 body              Statement
+     40 scope_id          id`),
+
+  VariableDeclaration: node(40, `
+      8 declarations      Vec<VariableDeclarator>
+     32 kind              VariableDeclarationKind
+     33 declare           bool`),
+  VariableDeclarator: node(56, `
+      8 id                BindingPattern
+     24 typeAnnotation    ?Box<TSTypeAnnotation>  # written inside id
+     32 init              ?Expression
+     48 kind              VariableDeclarationKind nojson  # a copy of the declaration's
+     49 definite          bool`),
+  VariableDeclarationKind: enumeration(`
+      0 Var               "var"
+      1 Let               "let"
+      2 Const             "const"
+      3 Using             "using"
+      4 AwaitUsing        "await using"`),
+
+  // ------------------------------------------------------ module declarations
+  ImportDeclaration: node(96, `
+      8 specifiers        ?Vec<ImportDeclarationSpecifier>  # absent without an import clause
+     32 source            StringLiteral
+     80 attributes        ?Box<WithClause>
+     88 phase             ?ImportPhase
+     89 importKind        ImportOrExportKind`),
+  ImportDeclarationSpecifier: sum({}, `
+      0 ImportSpecifier
+      1 ImportDefaultSpecifier
+      2 ImportNamespaceSpecifier`),
+  ImportSpecifier: node(104, `
+      8 imported          ModuleExportName
+     64 local             BindingIdentifier
+     96 importKind        ImportOrExportKind`),
+  ImportDefaultSpecifier: node(40, `
+      8 local             BindingIdentifier`),
+  ImportNamespaceSpecifier: node(40, `
+      8 local             BindingIdentifier`),
+  WithClause: node(40, { estree: null }, `
+      8 with_entries      Vec<ImportAttribute>   # written as the parent's attributes list
+     32 keyword           WithClauseKeyword`),
+  ImportAttribute: node(112, `
+      8 key               ImportAttributeKey
+     64 value             StringLiteral`),
+  ImportAttributeKey: union(56, {}, `
+      0 Identifier IdentifierName
+      1 StringLiteral`),
+  ExportAllDeclaration: node(128, `
+      8 exported          ?ModuleExportName
+     64 source            StringLiteral
+    112 attributes        ?Box<WithClause>
+    120 exportKind        ImportOrExportKind`),
+  ExportDefaultDeclaration: node(24, `
+      8 declaration       ExportDefaultValue`),
+  ExportDefaultValue: sum({ extends: 'Expression' }, `
+     64 FunctionDeclaration Function
+     65 ClassDeclaration Class
+     66 TSInterfaceDeclaration`),
+  ExportNamedDeclaration: node(112, `
+      8 declaration       ?Declaration
+     24 specifiers        Vec<ExportSpecifier>
+     48 source            ?StringLiteral
+     96 attributes        ?Box<WithClause>
+    104 exportKind        ImportOrExportKind`),
+  ExportSpecifier: node(128, `
+      8 local             ModuleExportName
+     64 exported          ModuleExportName
+    120 exportKind        ImportOrExportKind`),
+  TSExportAssignment: node(24, `
+      8 expression        Expression`),
+  TSNamespaceExportDeclaration: node(32, `
+      8 id                IdentifierName`),
+  ModuleExportName: union(56, { absent: 3 }, `
+      0 IdentifierName
+      1 IdentifierReference
+      2 StringLiteral`),
+  ImportOrExportKind: enumeration(`
+      0 Value             "value"
+      1 Type              "type"`),
+  WithClauseKeyword: enumeration(`
+      0 With              "with"
+      1 Assert            "assert"`),
+
+  // ----------------------------------------------------------------- functions
+  Function: node(96, { estree: '@type' }, `
+      8 id                ?BindingIdentifier
+     40 typeParameters    ?Box<TSTypeParameterDeclaration>
+     48 this_param        ?Box<TSThisParameter>  # written as the first parameter
+     56 params            Box<FormalParameters>
+     64 returnType        ?Box<TSTypeAnnotation>
+     72 body              ?Box<FunctionBody>     # absent for overloads and ambient declarations
+     80 scope_id          id
+     84 type              FunctionType           selects-type
+     85 generator         bool
+     86 async             bool
+     87 declare           bool
+     88 pure              bool                   nojson  # a no-side-effects annotation
+     89 parenthesized     bool                   nojson  # a function expression alone in parentheses`),
+  FunctionType: enumeration(`
+      0 FunctionDeclaration "FunctionDeclaration"
+      1 FunctionExpression "FunctionExpression"
+      2 TSDeclareFunction "TSDeclareFunction"
+      3 TSEmptyBodyFunctionExpression "TSEmptyBodyFunctionExpression"`),
+  ArrowFunctionExpression: node(48, `
+      8 typeParameters    ?Box<TSTypeParameterDeclaration>
+     16 params            Box<FormalParameters>
+     24 returnType        ?Box<TSTypeAnnotation>
+     32 body              Box<FunctionBody>
+     40 scope_id          id
+     44 expression        bool                   # a concise body: one ExpressionStatement
+     45 async             bool
+     46 pure              bool                   nojson
+     47 parenthesized     bool                   nojson`),
+  FunctionBody: node(56, { estree: 'BlockStatement' }, `
+      8 directives        Vec<Directive>
+     32 statements        Vec<Statement>`),
+  TSThisParameter: node(24, { estree: 'Identifier' }, `
+      8 this_span         Span                   # the this keyword
+     16 typeAnnotation    ?Box<TSTypeAnnotation>`),
+  FormalParameters: node(48, { estree: null }, `
+      8 items             Vec<FormalParameter>
+     32 rest              ?Box<FormalParameterRest>
+     40 kind              FormalParameterKind    nojson`),
+  FormalParameterKind: enumeration(`
+      0 FormalParameter   -       # plain function declarations and expressions
+      1 UniqueFormalParameters -  # methods, getters, setters, constructors
+      2 ArrowFormalParameters -
+      3 Signature         -       # TypeScript signatures and function types`),
+  FormalParameter: node(72, { estree: null }, `
+      8 decorators        Vec<Decorator>
+     32 pattern           BindingPattern
+     48 typeAnnotation    ?Box<TSTypeAnnotation>
+     56 initializer       ?Box<Expression>       # a boxed cell: the default value
+     64 optional          bool
+     65 accessibility     ?Accessibility
+     66 readonly          bool
+     67 override          bool`),
+  FormalParameterRest: node(40, { estree: 'RestElement' }, `
+      8 rest              BindingRestElement
+     32 typeAnnotation    ?Box<TSTypeAnnotation>`),
+  Decorator: node(24, `
+      8 expression        Expression`),
+  Accessibility: enumeration(`
+      0 Private           "private"
+      1 Protected         "protected"
+      2 Public            "public"
+      3 Absent            absent`),
+
+  // ------------------------------------------------------------------ classes
+  Class: node(136, { estree: '@type' }, `
+      8 decorators        Vec<Decorator>
+     32 id                ?BindingIdentifier
+     64 typeParameters    ?Box<TSTypeParameterDeclaration>
+     72 superClass        ?Expression
+     88 superTypeArguments ?Box<TSTypeParameterInstantiation>
+     96 implements        Vec<TSClassImplements>
+    120 body              Box<ClassBody>
+    128 scope_id          id
+    132 type              ClassType              selects-type
+    133 abstract          bool
+    134 declare           bool`),
+  ClassType: enumeration(`
+      0 ClassDeclaration  "ClassDeclaration"
+      1 ClassExpression   "ClassExpression"`),
+  ClassBody: node(32, `
+      8 body              Vec<ClassElement>`),
+  ClassElement: sum({}, `
+      0 StaticBlock
+      1 MethodDefinition
+      2 PropertyDefinition
+      3 AccessorProperty
+      4 TSIndexSignature`),
+  StaticBlock: node(40, `
+      8 body              Vec<Statement>
+     32 scope_id          id`),
+  MethodDefinition: node(64, { estree: '@type' }, `
+      8 decorators        Vec<Decorator>
+     32 key               PropertyKey
+     48 value             Box<Function>
+     56 type              MethodDefinitionType   selects-type
+     57 kind              MethodDefinitionKind
+     58 computed          bool
+     59 static            bool
+     60 override          bool
+     61 optional          bool
+     62 accessibility     ?Accessibility`),
+  MethodDefinitionType: enumeration(`
+      0 MethodDefinition  "MethodDefinition"
+      1 TSAbstractMethodDefinition "TSAbstractMethodDefinition"`),
+  MethodDefinitionKind: enumeration(`
+      0 Constructor       "constructor"
+      1 Method            "method"
+      2 Get               "get"
+      3 Set               "set"`),
+  PropertyDefinition: node(88, { estree: '@type' }, `
+      8 decorators        Vec<Decorator>
+     32 key               PropertyKey
+     48 typeAnnotation    ?Box<TSTypeAnnotation>
+     56 value             ?Expression
+     72 type              PropertyDefinitionType selects-type
+     73 computed          bool
+     74 static            bool
+     75 declare           bool
+     76 override          bool
+     77 optional          bool
+     78 definite          bool
+     79 readonly          bool
+     80 accessibility     ?Accessibility`),
+  PropertyDefinitionType: enumeration(`
+      0 PropertyDefinition "PropertyDefinition"
+      1 TSAbstractPropertyDefinition "TSAbstractPropertyDefinition"`),
+  AccessorProperty: node(80, { estree: '@type' }, `
+      8 decorators        Vec<Decorator>
+     32 key               PropertyKey
+     48 typeAnnotation    ?Box<TSTypeAnnotation>
+     56 value             ?Expression
+     72 type              AccessorPropertyType   selects-type
+     73 computed          bool
+     74 static            bool
+     75 override          bool
+     76 definite          bool
+     77 accessibility     ?Accessibility`),
+  AccessorPropertyType: enumeration(`
+      0 AccessorProperty  "AccessorProperty"
+      1 TSAbstractAccessorProperty "TSAbstractAccessorProperty"`),
+
+  // ---------------------------------------------------------- binding patterns
+  BindingPattern: sum({ absent: 4 }, `
+      0 BindingIdentifier
+      1 ObjectPattern
+      2 ArrayPattern
+      3 AssignmentPattern`),
+  ObjectPattern: node(40, `
+      8 properties        Vec<BindingProperty>
+     32 rest              ?Box<BindingRestElement>`),
+  BindingProperty: node(48, { estree: 'Property' }, `
+      8 key               PropertyKey
+     24 value             BindingPattern
+     40 shorthand         bool
+     41 computed          bool`),
+  ArrayPattern: node(40, `
+      8 elements          Vec<?BindingPattern>   # a hole holds the absent tag
+     32 rest              ?Box<BindingRestElement>`),
+  AssignmentPattern: node(40, `
+      8 left              BindingPattern
+     24 right             Expression`),
+  BindingRestElement: node(24, { estree: 'RestElement' }, `
+      8 argument          BindingPattern`),
+
+  // -------------------------------------------------------- assignment targets
+  SimpleAssignmentTarget: sum({}, `
+      0 IdentifierReference
+      1 TSAsExpression
+      2 TSSatisfiesExpression
+      3 TSNonNullExpression
+      4 TSTypeAssertion
+     48 ComputedMemberExpression
+     49 StaticMemberExpression
+     50 PrivateMemberExpression`),
+  AssignmentTarget: sum({ extends: 'SimpleAssignmentTarget' }, `
+      8 ArrayAssignmentTarget
+      9 ObjectAssignmentTarget`),
+  AssignmentElement: sum({ absent: 51, extends: 'AssignmentTarget' }, `
+     16 AssignmentTargetWithDefault`),
+  AssignmentProperty: sum({}, `
+      0 AssignmentPropertyShorthand
+      1 AssignmentPropertyKeyed`),
+  ArrayAssignmentTarget: node(40, { estree: 'ArrayPattern' }, `
+      8 elements          Vec<?AssignmentElement>  # a hole holds the absent tag
+     32 rest              ?Box<AssignmentTargetRest>`),
+  ObjectAssignmentTarget: node(40, { estree: 'ObjectPattern' }, `
+      8 properties        Vec<AssignmentProperty>
+     32 rest              ?Box<AssignmentTargetRest>`),
+  AssignmentTargetRest: node(24, { estree: 'RestElement' }, `
+      8 argument          AssignmentTarget`),
+  AssignmentTargetWithDefault: node(40, { estree: 'AssignmentPattern' }, `
+      8 left              AssignmentTarget
+     24 right             Expression`),
+  AssignmentPropertyShorthand: node(56, { estree: 'Property' }, `
+      8 binding           IdentifierReference
+     40 init              ?Expression`),
+  AssignmentPropertyKeyed: node(48, { estree: 'Property' }, `
+      8 key               PropertyKey
+     24 value             AssignmentElement
+     40 computed          bool`),
+
+  // ---------------------------------------------------------------------- JSX
+  JSXElement: node(48, `
+      8 openingElement    Box<JSXOpeningElement>
+     16 children          Vec<JSXChild>
+     40 closingElement    ?Box<JSXClosingElement>  # absent when self-closing`),
+  JSXOpeningElement: node(56, `
+      8 name              JSXElementName
+     24 typeArguments     ?Box<TSTypeParameterInstantiation>
+     32 attributes        Vec<JSXAttributeItem>`),
+  JSXClosingElement: node(24, `
+      8 name              JSXElementName`),
+  JSXFragment: node(48, `
+      8 openingFragment   JSXOpeningFragment
+     16 children          Vec<JSXChild>
+     40 closingFragment   JSXClosingFragment`),
+  JSXOpeningFragment: node(8),
+  JSXClosingFragment: node(8),
+  JSXElementName: sum({}, `
+      0 JSXIdentifier
+      1 IdentifierReference                    # written as a JSXIdentifier
+      2 JSXNamespacedName
+      3 JSXMemberExpression
+      4 ThisExpression                         # written as a JSXIdentifier named this`),
+  JSXIdentifier: node(24, `
+      8 name              str`),
+  JSXNamespacedName: node(56, `
+      8 namespace         JSXIdentifier
+     32 name              JSXIdentifier`),
+  JSXMemberExpression: node(48, `
+      8 object            JSXMemberExpressionObject
+     24 property          JSXIdentifier`),
+  JSXMemberExpressionObject: sum({}, `
+      0 IdentifierReference                    # written as a JSXIdentifier
+      1 JSXMemberExpression
+      2 ThisExpression                         # written as a JSXIdentifier named this`),
+  JSXAttributeItem: sum({}, `
+      0 JSXAttribute
+      1 JSXSpreadAttribute`),
+  JSXAttribute: node(40, `
+      8 name              JSXAttributeName
+     24 value             ?JSXAttributeValue`),
+  JSXAttributeName: sum({}, `
+      0 JSXIdentifier
+      1 JSXNamespacedName`),
+  JSXAttributeValue: sum({ absent: 4 }, `
+      0 StringLiteral
+      1 JSXExpressionContainer
+      2 JSXElement
+      3 JSXFragment`),
+  JSXSpreadAttribute: node(24, `
+      8 argument          Expression`),
+  JSXChild: sum({}, `
+      0 JSXText
+      1 JSXElement
+      2 JSXFragment
+      3 JSXExpressionContainer
+      4 JSXSpreadChild`),
+  JSXText: node(40, `
+      8 value             str                    # as written
+     24 raw               ?str`),
+  JSXExpressionContainer: node(24, `
+      8 expression        JSXExpression`),
+  JSXExpression: sum({ extends: 'Expression' }, `
+     64 JSXEmptyExpression              span   # the inside of the empty braces`),
+  JSXSpreadChild: node(24, `
+      8 expression        Expression`),
+
+  // ----------------------------------------------------------- TypeScript types
+  TSType: sum({ absent: 38 }, `
+      0 TSAnyKeyword
+      1 TSBigIntKeyword
+      2 TSBooleanKeyword
+      3 TSIntrinsicKeyword
+      4 TSNeverKeyword
+      5 TSNullKeyword
+      6 TSNumberKeyword
+      7 TSObjectKeyword
+      8 TSStringKeyword
+      9 TSSymbolKeyword
+     10 TSThisType
+     11 TSUndefinedKeyword
+     12 TSUnknownKeyword
+     13 TSVoidKeyword
+     14 TSArrayType
+     15 TSConditionalType
+     16 TSConstructorType
+     17 TSFunctionType
+     18 TSImportType
+     19 TSIndexedAccessType
+     20 TSInferType
+     21 TSIntersectionType
+     22 TSLiteralType
+     23 TSMappedType
+     24 TSNamedTupleMember
+     26 TSTemplateLiteralType
+     27 TSTupleType
+     28 TSTypeLiteral
+     29 TSTypeOperator
+     30 TSTypePredicate
+     31 TSTypeQuery
+     32 TSTypeReference
+     33 TSUnionType
+     34 TSParenthesizedType
+     35 TSJSDocNullableType
+     36 TSJSDocNonNullableType
+     37 TSJSDocUnknownType`),
+  TSTupleElement: sum({ extends: 'TSType' }, `
+     64 TSOptionalType
+     65 TSRestType`),
+
+  TSAnyKeyword: node(8),
+  TSBigIntKeyword: node(8),
+  TSBooleanKeyword: node(8),
+  TSIntrinsicKeyword: node(8),
+  TSNeverKeyword: node(8),
+  TSNullKeyword: node(8),
+  TSNumberKeyword: node(8),
+  TSObjectKeyword: node(8),
+  TSStringKeyword: node(8),
+  TSSymbolKeyword: node(8),
+  TSThisType: node(8),
+  TSUndefinedKeyword: node(8),
+  TSUnknownKeyword: node(8),
+  TSVoidKeyword: node(8),
+  TSJSDocUnknownType: node(8),
+  TSArrayType: node(24, `
+      8 elementType       TSType`),
+  TSConditionalType: node(80, `
+      8 checkType         TSType
+     24 extendsType       TSType
+     40 trueType          TSType
+     56 falseType         TSType
+     72 scope_id          id`),
+  TSConstructorType: node(40, `
+      8 typeParameters    ?Box<TSTypeParameterDeclaration>
+     16 params            Box<FormalParameters>
+     24 returnType        Box<TSTypeAnnotation>
+     32 scope_id          id
+     36 abstract          bool`),
+  TSFunctionType: node(48, `
+      8 typeParameters    ?Box<TSTypeParameterDeclaration>
+     16 this_param        ?Box<TSThisParameter>
+     24 params            Box<FormalParameters>
+     32 returnType        Box<TSTypeAnnotation>
+     40 scope_id          id`),
+  TSImportType: node(88, `
+      8 source            StringLiteral
+     56 options           ?Box<ObjectExpression>
+     64 qualifier         ?TSImportTypeQualifier
+     80 typeArguments     ?Box<TSTypeParameterInstantiation>`),
+  TSIndexedAccessType: node(40, `
+      8 objectType        TSType
+     24 indexType         TSType`),
+  TSInferType: node(16, `
+      8 typeParameter     Box<TSTypeParameter>`),
+  TSIntersectionType: node(32, `
+      8 types             Vec<TSType>`),
+  TSUnionType: node(32, `
+      8 types             Vec<TSType>`),
+  TSLiteralType: node(24, `
+      8 literal           TSLiteral`),
+  TSMappedType: node(56, `
+      8 typeParameter     Box<TSTypeParameter>   # written as key and constraint
+     16 nameType          ?TSType
+     32 typeAnnotation    ?TSType
+     48 scope_id          id
+     52 optional          ?MappedTypeModifier
+     53 readonly          ?MappedTypeModifier`),
+  TSNamedTupleMember: node(56, `
+      8 label             IdentifierName
+     32 elementType       TSTupleElement
+     48 optional          bool`),
+  TSOptionalType: node(24, `
+      8 typeAnnotation    TSType`),
+  TSRestType: node(24, `
+      8 typeAnnotation    TSType`),
+  TSParenthesizedType: node(24, `
+      8 typeAnnotation    TSType`),
+  TSTemplateLiteralType: node(56, `
+      8 quasis            Vec<TemplateElement>
+     32 types             Vec<TSType>`),
+  TSTupleType: node(32, `
+      8 elementTypes      Vec<TSTupleElement>`),
+  TSTypeLiteral: node(32, `
+      8 members           Vec<TSSignature>`),
+  TSTypeOperator: node(32, `
+      8 typeAnnotation    TSType
+     24 operator          TSTypeOperatorKind`),
+  TSTypePredicate: node(40, `
+      8 parameterName     TSTypePredicateName
+     24 typeAnnotation    ?Box<TSTypeAnnotation>
+     32 asserts           bool`),
+  TSTypeQuery: node(32, `
+      8 exprName          TSTypeQueryExprName
+     24 typeArguments     ?Box<TSTypeParameterInstantiation>`),
+  TSTypeReference: node(32, `
+      8 typeName          TSTypeName
+     24 typeArguments     ?Box<TSTypeParameterInstantiation>`),
+  TSJSDocNullableType: node(32, `
+      8 typeAnnotation    TSType
+     24 postfix           bool`),
+  TSJSDocNonNullableType: node(32, `
+      8 typeAnnotation    TSType
+     24 postfix           bool`),
+  TSTypeOperatorKind: enumeration(`
+      0 Keyof             "keyof"
+      1 Unique            "unique"
+      2 Readonly          "readonly"`),
+  MappedTypeModifier: enumeration(`
+      0 True              true    # a modifier without sign
+      1 Plus              "+"
+      2 Minus             "-"
+      3 Absent            absent`, { aliases: ['TSMappedTypeModifier'] }),
+
+  TSTypeName: sum({}, `
+      0 IdentifierReference
+      1 TSQualifiedName
+      2 ThisExpression`),
+  TSQualifiedName: node(48, `
+      8 left              TSTypeName
+     24 right             IdentifierName`),
+  TSTypeQueryExprName: sum({ extends: 'TSTypeName' }, `
+      3 TSImportType`),
+  TSImportTypeQualifier: sum({ absent: 2 }, `
+      0 IdentifierName
+      1 TSImportTypeQualifiedName`),
+  TSImportTypeQualifiedName: node(48, { estree: 'TSQualifiedName' }, `
+      8 left              TSImportTypeQualifier
+     24 right             IdentifierName`),
+  TSTypePredicateName: sum({}, `
+      0 Identifier IdentifierName
+      1 This TSThisType               span   # the this keyword`),
+  TSLiteral: sum({ aliases: ['TSLiteralValue'] }, `
+      0 BooleanLiteral
+      1 NumericLiteral
+      2 BigIntLiteral
+      3 StringLiteral
+      4 TemplateLiteral
+      5 UnaryExpression`),
+
+  // ---------------------------------- type parameters, arguments, annotations
+  TSTypeAnnotation: node(24, `
+      8 typeAnnotation    TSType`),
+  TSTypeParameterDeclaration: node(32, `
+      8 params            Vec<TSTypeParameter>`),
+  TSTypeParameter: node(80, `
+      8 name              BindingIdentifier
+     40 constraint        ?TSType
+     56 default           ?TSType
+     72 in                bool
+     73 out               bool
+     74 const             bool`),
+  TSTypeParameterInstantiation: node(32, `
+      8 params            Vec<TSType>`),
+  TSClassImplements: node(32, `
+      8 expression        TSTypeName
+     24 typeArguments     ?Box<TSTypeParameterInstantiation>`),
+
+  // --------------------------------------------------------------- signatures
+  TSSignature: sum({}, `
+      0 TSIndexSignature
+      1 TSPropertySignature
+      2 TSCallSignatureDeclaration
+      3 TSConstructSignatureDeclaration
+      4 TSMethodSignature`),
+  TSIndexSignature: node(48, `
+      8 parameters        Vec<TSIndexSignatureParameter>
+     32 typeAnnotation    Box<TSTypeAnnotation>
+     40 readonly          bool
+     41 static            bool`),
+  TSIndexSignatureParameter: node(32, { estree: 'Identifier' }, `
+      8 name              str
+     24 typeAnnotation    Box<TSTypeAnnotation>`),
+  TSPropertySignature: node(40, `
+      8 key               PropertyKey
+     24 typeAnnotation    ?Box<TSTypeAnnotation>
+     32 computed          bool
+     33 optional          bool
+     34 readonly          bool`),
+  TSCallSignatureDeclaration: node(48, `
+      8 typeParameters    ?Box<TSTypeParameterDeclaration>
+     16 this_param        ?Box<TSThisParameter>
+     24 params            Box<FormalParameters>
+     32 returnType        ?Box<TSTypeAnnotation>
+     40 scope_id          id`),
+  TSConstructSignatureDeclaration: node(40, `
+      8 typeParameters    ?Box<TSTypeParameterDeclaration>
+     16 params            Box<FormalParameters>
+     24 returnType        ?Box<TSTypeAnnotation>
+     32 scope_id          id`),
+  TSMethodSignature: node(64, `
+      8 key               PropertyKey
+     24 typeParameters    ?Box<TSTypeParameterDeclaration>
+     32 this_param        ?Box<TSThisParameter>
+     40 params            Box<FormalParameters>
+     48 returnType        ?Box<TSTypeAnnotation>
+     56 scope_id          id
+     60 computed          bool
+     61 optional          bool
+     62 kind              TSMethodSignatureKind`),
+  TSMethodSignatureKind: enumeration(`
+      0 Method            "method"
+      1 Get               "get"
+      2 Set               "set"`),
+
+  // ---------------------------------------------------- TypeScript declarations
+  TSTypeAliasDeclaration: node(72, `
+      8 id                BindingIdentifier
+     40 typeParameters    ?Box<TSTypeParameterDeclaration>
+     48 typeAnnotation    TSType
+     64 scope_id          id
+     68 declare           bool`),
+  TSInterfaceDeclaration: node(88, `
+      8 id                BindingIdentifier
+     40 typeParameters    ?Box<TSTypeParameterDeclaration>
+     48 extends           Vec<TSInterfaceHeritage>
+     72 body              Box<TSInterfaceBody>
+     80 scope_id          id
+     84 declare           bool`),
+  TSInterfaceHeritage: node(32, `
+      8 expression        Expression
+     24 typeArguments     ?Box<TSTypeParameterInstantiation>`),
+  TSInterfaceBody: node(32, `
+      8 body              Vec<TSSignature>`),
+  TSEnumDeclaration: node(80, `
+      8 id                BindingIdentifier
+     40 body              TSEnumBody
+     72 scope_id          id
+     76 const             bool
+     77 declare           bool`),
+  TSEnumBody: node(32, `
+      8 members           Vec<TSEnumMember>`),
+  TSEnumMember: node(40, `
+      8 id                TSEnumMemberName
+     24 initializer       ?Expression`),
+  TSEnumMemberName: sum({}, `
+      0 Identifier IdentifierName              # written as an Identifier
+      1 String StringLiteral
+      2 ComputedString StringLiteral           # ['a']: the member is written computed
+      3 TemplateString TemplateLiteral         # a template without substitutions, in brackets`),
+  TSModuleDeclaration: node(88, `
+      8 id                TSModuleDeclarationName
+     64 body              ?TSModuleBody
+     80 scope_id          id
+     84 kind              TSModuleDeclarationKind
+     85 declare           bool`),
+  TSModuleDeclarationName: union(56, {}, `
+      0 Identifier BindingIdentifier
+      1 StringLiteral`),
+  TSModuleDeclarationKind: enumeration(`
+      0 Module            "module"
+      1 Namespace         "namespace"`),
+  TSModuleBody: sum({ absent: 2 }, `
+      0 TSModuleDeclaration                    # the next part of a dotted name
+      1 TSModuleBlock`),
+  TSModuleBlock: node(56, `
+      8 directives        Vec<Directive>
+     32 body              Vec<Statement>`),
+  TSGlobalDeclaration: node(80, { estree: 'TSModuleDeclaration' }, `
+      8 global_span       Span                   # the global keyword
+     16 body              TSModuleBlock
+     72 scope_id          id
+     76 declare           bool`),
+  TSImportEqualsDeclaration: node(64, `
+      8 id                BindingIdentifier
+     40 moduleReference   TSModuleReference
+     56 importKind        ImportOrExportKind`),
+  TSModuleReference: sum({ extends: 'TSTypeName' }, `
+      3 TSExternalModuleReference              # require("...")`),
+  TSExternalModuleReference: node(56, `
+      8 expression        StringLiteral`),
+};
+
+// The nodes the parser returns while it unwinds after a fatal error. Each
+// entry: [type, variant (for a sum), field choices]. A placeholder has span
+// (0, 0) everywhere, empty strings and lists, zero id cells, absent optional
+// fields, and for a required cell the placeholder of that sum or the variant
+// named here (by field path).
+export const placeholders = [
+  ['Expression', 'NullLiteral'],
+  ['Statement', 'DebuggerStatement'],
+  ['Statement', 'VariableDeclaration', { name: 'placeholder_declaration' }],
+  ['SimpleAssignmentTarget', 'IdentifierReference'],
+  ['AssignmentProperty', 'AssignmentPropertyShorthand'],
+  ['TSType', 'TSAnyKeyword'],
+  ['Function', null],
+  ['ClassElement', 'StaticBlock'],
+  ['ObjectProperty', null, { key: 'NullLiteral', value: 'NullLiteral' }],
+  ['BindingProperty', null, { key: 'NullLiteral', value: 'BindingIdentifier' }],
+  ['JSXElementName', 'ThisExpression'],
+  ['JSXMemberExpression', null, { object: 'ThisExpression' }],
+  ['JSXAttributeValue', 'JSXExpressionContainer', { expression: 'JSXEmptyExpression' }],
+  ['TSEnumMemberName', 'Identifier'],
+  ['TSIndexSignature', null],
+  ['TSIndexSignatureParameter', null],
+];

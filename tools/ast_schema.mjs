@@ -1,0 +1,433 @@
+// Reads the syntax-tree schema (lib/zyf_ast/schema/ast.mjs), checks it and
+// computes the layout of every record from its field widths and natural
+// alignment. Every generator that needs the tree imports loadSchema() from
+// here; a schema that disagrees with itself stops generation with a message.
+
+import * as raw from '../lib/zyf_ast/schema/ast.mjs';
+
+export class SchemaError extends Error {}
+
+function fail(where, message) {
+  throw new SchemaError(`${where}: ${message}`);
+}
+
+// Names that cannot be C++ data members; such fields get a trailing
+// underscore in C++ and keep their real key in JSON. `in` and `out` are
+// included so that the names stay clear of the common IN/OUT macros.
+const CPP_RESERVED = new Set(`alignas alignof and and_eq asm auto bitand bitor bool break case
+  catch char char8_t char16_t char32_t class compl concept const consteval constexpr constinit
+  const_cast continue co_await co_return co_yield decltype default delete do double dynamic_cast
+  else enum explicit export extern false float for friend goto if inline int long mutable
+  namespace new noexcept not not_eq nullptr operator or or_eq private protected public register
+  reinterpret_cast requires return short signed sizeof static static_assert static_cast struct
+  switch template this thread_local throw true try typedef typeid typename union unsigned using
+  virtual void volatile wchar_t while xor xor_eq in out`.split(/\s+/));
+
+export function cppFieldName(key) {
+  return CPP_RESERVED.has(key) ? `${key}_` : key;
+}
+
+// BinaryExpression -> binary_expression, TSAsExpression -> ts_as_expression,
+// JSXElement -> jsx_element, V8IntrinsicExpression -> v8_intrinsic_expression;
+// BigInt, RegExp and JSDoc count as one word each (bigint_literal).
+export function snakeCase(name) {
+  name = name.replaceAll('BigInt', 'Bigint').replaceAll('RegExp', 'Regexp').replaceAll('JSDoc', 'Jsdoc');
+  let out = '';
+  for (let i = 0; i < name.length; i++) {
+    const c = name[i];
+    const prev = name[i - 1];
+    const next = name[i + 1];
+    const upper = c >= 'A' && c <= 'Z';
+    if (upper && i > 0) {
+      const prevLowerOrDigit = (prev >= 'a' && prev <= 'z') || (prev >= '0' && prev <= '9');
+      const prevUpper = prev >= 'A' && prev <= 'Z';
+      const nextLower = next !== undefined && next >= 'a' && next <= 'z';
+      if (prevLowerOrDigit || (prevUpper && nextLower)) out += '_';
+    }
+    out += c.toLowerCase();
+  }
+  return out;
+}
+
+// Lines of a table: comments (`#` to the end) removed, blank lines skipped.
+function tableLines(text) {
+  const lines = [];
+  for (const line of (text ?? '').split('\n')) {
+    const hash = line.indexOf('#');
+    const body = (hash >= 0 ? line.slice(0, hash) : line).trim();
+    const comment = hash >= 0 ? line.slice(hash + 1).trim() : '';
+    if (body) lines.push({ tokens: body.split(/\s+/), comment });
+  }
+  return lines;
+}
+
+const SCALARS = {
+  Span: { size: 8, align: 4 },
+  bool: { size: 1, align: 1 },
+  u8: { size: 1, align: 1 },
+  id: { size: 4, align: 4 },
+  f64: { size: 8, align: 8 },
+  str: { size: 16, align: 8 },
+};
+
+function parseType(text, where) {
+  let optional = false;
+  if (text.startsWith('?')) {
+    optional = true;
+    text = text.slice(1);
+  }
+  const generic = /^(Vec|Box)<(\??)([A-Za-z0-9_]+)>$/.exec(text);
+  if (generic) {
+    const [, form, elemOptional, elem] = generic;
+    if (form === 'Box' && elemOptional) fail(where, 'a box of an optional value is not a thing');
+    return { kind: form.toLowerCase(), elem, elemOptional: elemOptional === '?', optional };
+  }
+  if (!/^[A-Za-z0-9_]+$/.test(text)) fail(where, `cannot read the type "${text}"`);
+  if (SCALARS[text]) return { kind: text, optional };
+  return { kind: 'named', name: text, optional };
+}
+
+const FLAGS = new Set(['nojson', 'selects-type']);
+
+function parseFields(name, text) {
+  const fields = [{ offset: 0, key: 'span', type: { kind: 'Span', optional: false },
+                    flags: new Set(), comment: '', implicit: true }];
+  for (const { tokens, comment } of tableLines(text)) {
+    const where = `${name}.${tokens[1] ?? '?'}`;
+    if (tokens.length < 3) fail(where, 'a field line is "<offset> <key> <type> [flags]"');
+    const offset = Number(tokens[0]);
+    if (!Number.isInteger(offset)) fail(where, `"${tokens[0]}" is not an offset`);
+    const key = tokens[1];
+    if (!/^[A-Za-z_][A-Za-z0-9_]*$/.test(key)) fail(where, `"${key}" is not a field name`);
+    if (fields.some((f) => f.key === key)) fail(where, 'listed twice');
+    const flags = new Set(tokens.slice(3));
+    for (const flag of flags) if (!FLAGS.has(flag)) fail(where, `unknown flag "${flag}"`);
+    const type = parseType(tokens[2], where);
+    // Id cells never reach JSON.
+    if (type.kind === 'id') flags.add('nojson');
+    fields.push({ offset, key, type, flags, comment });
+  }
+  return fields;
+}
+
+function parseVariants(name, text) {
+  const variants = [];
+  for (const { tokens, comment } of tableLines(text)) {
+    const where = `${name} tag ${tokens[0]}`;
+    const tag = Number(tokens[0]);
+    if (!Number.isInteger(tag) || tag < 0 || tag > 255) fail(where, 'a tag is a number 0-255');
+    const rest = tokens.slice(1);
+    const inlineSpan = rest[rest.length - 1] === 'span';
+    if (inlineSpan) rest.pop();
+    if (rest.length < 1 || rest.length > 2) fail(where, 'a variant line is "<tag> <Variant> [<Record>] [span]"');
+    const [variant, record = rest[0]] = rest;
+    variants.push({ tag, name: variant, record, inlineSpan, comment });
+  }
+  return variants;
+}
+
+function parseValues(name, text, bits) {
+  const values = [];
+  for (const { tokens, comment } of tableLines(text)) {
+    const where = `${name}.${tokens[1] ?? '?'}`;
+    if (tokens.length < 3) fail(where, 'a value line is "<value> <Name> <json>"');
+    const value = Number(tokens[0]);
+    const json = tokens.slice(2).join(' ');
+    if (!Number.isInteger(value) || value < 0 || value > 255) fail(where, 'a value is a number 0-255');
+    if (bits && (value & (value - 1)) !== 0) fail(where, 'a bit set value has exactly one bit');
+    let kind = 'json';
+    if (json === '-') kind = 'none';
+    else if (json === 'absent') kind = 'absent';
+    else {
+      try {
+        JSON.parse(json);
+      } catch {
+        fail(where, `the JSON text ${json} is not a JSON literal`);
+      }
+    }
+    values.push({ value, name: tokens[1], json: kind === 'json' ? json : null, kind, comment });
+  }
+  return values;
+}
+
+const alignUp = (n, a) => Math.ceil(n / a) * a;
+
+export function loadSchema(schema = raw) {
+  const defs = new Map();
+  for (const [name, def] of Object.entries(schema.types)) {
+    if (!/^[A-Z][A-Za-z0-9]*$/.test(name)) fail(name, 'type names are CapitalWords');
+    const d = { name, ...def };
+    if (def.form === 'node') d.fields = parseFields(name, def.fields);
+    if (def.form === 'sum' || def.form === 'union') {
+      d.ownVariants = parseVariants(name, def.variants);
+      delete d.variants;
+    }
+    if (def.form === 'enum') d.values = parseValues(name, def.values, false);
+    if (def.form === 'bitset') d.bits = parseValues(name, def.bits, true);
+    d.aliases = def.aliases ?? [];
+    defs.set(name, d);
+  }
+  const aliasNames = new Set();
+  for (const d of defs.values()) {
+    for (const alias of d.aliases) {
+      if (defs.has(alias) || aliasNames.has(alias)) fail(d.name, `alias ${alias} names another type`);
+      aliasNames.add(alias);
+    }
+  }
+
+  const get = (name, where) => defs.get(name) ?? fail(where, `no type named ${name}`);
+
+  // Sums: a sum that extends another holds all of its variants with the
+  // same tags and records; resolve bases first.
+  const resolving = new Set();
+  function resolveSum(d) {
+    if (d.variants) return d;
+    if (resolving.has(d.name)) fail(d.name, 'extends itself');
+    resolving.add(d.name);
+    let inherited = [];
+    d.ancestors = [];
+    if (d.extends) {
+      const base = get(d.extends, d.name);
+      if (base.form !== d.form) fail(d.name, `extends ${d.extends}, which is no ${d.form}`);
+      resolveSum(base);
+      inherited = base.variants.map((v) => ({ ...v, from: v.from ?? base.name }));
+      d.ancestors = [base.name, ...base.ancestors];
+    }
+    d.variants = [...inherited, ...d.ownVariants].sort((a, b) => a.tag - b.tag);
+    const tags = new Set();
+    const names = new Set();
+    for (const v of d.variants) {
+      if (tags.has(v.tag)) fail(d.name, `tag ${v.tag} is used twice`);
+      if (names.has(v.name)) fail(d.name, `variant ${v.name} is listed twice`);
+      tags.add(v.tag);
+      names.add(v.name);
+      if (v.inlineSpan) {
+        if (d.form === 'union') fail(d.name, 'an inline union holds records, not spans');
+        if (defs.has(v.record) && get(v.record).form !== 'node') fail(d.name, `${v.record} is no record`);
+      } else {
+        const r = get(v.record, `${d.name}.${v.name}`);
+        if (r.form !== 'node') fail(`${d.name}.${v.name}`, `${v.record} is no record`);
+      }
+    }
+    if (d.absent !== undefined && tags.has(d.absent)) fail(d.name, `absent tag ${d.absent} belongs to a variant`);
+    resolving.delete(d.name);
+    return d;
+  }
+  for (const d of defs.values()) if (d.form === 'sum' || d.form === 'union') resolveSum(d);
+
+  // Enumerations: values 0..n-1 in order (their texts are tables).
+  for (const d of defs.values()) {
+    if (d.form === 'enum') {
+      d.values.forEach((v, i) => {
+        if (v.value !== i) fail(`${d.name}.${v.name}`, `values run from 0 without gaps; expected ${i}`);
+      });
+      const absent = d.values.filter((v) => v.kind === 'absent');
+      if (absent.length > 1) fail(d.name, 'more than one absent value');
+      d.absent = absent.length ? absent[0].value : undefined;
+      if (d.absent !== undefined && d.absent !== d.values.length - 1) {
+        fail(d.name, 'the absent value is one past the highest value');
+      }
+    }
+  }
+
+  // Sizes of values held inline.
+  function layoutOf(type, where) {
+    if (SCALARS[type.kind]) return SCALARS[type.kind];
+    if (type.kind === 'vec') return { size: 24, align: 8 };
+    if (type.kind === 'box') return { size: 8, align: 8 };
+    const d = get(type.name, where);
+    switch (d.form) {
+      case 'node':
+      case 'union':
+        return { size: d.size, align: 8 };
+      case 'sum':
+        return { size: 16, align: 8 };
+      case 'enum':
+      case 'bitset':
+        return { size: 1, align: 1 };
+      case 'external':
+        return { size: d.size, align: d.align };
+      default:
+        return fail(where, `${type.name} is only ever held by a box`);
+    }
+  }
+
+  function checkOptional(type, where) {
+    if (!type.optional) return;
+    if (type.kind === 'str' || type.kind === 'box' || type.kind === 'vec') return;
+    if (type.kind !== 'named') fail(where, `a ${type.kind} has no absent value`);
+    const d = get(type.name, where);
+    if (d.form === 'node' && !d.absent) fail(where, `${d.name} has no absent encoding (option absent)`);
+    if ((d.form === 'sum' || d.form === 'union' || d.form === 'enum') && d.absent === undefined) {
+      fail(where, `${d.name} has no absent tag`);
+    }
+    if (d.form === 'bitset' || d.form === 'external') fail(where, `${d.name} has no absent value`);
+  }
+
+  // Records: compute each offset and compare it with the written one.
+  for (const d of defs.values()) {
+    if (d.form !== 'node') continue;
+    if (!Number.isInteger(d.size) || d.size % 8 !== 0 || d.size < 8) {
+      fail(d.name, `size ${d.size} is not a multiple of 8`);
+    }
+    let cursor = 0;
+    d.pads = [];
+    for (const f of d.fields) {
+      const where = `${d.name}.${f.key}`;
+      checkOptional(f.type, where);
+      if (f.type.kind === 'vec' || f.type.kind === 'box') {
+        const e = get(f.type.elem, where);
+        const allowed = f.type.kind === 'vec' ? ['node', 'sum', 'external'] : ['node', 'sum', 'opaque'];
+        if (!allowed.includes(e.form)) fail(where, `${f.type.kind} of a ${e.form}`);
+        if (f.type.elemOptional) checkOptional({ kind: 'named', name: f.type.elem, optional: true }, where);
+      }
+      const { size, align } = layoutOf(f.type, where);
+      const at = alignUp(cursor, align);
+      if (at !== f.offset) {
+        fail(where, `written at offset ${f.offset}, but its width and alignment put it at ${at}`);
+      }
+      if (at > cursor) d.pads.push({ offset: cursor, size: at - cursor });
+      f.size = size;
+      f.align = align;
+      f.cname = cppFieldName(f.key);
+      cursor = at + size;
+    }
+    const size = alignUp(cursor, 8);
+    if (size !== d.size) fail(d.name, `written as ${d.size} bytes, but its fields take ${size}`);
+    if (size > cursor) d.pads.push({ offset: cursor, size: size - cursor });
+
+    // The absent encoding of an optional inline record.
+    if (d.absent) {
+      const m = /^([A-Za-z_]+)(?:\s*=\s*(\d+))?$/.exec(d.absent);
+      if (!m) fail(d.name, `cannot read absent "${d.absent}"`);
+      const f = d.fields.find((x) => x.key === m[1]) ?? fail(d.name, `absent names no field ${m[1]}`);
+      if (m[2] !== undefined) {
+        if (f.type.kind !== 'u8') fail(d.name, 'an absent byte value needs a u8 field');
+        d.absentRule = { field: f, byte: Number(m[2]) };
+      } else if (['str', 'vec', 'box'].includes(f.type.kind)) {
+        d.absentRule = { field: f, address: true };
+      } else if (f.type.kind === 'named' && get(f.type.name).form === 'sum' && get(f.type.name).absent !== undefined) {
+        d.absentRule = { field: f, tag: true };
+      } else fail(d.name, `${f.key} cannot mark the record absent`);
+    }
+
+    if (d.estree === undefined) d.estree = d.name;
+    if (typeof d.estree === 'string' && d.estree.startsWith('@')) {
+      const f = d.fields.find((x) => x.key === d.estree.slice(1));
+      if (!f || !f.flags.has('selects-type')) fail(d.name, `estree ${d.estree} names no selects-type field`);
+      const e = get(f.type.name, d.name);
+      if (e.form !== 'enum' || e.values.some((v) => v.kind !== 'json')) {
+        fail(d.name, `${e.name} must give a JSON text (the type name) for every value`);
+      }
+      d.estreeField = f;
+      d.estreeTypes = e.values.map((v) => JSON.parse(v.json));
+    }
+    if (d.keys !== undefined) {
+      for (const flavour of Object.keys(d.keys)) {
+        if (flavour !== 'js' && flavour !== 'ts') fail(d.name, `keys of an unknown flavour ${flavour}`);
+        d.keys[flavour] = d.keys[flavour].trim().split(/\s+/).filter(Boolean).map((entry) => {
+          // `key` (written from the field or fields behind it) or `key=<json>`
+          // (a constant the record does not hold).
+          const m = /^([A-Za-z_][A-Za-z0-9_]*)(?:=(.+))?$/.exec(entry);
+          if (!m) fail(d.name, `cannot read the ${flavour} key "${entry}"`);
+          if (m[2] !== undefined) {
+            try {
+              JSON.parse(m[2]);
+            } catch {
+              fail(d.name, `the ${flavour} key ${m[1]} has a constant that is no JSON`);
+            }
+          }
+          return { key: m[1], constant: m[2] ?? null };
+        });
+      }
+    }
+    // Children: the fields that hold nodes (inline, boxed, in lists or in
+    // cells) or a span of their own; scalars, strings, ids, external records
+    // and the opaque pattern are not walked.
+    const holdsNode = (name) => ['node', 'sum', 'union'].includes(get(name, d.name).form);
+    const children = d.fields.filter((f) => {
+      if (f.implicit) return false;
+      if (f.type.kind === 'Span') return true;
+      if (f.type.kind === 'vec' || f.type.kind === 'box') return holdsNode(f.type.elem);
+      return f.type.kind === 'named' && holdsNode(f.type.name);
+    });
+    d.children = children;
+    if (d.walk !== undefined) {
+      const order = d.walk.trim().split(/\s+/);
+      for (const key of order) {
+        if (!children.some((f) => f.key === key)) fail(d.name, `walk names no child field ${key}`);
+      }
+      d.walkOrder = order.map((key) => children.find((f) => f.key === key));
+    } else {
+      d.walkOrder = children;
+    }
+  }
+
+  // Inline unions: the tag at 0, the record at 8.
+  for (const d of defs.values()) {
+    if (d.form !== 'union') continue;
+    const largest = Math.max(...d.variants.map((v) => get(v.record).size));
+    if (alignUp(8 + largest, 8) !== d.size) {
+      fail(d.name, `written as ${d.size} bytes, but a tag and its largest record take ${8 + largest}`);
+    }
+    d.payloadSize = d.size - 8;
+  }
+
+  // Definition order for C++: a record after every record it holds by value
+  // (inline, or as list elements, whose type must be complete).
+  const order = [];
+  const state = new Map();
+  function visit(d, path) {
+    if (state.get(d.name) === 'done') return;
+    if (state.get(d.name) === 'open') fail(d.name, `holds itself by value (${path.join(' -> ')})`);
+    state.set(d.name, 'open');
+    const deps = [];
+    if (d.form === 'node') {
+      for (const f of d.fields) {
+        if (f.type.kind === 'named') deps.push(f.type.name);
+        if (f.type.kind === 'vec') deps.push(f.type.elem);
+      }
+    } else {
+      for (const v of d.variants) deps.push(v.record);
+    }
+    for (const dep of deps) {
+      const x = defs.get(dep);
+      if (x && (x.form === 'node' || x.form === 'union')) visit(x, [...path, dep]);
+    }
+    state.set(d.name, 'done');
+    order.push(d);
+  }
+  for (const d of defs.values()) if (d.form === 'node' || d.form === 'union') visit(d, [d.name]);
+
+  // Placeholders.
+  const placeholders = (schema.placeholders ?? []).map(([type, variant, choices = {}]) => {
+    const where = `placeholder ${type}`;
+    const d = get(type, where);
+    const { name = 'placeholder', ...fields } = choices;
+    let record = d;
+    let v = null;
+    if (d.form === 'sum') {
+      v = d.variants.find((x) => x.name === variant) ?? fail(where, `${type} has no variant ${variant}`);
+      record = v.inlineSpan ? null : get(v.record);
+    } else if (d.form !== 'node') fail(where, 'a placeholder is a record or a sum');
+    for (const key of Object.keys(fields)) {
+      if (!record?.fields.some((f) => f.key === key)) fail(where, `no field ${key} to choose for`);
+    }
+    return { type: d, variant: v, record, name, choices: fields };
+  });
+
+  const all = [...defs.values()];
+  return {
+    defs,
+    get: (name) => get(name, 'lookup'),
+    records: all.filter((d) => d.form === 'node'),
+    sums: all.filter((d) => d.form === 'sum'),
+    unions: all.filter((d) => d.form === 'union'),
+    enums: all.filter((d) => d.form === 'enum'),
+    bitsets: all.filter((d) => d.form === 'bitset'),
+    externals: all.filter((d) => d.form === 'external'),
+    opaques: all.filter((d) => d.form === 'opaque'),
+    order,
+    placeholders,
+  };
+}
