@@ -212,7 +212,7 @@ Kind byte_handler_whitespace(Lexer& lx) {
 
 Kind byte_handler_line_break(Lexer& lx) { return lx.skip_line_break(); }
 
-Kind Lexer::skip_line_break() {
+[[gnu::hot]] Kind Lexer::skip_line_break() {
   token_.is_on_new_line = true;
   trivia.on_line_break();
   // A CR LF pair and the blank lines and indentation after it are one step.

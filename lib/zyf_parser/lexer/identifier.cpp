@@ -21,18 +21,6 @@ int hex_value(std::uint8_t b) {
 
 }  // namespace
 
-std::string_view Lexer::identifier_tail() {
-  const char* start = source_.position;
-  const char* p = scan::find_identifier_end(start + 1, source_.end);
-  source_.position = p;
-  if (p != source_.end) [[likely]] {
-    std::uint8_t b = static_cast<std::uint8_t>(*p);
-    if (b >= 0x80) [[unlikely]] return identifier_tail_unicode(start);
-    if (b == '\\') [[unlikely]] return identifier_tail_escaped(start);
-  }
-  return std::string_view(start + 1, static_cast<std::size_t>(p - start - 1));
-}
-
 std::string_view Lexer::identifier_tail_unicode(const char* start) {
   std::string_view text = identifier_continue_unicode(start);
   return text.substr(1);
@@ -172,14 +160,7 @@ Kind byte_handler_identifier(Lexer& lx) {
 
 template <char Letter>
 Kind byte_handler_keyword(Lexer& lx) {
-  std::string_view tail = lx.identifier_tail();
-  // The name is its first byte and the tail, contiguous in the source or in
-  // the cooked text.
-  const char* name = tail.data() - 1;
-  std::size_t len = tail.size() + 1;
-  bool in_source = !lx.token_being_built().escaped;
-  bool readable16 = in_source && lx.end() - name >= 16;
-  return match_keyword_fast(name, len, readable16);
+  return lx.identifier_or_keyword();
 }
 
 #define ZYF_KEYWORD_HANDLER(L) template Kind byte_handler_keyword<L>(Lexer&);

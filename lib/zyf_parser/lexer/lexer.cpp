@@ -7,6 +7,20 @@
 
 namespace zyf {
 
+namespace {
+
+// The bytes whose handler is an ASCII identifier or keyword handler: the
+// keyword test of identifier_or_keyword gives Ident for the other letters.
+constexpr std::array<bool, 256> IDENTIFIER_FAST_PATH = [] {
+  std::array<bool, 256> t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = true;
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = true;
+  t['$'] = t['_'] = true;
+  return t;
+}();
+
+}  // namespace
+
 ErrorSnapshot ErrorSnapshot::full(const std::vector<ZyfDiagnostic>& errors) {
   ErrorSnapshot snapshot;
   snapshot.tag = Tag::Full;
@@ -35,7 +49,19 @@ Token Lexer::next_token() {
     // Most tokens are separated by exactly one space.
     if (*source_.position == ' ') ++source_.position;
     token_.start = offset();
-    kind = BYTE_HANDLERS[static_cast<std::uint8_t>(*source_.position)](*this);
+    std::uint8_t b = static_cast<std::uint8_t>(*source_.position);
+    // Line breaks and indentation end most lines; handled here they cost
+    // no dispatch (the handler does the same for the last byte).
+    if (b == '\n' || b == '\r') {
+      skip_line_break();
+      continue;
+    }
+    // Identifiers and keywords, half of all tokens, are lexed here too.
+    if (IDENTIFIER_FAST_PATH[b]) [[likely]] {
+      kind = identifier_or_keyword();
+      break;
+    }
+    kind = BYTE_HANDLERS[b](*this);
     if (kind != Kind::Skip) break;
   }
   return finish_token(kind);
@@ -48,17 +74,6 @@ Kind Lexer::next_token_at_end() {
   if (kind != Kind::Skip) return kind;
   token_.start = source_length();
   return Kind::Eof;
-}
-
-Token Lexer::finish_token(Kind kind) {
-  trivia.previous_kind = kind;
-  trivia.attach_pending(token_.start);
-  trivia.saw_newline = false;
-  Token token = token_;
-  token.end = offset();
-  token.kind = kind;
-  token_ = Token{};
-  return token;
 }
 
 Token Lexer::lookahead() {

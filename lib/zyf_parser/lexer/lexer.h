@@ -13,8 +13,10 @@
 #include "zyf_allocator/arena_str.h"
 #include "zyf_allocator/string_builder.h"
 #include "zyf_diagnostics/diagnostic.h"
+#include "zyf_parser/lexer/keyword.h"
 #include "zyf_parser/lexer/kind.h"
 #include "zyf_parser/lexer/offset_map.h"
+#include "zyf_parser/lexer/scan.h"
 #include "zyf_parser/lexer/token.h"
 #include "zyf_parser/lexer/trivia.h"
 #include "zyf_span/source_type.h"
@@ -153,12 +155,44 @@ class Lexer {
   void report_invalid_character();
   void report_unexpected_char();
   void report_unexpected_end_of_file();
-  Token finish_token(Kind kind);
+  // Ends the token being built with `kind`: attaches the pending comments,
+  // clears the per-token state.
+  Token finish_token(Kind kind) {
+    trivia.previous_kind = kind;
+    trivia.attach_pending(token_.start);
+    trivia.saw_newline = false;
+    Token token = token_;
+    token.end = offset();
+    token.kind = kind;
+    token_ = Token{};
+    return token;
+  }
 
-  // Identifiers (identifier.cpp).
-  std::string_view identifier_tail();
-  std::string_view identifier_tail_unicode(const char* start);
-  std::string_view identifier_tail_escaped(const char* start);
+  // Identifiers (identifier.cpp; the ASCII fast path is here, inline).
+  // The text of an ASCII-started identifier after its first byte (source,
+  // or cooked when it has escapes); the cursor is on the first byte.
+  std::string_view identifier_tail() {
+    const char* start = source_.position;
+    const char* p = scan::find_identifier_end(start + 1, source_.end);
+    source_.position = p;
+    if (p != source_.end) [[likely]] {
+      auto b = static_cast<std::uint8_t>(*p);
+      if (b >= 0x80) [[unlikely]] return identifier_tail_unicode(start);
+      if (b == '\\') [[unlikely]] return identifier_tail_escaped(start);
+    }
+    return std::string_view(start + 1, static_cast<std::size_t>(p - start - 1));
+  }
+  // An ASCII-started identifier: its keyword kind, or Ident.
+  Kind identifier_or_keyword() {
+    std::string_view tail = identifier_tail();
+    // The first byte and the tail are contiguous (in the source, or in the
+    // cooked text when the name has escapes).
+    const char* name = tail.data() - 1;
+    bool readable16 = !token_.escaped && source_.end - name >= 16;
+    return match_keyword_fast(name, tail.size() + 1, readable16);
+  }
+  [[gnu::noinline]] std::string_view identifier_tail_unicode(const char* start);
+  [[gnu::noinline]] std::string_view identifier_tail_escaped(const char* start);
   std::string_view identifier_continue_unicode(const char* start);
   std::string_view identifier_continue(const char* start);
   std::string_view identifier_with_escapes(const char* start);
