@@ -124,8 +124,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zyf-bench-lexer FILE...\n");
     return 2;
   }
-  std::printf("%-28s %9s %9s %9s %7s %10s\n", "file", "MB", "tokens", "comments", "errors",
-              "MB/s");
+  // The median is the figure; the best run shows what the machine gives
+  // when nothing else competes for it.
+  std::printf("%-28s %9s %9s %9s %7s %10s %10s\n", "file", "MB", "tokens", "comments", "errors",
+              "MB/s", "best MB/s");
   for (int i = 1; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
     if (!in) {
@@ -149,9 +151,9 @@ int main(int argc, char** argv) {
     std::sort(rates.begin(), rates.end());
     std::string name = argv[i];
     name = name.substr(name.find_last_of('/') + 1);
-    std::printf("%-28s %9.2f %9zu %9zu %7zu %10.0f\n", name.c_str(),
+    std::printf("%-28s %9.2f %9zu %9zu %7zu %10.0f %10.0f\n", name.c_str(),
                 static_cast<double>(text.size()) / 1e6, counts.tokens, counts.comments,
-                counts.errors, rates[rates.size() / 2]);
+                counts.errors, rates[rates.size() / 2], rates.back());
   }
   return 0;
 }
