@@ -16,7 +16,7 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev lib
 	libicu-dev libutf8proc-dev googletest libgtest-dev
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
-.PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean
+.PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench
 
 all: build
 
@@ -60,5 +60,15 @@ check-generated: generate
 	@changes=$$(git status --porcelain --untracked-files=all); \
 	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
 
+# The lexer benchmark: a Release build over large files of pinned npm packages.
+bench: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer
+	bash bench/fetch.sh build/bench-data
+	build-bench/bin/zyf-bench-lexer build/bench-data/typescript.js \
+	  build/bench-data/react-dom.development.js build/bench-data/three.module.js \
+	  build/bench-data/lodash.js
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-bench

@@ -1,0 +1,159 @@
+// zyf-bench-lexer FILE...: lexes every token and comment of each file many
+// times and prints the median throughput. Templates are continued at their
+// closing braces and regular expressions skipped over, as the parser drives
+// the lexer, so that the token stream is the real one.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "zyf_allocator/allocator.h"
+#include "zyf_parser/lexer/lexer.h"
+
+namespace {
+
+using namespace zyf;
+
+// Whether a `/` after a token of this kind starts a regular expression.
+bool regex_allowed_after(Kind previous) {
+  switch (previous) {
+    case Kind::Ident:
+    case Kind::This:
+    case Kind::Super:
+    case Kind::True:
+    case Kind::False:
+    case Kind::Null:
+    case Kind::RParen:
+    case Kind::RBrack:
+    case Kind::RCurly:
+    case Kind::Str:
+    case Kind::NoSubstitutionTemplate:
+    case Kind::TemplateTail:
+    case Kind::PrivateIdentifier:
+    case Kind::RegExp:
+      return false;
+    default:
+      return !kind_is_number(previous) && !kind_is_contextual_keyword(previous);
+  }
+}
+
+// The body and flags of a regular expression, from after its `/`.
+std::uint32_t skip_regex(std::string_view text, std::uint32_t i) {
+  bool in_class = false;
+  while (i < text.size()) {
+    char c = text[i++];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '[') {
+      in_class = true;
+    } else if (c == ']') {
+      in_class = false;
+    } else if (c == '/' && !in_class) {
+      break;
+    } else if (c == '\n') {
+      break;
+    }
+  }
+  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+  return std::min<std::uint32_t>(i, static_cast<std::uint32_t>(text.size()));
+}
+
+// The kinds after which the driver has more to do than count.
+constexpr auto NEEDS_CARE = [] {
+  std::array<bool, KIND_COUNT> t{};
+  for (Kind k : {Kind::Eof, Kind::Slash, Kind::SlashEq, Kind::LCurly, Kind::RCurly,
+                 Kind::TemplateHead, Kind::TemplateMiddle}) {
+    t[kind_number(k)] = true;
+  }
+  return t;
+}();
+
+struct Counts {
+  std::size_t tokens = 0;
+  std::size_t comments = 0;
+  std::size_t errors = 0;
+};
+
+Counts lex_all(std::string_view text) {
+  Allocator allocator;
+  Lexer lexer(allocator, text, SourceType::cjs());
+  std::vector<int> substitutions;
+  Counts counts;
+  Kind previous = Kind::Undetermined;
+  for (;;) {
+    Token t = lexer.next_token();
+    if (!NEEDS_CARE[kind_number(t.kind)]) [[likely]] {
+      ++counts.tokens;
+      previous = t.kind;
+      continue;
+    }
+    if ((t.kind == Kind::Slash || t.kind == Kind::SlashEq) && regex_allowed_after(previous)) {
+      lexer.set_offset(skip_regex(text, t.start + 1));
+      t = lexer.finish_token_at(t.start, Kind::RegExp);
+    } else if (!substitutions.empty()) {
+      if (t.kind == Kind::LCurly) {
+        ++substitutions.back();
+      } else if (t.kind == Kind::RCurly) {
+        if (substitutions.back() == 0) {
+          substitutions.pop_back();
+          t = lexer.read_template_continuation(t.start);
+        } else {
+          --substitutions.back();
+        }
+      }
+    }
+    if (t.kind == Kind::TemplateHead || t.kind == Kind::TemplateMiddle) substitutions.push_back(0);
+    ++counts.tokens;
+    previous = t.kind;
+    if (t.kind == Kind::Eof) break;
+  }
+  counts.comments = lexer.trivia.comments.size();
+  counts.errors = lexer.errors.size();
+  return counts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: zyf-bench-lexer FILE...\n");
+    return 2;
+  }
+  // The median is the figure; the best run shows what the machine gives
+  // when nothing else competes for it.
+  std::printf("%-28s %9s %9s %9s %7s %10s %10s\n", "file", "MB", "tokens", "comments", "errors",
+              "MB/s", "best MB/s");
+  for (int i = 1; i < argc; ++i) {
+    std::ifstream in(argv[i], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "cannot read %s\n", argv[i]);
+      return 2;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    Counts counts = lex_all(text);  // warm-up
+    std::vector<double> rates;
+    auto begin = std::chrono::steady_clock::now();
+    while (rates.size() < 15 ||
+           (rates.size() < 200 && std::chrono::steady_clock::now() - begin < std::chrono::seconds(2))) {
+      auto t0 = std::chrono::steady_clock::now();
+      counts = lex_all(text);
+      auto t1 = std::chrono::steady_clock::now();
+      double seconds = std::chrono::duration<double>(t1 - t0).count();
+      rates.push_back(static_cast<double>(text.size()) / 1e6 / seconds);
+    }
+    std::sort(rates.begin(), rates.end());
+    std::string name = argv[i];
+    name = name.substr(name.find_last_of('/') + 1);
+    std::printf("%-28s %9.2f %9zu %9zu %7zu %10.0f %10.0f\n", name.c_str(),
+                static_cast<double>(text.size()) / 1e6, counts.tokens, counts.comments,
+                counts.errors, rates[rates.size() / 2], rates.back());
+  }
+  return 0;
+}

@@ -1,0 +1,184 @@
+// Comments: the line, block and HTML-like scanners, the annotation rules,
+// and the attachment of comments to tokens.
+#include <cstring>
+
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/lexer/lexer.h"
+#include "zyf_parser/lexer/scan.h"
+
+namespace zyf {
+
+namespace {
+
+bool starts_with_at(std::string_view text, std::size_t at, std::string_view prefix) {
+  return at <= text.size() && text.size() - at >= prefix.size() &&
+         std::memcmp(text.data() + at, prefix.data(), prefix.size()) == 0;
+}
+
+// "@license" or "@preserve" with at least one byte after the `@` word's
+// start... as the rule has it: an `@` at k < n - 8.
+bool legal_search(std::string_view t) {
+  std::size_t n = t.size();
+  if (n < 9) return false;
+  const char* base = t.data();
+  std::size_t k = 0;
+  while (k < n - 8) {
+    const void* at = std::memchr(base + k, '@', n - 8 - k);
+    if (at == nullptr) return false;
+    k = static_cast<std::size_t>(static_cast<const char*>(at) - base);
+    if (starts_with_at(t, k + 1, "license") || starts_with_at(t, k + 1, "preserve")) return true;
+    ++k;
+  }
+  return false;
+}
+
+CommentAnnotation double_underscore(std::string_view t, std::size_t p) {
+  if (starts_with_at(t, p, "__")) {
+    if (starts_with_at(t, p + 2, "PURE__")) return CommentAnnotation::Pure;
+    if (starts_with_at(t, p + 2, "NO_SIDE_EFFECTS__")) return CommentAnnotation::NoSideEffects;
+  }
+  return legal_search(t) ? CommentAnnotation::Legal : CommentAnnotation::None;
+}
+
+}  // namespace
+
+CommentAnnotation classify_comment(CommentKind kind, std::string_view t) {
+  std::size_t n = t.size();
+  if (n == 0) return CommentAnnotation::None;
+  if (t[0] == '!') return CommentAnnotation::Legal;
+  if (kind != CommentKind::Line && t[0] == '*') {
+    if (t.find_first_not_of('*') == std::string_view::npos) return CommentAnnotation::None;
+    if (n < 9) return CommentAnnotation::Jsdoc;
+    return legal_search(t) ? CommentAnnotation::JsdocLegal : CommentAnnotation::Jsdoc;
+  }
+  std::size_t i = t.find_first_not_of("\t\n\f\r ");
+  if (i == std::string_view::npos) return CommentAnnotation::None;
+  switch (t[i]) {
+    case '@':
+      if (i + 1 == n) return CommentAnnotation::None;
+      if (starts_with_at(t, i + 1, "qelv")) return CommentAnnotation::Qelv;
+      if (starts_with_at(t, i + 1, "license")) return CommentAnnotation::Legal;
+      if (starts_with_at(t, i + 1, "preserve")) return CommentAnnotation::Legal;
+      return double_underscore(t, i + 1);
+    case '#':
+      return double_underscore(t, i + 1);
+    case 'c':
+    case 'i':
+    case 'n':
+    case 'v':
+      if (starts_with_at(t, i, "v8 ignore") || starts_with_at(t, i, "c8 ignore") ||
+          starts_with_at(t, i, "node:coverage") || starts_with_at(t, i, "istanbul ignore")) {
+        return CommentAnnotation::CoverageIgnore;
+      }
+      break;
+    case 'w':
+      if (starts_with_at(t, i, "webpack") && i + 7 < n && t[i + 7] >= 'A' && t[i + 7] <= 'Z') {
+        return CommentAnnotation::Webpack;
+      }
+      break;
+    default:
+      break;
+  }
+  return legal_search(t) ? CommentAnnotation::Legal : CommentAnnotation::None;
+}
+
+void TriviaBuilder::add_comment(std::uint32_t start, std::uint32_t end, CommentKind kind,
+                                std::string_view source_text) {
+  CommentRecord record{start, end, 0, kind, CommentPosition::Trailing, CommentNewlines::NONE,
+                       CommentAnnotation::None};
+  Span content = record.content_span();
+  record.annotation = classify_comment(kind, source_text.substr(content.start, content.size()));
+  if (record.annotation == CommentAnnotation::Pure) has_pure_comment = true;
+  if (record.annotation == CommentAnnotation::NoSideEffects) has_no_side_effects_comment = true;
+
+  // Met again after a rewind: recorded already.
+  if (!comments.empty() && comments.back().start >= start) return;
+
+  if (saw_newline) {
+    record.newlines |= CommentNewlines::LEADING;
+    if (kind == CommentKind::Line) record.newlines |= CommentNewlines::TRAILING;
+  } else if (kind == CommentKind::Line) {
+    record.newlines |= CommentNewlines::TRAILING;
+    // A line comment ends the previous token's line: it and the comments
+    // before it trail that token, except after `=` or `(`, where it leads
+    // the value that follows.
+    if (previous_kind != Kind::Eq && previous_kind != Kind::LParen) {
+      first_unattached = static_cast<std::uint32_t>(comments.size() + 1);
+    }
+    saw_newline = true;
+  }
+  comments.push_back(record);
+}
+
+void TriviaBuilder::attach_pending_slow(std::uint32_t token_start) {
+  for (std::size_t i = first_unattached; i < comments.size(); ++i) {
+    comments[i].position = CommentPosition::Leading;
+    comments[i].attached_to = token_start;
+  }
+  first_unattached = static_cast<std::uint32_t>(comments.size());
+}
+
+Kind Lexer::skip_single_line_comment() {
+  const char* p = source_.position;
+  for (;;) {
+    p = scan::find_fast<scan::LineComment>(p, source_.end);
+    if (p == source_.end) {
+      source_.position = p;
+      trivia.add_comment(token_.start, offset(), CommentKind::Line, source_text());
+      return Kind::Skip;
+    }
+    std::size_t terminator;
+    if (*p == '\n' || *p == '\r') {
+      terminator = 1;
+    } else if (source_.end - p >= 3 && static_cast<std::uint8_t>(p[1]) == 0x80 &&
+               (static_cast<std::uint8_t>(p[2]) == 0xA8 || static_cast<std::uint8_t>(p[2]) == 0xA9)) {
+      terminator = 3;  // U+2028, U+2029
+    } else {
+      p += std::min<std::ptrdiff_t>(3, source_.end - p);
+      continue;
+    }
+    trivia.add_comment(token_.start, offset_of(p), CommentKind::Line, source_text());
+    // A CR LF pair leaves its LF to the line-break handler.
+    source_.position = p + terminator;
+    token_.is_on_new_line = true;
+    return Kind::Skip;
+  }
+}
+
+Kind Lexer::skip_block_comment() {
+  const char* p = source_.position;
+  for (;;) {
+    p = scan::find_fast<scan::BlockComment>(p, source_.end);
+    if (p == source_.end) break;
+    std::uint8_t c = static_cast<std::uint8_t>(*p);
+    if (c == '*') {
+      if (source_.end - p >= 2 && p[1] == '/') {
+        source_.position = p + 2;
+        trivia.add_comment(token_.start, offset(), CommentKind::SingleLineBlock, source_text());
+        return Kind::Skip;
+      }
+      ++p;
+      continue;
+    }
+    if (c == 0xE2) {
+      if (source_.end - p >= 3 && static_cast<std::uint8_t>(p[1]) == 0x80 &&
+          (static_cast<std::uint8_t>(p[2]) == 0xA8 || static_cast<std::uint8_t>(p[2]) == 0xA9)) {
+        token_.is_on_new_line = true;
+      }
+      p += std::min<std::ptrdiff_t>(3, source_.end - p);
+      continue;
+    }
+    // A line break: the rest is found with one search for "*/".
+    token_.is_on_new_line = true;
+    const char* close = scan::find_comment_end(p + 1, source_.end);
+    if (close == source_.end) break;
+    source_.position = close + 2;
+    trivia.add_comment(token_.start, offset(), CommentKind::MultiLineBlock, source_text());
+    return Kind::Skip;
+  }
+  move_to_end();
+  push_error(diagnostics::unterminated_multiline_comment(Span{token_.start, offset()}));
+  return Kind::Eof;
+}
+
+}  // namespace zyf

@@ -1,0 +1,109 @@
+// Keyword recognition on the identifier hot path: a bucket per (length,
+// first letter) and two word compares per candidate. Always agrees with
+// match_keyword.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "zyf_parser/lexer/kind.h"
+
+namespace zyf {
+
+namespace keyword_detail {
+
+struct Entry {
+  std::uint64_t w0;  // the text's bytes 0 to 7, zero-padded
+  std::uint64_t w1;  // bytes 8 to 15, zero-padded
+  Kind kind;
+};
+
+struct Bucket {
+  std::uint8_t first;  // index of the bucket's first entry
+  std::uint8_t count;
+};
+
+inline constexpr std::size_t MAX_LEN = 11;
+inline constexpr int FIRST = kind_number(Kind::Await);
+inline constexpr int LAST = kind_number(Kind::Null);
+inline constexpr int COUNT = LAST - FIRST + 1;
+
+inline constexpr std::array<std::string_view, KIND_COUNT> TEXTS = {
+#define ZYF_KIND(name, text) text,
+#include "zyf_parser/lexer/kinds.def"
+#undef ZYF_KIND
+};
+
+constexpr std::uint64_t word(std::string_view text, std::size_t from) {
+  std::uint64_t w = 0;
+  for (std::size_t i = 0; i < 8 && from + i < text.size(); ++i) {
+    w |= std::uint64_t{static_cast<std::uint8_t>(text[from + i])} << (8 * i);
+  }
+  return w;
+}
+
+struct Tables {
+  std::array<Entry, COUNT> entries{};
+  std::array<std::array<Bucket, 26>, MAX_LEN + 1> buckets{};
+};
+
+constexpr Tables build() {
+  Tables t;
+  std::size_t n = 0;
+  for (std::size_t len = 2; len <= MAX_LEN; ++len) {
+    for (int letter = 0; letter < 26; ++letter) {
+      t.buckets[len][letter].first = static_cast<std::uint8_t>(n);
+      for (int k = FIRST; k <= LAST; ++k) {
+        std::string_view text = TEXTS[k];
+        if (text.size() != len || text[0] - 'a' != letter) continue;
+        t.entries[n++] = Entry{word(text, 0), word(text, 8), static_cast<Kind>(k)};
+        ++t.buckets[len][letter].count;
+      }
+    }
+  }
+  return t;
+}
+
+inline constexpr Tables TABLES = build();
+
+}  // namespace keyword_detail
+
+// The keyword kind of `text` (else Ident). When `readable16` is set, the 16
+// bytes from `text` may be read (they lie inside the source).
+inline Kind match_keyword_fast(const char* text, std::size_t len, bool readable16) {
+  using namespace keyword_detail;
+  if (len < 2 || len > MAX_LEN) return Kind::Ident;
+  unsigned first = static_cast<unsigned>(static_cast<std::uint8_t>(text[0])) - 'a';
+  if (first >= 26) return Kind::Ident;
+  Bucket bucket = TABLES.buckets[len][first];
+  if (bucket.count == 0) return Kind::Ident;
+  std::uint64_t w0 = 0;
+  std::uint64_t w1 = 0;
+  if (readable16) [[likely]] {
+    std::memcpy(&w0, text, 8);
+    std::memcpy(&w1, text + 8, 8);
+  } else {
+    char buf[16] = {};
+    std::memcpy(buf, text, len);
+    std::memcpy(&w0, buf, 8);
+    std::memcpy(&w1, buf + 8, 8);
+  }
+  if (len < 8) {
+    w0 &= (std::uint64_t{1} << (len * 8)) - 1;
+    w1 = 0;
+  } else if (len == 8) {
+    w1 = 0;
+  } else {
+    w1 &= (std::uint64_t{1} << ((len - 8) * 8)) - 1;
+  }
+  for (std::uint8_t i = 0; i < bucket.count; ++i) {
+    const Entry& e = TABLES.entries[bucket.first + i];
+    if (e.w0 == w0 && e.w1 == w1) return e.kind;
+  }
+  return Kind::Ident;
+}
+
+}  // namespace zyf

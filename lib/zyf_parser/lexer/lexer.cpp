@@ -1,0 +1,189 @@
+// The token loop, token finishing, lookahead, checkpoints and token values.
+#include "zyf_parser/lexer/lexer.h"
+
+#include "zyf_data_structures/abort.h"
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/lexer/utf8.h"
+
+namespace zyf {
+
+namespace {
+
+// The bytes whose handler is an ASCII identifier or keyword handler: the
+// keyword test of identifier_or_keyword gives Ident for the other letters.
+constexpr std::array<bool, 256> IDENTIFIER_FAST_PATH = [] {
+  std::array<bool, 256> t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = true;
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = true;
+  t['$'] = t['_'] = true;
+  return t;
+}();
+
+}  // namespace
+
+ErrorSnapshot ErrorSnapshot::full(const std::vector<ZyfDiagnostic>& errors) {
+  ErrorSnapshot snapshot;
+  snapshot.tag = Tag::Full;
+  snapshot.saved.reserve(errors.size());
+  for (const ZyfDiagnostic& error : errors) snapshot.saved.push_back(error.clone());
+  return snapshot;
+}
+
+Lexer::Lexer(Allocator& allocator, std::string_view source_text, SourceType source_type)
+    : source_{source_text.data(), source_text.data() + source_text.size(), source_text.data()},
+      allocator_(&allocator),
+      source_type_(source_type) {
+  // The first token of the source counts as following a line break.
+  token_.is_on_new_line = true;
+}
+
+Token Lexer::next_token() {
+  trivia.has_pure_comment = false;
+  trivia.has_no_side_effects_comment = false;
+  Kind kind;
+  for (;;) {
+    if (source_.end - source_.position <= 1) [[unlikely]] {
+      kind = next_token_at_end();
+      break;
+    }
+    // Most tokens are separated by exactly one space.
+    if (*source_.position == ' ') ++source_.position;
+    token_.start = offset();
+    std::uint8_t b = static_cast<std::uint8_t>(*source_.position);
+    // Line breaks and indentation end most lines; handled here they cost
+    // no dispatch (the handler does the same for the last byte).
+    if (b == '\n' || b == '\r') {
+      skip_line_break();
+      continue;
+    }
+    // Identifiers and keywords, half of all tokens, are lexed here too.
+    if (IDENTIFIER_FAST_PATH[b]) [[likely]] {
+      kind = identifier_or_keyword();
+      break;
+    }
+    kind = BYTE_HANDLERS[b](*this);
+    if (kind != Kind::Skip) break;
+  }
+  return finish_token(kind);
+}
+
+Kind Lexer::next_token_at_end() {
+  token_.start = offset();
+  if (at_end()) return Kind::Eof;
+  Kind kind = BYTE_HANDLERS[peek()](*this);
+  if (kind != Kind::Skip) return kind;
+  token_.start = source_length();
+  return Kind::Eof;
+}
+
+Token Lexer::lookahead() {
+  LexerCheckpoint saved = checkpoint();
+  Token token = next_token();
+  rewind(std::move(saved));
+  return token;
+}
+
+LexerCheckpoint Lexer::checkpoint() const {
+  ErrorSnapshot snapshot = errors.empty()
+                               ? ErrorSnapshot::empty()
+                               : ErrorSnapshot::of_count(static_cast<std::uint32_t>(errors.size()));
+  return LexerCheckpoint{token_, std::move(snapshot), offset()};
+}
+
+LexerCheckpoint Lexer::checkpoint_with_errors() const {
+  ErrorSnapshot snapshot = errors.empty() ? ErrorSnapshot::empty() : ErrorSnapshot::full(errors);
+  return LexerCheckpoint{token_, std::move(snapshot), offset()};
+}
+
+void Lexer::rewind(LexerCheckpoint checkpoint) {
+  switch (checkpoint.errors.tag) {
+    case ErrorSnapshot::Tag::Empty:
+      errors.clear();
+      break;
+    case ErrorSnapshot::Tag::Count:
+      if (checkpoint.errors.count <= errors.size()) {
+        errors.erase(errors.begin() + checkpoint.errors.count, errors.end());
+      }
+      break;
+    case ErrorSnapshot::Tag::Full:
+      errors = std::move(checkpoint.errors.saved);
+      break;
+  }
+  source_.position = source_.start + checkpoint.position;
+  token_ = checkpoint.token;
+}
+
+std::uint32_t Lexer::next_char() {
+  if (at_end()) zyf_abort("internal error: next_char at the end of the source");
+  DecodedChar c = decode_utf8(source_.position, source_.end);
+  source_.position += c.length;
+  return c.code_point;
+}
+
+std::uint32_t Lexer::peek_char() const { return decode_utf8(source_.position, source_.end).code_point; }
+
+void Lexer::report_invalid_character() {
+  std::uint32_t start = offset();
+  std::uint32_t c = next_char();
+  push_error(diagnostics::invalid_character(c, Span{start, offset()}));
+}
+
+void Lexer::report_unexpected_char() {
+  if (at_end()) {
+    report_unexpected_end_of_file();
+    return;
+  }
+  push_error(diagnostics::invalid_character(peek_char(), Span::at(offset())));
+}
+
+void Lexer::report_unexpected_end_of_file() {
+  push_error(diagnostics::unexpected_end_of_file(Span::at(offset())));
+}
+
+std::string_view Lexer::string_value(const Token& token) const {
+  if (token.escaped) {
+    const ArenaStr* cooked = escaped_strings_.find(token.start);
+    if (cooked == nullptr) zyf_abort("no entry found for key");
+    return cooked->view();
+  }
+  std::string_view text = source_text();
+  switch (token.kind) {
+    case Kind::Str:
+      return text.substr(token.start + 1, token.end - token.start - 2);
+    case Kind::PrivateIdentifier:
+      return text.substr(token.start + 1, token.end - token.start - 1);
+    default:
+      return text.substr(token.start, token.end - token.start);
+  }
+}
+
+ArenaStr Lexer::template_cooked(const Token& token) const {
+  if (token.escaped) {
+    const ArenaStr* cooked = escaped_templates_.find(token.start);
+    if (cooked == nullptr) zyf_abort("no entry found for key");
+    return *cooked;
+  }
+  return ArenaStr::from_source(template_raw(token));
+}
+
+std::string_view Lexer::template_raw(const Token& token) const {
+  // Every chunk opens with one delimiter byte (backtick or `}`) and closes
+  // with a backtick (1 byte) or `${` (2 bytes).
+  std::uint32_t close =
+      token.kind == Kind::TemplateHead || token.kind == Kind::TemplateMiddle ? 2 : 1;
+  std::uint32_t start = token.start + 1;
+  std::uint32_t end = token.end >= start + close ? token.end - close : start;
+  return source_text().substr(start, end - start);
+}
+
+void Lexer::save_escaped_string(ArenaStr text) {
+  escaped_strings_.insert(token_.start, text);
+  token_.escaped = true;
+}
+
+void Lexer::save_escaped_template(ArenaStr text) {
+  escaped_templates_.insert(token_.start, text);
+  token_.escaped = true;
+}
+
+}  // namespace zyf

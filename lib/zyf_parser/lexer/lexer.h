@@ -1,0 +1,257 @@
+// The lexer: turns the UTF-8 source of one parse into tokens on demand,
+// through a 256-entry table of byte handlers. It records comments,
+// irregular whitespace and lexical errors as it goes; cooked values of
+// escaped literals and names go into side maps keyed by token start.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "zyf_allocator/allocator.h"
+#include "zyf_allocator/arena_str.h"
+#include "zyf_allocator/string_builder.h"
+#include "zyf_diagnostics/diagnostic.h"
+#include "zyf_parser/lexer/keyword.h"
+#include "zyf_parser/lexer/kind.h"
+#include "zyf_parser/lexer/offset_map.h"
+#include "zyf_parser/lexer/scan.h"
+#include "zyf_parser/lexer/token.h"
+#include "zyf_parser/lexer/trivia.h"
+#include "zyf_span/source_type.h"
+
+namespace zyf {
+
+// What a checkpoint keeps of the lexer's error list.
+struct ErrorSnapshot {
+  enum class Tag : std::uint8_t { Empty, Count, Full };
+  Tag tag = Tag::Empty;
+  std::uint32_t count = 0;           // Count: the list's length
+  std::vector<ZyfDiagnostic> saved;  // Full: a copy of every error
+
+  static ErrorSnapshot empty() { return {}; }
+  static ErrorSnapshot of_count(std::uint32_t n) { return {Tag::Count, n, {}}; }
+  static ErrorSnapshot full(const std::vector<ZyfDiagnostic>& errors);
+};
+
+// A saved lexer position. Comments, irregular whitespace, the trivia flags
+// and the side maps are never rolled back.
+struct LexerCheckpoint {
+  Token token;  // the token being built
+  ErrorSnapshot errors;
+  std::uint32_t position;
+};
+
+struct LexerSource {
+  const char* start;
+  const char* end;
+  const char* position;  // the next byte to read; on a character boundary between tokens
+};
+
+enum class EscapeMode : std::uint8_t { String, Template };
+
+class Lexer {
+ public:
+  // `source_text` must be valid UTF-8 and shorter than 2^32 bytes.
+  Lexer(Allocator& allocator, std::string_view source_text, SourceType source_type);
+
+  // ---- Tokens ------------------------------------------------------------
+  // The next token, skipping whitespace and comments.
+  Token next_token();
+  // The token next_token would return now; the cursor, the token being
+  // built and the error list are left as they were.
+  Token lookahead();
+
+  // ---- Checkpoints -------------------------------------------------------
+  // Counts the errors (Empty or Count): enough when nothing removes errors.
+  LexerCheckpoint checkpoint() const;
+  // Copies the errors (Empty or Full): for speculation that may remove one.
+  LexerCheckpoint checkpoint_with_errors() const;
+  void rewind(LexerCheckpoint checkpoint);
+
+  // ---- Re-scans the parser asks for --------------------------------------
+  // The next JSX child from the cursor (text, `<`, `{` or Eof); no
+  // whitespace is skipped. The parser checks the token before it.
+  Token next_jsx_child();
+  // Splits the just-lexed `<=`, `<<` (length 2) or `<<=` (3) into `<`.
+  Token relex_as_left_angle(std::uint32_t length);
+  // Splits the just-lexed `>>` (length 2) or `>>>` (3) into `>`.
+  Token relex_as_right_angle(std::uint32_t length);
+  // Extends the just-lexed `>` token to the longest of `>=`, `>>`, `>>=`,
+  // `>>>`, `>>>=` (or keeps `>`), where the grammar allows it; the result
+  // keeps the token's line-break flag.
+  Token rescan_right_angle(const Token& current);
+  // The template chunk that follows a substitution, read from its closing
+  // `}` at `right_brace`: TemplateMiddle or TemplateTail (or an error kind).
+  Token read_template_continuation(std::uint32_t right_brace);
+  // Extends a JSX name over `-` and identifier parts from a non-ASCII byte.
+  void continue_jsx_identifier();
+  // Finishes a token the parser scanned itself (a regular expression):
+  // from `start` to the cursor, with the given kind.
+  Token finish_token_at(std::uint32_t start, Kind kind) {
+    token_.start = start;
+    return finish_token(kind);
+  }
+
+  // ---- Values ------------------------------------------------------------
+  // The value of a token: the cooked text when escaped, else the text
+  // between the quotes (strings), after the `#` (private names) or the
+  // token's text.
+  std::string_view string_value(const Token& token) const;
+  // The cooked text of a template chunk; absent (ArenaStr::none()) when the
+  // chunk has an invalid escape.
+  ArenaStr template_cooked(const Token& token) const;
+  // The raw text of a template chunk, without its delimiters.
+  std::string_view template_raw(const Token& token) const;
+
+  // ---- Cursor and state ----------------------------------------------------
+  std::string_view source_text() const {
+    return std::string_view(source_.start, static_cast<std::size_t>(source_.end - source_.start));
+  }
+  std::uint32_t source_length() const { return static_cast<std::uint32_t>(source_.end - source_.start); }
+  std::uint32_t offset() const { return offset_of(source_.position); }
+  // Moves the cursor (the hashbang, the parser's own scans). Must be a
+  // character boundary.
+  void set_offset(std::uint32_t offset) { source_.position = source_.start + offset; }
+  // After a fatal error: every later token is Eof at the end of the source.
+  void move_to_end() { source_.position = source_.end; }
+  SourceType source_type() const { return source_type_; }
+
+  TriviaBuilder trivia;
+  std::vector<ZyfDiagnostic> errors;
+  // Set by the JSX parser around the next_token call that reads an
+  // attribute value: quotes then read raw text up to the matching quote.
+  bool jsx_attribute_value_mode = false;
+
+  // ---- Scanning steps, called by the byte handlers -------------------------
+  Allocator& allocator() { return *allocator_; }
+  Token& token_being_built() { return token_; }
+  const char* pos() const { return source_.position; }
+  const char* end() const { return source_.end; }
+  bool at_end() const { return source_.position >= source_.end; }
+  std::uint32_t remaining() const { return static_cast<std::uint32_t>(source_.end - source_.position); }
+  std::uint32_t offset_of(const char* p) const { return static_cast<std::uint32_t>(p - source_.start); }
+  void set_pos(const char* p) { source_.position = p; }
+  void advance(std::uint32_t n) { source_.position += n; }
+  // The byte at the cursor (requires !at_end()).
+  std::uint8_t peek() const { return static_cast<std::uint8_t>(*source_.position); }
+  // The byte n places after the cursor, or 0 past the end.
+  std::uint8_t peek_at(std::uint32_t n) const {
+    return remaining() > n ? static_cast<std::uint8_t>(source_.position[n]) : 0;
+  }
+  bool next_is(char c) const { return !at_end() && *source_.position == c; }
+  bool eat(char c) {
+    if (!next_is(c)) return false;
+    ++source_.position;
+    return true;
+  }
+  // Decodes the character at the cursor and moves past it (requires !at_end()).
+  std::uint32_t next_char();
+  std::uint32_t peek_char() const;
+  bool is_script() const { return source_type_.is_script(); }
+
+  void push_error(ZyfDiagnostic error) { errors.push_back(std::move(error)); }
+  void report_invalid_character();
+  void report_unexpected_char();
+  void report_unexpected_end_of_file();
+  // Ends the token being built with `kind`: attaches the pending comments,
+  // clears the per-token state.
+  Token finish_token(Kind kind) {
+    trivia.previous_kind = kind;
+    trivia.attach_pending(token_.start);
+    trivia.saw_newline = false;
+    Token token = token_;
+    token.end = offset();
+    token.kind = kind;
+    token_ = Token{};
+    return token;
+  }
+
+  // Identifiers (identifier.cpp; the ASCII fast path is here, inline).
+  // The text of an ASCII-started identifier after its first byte (source,
+  // or cooked when it has escapes); the cursor is on the first byte.
+  std::string_view identifier_tail() {
+    const char* start = source_.position;
+    const char* p = scan::find_identifier_end(start + 1, source_.end);
+    source_.position = p;
+    if (p != source_.end) [[likely]] {
+      auto b = static_cast<std::uint8_t>(*p);
+      if (b >= 0x80) [[unlikely]] return identifier_tail_unicode(start);
+      if (b == '\\') [[unlikely]] return identifier_tail_escaped(start);
+    }
+    return std::string_view(start + 1, static_cast<std::size_t>(p - start - 1));
+  }
+  // An ASCII-started identifier: its keyword kind, or Ident.
+  Kind identifier_or_keyword() {
+    std::string_view tail = identifier_tail();
+    // The first byte and the tail are contiguous (in the source, or in the
+    // cooked text when the name has escapes).
+    const char* name = tail.data() - 1;
+    bool readable16 = !token_.escaped && source_.end - name >= 16;
+    return match_keyword_fast(name, tail.size() + 1, readable16);
+  }
+  [[gnu::noinline]] std::string_view identifier_tail_unicode(const char* start);
+  [[gnu::noinline]] std::string_view identifier_tail_escaped(const char* start);
+  std::string_view identifier_continue_unicode(const char* start);
+  std::string_view identifier_continue(const char* start);
+  std::string_view identifier_with_escapes(const char* start);
+  std::string_view unescape_identifier(StringBuilder& builder, bool at_start);
+  Kind identifier_starting_with_escape();
+  void save_escaped_string(ArenaStr text);
+  void save_escaped_template(ArenaStr text);
+  Kind read_private_identifier();
+  Kind read_private_identifier_slow();
+  Kind identifier_from_non_ascii();
+
+  // Numbers (numeric.cpp).
+  Kind read_number_digit();
+  Kind read_number_zero();
+  Kind read_number_dot();
+  Kind read_decimal_fraction();
+  Kind read_non_decimal_number(Kind kind);
+  Kind read_exponent(Kind kind);
+  void read_decimal_digits();
+  Kind check_after_number(Kind kind);
+
+  // Strings and escapes (string.cpp).
+  Kind read_string(char quote);
+  Kind read_jsx_attribute_string(char quote);
+  Kind read_string_escaped(char quote, const char* text_start);
+  void read_escape_sequence(StringBuilder& builder, EscapeMode mode, bool& valid);
+  int read_four_hex_digits();
+  void read_unicode_escape(StringBuilder& builder, bool& valid);
+  void set_lone_surrogates(StringBuilder& builder);
+  void report_unterminated_string();
+
+  // Templates (template.cpp).
+  Kind read_template_chunk(Kind at_substitution, Kind at_backtick);
+  Kind read_template_chunk_cooked(StringBuilder& builder, bool valid, Kind at_substitution,
+                                  Kind at_backtick);
+  void report_unterminated_template();
+
+  // Comments (comment.cpp).
+  Kind skip_single_line_comment();
+  Kind skip_block_comment();
+
+  // Whitespace (byte_handlers.cpp).
+  Kind skip_line_break();
+  Kind skip_irregular_whitespace(std::uint32_t length);
+  Kind skip_line_separator();
+
+ private:
+  Kind next_token_at_end();
+
+  LexerSource source_;
+  OffsetMap<ArenaStr> escaped_strings_;
+  // Absent values (ArenaStr::none()) mark chunks with an invalid escape.
+  OffsetMap<ArenaStr> escaped_templates_;
+  Token token_;
+  Allocator* allocator_;
+  SourceType source_type_;
+};
+
+using ByteHandler = Kind (*)(Lexer&);
+extern const std::array<ByteHandler, 256> BYTE_HANDLERS;
+
+}  // namespace zyf

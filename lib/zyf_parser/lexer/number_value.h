@@ -1,0 +1,34 @@
+// Values of numeric tokens, computed from their source text: the nearest
+// double (round half to even on the exact value, for every radix and
+// length) and the decimal digits of big integers.
+#pragma once
+
+#include <string_view>
+
+#include "zyf_allocator/allocator.h"
+#include "zyf_allocator/arena_str.h"
+#include "zyf_parser/lexer/kind.h"
+
+namespace zyf {
+
+// Digit texts without prefix; the `_with_separators` forms skip every `_`.
+double parse_binary_digits(std::string_view digits);
+double parse_octal_digits(std::string_view digits);
+double parse_hex_digits(std::string_view digits);
+double parse_binary_digits_with_separators(std::string_view digits);
+double parse_octal_digits_with_separators(std::string_view digits);
+double parse_hex_digits_with_separators(std::string_view digits);
+// A decimal integer, fraction or exponent text without `_` ("1", ".5",
+// "1.", "1e-7"); aborts on a text the lexer cannot have produced.
+double parse_decimal_number(std::string_view text);
+
+// The value of a numeric token of kind 149-155 from its whole text
+// (prefix, separators and all).
+double numeric_value(Kind kind, std::string_view text, bool has_separator);
+
+// The decimal digits of a big-integer token (kind 156-159) from its whole
+// text including the `n`: a slice of `text` when nothing had to change,
+// else a new string in the arena.
+ArenaStr bigint_value(Allocator& arena, Kind kind, std::string_view text, bool has_separator);
+
+}  // namespace zyf

@@ -1,0 +1,25 @@
+// The modes of zyf-dump. Each prints its view of one source text to `out`
+// and returns whether any error was reported.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "zyf_span/source_type.h"
+
+namespace zyf::dump {
+
+struct Input {
+  std::string path;
+  std::string text;
+  SourceType source_type;
+};
+
+// --tokens: every token (kind, span, flags, value when escaped), then the
+// comment records, then the lexer's errors.
+bool dump_tokens(const Input& input, std::string& out);
+
+// Whether `text` is valid UTF-8 (the lexer's precondition).
+bool is_valid_utf8(std::string_view text);
+
+}  // namespace zyf::dump

@@ -1,0 +1,141 @@
+// --tokens: the lexer's view of a file. Templates are followed through
+// their substitutions (a `}` that closes one continues the template), as
+// the parser would drive the lexer; everything else is plain next_token.
+#include <cstdio>
+#include <vector>
+
+#include "modes.h"
+#include "zyf_allocator/allocator.h"
+#include "zyf_parser/lexer/lexer.h"
+
+namespace zyf::dump {
+
+namespace {
+
+void append_quoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\x%02x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+void append_span(std::string& out, std::uint64_t start, std::uint64_t end) {
+  out += std::to_string(start);
+  out += '-';
+  out += std::to_string(end);
+}
+
+bool is_template_chunk(Kind k) {
+  return k == Kind::NoSubstitutionTemplate || k == Kind::TemplateHead ||
+         k == Kind::TemplateMiddle || k == Kind::TemplateTail;
+}
+
+void append_token(std::string& out, const Lexer& lexer, const Token& t) {
+  out += kind_debug_name(t.kind);
+  out += ' ';
+  append_span(out, t.start, t.end);
+  if (t.is_on_new_line) out += " nl";
+  if (t.has_separator) out += " sep";
+  if (t.lone_surrogates) out += " lone";
+  if (t.escaped) {
+    out += " escaped ";
+    if (is_template_chunk(t.kind)) {
+      ArenaStr cooked = lexer.template_cooked(t);
+      if (cooked.is_absent()) {
+        out += "absent";
+      } else {
+        append_quoted(out, cooked.view());
+      }
+    } else {
+      append_quoted(out, lexer.string_value(t));
+    }
+  }
+  out += '\n';
+}
+
+constexpr std::string_view COMMENT_KINDS[] = {"Line", "SingleLineBlock", "MultiLineBlock"};
+constexpr std::string_view ANNOTATIONS[] = {"None",          "Legal",   "Jsdoc",
+                                            "JsdocLegal",    "Pure",    "NoSideEffects",
+                                            "Webpack",       "Qelv",    "CoverageIgnore"};
+
+}  // namespace
+
+bool dump_tokens(const Input& input, std::string& out) {
+  Allocator allocator;
+  Lexer lexer(allocator, input.text, input.source_type);
+  // Per open template substitution, how many `{` are open inside it.
+  std::vector<int> substitutions;
+  for (;;) {
+    Token t = lexer.next_token();
+    if (!substitutions.empty()) {
+      if (t.kind == Kind::LCurly) {
+        ++substitutions.back();
+      } else if (t.kind == Kind::RCurly) {
+        if (substitutions.back() == 0) {
+          substitutions.pop_back();
+          t = lexer.read_template_continuation(t.start);
+        } else {
+          --substitutions.back();
+        }
+      }
+    }
+    if (t.kind == Kind::TemplateHead || t.kind == Kind::TemplateMiddle) substitutions.push_back(0);
+    append_token(out, lexer, t);
+    if (t.kind == Kind::Eof) break;
+  }
+  for (const CommentRecord& c : lexer.trivia.comments) {
+    out += "comment ";
+    out += COMMENT_KINDS[static_cast<int>(c.kind)];
+    out += ' ';
+    append_span(out, c.start, c.end);
+    out += c.position == CommentPosition::Leading ? " leading " : " trailing ";
+    out += std::to_string(c.attached_to);
+    out += " newlines=" + std::to_string(c.newlines) + ' ';
+    out += ANNOTATIONS[static_cast<int>(c.annotation)];
+    out += '\n';
+  }
+  for (Span s : lexer.trivia.irregular_whitespaces) {
+    out += "irregular-whitespace ";
+    append_span(out, s.start, s.end);
+    out += '\n';
+  }
+  for (const ZyfDiagnostic& e : lexer.errors) {
+    out += "error ";
+    append_quoted(out, e.message());
+    if (e.label_list()) {
+      for (const LabeledSpan& l : *e.label_list()) {
+        out += ' ';
+        append_span(out, l.span.offset, l.span.offset + l.span.length);
+      }
+    }
+    out += '\n';
+  }
+  return !lexer.errors.empty();
+}
+
+}  // namespace zyf::dump
