@@ -1,4 +1,6 @@
-// zyf-dump MODE [--lang js|jsx|ts|tsx|dts] FILE
+// zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
+//          [--tree] [--no-preserve-parens] FILE
+// Without --tokens the file is parsed and its errors printed.
 // Exit status: 0 when no error was reported, 1 when any was, 2 on a usage
 // or read failure.
 #include <cstdio>
@@ -34,8 +36,20 @@ constexpr Lang LANGS[] = {
     {"tsx", SourceType::tsx()}, {"dts", SourceType::dts()},
 };
 
+struct ModuleKindName {
+  std::string_view name;
+  zyf::ModuleKind kind;
+};
+
+constexpr ModuleKindName MODULE_KINDS[] = {
+    {"script", zyf::ModuleKind::Script},
+    {"module", zyf::ModuleKind::Module},
+    {"unambiguous", zyf::ModuleKind::Unambiguous},
+};
+
 int usage() {
-  std::cerr << "usage: zyf-dump --tokens [--lang js|jsx|ts|tsx|dts] FILE\n";
+  std::cerr << "usage: zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] "
+               "[--source-type script|module|unambiguous] [--tree] [--no-preserve-parens] FILE\n";
   return 2;
 }
 
@@ -44,9 +58,27 @@ int usage() {
 int main(int argc, char** argv) {
   const Mode* mode = nullptr;
   const Lang* lang = nullptr;
+  const ModuleKindName* module_kind = nullptr;
   const char* path = nullptr;
+  Input input;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
+    if (arg == "--tree") {
+      input.tree = true;
+      continue;
+    }
+    if (arg == "--no-preserve-parens") {
+      input.preserve_parens = false;
+      continue;
+    }
+    if (arg == "--source-type") {
+      if (++i == argc) return usage();
+      for (const ModuleKindName& m : MODULE_KINDS) {
+        if (m.name == argv[i]) module_kind = &m;
+      }
+      if (module_kind == nullptr) return usage();
+      continue;
+    }
     if (arg == "--lang") {
       if (++i == argc) return usage();
       for (const Lang& l : LANGS) {
@@ -66,9 +98,8 @@ int main(int argc, char** argv) {
     if (arg.starts_with("--") || path != nullptr) return usage();
     path = argv[i];
   }
-  if (mode == nullptr || path == nullptr) return usage();
+  if (path == nullptr) return usage();
 
-  Input input;
   input.path = path;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
@@ -91,9 +122,10 @@ int main(int argc, char** argv) {
   } else {
     input.source_type = SourceType::from_path(input.path).value_or(SourceType::js());
   }
+  if (module_kind != nullptr) input.source_type = input.source_type.with_module_kind(module_kind->kind);
 
   std::string out;
-  bool had_errors = mode->run(input, out);
+  bool had_errors = mode != nullptr ? mode->run(input, out) : zyf::dump::dump_parse(input, out);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return had_errors ? 1 : 0;
 }

@@ -13,11 +13,19 @@ struct Input {
   std::string path;
   std::string text;
   SourceType source_type;
+  // Parse mode: what to print besides the errors.
+  bool tree = false;
+  bool module_record = false;
+  bool preserve_parens = true;
 };
 
 // --tokens: every token (kind, span, flags, value when escaped), then the
 // comment records, then the lexer's errors.
 bool dump_tokens(const Input& input, std::string& out);
+
+// The default mode: parses the file and prints each error (message, code,
+// labels, help), then with `tree` the syntax tree.
+bool dump_parse(const Input& input, std::string& out);
 
 // Whether `text` is valid UTF-8 (the lexer's precondition).
 bool is_valid_utf8(std::string_view text);

@@ -5,50 +5,13 @@
 #include <vector>
 
 #include "modes.h"
+#include "print.h"
 #include "zyf_allocator/allocator.h"
 #include "zyf_parser/lexer/lexer.h"
 
 namespace zyf::dump {
 
 namespace {
-
-void append_quoted(std::string& out, std::string_view text) {
-  out += '"';
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-}
-
-void append_span(std::string& out, std::uint64_t start, std::uint64_t end) {
-  out += std::to_string(start);
-  out += '-';
-  out += std::to_string(end);
-}
 
 bool is_template_chunk(Kind k) {
   return k == Kind::NoSubstitutionTemplate || k == Kind::TemplateHead ||
@@ -124,17 +87,7 @@ bool dump_tokens(const Input& input, std::string& out) {
     append_span(out, s.start, s.end);
     out += '\n';
   }
-  for (const ZyfDiagnostic& e : lexer.errors) {
-    out += "error ";
-    append_quoted(out, e.message());
-    if (e.label_list()) {
-      for (const LabeledSpan& l : *e.label_list()) {
-        out += ' ';
-        append_span(out, l.span.offset, l.span.offset + l.span.length);
-      }
-    }
-    out += '\n';
-  }
+  for (const ZyfDiagnostic& e : lexer.errors) append_error_line(out, e);
   return !lexer.errors.empty();
 }
 

@@ -198,6 +198,7 @@ TEST(JsMessages, SpanOnlyMessagesCarryTheirTextsAndOnePlainLabel) {
       {ROW(for_of_let),
        "The left-hand side of a `for...of` statement may not start with `let`",
        NO_HELP},
+      {ROW(nesting_depth_exceeded), "Maximum nesting depth exceeded", NO_HELP},
   };
   // Each row of the constructors' table has its expectation here.
   const std::set<std::string_view> declared = {

@@ -1,0 +1,181 @@
+// Error recovery: the one fatal error of a parse, the choice of error for an
+// unexpected token (the lexer's own explanation, a merge-conflict marker, or
+// "Unexpected token"), the escaped-keyword report and the placeholders.
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/parser.h"
+
+namespace zyf {
+
+void Parser::set_fatal_error(ZyfDiagnostic error) {
+  if (fatal) return;
+  lexer.move_to_end();
+  fatal = FatalError{std::move(error), errors.size(), token.kind == Kind::Eof, false};
+}
+
+void Parser::set_unexpected() {
+  // An Eof or Undetermined token that a lexer error path produced comes with
+  // the lexer's explanation; such an Eof spans from the failed construct.
+  bool from_lexer_error_path =
+      token.kind == Kind::Undetermined ||
+      (token.kind == Kind::Eof && token.start < lexer.source_length());
+  if (!fatal && from_lexer_error_path && !lexer.errors.empty()) {
+    std::size_t index = lexer.errors.size() - 1;
+    ZyfDiagnostic error = std::move(lexer.errors.back());
+    lexer.errors.pop_back();
+    taken_lexer_errors.push_back(TakenLexerError{index, error.clone()});
+    set_fatal_error(std::move(error));
+    fatal->from_lexer = true;
+    return;
+  }
+  if (std::optional<Span> start = find_diff_marker()) {
+    std::optional<Span> middle;
+    std::optional<Span> end;
+    lookahead([&] {
+      while (!at(Kind::Eof)) {
+        advance(token.kind);
+        if (std::optional<Span> marker = find_diff_marker()) {
+          char c = source_text[marker->start];
+          if (c == '=' && !middle) middle = marker;
+          if (c == '>') {
+            end = marker;
+            break;
+          }
+        }
+      }
+      return 0;
+    });
+    set_fatal_error(diagnostics::diff_marker(*start, middle, end));
+    return;
+  }
+  set_fatal_error(diagnostics::unexpected_token(token.span()));
+}
+
+std::optional<Span> Parser::find_diff_marker() const {
+  if (token.start != 0 && !token.is_on_new_line) return std::nullopt;
+  if (source_text.size() - token.start < 7) return std::nullopt;
+  char c = source_text[token.start];
+  if (c != '<' && c != '=' && c != '>' && c != '|') return std::nullopt;
+  for (std::uint32_t i = 1; i < 7; ++i) {
+    if (source_text[token.start + i] != c) return std::nullopt;
+  }
+  return Span{token.start, token.start + 7};
+}
+
+void Parser::report_escaped_keyword(Span span) { errors.push_back(diagnostics::escaped_keyword(span)); }
+
+DepthGuard::DepthGuard(Parser& parser) : parser_(parser), exceeded_(false) {
+  if (++parser_.depth > MAX_NESTING_DEPTH) [[unlikely]] {
+    exceeded_ = true;
+    parser_.set_fatal_error(diagnostics::nesting_depth_exceeded(parser_.token.span()));
+  }
+}
+
+// ---- Placeholders ----------------------------------------------------------
+
+template <>
+Expression Parser::placeholder<Expression>() {
+  return Expression::placeholder(allocator);
+}
+template <>
+Statement Parser::placeholder<Statement>() {
+  return Statement::placeholder(allocator);
+}
+template <>
+SimpleAssignmentTarget Parser::placeholder<SimpleAssignmentTarget>() {
+  return SimpleAssignmentTarget::placeholder(allocator);
+}
+template <>
+AssignmentProperty Parser::placeholder<AssignmentProperty>() {
+  return AssignmentProperty::placeholder(allocator);
+}
+template <>
+TSType Parser::placeholder<TSType>() {
+  return TSType::placeholder(allocator);
+}
+template <>
+ClassElement Parser::placeholder<ClassElement>() {
+  return ClassElement::placeholder(allocator);
+}
+template <>
+JSXElementName Parser::placeholder<JSXElementName>() {
+  return JSXElementName::placeholder(allocator);
+}
+template <>
+JSXAttributeValue Parser::placeholder<JSXAttributeValue>() {
+  return JSXAttributeValue::placeholder(allocator);
+}
+template <>
+TSEnumMemberName Parser::placeholder<TSEnumMemberName>() {
+  return TSEnumMemberName::placeholder(allocator);
+}
+template <>
+BindingIdentifier Parser::placeholder<BindingIdentifier>() {
+  return BindingIdentifier{.span = Span{0, 0}, .name = ArenaStr::empty_string(), .symbol_id = 0};
+}
+template <>
+IdentifierName Parser::placeholder<IdentifierName>() {
+  return IdentifierName{.span = Span{0, 0}, .name = ArenaStr::empty_string()};
+}
+template <>
+LabelIdentifier Parser::placeholder<LabelIdentifier>() {
+  return LabelIdentifier{.span = Span{0, 0}, .name = ArenaStr::empty_string()};
+}
+template <>
+ArenaBox<IdentifierReference> Parser::placeholder<ArenaBox<IdentifierReference>>() {
+  return ArenaBox<IdentifierReference>{alloc(IdentifierReference{
+      .span = Span{0, 0}, .name = ArenaStr::empty_string(), .reference_id = 0})};
+}
+template <>
+ArenaBox<Function> Parser::placeholder<ArenaBox<Function>>() {
+  return ArenaBox<Function>{alloc(Function::placeholder(allocator))};
+}
+template <>
+ArenaBox<ObjectProperty> Parser::placeholder<ArenaBox<ObjectProperty>>() {
+  return ArenaBox<ObjectProperty>{alloc(ObjectProperty::placeholder(allocator))};
+}
+template <>
+ArenaBox<JSXMemberExpression> Parser::placeholder<ArenaBox<JSXMemberExpression>>() {
+  return ArenaBox<JSXMemberExpression>{alloc(JSXMemberExpression::placeholder(allocator))};
+}
+template <>
+ArenaBox<TSIndexSignature> Parser::placeholder<ArenaBox<TSIndexSignature>>() {
+  return ArenaBox<TSIndexSignature>{alloc(TSIndexSignature::placeholder(allocator))};
+}
+template <>
+ArenaBox<TSTypeParameterInstantiation> Parser::placeholder<ArenaBox<TSTypeParameterInstantiation>>() {
+  return ArenaBox<TSTypeParameterInstantiation>{alloc(TSTypeParameterInstantiation{
+      .span = Span{0, 0}, .params = ArenaVec<TSType>::make(allocator)})};
+}
+template <>
+Declaration Parser::placeholder<Declaration>() {
+  return Statement::placeholder_declaration(allocator).as_declaration();
+}
+template <>
+BindingPattern Parser::placeholder<BindingPattern>() {
+  return BindingPattern::from(alloc(placeholder<BindingIdentifier>()));
+}
+template <>
+ArrayAssignmentTarget Parser::placeholder<ArrayAssignmentTarget>() {
+  return ArrayAssignmentTarget{.span = Span{0, 0},
+                               .elements = ArenaVec<AssignmentElement>::make(allocator),
+                               .rest = ArenaBox<AssignmentTargetRest>::none()};
+}
+template <>
+ObjectAssignmentTarget Parser::placeholder<ObjectAssignmentTarget>() {
+  return ObjectAssignmentTarget{.span = Span{0, 0},
+                                .properties = ArenaVec<AssignmentProperty>::make(allocator),
+                                .rest = ArenaBox<AssignmentTargetRest>::none()};
+}
+template <>
+ImportAttribute Parser::placeholder<ImportAttribute>() {
+  IdentifierName key{.span = Span{0, 0}, .name = ArenaStr::empty_string()};
+  return ImportAttribute{
+      .span = Span{0, 0},
+      .key = ImportAttributeKey::from(key),
+      .value = StringLiteral{.span = Span{0, 0},
+                             .value = ArenaStr::empty_string(),
+                             .raw = ArenaStr::none(),
+                             .lone_surrogates = 0}};
+}
+
+}  // namespace zyf

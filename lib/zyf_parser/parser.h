@@ -1,0 +1,525 @@
+// The recursive-descent parser for JavaScript, TypeScript and JSX. One
+// `Parser` lives for one call of `Parser::parse`; the grammar routines are
+// its methods, spread over files by grammar area (js/, ts/, jsx/).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "absl/container/flat_hash_map.h"
+#include "absl/container/flat_hash_set.h"
+#include "zyf_allocator/allocator.h"
+#include "zyf_ast/ast.h"
+#include "zyf_diagnostics/diagnostic.h"
+#include "zyf_parser/lexer/lexer.h"
+#include "zyf_parser/modifiers.h"
+#include "zyf_parser/module_record.h"
+#include "zyf_span/source_type.h"
+#include "zyf_span/span.h"
+
+namespace zyf {
+
+struct ParsingOptions {
+  // Hand each regular-expression literal to the pattern parser.
+  bool regex_patterns = false;
+  // Accept `return` outside functions.
+  bool return_outside_functions = false;
+  // Keep ParenthesizedExpression nodes (and parenthesized types).
+  bool preserve_parens = true;
+  // Parse V8 runtime calls (`%Foo()`).
+  bool v8_intrinsics = false;
+};
+
+struct ParserReturn {
+  std::vector<ZyfDiagnostic> errors;
+  Program program;
+  ModuleRecord module_record;
+  std::vector<Span> irregular_whitespaces;
+  // A fatal error was recorded, or the source was 4 GiB or longer.
+  bool panicked = false;
+  bool is_flow_language = false;
+};
+
+// One byte of flags, saved and restored around sub-parses.
+enum class ParserContext : std::uint8_t {
+  None = 0,
+  In = 0x01,
+  Yield = 0x02,
+  Await = 0x04,
+  Return = 0x08,
+  Decorator = 0x10,
+  DisallowConditionalTypes = 0x20,
+  Ambient = 0x40,
+};
+constexpr ParserContext operator|(ParserContext a, ParserContext b) {
+  return static_cast<ParserContext>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+constexpr ParserContext operator&(ParserContext a, ParserContext b) {
+  return static_cast<ParserContext>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
+}
+constexpr ParserContext operator~(ParserContext a) {
+  return static_cast<ParserContext>(~static_cast<std::uint8_t>(a));
+}
+constexpr bool has(ParserContext context, ParserContext flag) {
+  return (static_cast<std::uint8_t>(context) & static_cast<std::uint8_t>(flag)) != 0;
+}
+
+// Where a statement is parsed; 2 to 7 are the single-statement contexts.
+enum class StatementContext : std::uint8_t {
+  StatementList = 0,
+  TopLevelStatementList = 1,
+  If = 2,
+  Label = 3,
+  Do = 4,
+  While = 5,
+  With = 6,
+  For = 7,
+};
+constexpr bool is_single_statement_context(StatementContext c) {
+  return static_cast<std::uint8_t>(c) >= 2;
+}
+
+// What a caller of Parser::parse_function parses.
+enum class FunctionKind : std::uint8_t {
+  ClassConstructor = 0,
+  ClassMethod = 1,
+  ObjectMethod = 2,
+  Declaration = 3,
+  Expression = 4,
+  DefaultExport = 5,
+  AmbientDeclaration = 6,
+};
+
+// The first fatal error and the length of the error list when it was made.
+struct FatalError {
+  ZyfDiagnostic diagnostic;
+  std::size_t errors_len;
+  // Made while the current token was the end of the file.
+  bool at_end;
+  // Taken from the lexer's error list (its explanation of an early end).
+  bool from_lexer;
+};
+
+// A lexer error that Parser::set_unexpected took over as the fatal error,
+// with its index in the lexer's list, so that a rewind can put it back.
+struct TakenLexerError {
+  std::size_t index;
+  ZyfDiagnostic diagnostic;
+};
+
+// A saved parser position for speculative parsing. Rewinding restores it;
+// a checkpoint that is not rewound must be committed (Parser::commit).
+// It costs O(1): the lexer's errors are counted, not copied, and the one
+// lexer error a speculation may take over is logged in taken_lexer_errors.
+struct ParserCheckpoint {
+  LexerCheckpoint lexer;
+  Token token;
+  std::optional<FatalError> fatal_error;
+  std::size_t errors_len;
+  std::size_t taken_lexer_errors_len;
+  std::uint32_t prev_token_end;
+  ModuleRecordBuilder::Mark module_mark;
+};
+
+struct DirectivesAndStatements {
+  ArenaVec<Directive> directives;
+  ArenaVec<Statement> statements;
+};
+
+struct FormalParametersResult {
+  ArenaBox<TSThisParameter> this_param;
+  ArenaBox<FormalParameters> params;
+};
+
+struct PropertyKeyResult {
+  PropertyKey key;
+  bool computed;
+};
+
+// An entry of the cover-initialiser table: `{a = 1}` in an object literal.
+struct CoverInitializer {
+  Span span;
+  Expression initializer;
+};
+
+// Results of grammar areas that only their own files need in full.
+struct ArrowFunctionHead;
+struct ClassHeritage;
+
+// The deepest nesting of expressions, statements, types, patterns and JSX
+// that a parse accepts; deeper sources get a fatal error instead of
+// exhausting the stack. Measured so that the parse and the later tree walks
+// fit in a 1 MiB stack with room to spare.
+inline constexpr std::uint32_t MAX_NESTING_DEPTH = 1000;
+
+class Parser {
+ public:
+  static ParserReturn parse(std::string_view source_text, Allocator& allocator,
+                            ParsingOptions options, SourceType source_type);
+
+  Parser(std::string_view lexer_text, std::string_view source_text, Allocator& allocator,
+         ParsingOptions options, SourceType source_type);
+
+  // ---- State (read freely by the grammar routines) -------------------------
+  absl::flat_hash_set<std::uint32_t> not_arrow_memo;
+  // Recorded in source order so that the leftover errors come out in a fixed order.
+  std::vector<std::pair<std::uint32_t, CoverInitializer>> cover_initializers;
+  absl::flat_hash_map<std::uint32_t, std::size_t> cover_initializer_index;
+  absl::flat_hash_map<std::uint32_t, Span> trailing_commas;
+  ModuleRecordBuilder module_record_builder;
+  Lexer lexer;
+  std::optional<FatalError> fatal;
+  std::vector<TakenLexerError> taken_lexer_errors;
+  Token token;
+  std::string_view source_text;
+  Allocator& allocator;
+  std::vector<ZyfDiagnostic> errors;
+  std::uint32_t prev_token_end = 0;
+  ParsingOptions options;
+  ParserContext context;
+  SourceType source_type;
+  bool is_ts;
+  std::uint32_t depth = 0;
+
+  // ---- Cursor --------------------------------------------------------------
+  Kind cur_kind() const { return token.kind; }
+  bool at(Kind kind) const { return token.kind == kind; }
+  std::uint32_t cur_start() const { return token.start; }
+  Span cur_span() const { return token.span(); }
+  // The span from `start` to the end of the token before the current one.
+  Span end_span(std::uint32_t start) const { return Span{start, prev_token_end}; }
+  bool has_fatal_error() const { return fatal.has_value(); }
+  bool in_context(ParserContext flag) const { return has(context, flag); }
+  void set_context(ParserContext flag, bool on) {
+    context = on ? (context | flag) : (context & ~flag);
+  }
+  std::string_view cur_src() const;
+  // The value of the current token: cooked when escaped, else its text
+  // (identifiers), the text between the quotes (strings), after `#`.
+  std::string_view current_string_value() const;
+  // Reads the annotation flags of the current token.
+  bool cur_has_pure_comment() const { return lexer.trivia.has_pure_comment; }
+  bool cur_has_no_side_effects_comment() const { return lexer.trivia.has_no_side_effects_comment; }
+
+  void advance(Kind kind);
+  // Moves on without the escaped-keyword report (identifier readers).
+  void bump_any();
+  bool eat(Kind kind);
+  void expect(Kind kind);
+  void set_expect_error(Kind kind);
+  void asi();
+  ParserCheckpoint checkpoint();
+  void rewind(ParserCheckpoint checkpoint);
+  // Discards a checkpoint, keeping what was parsed since; a fatal error
+  // recorded before the checkpoint comes back.
+  void commit(ParserCheckpoint checkpoint);
+  template <class Test>
+  auto lookahead(Test test) -> decltype(test());
+  bool is_asserts_predicate_start();
+  bool is_token_after_next_from();
+  bool is_start_of_function_type();
+  bool is_mapped_type_start();
+  bool is_using_declaration_start();
+  bool is_statement_modifier();
+  bool try_parse_modifier();
+  static bool can_follow_modifier(Kind kind);
+
+  // ---- Errors --------------------------------------------------------------
+  void set_fatal_error(ZyfDiagnostic error);
+  void set_unexpected();
+  std::optional<Span> find_diff_marker() const;
+  void report_escaped_keyword(Span span);
+  void push_error(ZyfDiagnostic error) { errors.push_back(std::move(error)); }
+  template <class T>
+  T placeholder();
+  template <class T>
+  T unexpected() {
+    set_unexpected();
+    return placeholder<T>();
+  }
+  template <class T>
+  T fatal_error(ZyfDiagnostic error) {
+    set_fatal_error(std::move(error));
+    return placeholder<T>();
+  }
+
+  // ---- Nodes ---------------------------------------------------------------
+  template <class T>
+  T* alloc(const T& value) {
+    return allocator.alloc_value(value);
+  }
+  template <class T>
+  ArenaVec<T> new_vec() {
+    return ArenaVec<T>::make(allocator);
+  }
+  ArenaStr str(std::string_view text) const { return ArenaStr::from_source(text); }
+
+  // ---- Expressions: entry, identifiers, binary operators ------------------
+  Expression parse_expression();
+  Expression parse_paren_expression();
+  Expression parse_binary_expression(std::uint8_t min_precedence);
+  ArenaBox<IdentifierReference> parse_identifier_reference();
+  BindingIdentifier parse_binding_identifier();
+  LabelIdentifier parse_label_identifier();
+  IdentifierName parse_identifier_name();
+  void check_await_yield_identifier(Kind kind, ParserContext context, Span span);
+
+  // ---- Expressions: unary, update, await, yield ----------------------------
+  Expression parse_unary_expression(std::uint32_t start);
+  Expression parse_update_expression(std::uint32_t start);
+
+  // ---- Expressions: primary, regular expressions, templates ----------------
+  Expression parse_primary_expression();
+  TemplateElement parse_template_element(bool tagged);
+  ArrayElement parse_array_expression_element();
+
+  // ---- Expressions: member, call and optional chains -----------------------
+  Expression parse_left_hand_side_expression();
+  Expression parse_member_expression_rest(std::uint32_t start, Expression lhs,
+                                          bool& in_optional_chain, bool allow_optional_chain);
+  ArenaBox<TaggedTemplateExpression> parse_tagged_template(
+      std::uint32_t start, Expression tag, ArenaBox<TSTypeParameterInstantiation> type_arguments,
+      bool in_optional_chain);
+  CallArgument parse_argument();
+  Expression parse_new_expression(std::uint32_t start, Span new_span);
+
+  // ---- Expressions: assignment, conditional, arrow functions ---------------
+  Expression parse_assignment_expression(bool allow_return_type_in_arrow);
+  ArrowFunctionHead parse_arrow_function_head();
+  ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(ArrowFunctionHead& head,
+                                                              bool allow_return_type_in_arrow);
+  ArenaBox<ArrowFunctionExpression> parse_simple_arrow_function(
+      std::uint32_t start, ArenaBox<IdentifierReference> param, bool async,
+      bool allow_return_type_in_arrow);
+
+  // ---- Cover grammar: expressions to assignment targets --------------------
+  AssignmentTarget expression_to_assignment_target(Expression expression);
+  SimpleAssignmentTarget expression_to_simple_assignment_target(Expression expression);
+  AssignmentElement expression_to_assignment_element(Expression expression);
+  ArrayAssignmentTarget array_expression_to_assignment_target(ArenaBox<ArrayExpression> array);
+  ObjectAssignmentTarget object_expression_to_assignment_target(ArenaBox<ObjectExpression> object);
+  AssignmentProperty object_property_to_assignment_property(ArenaBox<ObjectProperty> property);
+
+  // ---- Decorators and V8 intrinsics ----------------------------------------
+  ArenaVec<Decorator> parse_decorators();
+  ArenaBox<V8IntrinsicExpression> parse_v8_intrinsic_expression();
+
+  // ---- Literals ------------------------------------------------------------
+  Expression parse_literal_expression();
+
+  // ---- Statements ----------------------------------------------------------
+  DirectivesAndStatements parse_directives_and_statements(bool top_level);
+  Statement parse_statement_list_item(StatementContext statement_context);
+  ArenaBox<BlockStatement> parse_block_statement();
+  Statement parse_expression_or_labeled_statement();
+  Statement parse_expression_statement(std::uint32_t start, Expression expression);
+
+  // ---- Control flow --------------------------------------------------------
+  Statement parse_for_variable_head(std::uint32_t start, Span paren, std::uint32_t declaration_start,
+                                    VariableDeclarationKind kind, bool is_await);
+  Statement parse_for_using_head(std::uint32_t start, Span paren, bool is_await);
+  Statement parse_for_loop_rest(std::uint32_t start, Span paren, ForInit init, bool is_await);
+  Statement parse_for_in_rest(std::uint32_t start, Span paren, bool is_await, ForInOfLeft left);
+  Statement parse_for_of_rest(std::uint32_t start, Span paren, bool is_await, ForInOfLeft left);
+  ArenaBox<CatchClause> parse_catch_clause();
+
+  // ---- Variable and using declarations -------------------------------------
+  ArenaBox<VariableDeclaration> parse_variable_declaration(std::uint32_t start,
+                                                           VariableDeclarationKind kind,
+                                                           bool statement, bool declare);
+  VariableDeclarator parse_variable_declarator(bool check_initializer, VariableDeclarationKind kind);
+  void check_missing_initializer(const VariableDeclarator& declarator);
+  Statement parse_lexical_declaration_statement(std::uint32_t start, VariableDeclarationKind kind,
+                                                StatementContext statement_context);
+  Statement parse_let_statement(StatementContext statement_context);
+  bool is_identifier_or_brace_on_same_line();
+  bool is_await_using_declaration();
+  Statement parse_using_statement(StatementContext statement_context);
+  VariableDeclaration parse_using_declaration(StatementContext statement_context);
+
+  // ---- Functions and formal parameters -------------------------------------
+  ArenaBox<Function> parse_function(std::uint32_t start, BindingIdentifier id, bool is_async,
+                                    bool generator, FunctionKind kind,
+                                    FormalParameterKind parameter_kind, const Modifiers& modifiers);
+  BindingIdentifier parse_function_id(FunctionKind kind, bool is_async, bool generator);
+  ArenaBox<Function> parse_function_declaration(std::uint32_t start, bool is_async,
+                                                FunctionKind kind);
+  Statement parse_function_declaration_statement(std::uint32_t start, bool is_async,
+                                                 StatementContext statement_context);
+  ArenaBox<FunctionBody> parse_function_body();
+  FormalParametersResult parse_formal_parameters(FunctionKind kind,
+                                                 FormalParameterKind parameter_kind);
+
+  // ---- Classes and class elements ------------------------------------------
+  ArenaBox<Class> parse_class(std::uint32_t start, ClassType type, const Modifiers& modifiers,
+                              ArenaVec<Decorator> decorators);
+  Statement parse_class_statement(std::uint32_t start, StatementContext statement_context,
+                                  const Modifiers& modifiers, ArenaVec<Decorator> decorators);
+  ClassHeritage parse_class_heritage();
+  ClassElement parse_class_getter_setter(std::uint32_t start, const Modifiers& modifiers,
+                                         ArenaVec<Decorator> decorators, bool is_abstract,
+                                         MethodDefinitionKind kind);
+  ClassElement parse_class_element(std::uint32_t start, const Modifiers& modifiers,
+                                   ArenaVec<Decorator> decorators, bool is_abstract);
+  PropertyKeyResult parse_class_element_name(const Modifiers& modifiers);
+  void check_method_definition(const MethodDefinition& method);
+  void check_getter(const FormalParameters& params);
+  void check_setter(const Function& function);
+
+  // ---- Object literals and property keys -----------------------------------
+  ArenaBox<ObjectExpression> parse_object_expression();
+  ObjectLiteralEntry parse_object_property_definition();
+  ObjectLiteralEntry parse_object_getter_setter(std::uint32_t start, PropertyKind kind,
+                                                const Modifiers& modifiers);
+  PropertyKeyResult parse_property_key();
+  ArenaBox<SpreadElement> parse_spread_element();
+
+  // ---- Binding patterns ----------------------------------------------------
+  BindingPattern parse_binding_pattern();
+  BindingPattern parse_binding_element();
+  BindingPattern parse_array_pattern();
+  BindingPattern parse_object_pattern();
+  ArenaBox<BindingRestElement> parse_rest_element();
+
+  // ---- Imports, exports, dynamic import ------------------------------------
+  Statement parse_import_declaration(std::uint32_t start, bool top_level);
+  ArenaVec<ImportDeclarationSpecifier> parse_import_specifier_list(bool type_only_statement);
+  ArenaBox<ImportNamespaceSpecifier> parse_import_namespace_specifier();
+  ModuleExportName parse_module_export_name();
+  ArenaBox<WithClause> parse_with_clause();
+  ImportAttribute parse_import_attribute();
+  Statement parse_export_declaration(std::uint32_t start, ArenaVec<Decorator> decorators,
+                                     StatementContext statement_context);
+  ArenaBox<ExportNamedDeclaration> parse_export_named_specifiers(std::uint32_t start,
+                                                                 bool top_level);
+  ArenaBox<ExportNamedDeclaration> parse_exported_declaration(std::uint32_t start,
+                                                              ArenaVec<Decorator> decorators,
+                                                              bool top_level);
+  ImportOrExportKind parse_import_or_export_kind();
+  Expression parse_import_call(std::uint32_t start, ImportPhase phase);
+
+  // ---- Modifiers -----------------------------------------------------------
+  Modifiers parse_statement_modifiers();
+  Modifiers parse_class_element_modifiers(bool allow_const, bool stop_at_static_block);
+
+  // ---- JSX -----------------------------------------------------------------
+  Expression parse_jsx_expression();
+  ArenaBox<JSXElement> parse_jsx_element(std::uint32_t start, bool in_child);
+  ArenaBox<JSXFragment> parse_jsx_fragment(std::uint32_t start, bool in_child);
+  std::optional<JSXChild> parse_jsx_child();
+  JSXElementName parse_jsx_element_name();
+  JSXIdentifier parse_jsx_identifier();
+  ArenaBox<JSXExpressionContainer> parse_jsx_expression_container(std::uint32_t start,
+                                                                  bool in_child);
+
+  // ---- TypeScript: types ---------------------------------------------------
+  TSType parse_ts_type();
+  TSType parse_ts_intersection_type();
+  TSType parse_ts_type_operator();
+  bool is_start_of_ts_type(bool in_start_of_parameter);
+  TSType parse_ts_non_array_type();
+  TSTypeName parse_ts_type_name();
+  TSTypeName parse_ts_qualified_name_rest(std::uint32_t start, TSTypeName left);
+
+  // ---- TypeScript: type parameters, arguments, annotations -----------------
+  ArenaBox<TSTypeParameterDeclaration> parse_ts_type_parameters();
+  ArenaBox<TSTypeParameterInstantiation> parse_ts_type_arguments();
+  ArenaBox<TSTypeParameterInstantiation> try_parse_ts_type_arguments_in_expression();
+  ArenaVec<CallArgument> parse_call_arguments(Token open_paren);
+  ArenaBox<TSTypeAnnotation> parse_ts_type_annotation();
+  ArenaBox<TSTypeAnnotation> parse_ts_return_type();
+  ArenaVec<TSClassImplements> parse_ts_implements_clause();
+
+  // ---- TypeScript: type members and signatures -----------------------------
+  bool is_ts_index_signature_start();
+  ArenaBox<TSIndexSignature> parse_ts_index_signature(std::uint32_t start, ModifierFlags flags);
+
+  // ---- TypeScript: declarations --------------------------------------------
+  Declaration parse_declaration_with_modifiers(std::uint32_t start);
+  Declaration parse_declaration(std::uint32_t start, const Modifiers& modifiers,
+                                ArenaVec<Decorator> decorators);
+  bool is_ts_declaration_start();
+  ArenaBox<TSEnumDeclaration> parse_ts_enum_declaration(std::uint32_t start,
+                                                        const Modifiers& modifiers);
+  Declaration parse_ts_import_equals_declaration(ImportOrExportKind import_kind,
+                                                 BindingIdentifier id, std::uint32_t start);
+};
+
+// Counts one level of nesting for as long as it lives; a parse nested
+// deeper than MAX_NESTING_DEPTH records a fatal error at the current token.
+class DepthGuard {
+ public:
+  explicit DepthGuard(Parser& parser);
+  ~DepthGuard() { --parser_.depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  // The limit was passed here: the caller returns its placeholder.
+  bool exceeded() const { return exceeded_; }
+
+ private:
+  Parser& parser_;
+  bool exceeded_;
+};
+
+// Sets the `pure` flag of the call or `new` that `expression` begins with.
+void mark_call_pure(Expression expression);
+
+template <class Test>
+auto Parser::lookahead(Test test) -> decltype(test()) {
+  ParserCheckpoint saved = checkpoint();
+  auto result = test();
+  rewind(std::move(saved));
+  return result;
+}
+
+// The placeholders the recovery entries return.
+template <>
+Expression Parser::placeholder<Expression>();
+template <>
+Statement Parser::placeholder<Statement>();
+template <>
+SimpleAssignmentTarget Parser::placeholder<SimpleAssignmentTarget>();
+template <>
+AssignmentProperty Parser::placeholder<AssignmentProperty>();
+template <>
+TSType Parser::placeholder<TSType>();
+template <>
+ClassElement Parser::placeholder<ClassElement>();
+template <>
+JSXElementName Parser::placeholder<JSXElementName>();
+template <>
+JSXAttributeValue Parser::placeholder<JSXAttributeValue>();
+template <>
+TSEnumMemberName Parser::placeholder<TSEnumMemberName>();
+template <>
+BindingIdentifier Parser::placeholder<BindingIdentifier>();
+template <>
+IdentifierName Parser::placeholder<IdentifierName>();
+template <>
+LabelIdentifier Parser::placeholder<LabelIdentifier>();
+template <>
+ArenaBox<IdentifierReference> Parser::placeholder<ArenaBox<IdentifierReference>>();
+template <>
+ArenaBox<Function> Parser::placeholder<ArenaBox<Function>>();
+template <>
+ArenaBox<ObjectProperty> Parser::placeholder<ArenaBox<ObjectProperty>>();
+template <>
+ArenaBox<JSXMemberExpression> Parser::placeholder<ArenaBox<JSXMemberExpression>>();
+template <>
+ArenaBox<TSIndexSignature> Parser::placeholder<ArenaBox<TSIndexSignature>>();
+template <>
+ArenaBox<TSTypeParameterInstantiation> Parser::placeholder<ArenaBox<TSTypeParameterInstantiation>>();
+template <>
+Declaration Parser::placeholder<Declaration>();
+template <>
+BindingPattern Parser::placeholder<BindingPattern>();
+template <>
+ArrayAssignmentTarget Parser::placeholder<ArrayAssignmentTarget>();
+template <>
+ObjectAssignmentTarget Parser::placeholder<ObjectAssignmentTarget>();
+template <>
+ImportAttribute Parser::placeholder<ImportAttribute>();
+
+}  // namespace zyf

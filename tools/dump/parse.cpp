@@ -1,0 +1,21 @@
+// The parse mode of zyf-dump: the parser's errors and, on request, its tree.
+#include "modes.h"
+#include "print.h"
+#include "zyf_allocator/allocator.h"
+#include "zyf_ast/dump.h"
+#include "zyf_parser/parser.h"
+
+namespace zyf::dump {
+
+bool dump_parse(const Input& input, std::string& out) {
+  Allocator allocator;
+  ParsingOptions options;
+  options.preserve_parens = input.preserve_parens;
+  ParserReturn result = Parser::parse(input.text, allocator, options, input.source_type);
+  for (const ZyfDiagnostic& e : result.errors) append_error(out, e);
+  if (result.panicked) out += "panicked\n";
+  if (input.tree) dump_program(result.program, out);
+  return !result.errors.empty();
+}
+
+}  // namespace zyf::dump

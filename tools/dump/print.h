@@ -1,0 +1,21 @@
+// Text forms shared by the modes of zyf-dump.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "zyf_diagnostics/diagnostic.h"
+
+namespace zyf::dump {
+
+// A JSON-like quoted string: quotes, backslashes and control bytes escaped.
+void append_quoted(std::string& out, std::string_view text);
+// start-end
+void append_span(std::string& out, std::uint64_t start, std::uint64_t end);
+// One line: error "message" start-end ...
+void append_error_line(std::string& out, const ZyfDiagnostic& e);
+// The message with its code, then one line per label and the help.
+void append_error(std::string& out, const ZyfDiagnostic& e);
+
+}  // namespace zyf::dump
