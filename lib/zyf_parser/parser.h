@@ -182,6 +182,9 @@ class Parser {
   SourceType source_type;
   bool is_ts;
   std::uint32_t depth = 0;
+  // The deepest `depth` reached since the innermost open HeightProbe began:
+  // how the heights of subtrees are measured for chains built in loops.
+  std::uint32_t depth_peak = 0;
 
   // ---- Cursor --------------------------------------------------------------
   Kind cur_kind() const { return token.kind; }
@@ -269,10 +272,16 @@ class Parser {
   // ---- Expressions: unary, update, await, yield ----------------------------
   Expression parse_unary_expression(std::uint32_t start);
   Expression parse_update_expression(std::uint32_t start);
+  // At `yield`: whether it begins a yield expression here.
+  bool at_yield_expression();
+  Expression parse_yield_expression();
 
   // ---- Expressions: primary, regular expressions, templates ----------------
   Expression parse_primary_expression();
+  TemplateLiteral parse_template_literal(bool tagged);
   TemplateElement parse_template_element(bool tagged);
+  // At `/` or `/=` in operand position: scans the literal from the source.
+  Expression parse_regexp_literal();
   ArrayElement parse_array_expression_element();
 
   // ---- Expressions: member, call and optional chains -----------------------
