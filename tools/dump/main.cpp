@@ -1,5 +1,5 @@
 // zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
-//          [--tree] [--no-preserve-parens] FILE
+//          [--tree] [--no-preserve-parens] [--v8-intrinsics] FILE
 // Without --tokens the file is parsed and its errors printed.
 // Exit status: 0 when no error was reported, 1 when any was, 2 on a usage
 // or read failure.
@@ -49,7 +49,8 @@ constexpr ModuleKindName MODULE_KINDS[] = {
 
 int usage() {
   std::cerr << "usage: zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] "
-               "[--source-type script|module|unambiguous] [--tree] [--no-preserve-parens] FILE\n";
+               "[--source-type script|module|unambiguous] [--tree] [--no-preserve-parens] "
+               "[--v8-intrinsics] FILE\n";
   return 2;
 }
 
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--no-preserve-parens") {
       input.preserve_parens = false;
+      continue;
+    }
+    if (arg == "--v8-intrinsics") {
+      input.v8_intrinsics = true;
       continue;
     }
     if (arg == "--source-type") {

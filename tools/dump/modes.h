@@ -17,6 +17,7 @@ struct Input {
   bool tree = false;
   bool module_record = false;
   bool preserve_parens = true;
+  bool v8_intrinsics = false;
 };
 
 // --tokens: every token (kind, span, flags, value when escaped), then the
