@@ -25,10 +25,31 @@ const Modifier* static_after_readonly(const Modifiers& modifiers) {
   return nullptr;
 }
 
+// What a class that is not parsed stands for: no name, no members.
+ArenaBox<Class> empty_class(Parser& p, ClassType type) {
+  ClassBody* body = p.alloc(ClassBody{.span = Span{0, 0}, .body = p.new_vec<ClassElement>()});
+  return ArenaBox<Class>{p.alloc(Class{.span = Span{0, 0},
+                                       .decorators = p.new_vec<Decorator>(),
+                                       .id = BindingIdentifier::absent(),
+                                       .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
+                                       .superClass = Expression::absent(),
+                                       .superTypeArguments =
+                                           ArenaBox<TSTypeParameterInstantiation>::none(),
+                                       .implements = p.new_vec<TSClassImplements>(),
+                                       .body = ArenaBox<ClassBody>{body},
+                                       .scope_id = 0,
+                                       .type = type,
+                                       .abstract = false,
+                                       .declare = false})};
+}
+
 }  // namespace
 
 ArenaBox<Class> Parser::parse_class(std::uint32_t start, ClassType type, const Modifiers& modifiers,
                                     ArenaVec<Decorator> decorators) {
+  // `class extends class extends ...` nests through heritage clauses alone.
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return empty_class(*this, type);
   advance(Kind::Class);
   if (type == ClassType::ClassExpression && !decorators.is_absent() && !decorators.empty()) {
     start = decorators[0].span.start;
