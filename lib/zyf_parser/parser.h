@@ -367,6 +367,10 @@ class Parser {
   Statement parse_class_statement(std::uint32_t start, StatementContext statement_context,
                                   const Modifiers& modifiers, ArenaVec<Decorator> decorators);
   ClassHeritage parse_class_heritage();
+  // One member of a class body, from its decorators and modifiers on.
+  ClassElement parse_class_member();
+  ClassElement parse_class_constructor(std::uint32_t start, PropertyKey key,
+                                       const Modifiers& modifiers, ArenaVec<Decorator> decorators);
   ClassElement parse_class_getter_setter(std::uint32_t start, const Modifiers& modifiers,
                                          ArenaVec<Decorator> decorators, bool is_abstract,
                                          MethodDefinitionKind kind);
@@ -412,6 +416,21 @@ class Parser {
   // ---- Modifiers -----------------------------------------------------------
   Modifiers parse_statement_modifiers();
   Modifiers parse_class_element_modifiers(bool allow_const, bool stop_at_static_block);
+  // The checks a construct runs on the modifiers it was given; each reports
+  // every offending modifier, in source order, at that modifier.
+  void verify_modifiers(const Modifiers& modifiers, ModifierFlags allowed, bool with_help);
+  void verify_index_signature_modifiers(const Modifiers& modifiers, ModifierFlags allowed);
+  void verify_parameter_modifiers(const Modifiers& modifiers, ModifierFlags allowed);
+  void reject_parameter_modifiers_in_js(const Modifiers& modifiers);
+  void verify_method_modifiers(const Modifiers& modifiers);
+  void reject_export_on_class_element(const Modifiers& modifiers);
+  void verify_accessor_modifiers(const Modifiers& modifiers);
+  void verify_class_member_modifiers(const Modifiers& modifiers);
+  void reject_accessibility_on_private_name(const Modifiers& modifiers);
+  void reject_all_modifiers(const Modifiers& modifiers);
+  void verify_type_member_modifiers(const Modifiers& modifiers);
+  void reject_readonly_modifier(const Modifiers& modifiers);
+  void verify_type_parameter_modifiers(const Modifiers& modifiers);
 
   // ---- JSX -----------------------------------------------------------------
   Expression parse_jsx_expression();
