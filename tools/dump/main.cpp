@@ -1,5 +1,5 @@
 // zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
-//          [--tree] [--no-preserve-parens] FILE
+//          [--tree] [--module-record] [--no-preserve-parens] FILE
 // Without --tokens the file is parsed and its errors printed.
 // Exit status: 0 when no error was reported, 1 when any was, 2 on a usage
 // or read failure.
@@ -49,7 +49,7 @@ constexpr ModuleKindName MODULE_KINDS[] = {
 
 int usage() {
   std::cerr << "usage: zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] "
-               "[--source-type script|module|unambiguous] [--tree] [--no-preserve-parens] FILE\n";
+               "[--source-type script|module|unambiguous] [--tree] [--module-record] [--no-preserve-parens] FILE\n";
   return 2;
 }
 
@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
     std::string_view arg = argv[i];
     if (arg == "--tree") {
       input.tree = true;
+      continue;
+    }
+    if (arg == "--module-record") {
+      input.module_record = true;
       continue;
     }
     if (arg == "--no-preserve-parens") {

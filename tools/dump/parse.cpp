@@ -15,6 +15,7 @@ bool dump_parse(const Input& input, std::string& out) {
   for (const ZyfDiagnostic& e : result.errors) append_error(out, e);
   if (result.panicked) out += "panicked\n";
   if (input.tree) dump_program(result.program, out);
+  if (input.module_record) dump_module_record(result.module_record, out);
   return !result.errors.empty();
 }
 

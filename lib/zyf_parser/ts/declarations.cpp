@@ -36,9 +36,7 @@ Declaration Parser::parse_declaration(std::uint32_t start, const Modifiers& modi
                                                     : kind == Kind::Let ? VariableDeclarationKind::Let
                                                                         : VariableDeclarationKind::Const;
       advance(kind);
-      ts::report_modifiers_outside(*this, modifiers, ModifierFlags::DECLARE, [](const Modifier& m) {
-        return diagnostics::modifier_cannot_be_used_here(m, true, ModifierFlags::DECLARE);
-      });
+      verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
       return Declaration::from(parse_variable_declaration(start, variable_kind, true,
                                                           modifiers.contains(ModifierKind::Declare))
                                    .ptr);

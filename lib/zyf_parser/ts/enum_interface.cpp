@@ -1,5 +1,6 @@
 // Enum, interface and type alias declarations.
 #include "zyf_ast/queries.h"
+#include "zyf_parser/js/class_heritage.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 #include "zyf_parser/ts/ts_internal.h"
@@ -7,18 +8,6 @@
 namespace zyf {
 
 using ts::ContextScope;
-
-namespace {
-
-// Every modifier outside `allowed` is reported, after the declaration's
-// own errors.
-void verify_declaration_modifiers(Parser& p, const Modifiers& modifiers, ModifierFlags allowed) {
-  ts::report_modifiers_outside(p, modifiers, allowed, [allowed](const Modifier& m) {
-    return diagnostics::modifier_cannot_be_used_here(m, true, allowed);
-  });
-}
-
-}  // namespace
 
 ArenaBox<TSEnumDeclaration> Parser::parse_ts_enum_declaration(std::uint32_t start,
                                                               const Modifiers& modifiers) {
@@ -42,7 +31,7 @@ ArenaBox<TSEnumDeclaration> Parser::parse_ts_enum_declaration(std::uint32_t star
   }
   expect(Kind::RCurly);
   TSEnumBody body{.span = end_span(open.start), .members = members};
-  verify_declaration_modifiers(*this, modifiers, ModifierFlags::DECLARE | ModifierFlags::CONST);
+  verify_modifiers(modifiers, ModifierFlags::DECLARE | ModifierFlags::CONST, true);
   return ArenaBox<TSEnumDeclaration>{alloc(TSEnumDeclaration{.span = end_span(start),
                                                              .id = id,
                                                              .body = body,
@@ -103,13 +92,28 @@ ArenaBox<TSInterfaceDeclaration> Parser::parse_ts_interface_declaration(std::uin
                                                                         const Modifiers& modifiers) {
   BindingIdentifier id = parse_binding_identifier();
   ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
-  // The heritage clauses are read by the class routine, which knows their
-  // order and repetition rules, once classes land.
-  ArenaVec<TSInterfaceHeritage> extends = new_vec<TSInterfaceHeritage>();
+  // The class routine reads the clauses, with its order and repetition
+  // checks; an interface keeps its `extends` entries only.
+  ClassHeritage heritage = parse_class_heritage();
   const std::uint32_t body_start = cur_start();
   ArenaVec<TSSignature> members = parse_ts_object_type_body();
   TSInterfaceBody* body = alloc(TSInterfaceBody{.span = end_span(body_start), .body = members});
-  verify_declaration_modifiers(*this, modifiers, ModifierFlags::DECLARE);
+  ArenaVec<TSInterfaceHeritage> extends = ArenaVec<TSInterfaceHeritage>::with_capacity(
+      allocator, heritage.extends.size());
+  for (const ClassHeritageEntry& entry : heritage.extends) {
+    extends.push(TSInterfaceHeritage{
+        .span = entry.span, .expression = entry.expression, .typeArguments = entry.type_arguments});
+  }
+  verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
+  if (!heritage.implements.is_absent()) {
+    push_error(diagnostics::interface_implements(heritage.implements_keyword));
+  }
+  for (const TSInterfaceHeritage& entry : extends) {
+    if (has_fatal_error()) break;
+    if (!is_identifier_or_static_member_chain(entry.expression)) {
+      push_error(diagnostics::invalid_interface_extends(entry.span));
+    }
+  }
   return ArenaBox<TSInterfaceDeclaration>{
       alloc(TSInterfaceDeclaration{.span = end_span(start),
                                    .id = id,
@@ -145,7 +149,7 @@ ArenaBox<TSTypeAliasDeclaration> Parser::parse_ts_type_alias_declaration(std::ui
     type = parse_ts_type();
   }
   asi();
-  verify_declaration_modifiers(*this, modifiers, ModifierFlags::DECLARE);
+  verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
   return ArenaBox<TSTypeAliasDeclaration>{
       alloc(TSTypeAliasDeclaration{.span = end_span(start),
                                    .id = id,

@@ -8,12 +8,6 @@ namespace zyf {
 
 namespace {
 
-void verify_declare_only(Parser& p, const Modifiers& modifiers) {
-  ts::report_modifiers_outside(p, modifiers, ModifierFlags::DECLARE, [](const Modifier& m) {
-    return diagnostics::modifier_cannot_be_used_here(m, true, ModifierFlags::DECLARE);
-  });
-}
-
 StringLiteral take_string_literal(Parser& p) {
   StringLiteral literal{.span = p.cur_span(),
                         .value = p.str(p.current_string_value()),
@@ -40,7 +34,7 @@ ArenaBox<TSModuleDeclaration> Parser::parse_ts_module_declaration(std::uint32_t 
   } else {
     body = TSModuleBody::from(alloc(parse_ts_module_block()));
   }
-  verify_declare_only(*this, modifiers);
+  verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
   return ArenaBox<TSModuleDeclaration>{alloc(TSModuleDeclaration{
       .span = end_span(start),
       .id = TSModuleDeclarationName::from(id),
@@ -59,7 +53,7 @@ ArenaBox<TSModuleDeclaration> Parser::parse_ts_ambient_module_declaration(
   } else {
     asi();
   }
-  verify_declare_only(*this, modifiers);
+  verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
   return ArenaBox<TSModuleDeclaration>{
       alloc(TSModuleDeclaration{.span = end_span(start),
                                 .id = TSModuleDeclarationName::from(id),
@@ -74,7 +68,7 @@ ArenaBox<TSGlobalDeclaration> Parser::parse_ts_global_declaration(std::uint32_t 
   const Span global_span = cur_span();
   expect(Kind::Global);
   TSModuleBlock body = parse_ts_module_block();
-  verify_declare_only(*this, modifiers);
+  verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
   return ArenaBox<TSGlobalDeclaration>{
       alloc(TSGlobalDeclaration{.span = end_span(start),
                                 .global_span = global_span,

@@ -54,13 +54,10 @@ TSSignature Parser::parse_ts_type_member() {
 
   Modifiers modifiers = parse_class_element_modifiers(true, false);
   if (is_ts_index_signature_start()) {
-    ts::report_modifiers_outside(*this, modifiers, ModifierFlags::READONLY, [](const Modifier& m) {
-      return diagnostics::modifier_cannot_appear_on_an_index_signature(m, ModifierFlags::READONLY);
-    });
+    verify_index_signature_modifiers(modifiers, ModifierFlags::READONLY);
     return TSSignature::from(parse_ts_index_signature(start, modifiers.flags).ptr);
   }
-  ts::report_modifiers_outside(*this, modifiers, ModifierFlags::READONLY,
-                               diagnostics::modifier_cannot_appear_on_a_type_member);
+  verify_type_member_modifiers(modifiers);
   if (at(Kind::Get) || at(Kind::Set)) {
     const TSMethodSignatureKind kind =
         at(Kind::Get) ? TSMethodSignatureKind::Get : TSMethodSignatureKind::Set;
@@ -70,11 +67,7 @@ TSSignature Parser::parse_ts_type_member() {
   PropertyKeyResult key = parse_property_key();
   const bool optional = eat(Kind::Question);
   if (at(Kind::LParen) || at(Kind::LAngle)) {
-    if (modifiers.contains(ModifierKind::Readonly)) {
-      for (const Modifier& m : modifiers.list) {
-        if (m.kind == ModifierKind::Readonly) push_error(diagnostics::modifier_only_on_property(m, false));
-      }
-    }
+    reject_readonly_modifier(modifiers);
     ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
     FormalParametersResult params =
         parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);

@@ -1,7 +1,6 @@
 // Small helpers shared by the TypeScript grammar files.
 #pragma once
 
-#include "zyf_parser/diagnostics.h"
 #include "zyf_parser/lexer/kind.h"
 #include "zyf_parser/parser.h"
 
@@ -38,16 +37,6 @@ constexpr bool is_contextual_keyword_before_yield(Kind kind) {
 }
 
 constexpr bool is_list_end(Kind kind) { return kind == Kind::Eof || kind == Kind::Undetermined; }
-
-// Reports, through `make`, every modifier of the run outside `allowed`.
-template <class Make>
-void report_modifiers_outside(Parser& p, const Modifiers& modifiers, ModifierFlags allowed,
-                              Make make) {
-  if ((modifiers.flags.bits & ~allowed.bits) == 0) return;
-  for (const Modifier& modifier : modifiers.list) {
-    if (!allowed.contains(modifier.kind)) p.push_error(make(modifier));
-  }
-}
 
 // Saves the context byte and puts it back when it goes out of scope.
 class ContextScope {

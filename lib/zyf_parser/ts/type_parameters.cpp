@@ -144,8 +144,7 @@ ArenaBox<TSTypeParameterDeclaration> Parser::parse_ts_type_parameters() {
 TSTypeParameter Parser::parse_ts_type_parameter() {
   const std::uint32_t start = cur_start();
   Modifiers modifiers = parse_class_element_modifiers(true, false);
-  ts::report_modifiers_outside(*this, modifiers, ModifierFlags::TYPE_PARAM,
-                               diagnostics::modifier_on_type_parameter);
+  verify_type_parameter_modifiers(modifiers);
   BindingIdentifier name = parse_binding_identifier();
   TSType constraint = TSType::absent();
   TSType default_type = TSType::absent();
