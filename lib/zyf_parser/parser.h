@@ -182,6 +182,9 @@ class Parser {
   SourceType source_type;
   bool is_ts;
   std::uint32_t depth = 0;
+  // The deepest `depth` reached since the innermost open HeightProbe began:
+  // how the heights of subtrees are measured for chains built in loops.
+  std::uint32_t depth_peak = 0;
 
   // ---- Cursor --------------------------------------------------------------
   Kind cur_kind() const { return token.kind; }
@@ -269,10 +272,16 @@ class Parser {
   // ---- Expressions: unary, update, await, yield ----------------------------
   Expression parse_unary_expression(std::uint32_t start);
   Expression parse_update_expression(std::uint32_t start);
+  // At `yield`: whether it begins a yield expression here.
+  bool at_yield_expression();
+  Expression parse_yield_expression();
 
   // ---- Expressions: primary, regular expressions, templates ----------------
   Expression parse_primary_expression();
+  TemplateLiteral parse_template_literal(bool tagged);
   TemplateElement parse_template_element(bool tagged);
+  // At `/` or `/=` in operand position: scans the literal from the source.
+  Expression parse_regexp_literal();
   ArrayElement parse_array_expression_element();
 
   // ---- Expressions: member, call and optional chains -----------------------
@@ -358,6 +367,10 @@ class Parser {
   Statement parse_class_statement(std::uint32_t start, StatementContext statement_context,
                                   const Modifiers& modifiers, ArenaVec<Decorator> decorators);
   ClassHeritage parse_class_heritage();
+  // One member of a class body, from its decorators and modifiers on.
+  ClassElement parse_class_member();
+  ClassElement parse_class_constructor(std::uint32_t start, PropertyKey key,
+                                       const Modifiers& modifiers, ArenaVec<Decorator> decorators);
   ClassElement parse_class_getter_setter(std::uint32_t start, const Modifiers& modifiers,
                                          ArenaVec<Decorator> decorators, bool is_abstract,
                                          MethodDefinitionKind kind);
@@ -403,6 +416,21 @@ class Parser {
   // ---- Modifiers -----------------------------------------------------------
   Modifiers parse_statement_modifiers();
   Modifiers parse_class_element_modifiers(bool allow_const, bool stop_at_static_block);
+  // The checks a construct runs on the modifiers it was given; each reports
+  // every offending modifier, in source order, at that modifier.
+  void verify_modifiers(const Modifiers& modifiers, ModifierFlags allowed, bool with_help);
+  void verify_index_signature_modifiers(const Modifiers& modifiers, ModifierFlags allowed);
+  void verify_parameter_modifiers(const Modifiers& modifiers, ModifierFlags allowed);
+  void reject_parameter_modifiers_in_js(const Modifiers& modifiers);
+  void verify_method_modifiers(const Modifiers& modifiers);
+  void reject_export_on_class_element(const Modifiers& modifiers);
+  void verify_accessor_modifiers(const Modifiers& modifiers);
+  void verify_class_member_modifiers(const Modifiers& modifiers);
+  void reject_accessibility_on_private_name(const Modifiers& modifiers);
+  void reject_all_modifiers(const Modifiers& modifiers);
+  void verify_type_member_modifiers(const Modifiers& modifiers);
+  void reject_readonly_modifier(const Modifiers& modifiers);
+  void verify_type_parameter_modifiers(const Modifiers& modifiers);
 
   // ---- JSX -----------------------------------------------------------------
   Expression parse_jsx_expression();

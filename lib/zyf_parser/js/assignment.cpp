@@ -1,27 +1,428 @@
-// Not yet built: every entry records the unexpected-token error.
-#include "zyf_parser/parser.h"
+// Assignment expressions: `yield`, arrow functions, conditionals and the
+// assignment operators, with the pure and no-side-effects annotations of a
+// leading comment. Whether `(`, `<` or `async` begins an arrow is decided by
+// a cheap token test, and when that is inconclusive by parsing an arrow
+// head under a checkpoint; positions where that failed are remembered so
+// that no head is tried twice.
+#include "zyf_parser/js/expression_internal.h"
 
 namespace zyf {
 
-struct ArrowFunctionHead {};
+struct ArrowFunctionHead {
+  ArenaBox<TSTypeParameterDeclaration> type_parameters;
+  ArenaBox<FormalParameters> params;
+  ArenaBox<TSTypeAnnotation> return_type;
+  bool is_async;
+  std::uint32_t start;
+};
 
-Expression Parser::parse_assignment_expression(bool) {
-  return unexpected<Expression>();
+namespace {
+
+enum class ArrowTest : std::uint8_t { NotArrow, Maybe, Arrow };
+
+bool is_modifier_word(Kind kind) {
+  switch (kind) {
+    case Kind::Const:
+    case Kind::Default:
+    case Kind::Export:
+    case Kind::In:
+    case Kind::Accessor:
+    case Kind::Abstract:
+    case Kind::Declare:
+    case Kind::Out:
+    case Kind::Readonly:
+    case Kind::Override:
+    case Kind::Private:
+    case Kind::Protected:
+    case Kind::Public:
+    case Kind::Static:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// After `(` and a first name: what the next token says about a head.
+ArrowTest after_first_parameter_name(Parser& p) {
+  switch (p.token.kind) {
+    case Kind::Colon:
+      return ArrowTest::Arrow;
+    case Kind::Comma:
+    case Kind::Eq:
+    case Kind::RParen:
+      return ArrowTest::Maybe;
+    case Kind::Question:
+      p.bump_any();
+      switch (p.token.kind) {
+        case Kind::Colon:
+        case Kind::Comma:
+        case Kind::Eq:
+        case Kind::RParen:
+          return ArrowTest::Arrow;
+        default:
+          return ArrowTest::NotArrow;
+      }
+    default:
+      return ArrowTest::NotArrow;
+  }
+}
+
+ArrowTest test_parenthesized_head(Parser& p) {
+  p.bump_any();
+  const Kind first = p.token.kind;
+  switch (first) {
+    case Kind::LBrack:
+    case Kind::LCurly:
+      return ArrowTest::Maybe;
+    case Kind::Dot3:
+      p.bump_any();
+      if (p.at(Kind::Ident)) return ArrowTest::Arrow;
+      if (p.at(Kind::True) || p.at(Kind::False) || p.at(Kind::Null) || p.at(Kind::Str) ||
+          p.at(Kind::RegExp) || kind_is_number(p.token.kind)) {
+        return ArrowTest::NotArrow;
+      }
+      return ArrowTest::Maybe;
+    case Kind::RParen:
+      p.bump_any();
+      if (p.at(Kind::Colon)) return p.is_ts ? ArrowTest::Maybe : ArrowTest::NotArrow;
+      if (p.at(Kind::LCurly) || p.at(Kind::Arrow)) return ArrowTest::Arrow;
+      return ArrowTest::NotArrow;
+    default:
+      break;
+  }
+  if (is_modifier_word(first)) {
+    p.bump_any();
+    const Kind second = p.token.kind;
+    if (second == Kind::As) return ArrowTest::NotArrow;
+    // A parameter property: `(private x) =>`.
+    if (kind_is_identifier_like(second)) return ArrowTest::Arrow;
+    if (first == Kind::Const || first == Kind::Default || first == Kind::Export ||
+        first == Kind::In) {
+      return ArrowTest::NotArrow;
+    }
+    return after_first_parameter_name(p);
+  }
+  if (kind_is_identifier_like(first) || first == Kind::This) {
+    p.bump_any();
+    return after_first_parameter_name(p);
+  }
+  return ArrowTest::NotArrow;
+}
+
+ArrowTest test_generic_head(Parser& p) {
+  p.bump_any();
+  if (!p.source_type.is_jsx()) {
+    return kind_is_identifier_like(p.token.kind) || p.at(Kind::Const) ? ArrowTest::Maybe
+                                                                       : ArrowTest::NotArrow;
+  }
+  // In JSX sources `<T>` begins an element; only `<T,>`, `<T = ...>` and
+  // `<T extends U>` can be type parameters.
+  if (p.at(Kind::Const)) p.bump_any();
+  if (!kind_is_identifier_like(p.token.kind)) return ArrowTest::NotArrow;
+  p.bump_any();
+  if (p.at(Kind::Extends)) {
+    p.bump_any();
+    if (p.at(Kind::Eq) || p.at(Kind::RAngle) || p.at(Kind::Slash)) return ArrowTest::NotArrow;
+    return kind_is_identifier_like(p.token.kind) ? ArrowTest::Maybe : ArrowTest::Arrow;
+  }
+  if (p.at(Kind::Comma) || p.at(Kind::Eq)) return ArrowTest::Arrow;
+  return ArrowTest::NotArrow;
+}
+
+// Run inside a look-ahead: it moves the parser.
+ArrowTest test_arrow_head(Parser& p) {
+  if (p.at(Kind::Async)) {
+    p.bump_any();
+    if (p.token.is_on_new_line || !(p.at(Kind::LParen) || p.at(Kind::LAngle))) {
+      return ArrowTest::NotArrow;
+    }
+  }
+  return p.at(Kind::LParen) ? test_parenthesized_head(p) : test_generic_head(p);
+}
+
+bool is_assignment_operator(Kind kind) {
+  switch (kind) {
+    case Kind::Eq:
+    case Kind::PlusEq:
+    case Kind::MinusEq:
+    case Kind::StarEq:
+    case Kind::SlashEq:
+    case Kind::PercentEq:
+    case Kind::Star2Eq:
+    case Kind::ShiftLeftEq:
+    case Kind::ShiftRightEq:
+    case Kind::ShiftRight3Eq:
+    case Kind::PipeEq:
+    case Kind::CaretEq:
+    case Kind::AmpEq:
+    case Kind::Pipe2Eq:
+    case Kind::Amp2Eq:
+    case Kind::Question2Eq:
+      return true;
+    default:
+      return false;
+  }
+}
+
+AssignmentOperator assignment_operator(Kind kind) {
+  switch (kind) {
+    case Kind::PlusEq: return AssignmentOperator::Addition;
+    case Kind::MinusEq: return AssignmentOperator::Subtraction;
+    case Kind::StarEq: return AssignmentOperator::Multiplication;
+    case Kind::SlashEq: return AssignmentOperator::Division;
+    case Kind::PercentEq: return AssignmentOperator::Remainder;
+    case Kind::Star2Eq: return AssignmentOperator::Exponential;
+    case Kind::ShiftLeftEq: return AssignmentOperator::ShiftLeft;
+    case Kind::ShiftRightEq: return AssignmentOperator::ShiftRight;
+    case Kind::ShiftRight3Eq: return AssignmentOperator::ShiftRightZeroFill;
+    case Kind::PipeEq: return AssignmentOperator::BitwiseOr;
+    case Kind::CaretEq: return AssignmentOperator::BitwiseXor;
+    case Kind::AmpEq: return AssignmentOperator::BitwiseAnd;
+    case Kind::Pipe2Eq: return AssignmentOperator::LogicalOr;
+    case Kind::Amp2Eq: return AssignmentOperator::LogicalAnd;
+    case Kind::Question2Eq: return AssignmentOperator::LogicalNullish;
+    default: return AssignmentOperator::Assign;
+  }
+}
+
+Expression arrow_result(ArenaBox<ArrowFunctionExpression> arrow, bool no_side_effects) {
+  if (no_side_effects) arrow->pure = true;
+  return Expression::from(arrow.ptr);
+}
+
+// `async x =>`: `async` on the same line as a name and `=>`.
+bool is_async_simple_arrow(Parser& p) {
+  KeepAnnotationFlags keep(p);
+  return p.lookahead([&] {
+    p.bump_any();
+    if (p.token.is_on_new_line || !kind_is_identifier_like(p.token.kind)) return false;
+    p.bump_any();
+    return p.at(Kind::Arrow);
+  });
+}
+
+}  // namespace
+
+Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) {
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return placeholder<Expression>();
+  const bool pure = cur_has_pure_comment();
+  const bool no_side_effects = cur_has_no_side_effects_comment();
+  const Kind first = token.kind;
+
+  if (first == Kind::Yield && at_yield_expression()) return parse_yield_expression();
+
+  if (first == Kind::Async || first == Kind::LParen || first == Kind::LAngle) {
+    ArrowTest test;
+    {
+      KeepAnnotationFlags keep(*this);
+      test = lookahead([&] { return test_arrow_head(*this); });
+    }
+    if (test == ArrowTest::Arrow) {
+      ArrowFunctionHead head = parse_arrow_function_head();
+      return arrow_result(parse_arrow_function_body(head, true), no_side_effects);
+    }
+    const std::uint32_t start = cur_start();
+    if (test == ArrowTest::Maybe && !not_arrow_memo.contains(start)) {
+      const ParserContext saved = context;
+      ParserCheckpoint cp = checkpoint();
+      ArrowFunctionHead head = parse_arrow_function_head();
+      bool arrow = !is_list_end(token.kind) && !has_fatal_error();
+      ArenaBox<ArrowFunctionExpression> function = ArenaBox<ArrowFunctionExpression>::none();
+      if (arrow) {
+        function = parse_arrow_function_body(head, allow_return_type_in_arrow);
+        // In the consequent of a conditional, `(a): b => c` must be followed
+        // by the conditional's `:`; otherwise `: b => c` is its alternate.
+        arrow = allow_return_type_in_arrow || !head.return_type || at(Kind::Colon);
+      }
+      if (arrow) {
+        commit(std::move(cp));
+        return arrow_result(function, no_side_effects);
+      }
+      not_arrow_memo.insert(start);
+      context = saved;
+      rewind(std::move(cp));
+      lexer.trivia.has_pure_comment = pure;
+      lexer.trivia.has_no_side_effects_comment = no_side_effects;
+    }
+  }
+
+  if (first == Kind::Async && is_async_simple_arrow(*this)) {
+    const std::uint32_t start = cur_start();
+    advance(Kind::Async);
+    Expression param = parse_binary_expression(1);
+    if (param.is_identifier_reference()) {
+      IdentifierReference* name = param.as_identifier_reference();
+      if (name->name == "await") push_error(diagnostics::identifier_in_async_context(name->span));
+      return arrow_result(parse_simple_arrow_function(start, ArenaBox<IdentifierReference>{name},
+                                                      true, allow_return_type_in_arrow),
+                          no_side_effects);
+    }
+    set_unexpected();
+  }
+
+  const std::uint32_t start = cur_start();
+  const Kind left_first = token.kind;
+  Expression left = parse_binary_expression(1);
+
+  if (is_assignment_operator(token.kind)) {
+    if (left_first == Kind::LParen && (left.is_array_expression() || left.is_object_expression())) {
+      // A pattern in parentheses that were not preserved.
+      push_error(diagnostics::cannot_assign(left.span()));
+    }
+    AssignmentTarget target = expression_to_assignment_target(left);
+    const Kind op = token.kind;
+    advance(op);
+    Expression right = parse_assignment_expression(allow_return_type_in_arrow);
+    return Expression::from(alloc(AssignmentExpression{.span = end_span(start),
+                                                       .left = target,
+                                                       .right = right,
+                                                       .operator_ = assignment_operator(op)}));
+  }
+
+  if (at(Kind::Arrow)) {
+    if (!left.is_identifier_reference()) return left;
+    return arrow_result(
+        parse_simple_arrow_function(left.span().start,
+                                    ArenaBox<IdentifierReference>{left.as_identifier_reference()},
+                                    false, allow_return_type_in_arrow),
+        no_side_effects);
+  }
+
+  Expression result = left;
+  if (at(Kind::Question)) {
+    const Span question = cur_span();
+    advance(Kind::Question);
+    const ParserContext saved = context;
+    set_context(ParserContext::In, true);
+    Expression consequent = parse_assignment_expression(false);
+    context = saved;
+    if (at(Kind::Colon)) {
+      advance(Kind::Colon);
+    } else {
+      set_fatal_error(
+          diagnostics::expect_conditional_colon(kind_to_str(token.kind), cur_span(), question));
+      advance(Kind::Colon);
+    }
+    Expression alternate = parse_assignment_expression(allow_return_type_in_arrow);
+    result = Expression::from(alloc(ConditionalExpression{
+        .span = end_span(start), .test = left, .consequent = consequent, .alternate = alternate}));
+  }
+
+  if (pure) mark_call_pure(result);
+  if (no_side_effects) {
+    if (result.is_function()) {
+      result.as_function()->pure = true;
+    } else if (result.is_arrow_function_expression()) {
+      result.as_arrow_function_expression()->pure = true;
+    }
+  }
+  return result;
 }
 
 ArrowFunctionHead Parser::parse_arrow_function_head() {
-  set_unexpected();
-  return {};
+  const std::uint32_t start = cur_start();
+  const bool saved_await = in_context(ParserContext::Await);
+  bool is_async = false;
+  if (at(Kind::Async)) {
+    advance(Kind::Async);
+    is_async = true;
+    set_context(ParserContext::Await, true);
+  }
+  ArenaBox<TSTypeParameterDeclaration> type_parameters =
+      ArenaBox<TSTypeParameterDeclaration>::none();
+  if (at(Kind::LAngle)) type_parameters = parse_ts_type_parameters();
+  FormalParametersResult params =
+      parse_formal_parameters(FunctionKind::Expression, FormalParameterKind::ArrowFormalParameters);
+  if (params.this_param) push_error(diagnostics::arrow_this_parameter(params.this_param->span));
+  ArenaBox<TSTypeAnnotation> return_type = ArenaBox<TSTypeAnnotation>::none();
+  if (is_ts && at(Kind::Colon)) {
+    const std::uint32_t colon = cur_start();
+    advance(Kind::Colon);
+    const bool saved_disallow = in_context(ParserContext::DisallowConditionalTypes);
+    set_context(ParserContext::DisallowConditionalTypes, false);
+    return_type = parse_ts_return_type();
+    set_context(ParserContext::DisallowConditionalTypes, saved_disallow);
+    if (return_type) return_type->span = end_span(colon);
+  }
+  set_context(ParserContext::Await, saved_await);
+  if (token.is_on_new_line) push_error(diagnostics::line_terminator_before_arrow(cur_span()));
+  expect(Kind::Arrow);
+  return ArrowFunctionHead{.type_parameters = type_parameters,
+                           .params = params.params,
+                           .return_type = return_type,
+                           .is_async = is_async,
+                           .start = start};
 }
 
-ArenaBox<ArrowFunctionExpression> Parser::parse_arrow_function_body(ArrowFunctionHead&, bool) {
-  set_unexpected();
-  return {};
+ArenaBox<ArrowFunctionExpression> Parser::parse_arrow_function_body(
+    ArrowFunctionHead& head, bool allow_return_type_in_arrow) {
+  const ParserContext saved = context;
+  set_context(ParserContext::Yield, false);
+  set_context(ParserContext::Await, head.is_async);
+  ArenaBox<FunctionBody> body = ArenaBox<FunctionBody>::none();
+  bool concise = !at(Kind::LCurly);
+  if (!concise) {
+    body = parse_function_body();
+  } else {
+    // A concise body is three levels of the tree (body, statement,
+    // expression) for one level of recursion here.
+    DepthGuard body_level(*this);
+    DepthGuard statement_level(*this);
+    const std::uint32_t start = cur_start();
+    Expression expression = body_level.exceeded() || statement_level.exceeded()
+                                ? placeholder<Expression>()
+                                : parse_assignment_expression(allow_return_type_in_arrow);
+    const Span span = end_span(start);
+    ArenaVec<Statement> statements = ArenaVec<Statement>::with_capacity(allocator, 1);
+    statements.push(Statement::from(
+        alloc(ExpressionStatement{.span = span, .expression = expression})));
+    body = ArenaBox<FunctionBody>{alloc(FunctionBody{
+        .span = span, .directives = new_vec<Directive>(), .statements = statements})};
+  }
+  context = saved;
+  return ArenaBox<ArrowFunctionExpression>{alloc(ArrowFunctionExpression{
+      .span = end_span(head.start),
+      .typeParameters = head.type_parameters,
+      .params = head.params,
+      .returnType = head.return_type,
+      .body = body,
+      .scope_id = 0,
+      .expression = concise,
+      .async = head.is_async,
+      .pure = false,
+      .parenthesized = false})};
 }
 
-ArenaBox<ArrowFunctionExpression> Parser::parse_simple_arrow_function(std::uint32_t, ArenaBox<IdentifierReference>, bool, bool) {
-  set_unexpected();
-  return {};
+ArenaBox<ArrowFunctionExpression> Parser::parse_simple_arrow_function(
+    std::uint32_t start, ArenaBox<IdentifierReference> param, bool is_async,
+    bool allow_return_type_in_arrow) {
+  const Span span = param->span;
+  ArenaVec<FormalParameter> items = ArenaVec<FormalParameter>::with_capacity(allocator, 1);
+  items.push(FormalParameter{
+      .span = span,
+      .decorators = new_vec<Decorator>(),
+      .pattern = BindingPattern::from(
+          alloc(BindingIdentifier{.span = span, .name = param->name, .symbol_id = 0})),
+      .typeAnnotation = ArenaBox<TSTypeAnnotation>::none(),
+      .initializer = ArenaBox<Expression>::none(),
+      .optional = false,
+      .accessibility = Accessibility::Absent,
+      .readonly = false,
+      .override = false});
+  ArenaBox<FormalParameters> params{alloc(FormalParameters{
+      .span = span,
+      .items = items,
+      .rest = ArenaBox<FormalParameterRest>::none(),
+      .kind = FormalParameterKind::ArrowFormalParameters})};
+  if (token.is_on_new_line) push_error(diagnostics::line_terminator_before_arrow(cur_span()));
+  expect(Kind::Arrow);
+  ArrowFunctionHead head{.type_parameters = ArenaBox<TSTypeParameterDeclaration>::none(),
+                         .params = params,
+                         .return_type = ArenaBox<TSTypeAnnotation>::none(),
+                         .is_async = is_async,
+                         .start = start};
+  return parse_arrow_function_body(head, allow_return_type_in_arrow);
 }
 
 }  // namespace zyf

@@ -1,32 +1,218 @@
-// Not yet built: every entry records the unexpected-token error.
-#include "zyf_parser/parser.h"
+// Assignment targets from expressions: a left side is parsed as an ordinary
+// expression (an array or object literal, a member expression, parentheses)
+// and only becomes a target, or a destructuring pattern, once the `=` (or
+// `in`/`of`, or `++`) after it is seen.
+#include "zyf_parser/js/expression_internal.h"
 
 namespace zyf {
 
-AssignmentTarget Parser::expression_to_assignment_target(Expression) {
-  set_unexpected();
-  return {};
+namespace {
+
+// The expression inside any parentheses and TypeScript wrappers.
+Expression innermost(Expression expression) {
+  for (;;) {
+    switch (expression.tag) {
+      case ExpressionTag::ParenthesizedExpression:
+        expression = expression.as_parenthesized_expression()->expression;
+        break;
+      case ExpressionTag::TSAsExpression:
+        expression = expression.as_ts_as_expression()->expression;
+        break;
+      case ExpressionTag::TSSatisfiesExpression:
+        expression = expression.as_ts_satisfies_expression()->expression;
+        break;
+      case ExpressionTag::TSNonNullExpression:
+        expression = expression.as_ts_non_null_expression()->expression;
+        break;
+      case ExpressionTag::TSInstantiationExpression:
+        expression = expression.as_ts_instantiation_expression()->expression;
+        break;
+      case ExpressionTag::TSTypeAssertion:
+        expression = expression.as_ts_type_assertion()->expression;
+        break;
+      default:
+        return expression;
+    }
+  }
 }
 
-SimpleAssignmentTarget Parser::expression_to_simple_assignment_target(Expression) {
-  return unexpected<SimpleAssignmentTarget>();
+bool is_identifier_or_member(Expression expression) {
+  switch (expression.tag) {
+    case ExpressionTag::IdentifierReference:
+    case ExpressionTag::ComputedMemberExpression:
+    case ExpressionTag::StaticMemberExpression:
+    case ExpressionTag::PrivateMemberExpression:
+      return true;
+    default:
+      return false;
+  }
 }
 
-AssignmentElement Parser::expression_to_assignment_element(Expression) {
-  set_unexpected();
-  return {};
+// The argument of a rest element: a name or a member, or in an array
+// pattern also a nested pattern.
+void check_rest_argument(Parser& p, Expression argument, bool in_array) {
+  const Expression inner = innermost(argument);
+  if (is_identifier_or_member(inner)) return;
+  if (in_array && (inner.is_array_expression() || inner.is_object_expression())) return;
+  p.push_error(diagnostics::invalid_rest_argument(inner.span()));
 }
 
-ArrayAssignmentTarget Parser::array_expression_to_assignment_target(ArenaBox<ArrayExpression>) {
-  return unexpected<ArrayAssignmentTarget>();
+void check_rest_trailing_comma(Parser& p, std::uint32_t literal_start) {
+  auto comma = p.trailing_commas.find(literal_start);
+  if (comma != p.trailing_commas.end()) {
+    p.push_error(
+        diagnostics::trailing_comma_not_allowed("A rest parameter or binding pattern", comma->second));
+  }
 }
 
-ObjectAssignmentTarget Parser::object_expression_to_assignment_target(ArenaBox<ObjectExpression>) {
-  return unexpected<ObjectAssignmentTarget>();
+}  // namespace
+
+AssignmentTarget Parser::expression_to_assignment_target(Expression expression) {
+  if (expression.is_array_expression()) {
+    ArrayAssignmentTarget target =
+        array_expression_to_assignment_target(ArenaBox<ArrayExpression>{expression.as_array_expression()});
+    return AssignmentTarget::from(alloc(target));
+  }
+  if (expression.is_object_expression()) {
+    ObjectAssignmentTarget target = object_expression_to_assignment_target(
+        ArenaBox<ObjectExpression>{expression.as_object_expression()});
+    return AssignmentTarget::from(alloc(target));
+  }
+  return AssignmentTarget::from(expression_to_simple_assignment_target(expression));
 }
 
-AssignmentProperty Parser::object_property_to_assignment_property(ArenaBox<ObjectProperty>) {
-  return unexpected<AssignmentProperty>();
+SimpleAssignmentTarget Parser::expression_to_simple_assignment_target(Expression expression) {
+  for (;;) {
+    switch (expression.tag) {
+      case ExpressionTag::IdentifierReference:
+        return SimpleAssignmentTarget::from(expression.as_identifier_reference());
+      case ExpressionTag::ComputedMemberExpression:
+        return SimpleAssignmentTarget::from(expression.as_computed_member_expression());
+      case ExpressionTag::StaticMemberExpression:
+        return SimpleAssignmentTarget::from(expression.as_static_member_expression());
+      case ExpressionTag::PrivateMemberExpression:
+        return SimpleAssignmentTarget::from(expression.as_private_member_expression());
+      case ExpressionTag::ParenthesizedExpression: {
+        // Parentheses never reach a target; around a pattern they are an error.
+        const Expression inner = expression.as_parenthesized_expression()->expression;
+        if (inner.is_array_expression() || inner.is_object_expression()) {
+          return fatal_error<SimpleAssignmentTarget>(diagnostics::cannot_assign(expression.span()));
+        }
+        expression = inner;
+        break;
+      }
+      case ExpressionTag::TSAsExpression:
+      case ExpressionTag::TSSatisfiesExpression:
+      case ExpressionTag::TSNonNullExpression:
+      case ExpressionTag::TSTypeAssertion: {
+        // `(a as T) = 1`: the wrapper itself is the target when a name or a
+        // member lies inside it.
+        if (!is_identifier_or_member(innermost(expression))) {
+          return fatal_error<SimpleAssignmentTarget>(diagnostics::cannot_assign(expression.span()));
+        }
+        switch (expression.tag) {
+          case ExpressionTag::TSAsExpression:
+            return SimpleAssignmentTarget::from(expression.as_ts_as_expression());
+          case ExpressionTag::TSSatisfiesExpression:
+            return SimpleAssignmentTarget::from(expression.as_ts_satisfies_expression());
+          case ExpressionTag::TSNonNullExpression:
+            return SimpleAssignmentTarget::from(expression.as_ts_non_null_expression());
+          default:
+            return SimpleAssignmentTarget::from(expression.as_ts_type_assertion());
+        }
+      }
+      case ExpressionTag::TSInstantiationExpression:
+        return fatal_error<SimpleAssignmentTarget>(
+            diagnostics::invalid_assignment_left(expression.span()));
+      default:
+        return fatal_error<SimpleAssignmentTarget>(diagnostics::cannot_assign(expression.span()));
+    }
+  }
+}
+
+AssignmentElement Parser::expression_to_assignment_element(Expression expression) {
+  if (expression.is_assignment_expression()) {
+    const AssignmentExpression* assignment = expression.as_assignment_expression();
+    if (assignment->operator_ != AssignmentOperator::Assign) {
+      push_error(diagnostics::default_value_operator(assignment->span));
+    }
+    return AssignmentElement::from(alloc(AssignmentTargetWithDefault{
+        .span = assignment->span, .left = assignment->left, .right = assignment->right}));
+  }
+  return AssignmentElement::from(expression_to_assignment_target(expression));
+}
+
+ArrayAssignmentTarget Parser::array_expression_to_assignment_target(ArenaBox<ArrayExpression> array) {
+  const ArenaVec<ArrayElement>& elements = array->elements;
+  ArenaVec<AssignmentElement> targets = new_vec<AssignmentElement>();
+  ArenaBox<AssignmentTargetRest> rest = ArenaBox<AssignmentTargetRest>::none();
+  const std::uint32_t count = elements.size();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const ArrayElement element = elements[i];
+    if (element.is_elision()) {
+      targets.push(AssignmentElement::absent());
+    } else if (element.is_spread_element()) {
+      const SpreadElement* spread = element.as_spread_element();
+      if (i + 1 != count) {
+        return fatal_error<ArrayAssignmentTarget>(diagnostics::spread_not_last(spread->span));
+      }
+      check_rest_argument(*this, spread->argument, true);
+      AssignmentTarget argument = expression_to_assignment_target(spread->argument);
+      rest = ArenaBox<AssignmentTargetRest>{
+          alloc(AssignmentTargetRest{.span = spread->span, .argument = argument})};
+      check_rest_trailing_comma(*this, array->span.start);
+    } else {
+      targets.push(expression_to_assignment_element(element.as_expression()));
+    }
+  }
+  return ArrayAssignmentTarget{.span = array->span, .elements = targets, .rest = rest};
+}
+
+ObjectAssignmentTarget Parser::object_expression_to_assignment_target(
+    ArenaBox<ObjectExpression> object) {
+  const ArenaVec<ObjectLiteralEntry>& properties = object->properties;
+  ArenaVec<AssignmentProperty> targets = new_vec<AssignmentProperty>();
+  ArenaBox<AssignmentTargetRest> rest = ArenaBox<AssignmentTargetRest>::none();
+  const std::uint32_t count = properties.size();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const ObjectLiteralEntry entry = properties[i];
+    if (entry.is_spread_element()) {
+      const SpreadElement* spread = entry.as_spread_element();
+      if (i + 1 != count) {
+        return fatal_error<ObjectAssignmentTarget>(diagnostics::spread_not_last(spread->span));
+      }
+      check_rest_argument(*this, spread->argument, false);
+      check_rest_trailing_comma(*this, object->span.start);
+      AssignmentTarget argument = expression_to_assignment_target(spread->argument);
+      rest = ArenaBox<AssignmentTargetRest>{
+          alloc(AssignmentTargetRest{.span = spread->span, .argument = argument})};
+    } else {
+      targets.push(object_property_to_assignment_property(
+          ArenaBox<ObjectProperty>{entry.as_object_property()}));
+    }
+  }
+  return ObjectAssignmentTarget{.span = object->span, .properties = targets, .rest = rest};
+}
+
+AssignmentProperty Parser::object_property_to_assignment_property(ArenaBox<ObjectProperty> property) {
+  if (property->shorthand) {
+    if (!property->key.is_static_identifier()) return unexpected<AssignmentProperty>();
+    const IdentifierName* name = property->key.as_static_identifier();
+    Expression init = Expression::absent();
+    // `{a = 1}` was legal only as a pattern: the initialiser waited here.
+    auto found = cover_initializer_index.find(property->span.start);
+    if (found != cover_initializer_index.end()) {
+      init = cover_initializers[found->second].second.initializer;
+      cover_initializer_index.erase(found);
+    }
+    return AssignmentProperty::from(alloc(AssignmentPropertyShorthand{
+        .span = property->span,
+        .binding = IdentifierReference{.span = name->span, .name = name->name, .reference_id = 0},
+        .init = init}));
+  }
+  AssignmentElement value = expression_to_assignment_element(property->value);
+  return AssignmentProperty::from(alloc(AssignmentPropertyKeyed{
+      .span = property->span, .key = property->key, .value = value, .computed = property->computed}));
 }
 
 }  // namespace zyf

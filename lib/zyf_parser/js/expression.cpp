@@ -1,39 +1,337 @@
-// Not yet built: every entry records the unexpected-token error.
-#include "zyf_parser/parser.h"
+// The expression entry (sequences, parenthesised statement headers), the
+// binary operators by precedence climbing, the identifier readers that the
+// whole grammar shares, and the pure-call marking of annotated expressions.
+#include "zyf_parser/js/expression_internal.h"
 
 namespace zyf {
 
+namespace {
+
+// Binding power of a binary operator token; 0 for every other token. A
+// larger number binds tighter.
+constexpr std::uint8_t PRECEDENCE_COALESCE = 6;
+constexpr std::uint8_t PRECEDENCE_RELATIONAL = 13;
+constexpr std::uint8_t PRECEDENCE_EXPONENTIAL = 17;
+
+std::uint8_t binary_precedence(Kind kind) {
+  switch (kind) {
+    case Kind::Question2:
+      return PRECEDENCE_COALESCE;
+    case Kind::Pipe2:
+      return 7;
+    case Kind::Amp2:
+      return 8;
+    case Kind::Pipe:
+      return 9;
+    case Kind::Caret:
+      return 10;
+    case Kind::Amp:
+      return 11;
+    case Kind::Eq2:
+    case Kind::Neq:
+    case Kind::Eq3:
+    case Kind::Neq2:
+      return 12;
+    case Kind::LAngle:
+    case Kind::RAngle:
+    case Kind::LtEq:
+    case Kind::GtEq:
+    case Kind::Instanceof:
+    case Kind::In:
+    case Kind::As:
+    case Kind::Satisfies:
+      return PRECEDENCE_RELATIONAL;
+    case Kind::ShiftLeft:
+    case Kind::ShiftRight:
+    case Kind::ShiftRight3:
+      return 14;
+    case Kind::Plus:
+    case Kind::Minus:
+      return 15;
+    case Kind::Star:
+    case Kind::Slash:
+    case Kind::Percent:
+      return 16;
+    case Kind::Star2:
+      return PRECEDENCE_EXPONENTIAL;
+    default:
+      return 0;
+  }
+}
+
+BinaryOperator binary_operator(Kind kind) {
+  switch (kind) {
+    case Kind::Eq2: return BinaryOperator::Equality;
+    case Kind::Neq: return BinaryOperator::Inequality;
+    case Kind::Eq3: return BinaryOperator::StrictEquality;
+    case Kind::Neq2: return BinaryOperator::StrictInequality;
+    case Kind::LAngle: return BinaryOperator::LessThan;
+    case Kind::LtEq: return BinaryOperator::LessEqualThan;
+    case Kind::RAngle: return BinaryOperator::GreaterThan;
+    case Kind::GtEq: return BinaryOperator::GreaterEqualThan;
+    case Kind::Plus: return BinaryOperator::Addition;
+    case Kind::Minus: return BinaryOperator::Subtraction;
+    case Kind::Star: return BinaryOperator::Multiplication;
+    case Kind::Slash: return BinaryOperator::Division;
+    case Kind::Percent: return BinaryOperator::Remainder;
+    case Kind::Star2: return BinaryOperator::Exponential;
+    case Kind::ShiftLeft: return BinaryOperator::ShiftLeft;
+    case Kind::ShiftRight: return BinaryOperator::ShiftRight;
+    case Kind::ShiftRight3: return BinaryOperator::ShiftRightZeroFill;
+    case Kind::Pipe: return BinaryOperator::BitwiseOr;
+    case Kind::Caret: return BinaryOperator::BitwiseXor;
+    case Kind::Amp: return BinaryOperator::BitwiseAnd;
+    case Kind::In: return BinaryOperator::In;
+    default: return BinaryOperator::Instanceof;
+  }
+}
+
+// A `||` or `&&` expression that does not stand in parentheses of its own.
+// `first_token` is where the operand's source begins: parentheses that were
+// not preserved leave a node whose span starts after that `(`, while a
+// node built around a parenthesised first operand (`(a) || b`) starts at it.
+bool is_bare_or_and(Expression operand, std::uint32_t first_token) {
+  if (!operand.is_logical_expression()) return false;
+  const LogicalExpression* logical = operand.as_logical_expression();
+  return logical->operator_ != LogicalOperator::Coalesce && logical->span.start == first_token;
+}
+
+}  // namespace
+
 Expression Parser::parse_expression() {
-  return unexpected<Expression>();
+  const bool decorator = in_context(ParserContext::Decorator);
+  if (decorator) set_context(ParserContext::Decorator, false);
+  const std::uint32_t start = cur_start();
+  Expression expression = parse_assignment_expression(true);
+  if (at(Kind::Comma)) {
+    ArenaVec<Expression> expressions = ArenaVec<Expression>::with_capacity(allocator, 1);
+    expressions.push(expression);
+    while (at(Kind::Comma)) {
+      advance(Kind::Comma);
+      expressions.push(parse_assignment_expression(true));
+    }
+    expression = Expression::from(
+        alloc(SequenceExpression{.span = end_span(start), .expressions = expressions}));
+  }
+  if (decorator) set_context(ParserContext::Decorator, true);
+  return expression;
 }
 
 Expression Parser::parse_paren_expression() {
-  return unexpected<Expression>();
+  const Span open = cur_span();
+  expect(Kind::LParen);
+  Expression expression = parse_expression();
+  if (!at(Kind::RParen)) {
+    set_fatal_error(
+        diagnostics::expect_closing(kind_to_str(Kind::RParen), kind_to_str(token.kind), cur_span(), open));
+  }
+  advance(Kind::RParen);
+  return expression;
 }
 
-Expression Parser::parse_binary_expression(std::uint8_t) {
-  return unexpected<Expression>();
+Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
+  const std::uint32_t start = cur_start();
+  HeightProbe head(*this);
+  Expression left;
+  if (at(Kind::PrivateIdentifier) && in_context(ParserContext::In)) {
+    const Span name_span = cur_span();
+    const ArenaStr name = str(current_string_value());
+    bump_any();
+    expect(Kind::In);
+    Expression right = parse_binary_expression(PRECEDENCE_RELATIONAL);
+    if (right.is_private_in_expression()) {
+      return fatal_error<Expression>(diagnostics::unexpected_private_in_right(right.span()));
+    }
+    left = Expression::from(alloc(PrivateInExpression{
+        .span = end_span(start), .left = PrivateIdentifier{.span = name_span, .name = name}, .right = right}));
+  } else {
+    const bool pure = cur_has_pure_comment();
+    left = is_unary_operator_start(token.kind, source_type.is_jsx()) ? parse_unary_expression(start)
+                                                                     : parse_update_expression(start);
+    if (pure) mark_call_pure(left);
+  }
+
+  ChainHeight chain(*this, head.height());
+  while (!has_fatal_error()) {
+    // The lexer delivers `>` alone so that type arguments can close on it;
+    // here it may be the start of a longer operator.
+    if (at(Kind::RAngle)) token = lexer.rescan_right_angle(token);
+    const Kind kind = token.kind;
+    const std::uint8_t precedence = binary_precedence(kind);
+    if (precedence == 0) break;
+    if (kind == Kind::Star2) {
+      if (min_precedence > PRECEDENCE_EXPONENTIAL) break;
+    } else if (precedence <= min_precedence) {
+      break;
+    }
+    if (kind == Kind::In && !in_context(ParserContext::In)) break;
+
+    if (kind == Kind::As || kind == Kind::Satisfies) {
+      if (token.is_on_new_line) break;
+      advance(kind);
+      HeightProbe type_height(*this);
+      TSType type = parse_ts_type();
+      if (!is_ts) {
+        push_error(kind == Kind::As ? diagnostics::type_assertion_in_js(end_span(start))
+                                    : diagnostics::satisfies_in_js(end_span(start)));
+      }
+      if (kind == Kind::As) {
+        left = Expression::from(
+            alloc(TSAsExpression{.span = end_span(start), .expression = left, .typeAnnotation = type}));
+      } else {
+        left = Expression::from(alloc(
+            TSSatisfiesExpression{.span = end_span(start), .expression = left, .typeAnnotation = type}));
+      }
+      if (!chain.grow(type_height.height())) break;
+      continue;
+    }
+
+    advance(kind);
+    const std::uint32_t right_start = cur_start();
+    HeightProbe right_height(*this);
+    Expression right;
+    if (kind == Kind::Star2) {
+      // Right-associative: `a ** b ** c` recurses once per operator.
+      DepthGuard guard(*this);
+      right = guard.exceeded() ? placeholder<Expression>() : parse_binary_expression(precedence);
+    } else {
+      right = parse_binary_expression(precedence);
+    }
+
+    if (kind == Kind::Star2) {
+      // A unary or await operand of `**` must be parenthesised; one that was
+      // (without preserved parentheses) starts after the `(`.
+      if ((left.is_unary_expression() || left.is_await_expression()) &&
+          left.span().start == start) {
+        push_error(diagnostics::unexpected_exponentiation(
+            left.is_await_expression() ? "await" : "unary", left.span()));
+      }
+    } else if (kind == Kind::Question2) {
+      if (is_bare_or_and(right, right_start) || is_bare_or_and(left, start)) {
+        push_error(diagnostics::mixed_logical_and_coalesce(Span{start, right.span().end}));
+      }
+    }
+
+    if (kind == Kind::Question2 || kind == Kind::Pipe2 || kind == Kind::Amp2) {
+      const LogicalOperator op = kind == Kind::Question2 ? LogicalOperator::Coalesce
+                                 : kind == Kind::Pipe2   ? LogicalOperator::Or
+                                                         : LogicalOperator::And;
+      left = Expression::from(alloc(
+          LogicalExpression{.span = end_span(start), .left = left, .right = right, .operator_ = op}));
+    } else {
+      left = Expression::from(alloc(BinaryExpression{
+          .span = end_span(start), .left = left, .right = right, .operator_ = binary_operator(kind)}));
+    }
+    if (!chain.grow(right_height.height())) break;
+  }
+  return left;
 }
+
+// ---- Identifiers -----------------------------------------------------------
 
 ArenaBox<IdentifierReference> Parser::parse_identifier_reference() {
-  return unexpected<ArenaBox<IdentifierReference>>();
+  if (!kind_is_identifier_like(token.kind)) return unexpected<ArenaBox<IdentifierReference>>();
+  const Span span = cur_span();
+  check_await_yield_identifier(token.kind, context, span);
+  IdentifierReference* reference =
+      alloc(IdentifierReference{.span = span, .name = str(current_string_value()), .reference_id = 0});
+  bump_any();
+  return ArenaBox<IdentifierReference>{reference};
 }
 
 BindingIdentifier Parser::parse_binding_identifier() {
+  const Kind kind = token.kind;
+  const Span span = cur_span();
+  if (kind_is_identifier_like(kind)) {
+    check_await_yield_identifier(kind, context, span);
+    BindingIdentifier identifier{.span = span, .name = str(current_string_value()), .symbol_id = 0};
+    bump_any();
+    return identifier;
+  }
+  if (kind_in(kind, Kind::Break, Kind::With) || kind == Kind::True || kind == Kind::False ||
+      kind == Kind::Null) {
+    return fatal_error<BindingIdentifier>(diagnostics::reserved_word(span, kind_to_str(kind)));
+  }
   return unexpected<BindingIdentifier>();
 }
 
 LabelIdentifier Parser::parse_label_identifier() {
-  return unexpected<LabelIdentifier>();
+  const Kind kind = token.kind;
+  const bool accepted = kind == Kind::Ident || kind_in(kind, Kind::Async, Kind::Static) ||
+                        (kind == Kind::Yield && !in_context(ParserContext::Yield)) ||
+                        (kind == Kind::Await && !in_context(ParserContext::Await));
+  if (!accepted) return unexpected<LabelIdentifier>();
+  LabelIdentifier label{.span = cur_span(), .name = str(current_string_value())};
+  bump_any();
+  return label;
 }
 
 IdentifierName Parser::parse_identifier_name() {
-  return unexpected<IdentifierName>();
+  if (!kind_is_identifier_name(token.kind)) return unexpected<IdentifierName>();
+  IdentifierName name{.span = cur_span(), .name = str(current_string_value())};
+  bump_any();
+  return name;
 }
 
-void Parser::check_await_yield_identifier(Kind, ParserContext, Span) {
-  set_unexpected();
+void Parser::check_await_yield_identifier(Kind kind, ParserContext judged, Span span) {
+  if (kind == Kind::Await && has(judged, ParserContext::Await)) {
+    push_error(diagnostics::identifier_in_async_context(span));
+  } else if (kind == Kind::Yield && has(judged, ParserContext::Yield)) {
+    // `yield x` written where a generator reads `yield` as an operator:
+    // parentheses would make it a yield expression.
+    const Token next = peek_token(*this);
+    const bool help = !next.is_on_new_line && kind_is_after_await_or_yield(next.kind);
+    push_error(diagnostics::identifier_in_generator_context(span, help));
+  }
 }
-void mark_call_pure(Expression) {}
+
+// ---- Pure annotations ------------------------------------------------------
+
+void mark_call_pure(Expression expression) {
+  for (;;) {
+    switch (expression.tag) {
+      case ExpressionTag::BinaryExpression:
+        expression = expression.as_binary_expression()->left;
+        break;
+      case ExpressionTag::LogicalExpression:
+        expression = expression.as_logical_expression()->left;
+        break;
+      case ExpressionTag::ConditionalExpression:
+        expression = expression.as_conditional_expression()->test;
+        break;
+      case ExpressionTag::ParenthesizedExpression:
+        expression = expression.as_parenthesized_expression()->expression;
+        break;
+      case ExpressionTag::TSAsExpression:
+        expression = expression.as_ts_as_expression()->expression;
+        break;
+      case ExpressionTag::TSSatisfiesExpression:
+        expression = expression.as_ts_satisfies_expression()->expression;
+        break;
+      case ExpressionTag::TSNonNullExpression:
+        expression = expression.as_ts_non_null_expression()->expression;
+        break;
+      case ExpressionTag::TSInstantiationExpression:
+        expression = expression.as_ts_instantiation_expression()->expression;
+        break;
+      case ExpressionTag::TSTypeAssertion:
+        expression = expression.as_ts_type_assertion()->expression;
+        break;
+      case ExpressionTag::CallExpression:
+        expression.as_call_expression()->pure = true;
+        return;
+      case ExpressionTag::NewExpression:
+        expression.as_new_expression()->pure = true;
+        return;
+      case ExpressionTag::ChainExpression: {
+        const ChainElement element = expression.as_chain_expression()->expression;
+        if (element.is_call_expression()) element.as_call_expression()->pure = true;
+        return;
+      }
+      default:
+        return;
+    }
+  }
+}
 
 }  // namespace zyf

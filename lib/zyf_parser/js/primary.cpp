@@ -1,20 +1,334 @@
-// Not yet built: every entry records the unexpected-token error.
-#include "zyf_parser/parser.h"
+// The innermost layer of expressions: literals, identifiers, `this`,
+// `super`, meta properties, arrays, parentheses and templates, and the
+// hand-off to functions, classes, objects, `new`, `import(...)` and V8 calls.
+#include "zyf_data_structures/abort.h"
+#include "zyf_parser/js/expression_internal.h"
 
 namespace zyf {
 
-Expression Parser::parse_primary_expression() {
-  return unexpected<Expression>();
+namespace {
+
+// `function` (after `async`, when it was there) in expression position.
+Expression parse_function_expression(Parser& p, std::uint32_t start, bool is_async) {
+  p.advance(Kind::Function);
+  const bool generator = p.eat(Kind::Star);
+  BindingIdentifier id = p.parse_function_id(FunctionKind::Expression, is_async, generator);
+  ArenaBox<Function> function =
+      p.parse_function(start, id, is_async, generator, FunctionKind::Expression,
+                       FormalParameterKind::FormalParameter, Modifiers::none());
+  return Expression::from(function.ptr);
 }
 
-TemplateElement Parser::parse_template_element(bool) {
-  set_unexpected();
-  return {};
+// `import.meta`, `import.source(...)`, `import.defer(...)` and `import(...)`.
+Expression parse_import_expression(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  const IdentifierName import_name{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+  p.advance(Kind::Import);
+  if (p.at(Kind::Dot)) {
+    p.advance(Kind::Dot);
+    switch (p.token.kind) {
+      case Kind::Meta: {
+        const IdentifierName meta{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+        p.advance(Kind::Meta);
+        const Span span = p.end_span(start);
+        p.module_record_builder.visit_import_meta(span);
+        return Expression::from(
+            p.alloc(MetaProperty{.span = span, .meta = import_name, .property = meta}));
+      }
+      case Kind::Source:
+        p.advance(Kind::Source);
+        return p.parse_import_call(start, ImportPhase::Source);
+      case Kind::Defer:
+        p.advance(Kind::Defer);
+        return p.parse_import_call(start, ImportPhase::Defer);
+      default:
+        p.advance(p.token.kind);
+        return p.fatal_error<Expression>(diagnostics::invalid_import_meta_property(p.end_span(start)));
+    }
+  }
+  if (p.at(Kind::LParen)) return p.parse_import_call(start, ImportPhase::Absent);
+  return p.unexpected<Expression>();
+}
+
+// `new.target`, or the rest of a `new` expression.
+Expression parse_new_or_new_target(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  const Span new_span = p.cur_span();
+  const ArenaStr new_name = p.str(p.current_string_value());
+  p.advance(Kind::New);
+  if (!p.at(Kind::Dot)) return p.parse_new_expression(start, new_span);
+  p.advance(Kind::Dot);
+  if (!p.at(Kind::Target)) {
+    p.advance(p.token.kind);
+    return p.fatal_error<Expression>(diagnostics::invalid_new_meta_property(p.end_span(start)));
+  }
+  const IdentifierName target{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+  p.advance(Kind::Target);
+  return Expression::from(p.alloc(MetaProperty{.span = p.end_span(start),
+                                               .meta = IdentifierName{.span = new_span, .name = new_name},
+                                               .property = target}));
+}
+
+Expression parse_array_expression(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  const Span open = p.cur_span();
+  p.advance(Kind::LBrack);
+  const ParserContext saved = p.context;
+  p.set_context(ParserContext::In, true);
+  ArenaVec<ArrayElement> elements = p.new_vec<ArrayElement>();
+  if (!p.at(Kind::RBrack) && !is_list_end(p.token.kind) && !p.has_fatal_error()) {
+    for (;;) {
+      elements.push(p.parse_array_expression_element());
+      if (p.at(Kind::RBrack) || is_list_end(p.token.kind) || p.has_fatal_error()) break;
+      if (!p.at(Kind::Comma)) {
+        p.set_fatal_error(diagnostics::expect_closing_or_separator(
+            kind_to_str(Kind::RBrack), kind_to_str(Kind::Comma), kind_to_str(p.token.kind),
+            p.cur_span(), open));
+        break;
+      }
+      p.advance(Kind::Comma);
+      if (p.at(Kind::RBrack)) {
+        p.trailing_commas[start] = Span{p.prev_token_end - 1, p.prev_token_end};
+        break;
+      }
+    }
+  }
+  p.context = saved;
+  p.expect(Kind::RBrack);
+  return Expression::from(
+      p.alloc(ArrayExpression{.span = p.end_span(start), .elements = elements}));
+}
+
+void set_parenthesized(Expression expression) {
+  if (expression.is_arrow_function_expression()) {
+    expression.as_arrow_function_expression()->parenthesized = true;
+  } else if (expression.is_function()) {
+    expression.as_function()->parenthesized = true;
+  }
+}
+
+Expression parse_parenthesized_expression(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  const Span open = p.cur_span();
+  p.advance(Kind::LParen);
+  const ParserContext saved = p.context;
+  p.set_context(ParserContext::Decorator, false);
+  p.set_context(ParserContext::In, true);
+  // One expression is the common case: a list only for a sequence.
+  Expression first = Expression::absent();
+  ArenaVec<Expression> sequence = ArenaVec<Expression>::none();
+  if (!p.at(Kind::RParen) && !is_list_end(p.token.kind) && !p.has_fatal_error()) {
+    for (;;) {
+      Expression expression = p.parse_assignment_expression(true);
+      if (first.is_absent()) {
+        first = expression;
+      } else {
+        if (sequence.is_absent()) {
+          sequence = ArenaVec<Expression>::with_capacity(p.allocator, 2);
+          sequence.push(first);
+        }
+        sequence.push(expression);
+      }
+      if (p.at(Kind::RParen) || is_list_end(p.token.kind) || p.has_fatal_error()) break;
+      if (!p.at(Kind::Comma)) {
+        p.set_fatal_error(diagnostics::expect_closing_or_separator(
+            kind_to_str(Kind::RParen), kind_to_str(Kind::Comma), kind_to_str(p.token.kind),
+            p.cur_span(), open));
+        break;
+      }
+      p.advance(Kind::Comma);
+      if (p.at(Kind::RParen)) {
+        p.context = saved;
+        return p.fatal_error<Expression>(diagnostics::trailing_comma_not_allowed(
+            "Parenthesized expressions", Span{p.prev_token_end - 1, p.prev_token_end}));
+      }
+    }
+  }
+  p.context = saved;
+  if (first.is_absent()) {
+    p.expect(Kind::RParen);
+    return p.fatal_error<Expression>(diagnostics::empty_parenthesized_expression(p.end_span(start)));
+  }
+  p.expect(Kind::RParen);
+  Expression result = first;
+  if (sequence.is_absent()) {
+    set_parenthesized(first);
+  } else {
+    const Span span{sequence[0].span().start, sequence.back().span().end};
+    result = Expression::from(p.alloc(SequenceExpression{.span = span, .expressions = sequence}));
+  }
+  if (p.options.preserve_parens) {
+    result = Expression::from(
+        p.alloc(ParenthesizedExpression{.span = p.end_span(start), .expression = result}));
+  }
+  return result;
+}
+
+// `@dec class {}` in expression position.
+Expression parse_decorated_class_expression(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  ArenaVec<Decorator> decorators = p.parse_decorators();
+  Modifiers modifiers = p.parse_class_element_modifiers(false, false);
+  if (!p.at(Kind::Class)) return p.unexpected<Expression>();
+  return Expression::from(
+      p.parse_class(start, ClassType::ClassExpression, modifiers, decorators).ptr);
+}
+
+// The raw text of a template chunk with CR LF and lone CR written as LF.
+ArenaStr normalize_template_raw(Allocator& allocator, std::string_view raw) {
+  if (raw.find('\r') == std::string_view::npos) return ArenaStr::from_source(raw);
+  StringBuilder builder(allocator, raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\r') {
+      builder.write_byte('\n');
+      if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+    } else {
+      builder.write_byte(raw[i]);
+    }
+  }
+  return builder.finish();
+}
+
+}  // namespace
+
+Expression Parser::parse_primary_expression() {
+  switch (token.kind) {
+    case Kind::Ident:
+      return Expression::from(parse_identifier_reference().ptr);
+    case Kind::Async: {
+      const Token next = peek_token(*this);
+      if (next.kind == Kind::Function && !next.is_on_new_line) {
+        const std::uint32_t start = cur_start();
+        advance(Kind::Async);
+        return parse_function_expression(*this, start, true);
+      }
+      return Expression::from(parse_identifier_reference().ptr);
+    }
+    case Kind::Function:
+      return parse_function_expression(*this, cur_start(), false);
+    case Kind::Class:
+      return Expression::from(parse_class(cur_start(), ClassType::ClassExpression,
+                                          Modifiers::none(), new_vec<Decorator>())
+                                  .ptr);
+    case Kind::At:
+      return parse_decorated_class_expression(*this);
+    case Kind::Import:
+      return parse_import_expression(*this);
+    case Kind::New:
+      return parse_new_or_new_target(*this);
+    case Kind::Super: {
+      const Span span = cur_span();
+      advance(Kind::Super);
+      if (!at(Kind::Dot) && !at(Kind::LBrack) && !at(Kind::LParen)) {
+        push_error(diagnostics::invalid_super(span));
+      }
+      return Expression::from(alloc(Super{.span = span}));
+    }
+    case Kind::This: {
+      const Span span = cur_span();
+      advance(Kind::This);
+      return Expression::from(alloc(ThisExpression{.span = span}));
+    }
+    case Kind::True:
+    case Kind::False:
+    case Kind::Null:
+    case Kind::Str:
+    case Kind::RegExp:
+      return parse_literal_expression();
+    case Kind::LBrack:
+      return parse_array_expression(*this);
+    case Kind::LCurly:
+      return Expression::from(parse_object_expression().ptr);
+    case Kind::LParen:
+      return parse_parenthesized_expression(*this);
+    case Kind::Percent:
+      if (options.v8_intrinsics) return Expression::from(parse_v8_intrinsic_expression().ptr);
+      return Expression::from(parse_identifier_reference().ptr);
+    case Kind::Slash:
+    case Kind::SlashEq:
+      return parse_regexp_literal();
+    case Kind::NoSubstitutionTemplate:
+    case Kind::TemplateHead:
+      return Expression::from(alloc(parse_template_literal(false)));
+    default:
+      if (kind_is_number(token.kind)) return parse_literal_expression();
+      return Expression::from(parse_identifier_reference().ptr);
+  }
 }
 
 ArrayElement Parser::parse_array_expression_element() {
-  set_unexpected();
-  return {};
+  switch (token.kind) {
+    case Kind::Comma:
+      return ArrayElement::from_elision(cur_span());
+    case Kind::Dot3:
+      return ArrayElement::from(parse_spread_element().ptr);
+    default:
+      return ArrayElement::from(parse_assignment_expression(true));
+  }
+}
+
+TemplateLiteral Parser::parse_template_literal(bool tagged) {
+  const std::uint32_t start = cur_start();
+  ArenaVec<TemplateElement> quasis = ArenaVec<TemplateElement>::none();
+  ArenaVec<Expression> expressions = new_vec<Expression>();
+  if (at(Kind::NoSubstitutionTemplate)) {
+    quasis = ArenaVec<TemplateElement>::with_capacity(allocator, 1);
+    quasis.push(parse_template_element(tagged));
+  } else if (at(Kind::TemplateHead)) {
+    quasis = ArenaVec<TemplateElement>::with_capacity(allocator, 2);
+    expressions = ArenaVec<Expression>::with_capacity(allocator, 1);
+    quasis.push(parse_template_element(tagged));
+    for (;;) {
+      const ParserContext saved = context;
+      set_context(ParserContext::In, true);
+      expressions.push(parse_expression());
+      context = saved;
+      // The lexer read `}` as a punctuator; from there on the template goes on.
+      if (at(Kind::RCurly)) token = lexer.read_template_continuation(token.start);
+      if (has_fatal_error()) break;
+      if (at(Kind::TemplateMiddle)) {
+        quasis.push(parse_template_element(tagged));
+        continue;
+      }
+      if (at(Kind::TemplateTail)) {
+        quasis.push(parse_template_element(tagged));
+        break;
+      }
+      expect(Kind::TemplateTail);
+      break;
+    }
+  } else {
+    zyf_abort("internal error: entered unreachable code: parse_template_literal");
+  }
+  return TemplateLiteral{.span = end_span(start), .quasis = quasis, .expressions = expressions};
+}
+
+TemplateElement Parser::parse_template_element(bool tagged) {
+  const Kind kind = token.kind;
+  if (kind != Kind::NoSubstitutionTemplate && kind != Kind::TemplateHead &&
+      kind != Kind::TemplateMiddle && kind != Kind::TemplateTail) {
+    zyf_abort("internal error: entered unreachable code");
+  }
+  const std::uint32_t close = kind == Kind::TemplateHead || kind == Kind::TemplateMiddle ? 2 : 1;
+  const std::uint32_t start = token.start + 1;
+  const std::uint32_t end = token.end >= start + close ? token.end - close : start;
+  const Span span{start, end};
+  const std::string_view source_raw = source_text.substr(start, end - start);
+  ArenaStr raw = ArenaStr::from_source(source_raw);
+  ArenaStr cooked = raw;
+  bool lone_surrogates = false;
+  if (token.escaped) {
+    cooked = lexer.template_cooked(token);
+    raw = normalize_template_raw(allocator, source_raw);
+    lone_surrogates = token.lone_surrogates;
+  }
+  advance(kind);
+  if (cooked.is_absent() && !tagged) push_error(diagnostics::untagged_template_bad_escape(span));
+  return TemplateElement{.span = span,
+                         .raw = raw,
+                         .cooked = cooked,
+                         .tail = kind == Kind::NoSubstitutionTemplate || kind == Kind::TemplateTail,
+                         .lone_surrogates = lone_surrogates};
 }
 
 }  // namespace zyf

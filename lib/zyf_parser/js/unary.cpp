@@ -1,14 +1,188 @@
-// Not yet built: every entry records the unexpected-token error.
-#include "zyf_parser/parser.h"
+// Prefix operators (`delete`, `typeof`, `void`, `!`, `-`, `+`, `~`, `await`),
+// prefix and postfix `++`/`--`, the `<T>x` type assertion, the `<` that
+// begins JSX in expression position, and the `yield` expression.
+#include "zyf_parser/js/expression_internal.h"
 
 namespace zyf {
 
-Expression Parser::parse_unary_expression(std::uint32_t) {
-  return unexpected<Expression>();
+namespace {
+
+UnaryOperator unary_operator(Kind kind) {
+  switch (kind) {
+    case Kind::Plus: return UnaryOperator::UnaryPlus;
+    case Kind::Minus: return UnaryOperator::UnaryNegation;
+    case Kind::Bang: return UnaryOperator::LogicalNot;
+    case Kind::Tilde: return UnaryOperator::BitwiseNot;
+    case Kind::Typeof: return UnaryOperator::Typeof;
+    case Kind::Void: return UnaryOperator::Void;
+    default: return UnaryOperator::Delete;
+  }
 }
 
-Expression Parser::parse_update_expression(std::uint32_t) {
-  return unexpected<Expression>();
+// At `<` in a JSX source: an element, a fragment, or an unexpected token.
+Expression parse_jsx_start(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  p.advance(Kind::LAngle);
+  const Kind kind = p.token.kind;
+  if (kind == Kind::RAngle) return Expression::from(p.parse_jsx_fragment(start, false).ptr);
+  if (kind_is_identifier_name(kind) || kind == Kind::Str || kind_is_number(kind) ||
+      kind == Kind::PrivateIdentifier) {
+    return Expression::from(p.parse_jsx_element(start, false).ptr);
+  }
+  return p.unexpected<Expression>();
+}
+
+// `<` in a JavaScript source without JSX: if what follows parses as JSX,
+// say so; otherwise it is an ordinary unexpected token.
+[[gnu::noinline]] Expression reject_jsx(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  ParserCheckpoint cp = p.checkpoint();
+  p.parse_jsx_expression();
+  if (p.has_fatal_error()) {
+    p.rewind(std::move(cp));
+    return p.unexpected<Expression>();
+  }
+  p.commit(std::move(cp));
+  return p.fatal_error<Expression>(diagnostics::unexpected_jsx_expression(p.end_span(start)));
+}
+
+bool is_await_operand(Parser& p) {
+  const Token next = peek_token(p);
+  if (next.is_on_new_line || !kind_is_after_await_or_yield(next.kind)) return false;
+  // `for (await of x)` in a JavaScript script reads `await` as a name.
+  return next.kind != Kind::Of || p.is_ts;
+}
+
+}  // namespace
+
+Expression Parser::parse_unary_expression(std::uint32_t start) {
+  const Kind kind = token.kind;
+  switch (kind) {
+    case Kind::Delete:
+    case Kind::Typeof:
+    case Kind::Void:
+    case Kind::Bang:
+    case Kind::Minus:
+    case Kind::Plus:
+    case Kind::Tilde: {
+      DepthGuard guard(*this);
+      if (guard.exceeded()) return placeholder<Expression>();
+      const std::uint32_t operator_start = cur_start();
+      advance(kind);
+      const bool pure = cur_has_pure_comment();
+      Expression argument = parse_unary_expression(cur_start());
+      if (pure) mark_call_pure(argument);
+      return Expression::from(alloc(UnaryExpression{
+          .span = end_span(operator_start), .argument = argument, .operator_ = unary_operator(kind)}));
+    }
+    case Kind::Await: {
+      const bool in_async = in_context(ParserContext::Await);
+      if (!in_async && !is_await_operand(*this)) return parse_update_expression(start);
+      DepthGuard guard(*this);
+      if (guard.exceeded()) return placeholder<Expression>();
+      const std::uint32_t await_start = cur_start();
+      if (!in_async) push_error(diagnostics::await_outside_async(cur_span()));
+      advance(Kind::Await);
+      const ParserContext saved = context;
+      set_context(ParserContext::Await, true);
+      Expression argument = parse_unary_expression(cur_start());
+      context = saved;
+      return Expression::from(
+          alloc(AwaitExpression{.span = end_span(await_start), .argument = argument}));
+    }
+    case Kind::LAngle: {
+      if (source_type.is_jsx()) return parse_jsx_start(*this);
+      if (!is_ts) return reject_jsx(*this);
+      DepthGuard guard(*this);
+      if (guard.exceeded()) return placeholder<Expression>();
+      const std::uint32_t assertion_start = cur_start();
+      advance(Kind::LAngle);
+      TSType type = parse_ts_type();
+      expect(Kind::RAngle);
+      Expression expression = parse_unary_expression(cur_start());
+      return Expression::from(alloc(TSTypeAssertion{
+          .span = end_span(assertion_start), .typeAnnotation = type, .expression = expression}));
+    }
+    default:
+      return parse_update_expression(start);
+  }
+}
+
+Expression Parser::parse_update_expression(std::uint32_t start) {
+  const Kind kind = token.kind;
+  if (kind == Kind::Plus2 || kind == Kind::Minus2) {
+    DepthGuard guard(*this);
+    if (guard.exceeded()) return placeholder<Expression>();
+    advance(kind);
+    Expression operand = is_unary_operator_start(token.kind, source_type.is_jsx())
+                             ? parse_unary_expression(cur_start())
+                             : parse_update_expression(cur_start());
+    SimpleAssignmentTarget target = expression_to_simple_assignment_target(operand);
+    return Expression::from(alloc(UpdateExpression{
+        .span = end_span(start),
+        .argument = target,
+        .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
+        .prefix = true}));
+  }
+  if (kind == Kind::LAngle && source_type.is_jsx()) return parse_jsx_start(*this);
+
+  const std::uint32_t lhs_start = cur_start();
+  Expression lhs = parse_left_hand_side_expression();
+  if ((at(Kind::Plus2) || at(Kind::Minus2)) && !token.is_on_new_line) {
+    const Kind op = token.kind;
+    advance(op);
+    SimpleAssignmentTarget target = expression_to_simple_assignment_target(lhs);
+    return Expression::from(alloc(UpdateExpression{
+        .span = end_span(lhs_start),
+        .argument = target,
+        .operator_ = op == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
+        .prefix = false}));
+  }
+  return lhs;
+}
+
+bool Parser::at_yield_expression() {
+  if (in_context(ParserContext::Yield)) return true;
+  const Token next = peek_token(*this);
+  return !next.is_on_new_line && kind_is_after_await_or_yield(next.kind);
+}
+
+Expression Parser::parse_yield_expression() {
+  const std::uint32_t start = cur_start();
+  advance(Kind::Yield);
+  if (!in_context(ParserContext::Yield)) {
+    push_error(diagnostics::yield_outside_generator(Span{start, start + 5}));
+  }
+  bool delegate = false;
+  bool has_argument = !token.is_on_new_line;
+  switch (token.kind) {
+    case Kind::Colon:
+    case Kind::Comma:
+    case Kind::RBrack:
+    case Kind::RCurly:
+    case Kind::RParen:
+    case Kind::Semicolon:
+    case Kind::Eof:
+      has_argument = false;
+      break;
+    case Kind::Star:
+      if (has_argument) {
+        advance(Kind::Star);
+        delegate = true;
+      }
+      break;
+    default:
+      break;
+  }
+  Expression argument = Expression::absent();
+  if (has_argument) {
+    const ParserContext saved = context;
+    set_context(ParserContext::Yield, true);
+    argument = parse_assignment_expression(true);
+    context = saved;
+  }
+  return Expression::from(alloc(
+      YieldExpression{.span = end_span(start), .argument = argument, .delegate = delegate}));
 }
 
 }  // namespace zyf

@@ -16,11 +16,6 @@ ArenaBox<TSTypeParameterInstantiation> Parser::try_parse_ts_type_arguments_in_ex
   return unexpected<ArenaBox<TSTypeParameterInstantiation>>();
 }
 
-ArenaVec<CallArgument> Parser::parse_call_arguments(Token) {
-  set_unexpected();
-  return {};
-}
-
 ArenaBox<TSTypeAnnotation> Parser::parse_ts_type_annotation() {
   set_unexpected();
   return {};

@@ -1,0 +1,121 @@
+// Helpers shared by the expression grammar's files: tree-height accounting
+// for the nesting limit, the annotation flags kept across look-aheads, and
+// small token classifications.
+#pragma once
+
+#include <cstdint>
+
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/parser.h"
+
+namespace zyf {
+
+// Measures the height of the subtree parsed while it lives: how far the
+// nesting depth rose above the depth at its creation.
+class HeightProbe {
+ public:
+  explicit HeightProbe(Parser& parser) : parser_(parser), saved_peak_(parser.depth_peak) {
+    parser.depth_peak = parser.depth;
+  }
+  HeightProbe(const HeightProbe&) = delete;
+  HeightProbe& operator=(const HeightProbe&) = delete;
+  ~HeightProbe() {
+    if (saved_peak_ > parser_.depth_peak) parser_.depth_peak = saved_peak_;
+  }
+  // The height so far; the probe keeps measuring.
+  std::uint32_t height() const { return parser_.depth_peak - parser_.depth; }
+
+ private:
+  Parser& parser_;
+  std::uint32_t saved_peak_;
+};
+
+// The height of a node chain built in a loop rather than by recursion
+// (`a + b + c`, `a.b.c`, `f()()`): the parser's stack stays flat, but the
+// tree grows one level per link, and every later walk of the tree recurses
+// through all of them. Each link counts against the nesting limit like a
+// level of recursion.
+class ChainHeight {
+ public:
+  ChainHeight(Parser& parser, std::uint32_t head_height) : parser_(parser), height_(head_height) {}
+
+  // One more node over the chain, whose other children are `child_height`
+  // high. False when the chain passes the limit: the fatal error is
+  // recorded and the caller stops building.
+  bool grow(std::uint32_t child_height) {
+    height_ = (child_height > height_ ? child_height : height_) + 1;
+    std::uint32_t level = parser_.depth + height_;
+    if (level > parser_.depth_peak) parser_.depth_peak = level;
+    if (level > MAX_NESTING_DEPTH) [[unlikely]] {
+      return exceeded();
+    }
+    return true;
+  }
+
+ private:
+  [[gnu::cold]] [[gnu::noinline]] bool exceeded() {
+    parser_.set_fatal_error(diagnostics::nesting_depth_exceeded(parser_.token.span()));
+    return false;
+  }
+
+  Parser& parser_;
+  std::uint32_t height_;
+};
+
+// The annotation flags of the current token, kept across a look-ahead or a
+// rewind: the lexer computes them afresh for every token it reads, so
+// reading ahead leaves the flags of a later token behind.
+class KeepAnnotationFlags {
+ public:
+  explicit KeepAnnotationFlags(Parser& parser)
+      : parser_(parser),
+        pure_(parser.lexer.trivia.has_pure_comment),
+        no_side_effects_(parser.lexer.trivia.has_no_side_effects_comment) {}
+  KeepAnnotationFlags(const KeepAnnotationFlags&) = delete;
+  KeepAnnotationFlags& operator=(const KeepAnnotationFlags&) = delete;
+  ~KeepAnnotationFlags() {
+    parser_.lexer.trivia.has_pure_comment = pure_;
+    parser_.lexer.trivia.has_no_side_effects_comment = no_side_effects_;
+  }
+
+ private:
+  Parser& parser_;
+  bool pure_;
+  bool no_side_effects_;
+};
+
+// The next token, read by the lexer alone.
+inline Token peek_token(Parser& parser) {
+  KeepAnnotationFlags keep(parser);
+  return parser.lexer.lookahead();
+}
+
+// The tokens that begin a unary operator (rather than an update or a
+// left-hand-side expression): `<` only where it cannot begin JSX.
+inline bool is_unary_operator_start(Kind kind, bool jsx) {
+  switch (kind) {
+    case Kind::Await:
+    case Kind::Delete:
+    case Kind::Typeof:
+    case Kind::Void:
+    case Kind::Bang:
+    case Kind::Minus:
+    case Kind::Plus:
+    case Kind::Tilde:
+      return true;
+    case Kind::LAngle:
+      return !jsx;
+    default:
+      return false;
+  }
+}
+
+inline bool is_list_end(Kind kind) {
+  return kind == Kind::Eof || kind == Kind::Undetermined;
+}
+
+// A call, a member expression or a non-null assertion becomes the element
+// of a ChainExpression with `span`; any other expression is returned as is.
+Expression map_to_chain_expression(Allocator& allocator, Span span, Expression expression);
+
+}  // namespace zyf
