@@ -57,6 +57,43 @@ std::string parse_type(std::string_view text, ParsingOptions options = ParsingOp
   return out;
 }
 
+// Parses `text` as one expression (with the `In` flag as given) and prints
+// the errors and the tree of its expression statement.
+std::string parse_expr(std::string_view text, bool in = true) {
+  Allocator arena;
+  Parser parser(text, text, arena, ParsingOptions{}, SourceType::ts());
+  parser.token = parser.lexer.next_token();
+  parser.set_context(ParserContext::In, in);
+  Expression expression = parser.parse_expression();
+  std::string out;
+  for (const ZyfDiagnostic& e : parser.lexer.errors) out += "lexer: " + std::string(e.message()) + "\n";
+  for (const ZyfDiagnostic& e : parser.errors) out += "error: " + std::string(e.message()) + "\n";
+  if (parser.fatal) out += "fatal: " + std::string(parser.fatal->diagnostic.message()) + "\n";
+  if (!parser.at(Kind::Eof)) out += "stopped at " + std::to_string(parser.cur_start()) + "\n";
+  Program program{};
+  program.source_text = ArenaStr::from_source(text);
+  program.hashbang = Hashbang::absent();
+  program.sourceType = SourceType::ts();
+  program.comments = ArenaVec<CommentRecord>::make(arena);
+  program.directives = ArenaVec<Directive>::make(arena);
+  program.body = ArenaVec<Statement>::make(arena);
+  program.body.push(Statement::from(arena.alloc_value(
+      ExpressionStatement{.span = expression.span(), .expression = expression})));
+  std::string tree;
+  dump_program(program, tree);
+  constexpr std::string_view marker = "      expression:\n";
+  std::size_t at = tree.find(marker);
+  std::size_t pos = at == std::string::npos ? 0 : at + marker.size();
+  while (pos < tree.size()) {
+    std::size_t eol = tree.find('\n', pos);
+    std::string_view line(tree.data() + pos, eol - pos);
+    out += line.substr(line.size() >= 8 ? 8 : line.size());
+    out += '\n';
+    pos = eol + 1;
+  }
+  return out;
+}
+
 struct Case {
   std::string_view source;
   std::string_view expected;
@@ -514,6 +551,862 @@ TEST(TsType, Parenthesized) {
   check_cases(std::begin(cases), std::end(cases));
 }
 
+
+
+TEST(TsType, Literals) {
+  const Case cases[] = {
+      {"1", R"(TSLiteralType 0..1
+  literal:
+    NumericLiteral 0..1 value=1 raw="1" base=Decimal
+)"},
+      {"-1", R"(TSLiteralType 0..2
+  literal:
+    UnaryExpression 0..2 operator="-"
+      argument:
+        NumericLiteral 1..2 value=1 raw="1" base=Decimal
+)"},
+      {"-1n", R"(TSLiteralType 0..3
+  literal:
+    UnaryExpression 0..3 operator="-"
+      argument:
+        BigIntLiteral 1..3 value="1" raw="1n" base=Decimal
+)"},
+      {"-x", R"(fatal: Unexpected token
+stopped at 0
+TSTypeReference 0..0
+  typeName:
+    IdentifierReference 0..0 name=""
+)"},
+      {"'a'", R"(TSLiteralType 0..3
+  literal:
+    StringLiteral 0..3 value="a" raw="'a'"
+)"},
+      {"true", R"(TSLiteralType 0..4
+  literal:
+    BooleanLiteral 0..4 value
+)"},
+      {"`a`", R"(TSLiteralType 0..3
+  literal:
+    TemplateLiteral 0..3
+      quasis: [1]
+        TemplateElement 1..2 raw="a" cooked="a" tail
+)"},
+  };
+  check_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(TsType, TemplateLiterals) {
+  const Case cases[] = {
+      {"`a${B}c${D}e`", R"(TSTemplateLiteralType 0..13
+  quasis: [3]
+    TemplateElement 1..2 raw="a" cooked="a"
+    TemplateElement 6..7 raw="c" cooked="c"
+    TemplateElement 11..12 raw="e" cooked="e" tail
+  types: [2]
+    TSTypeReference 4..5
+      typeName:
+        IdentifierReference 4..5 name="B"
+    TSTypeReference 9..10
+      typeName:
+        IdentifierReference 9..10 name="D"
+)"},
+      {"`a${A B}c`", R"(fatal: Expected `}` but found `Identifier`
+stopped at 6
+TSTemplateLiteralType 0..5
+  quasis: [1]
+    TemplateElement 1..2 raw="a" cooked="a"
+  types: [1]
+    TSTypeReference 4..5
+      typeName:
+        IdentifierReference 4..5 name="A"
+)"},
+      {"`a${A}", R"(fatal: Unterminated string
+stopped at 5
+TSTemplateLiteralType 0..5
+  quasis: [1]
+    TemplateElement 1..2 raw="a" cooked="a"
+  types: [1]
+    TSTypeReference 4..5
+      typeName:
+        IdentifierReference 4..5 name="A"
+)"},
+  };
+  check_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(TsType, Infer) {
+  const Case cases[] = {
+      {"T extends infer U extends string ? A : B", R"(TSConditionalType 0..40
+  checkType:
+    TSTypeReference 0..1
+      typeName:
+        IdentifierReference 0..1 name="T"
+  extendsType:
+    TSInferType 10..32
+      typeParameter:
+        TSTypeParameter 16..32
+          name:
+            BindingIdentifier 16..17 name="U"
+          constraint:
+            TSStringKeyword 26..32
+  trueType:
+    TSTypeReference 35..36
+      typeName:
+        IdentifierReference 35..36 name="A"
+  falseType:
+    TSTypeReference 39..40
+      typeName:
+        IdentifierReference 39..40 name="B"
+)"},
+      {"T extends [infer U extends string] ? A : B", R"(TSConditionalType 0..42
+  checkType:
+    TSTypeReference 0..1
+      typeName:
+        IdentifierReference 0..1 name="T"
+  extendsType:
+    TSTupleType 10..34
+      elementTypes: [1]
+        TSInferType 11..33
+          typeParameter:
+            TSTypeParameter 17..33
+              name:
+                BindingIdentifier 17..18 name="U"
+              constraint:
+                TSStringKeyword 27..33
+  trueType:
+    TSTypeReference 37..38
+      typeName:
+        IdentifierReference 37..38 name="A"
+  falseType:
+    TSTypeReference 41..42
+      typeName:
+        IdentifierReference 41..42 name="B"
+)"},
+      {"T extends (infer U extends string ? 1 : 2) ? A : B", R"(TSConditionalType 0..50
+  checkType:
+    TSTypeReference 0..1
+      typeName:
+        IdentifierReference 0..1 name="T"
+  extendsType:
+    TSParenthesizedType 10..42
+      typeAnnotation:
+        TSConditionalType 11..41
+          checkType:
+            TSInferType 11..18
+              typeParameter:
+                TSTypeParameter 17..18
+                  name:
+                    BindingIdentifier 17..18 name="U"
+          extendsType:
+            TSStringKeyword 27..33
+          trueType:
+            TSLiteralType 36..37
+              literal:
+                NumericLiteral 36..37 value=1 raw="1" base=Decimal
+          falseType:
+            TSLiteralType 40..41
+              literal:
+                NumericLiteral 40..41 value=2 raw="2" base=Decimal
+  trueType:
+    TSTypeReference 45..46
+      typeName:
+        IdentifierReference 45..46 name="A"
+  falseType:
+    TSTypeReference 49..50
+      typeName:
+        IdentifierReference 49..50 name="B"
+)"},
+      {"infer U", R"(TSInferType 0..7
+  typeParameter:
+    TSTypeParameter 6..7
+      name:
+        BindingIdentifier 6..7 name="U"
+)"},
+  };
+  check_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(TsType, MappedTypes) {
+  const Case cases[] = {
+      {"{ readonly [K in T]-?: X; }", R"(TSMappedType 0..27 optional="-" readonly=true
+  typeParameter:
+    TSTypeParameter 12..18
+      name:
+        BindingIdentifier 12..13 name="K"
+      constraint:
+        TSTypeReference 17..18
+          typeName:
+            IdentifierReference 17..18 name="T"
+  typeAnnotation:
+    TSTypeReference 23..24
+      typeName:
+        IdentifierReference 23..24 name="X"
+)"},
+      {"{ +readonly [K in T]+?: X }", R"(TSMappedType 0..27 optional="+" readonly="+"
+  typeParameter:
+    TSTypeParameter 13..19
+      name:
+        BindingIdentifier 13..14 name="K"
+      constraint:
+        TSTypeReference 18..19
+          typeName:
+            IdentifierReference 18..19 name="T"
+  typeAnnotation:
+    TSTypeReference 24..25
+      typeName:
+        IdentifierReference 24..25 name="X"
+)"},
+      {"{ [K in T as Uppercase<K>]: X }", R"(TSMappedType 0..31
+  typeParameter:
+    TSTypeParameter 3..9
+      name:
+        BindingIdentifier 3..4 name="K"
+      constraint:
+        TSTypeReference 8..9
+          typeName:
+            IdentifierReference 8..9 name="T"
+  nameType:
+    TSTypeReference 13..25
+      typeName:
+        IdentifierReference 13..22 name="Uppercase"
+      typeArguments:
+        TSTypeParameterInstantiation 22..25
+          params: [1]
+            TSTypeReference 23..24
+              typeName:
+                IdentifierReference 23..24 name="K"
+  typeAnnotation:
+    TSTypeReference 28..29
+      typeName:
+        IdentifierReference 28..29 name="X"
+)"},
+      {"{ [K in T]: X, }", R"(fatal: Expected `}` but found `,`
+TSMappedType 0..14
+  typeParameter:
+    TSTypeParameter 3..9
+      name:
+        BindingIdentifier 3..4 name="K"
+      constraint:
+        TSTypeReference 8..9
+          typeName:
+            IdentifierReference 8..9 name="T"
+  typeAnnotation:
+    TSTypeReference 12..13
+      typeName:
+        IdentifierReference 12..13 name="X"
+)"},
+      {"{ [1 in T]: X }", R"(fatal: Unexpected token
+stopped at 3
+TSAnyKeyword 0..0
+)"},
+  };
+  check_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(TsType, TypeLiteralMembers) {
+  const Case cases[] = {
+      {"{ a: string b: number }", R"(TSTypeLiteral 0..23
+  members: [2]
+    TSPropertySignature 2..11
+      key:
+        StaticIdentifier(IdentifierName) 2..3 name="a"
+      typeAnnotation:
+        TSTypeAnnotation 3..11
+          typeAnnotation:
+            TSStringKeyword 5..11
+    TSPropertySignature 12..21
+      key:
+        StaticIdentifier(IdentifierName) 12..13 name="b"
+      typeAnnotation:
+        TSTypeAnnotation 13..21
+          typeAnnotation:
+            TSNumberKeyword 15..21
+)"},
+      {"{ a; b, c }", R"(TSTypeLiteral 0..11
+  members: [3]
+    TSPropertySignature 2..4
+      key:
+        StaticIdentifier(IdentifierName) 2..3 name="a"
+    TSPropertySignature 5..7
+      key:
+        StaticIdentifier(IdentifierName) 5..6 name="b"
+    TSPropertySignature 8..9
+      key:
+        StaticIdentifier(IdentifierName) 8..9 name="c"
+)"},
+      {"{ new: T }", R"(TSTypeLiteral 0..10
+  members: [1]
+    TSPropertySignature 2..8
+      key:
+        StaticIdentifier(IdentifierName) 2..5 name="new"
+      typeAnnotation:
+        TSTypeAnnotation 5..8
+          typeAnnotation:
+            TSTypeReference 7..8
+              typeName:
+                IdentifierReference 7..8 name="T"
+)"},
+      {"{ get: T }", R"(TSTypeLiteral 0..10
+  members: [1]
+    TSPropertySignature 2..8
+      key:
+        StaticIdentifier(IdentifierName) 2..5 name="get"
+      typeAnnotation:
+        TSTypeAnnotation 5..8
+          typeAnnotation:
+            TSTypeReference 7..8
+              typeName:
+                IdentifierReference 7..8 name="T"
+)"},
+      {"{ public a: T }", R"(error: 'public' modifier cannot appear on a type member.
+TSTypeLiteral 0..15
+  members: [1]
+    TSPropertySignature 2..13
+      key:
+        StaticIdentifier(IdentifierName) 9..10 name="a"
+      typeAnnotation:
+        TSTypeAnnotation 10..13
+          typeAnnotation:
+            TSTypeReference 12..13
+              typeName:
+                IdentifierReference 12..13 name="T"
+)"},
+      {"{ [x]: T }", R"(TSTypeLiteral 0..10
+  members: [1]
+    TSPropertySignature 2..8 computed
+      key:
+        IdentifierReference 3..4 name="x"
+      typeAnnotation:
+        TSTypeAnnotation 5..8
+          typeAnnotation:
+            TSTypeReference 7..8
+              typeName:
+                IdentifierReference 7..8 name="T"
+)"},
+      {"{ ['x']: T }", R"(TSTypeLiteral 0..12
+  members: [1]
+    TSPropertySignature 2..10 computed
+      key:
+        StringLiteral 3..6 value="x" raw="'x'"
+      typeAnnotation:
+        TSTypeAnnotation 7..10
+          typeAnnotation:
+            TSTypeReference 9..10
+              typeName:
+                IdentifierReference 9..10 name="T"
+)"},
+      {"{ a?: T; readonly b: U }", R"(TSTypeLiteral 0..24
+  members: [2]
+    TSPropertySignature 2..8 optional
+      key:
+        StaticIdentifier(IdentifierName) 2..3 name="a"
+      typeAnnotation:
+        TSTypeAnnotation 4..7
+          typeAnnotation:
+            TSTypeReference 6..7
+              typeName:
+                IdentifierReference 6..7 name="T"
+    TSPropertySignature 9..22 readonly
+      key:
+        StaticIdentifier(IdentifierName) 18..19 name="b"
+      typeAnnotation:
+        TSTypeAnnotation 19..22
+          typeAnnotation:
+            TSTypeReference 21..22
+              typeName:
+                IdentifierReference 21..22 name="U"
+)"},
+  };
+  check_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(TsType, IndexSignatures) {
+  const Case cases[] = {
+      {"{ [k: string]: T }", R"(TSTypeLiteral 0..18
+  members: [1]
+    TSIndexSignature 2..16
+      parameters: [1]
+        TSIndexSignatureParameter 3..12 name="k"
+          typeAnnotation:
+            TSTypeAnnotation 4..12
+              typeAnnotation:
+                TSStringKeyword 6..12
+      typeAnnotation:
+        TSTypeAnnotation 13..16
+          typeAnnotation:
+            TSTypeReference 15..16
+              typeName:
+                IdentifierReference 15..16 name="T"
+)"},
+      {"{ [k?: string]: T }", R"(error: An index signature parameter cannot have a question mark.
+TSTypeLiteral 0..19
+  members: [1]
+    TSIndexSignature 2..17
+      parameters: [1]
+        TSIndexSignatureParameter 3..13 name="k"
+          typeAnnotation:
+            TSTypeAnnotation 5..13
+              typeAnnotation:
+                TSStringKeyword 7..13
+      typeAnnotation:
+        TSTypeAnnotation 14..17
+          typeAnnotation:
+            TSTypeReference 16..17
+              typeName:
+                IdentifierReference 16..17 name="T"
+)"},
+      {"{ [a: string, b: number]: T }", R"(error: An index signature must have exactly one parameter.
+TSTypeLiteral 0..29
+  members: [1]
+    TSIndexSignature 2..27
+      parameters: [2]
+        TSIndexSignatureParameter 3..12 name="a"
+          typeAnnotation:
+            TSTypeAnnotation 4..12
+              typeAnnotation:
+                TSStringKeyword 6..12
+        TSIndexSignatureParameter 14..23 name="b"
+          typeAnnotation:
+            TSTypeAnnotation 15..23
+              typeAnnotation:
+                TSNumberKeyword 17..23
+      typeAnnotation:
+        TSTypeAnnotation 24..27
+          typeAnnotation:
+            TSTypeReference 26..27
+              typeName:
+                IdentifierReference 26..27 name="T"
+)"},
+      {"{ [k: string,]: T }", R"(error: Index signature declarations may not have a trailing comma.
+TSTypeLiteral 0..19
+  members: [1]
+    TSIndexSignature 2..17
+      parameters: [1]
+        TSIndexSignatureParameter 3..12 name="k"
+          typeAnnotation:
+            TSTypeAnnotation 4..12
+              typeAnnotation:
+                TSStringKeyword 6..12
+      typeAnnotation:
+        TSTypeAnnotation 14..17
+          typeAnnotation:
+            TSTypeReference 16..17
+              typeName:
+                IdentifierReference 16..17 name="T"
+)"},
+      {"{ [k: string] }", R"(fatal: An index signature must have a type annotation.
+TSTypeLiteral 0..15
+  members: [1]
+    TSIndexSignature 0..0
+      typeAnnotation:
+        TSTypeAnnotation 0..0
+          typeAnnotation:
+            TSAnyKeyword 0..0
+)"},
+      {"{ readonly [k: string]: T }", R"(TSTypeLiteral 0..27
+  members: [1]
+    TSIndexSignature 2..25 readonly
+      parameters: [1]
+        TSIndexSignatureParameter 12..21 name="k"
+          typeAnnotation:
+            TSTypeAnnotation 13..21
+              typeAnnotation:
+                TSStringKeyword 15..21
+      typeAnnotation:
+        TSTypeAnnotation 22..25
+          typeAnnotation:
+            TSTypeReference 24..25
+              typeName:
+                IdentifierReference 24..25 name="T"
+)"},
+      {"{ static [k: string]: T }", R"(error: 'static' modifier cannot appear on an index signature.
+TSTypeLiteral 0..25
+  members: [1]
+    TSIndexSignature 2..23 static
+      parameters: [1]
+        TSIndexSignatureParameter 10..19 name="k"
+          typeAnnotation:
+            TSTypeAnnotation 11..19
+              typeAnnotation:
+                TSStringKeyword 13..19
+      typeAnnotation:
+        TSTypeAnnotation 20..23
+          typeAnnotation:
+            TSTypeReference 22..23
+              typeName:
+                IdentifierReference 22..23 name="T"
+)"},
+      {"{ [readonly: string]: T }", R"(TSTypeLiteral 0..25
+  members: [1]
+    TSIndexSignature 2..23
+      parameters: [1]
+        TSIndexSignatureParameter 3..19 name="readonly"
+          typeAnnotation:
+            TSTypeAnnotation 11..19
+              typeAnnotation:
+                TSStringKeyword 13..19
+      typeAnnotation:
+        TSTypeAnnotation 20..23
+          typeAnnotation:
+            TSTypeReference 22..23
+              typeName:
+                IdentifierReference 22..23 name="T"
+)"},
+  };
+  check_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(TsType, ImportTypes) {
+  const Case cases[] = {
+      {"import('m')", R"(TSImportType 0..11
+  source:
+    StringLiteral 7..10 value="m" raw="'m'"
+)"},
+      {"import(x)", R"(error: String literal expected.
+TSImportType 0..9
+  source:
+    StringLiteral 7..8 value=""
+)"},
+      {"import('m', { with: { type: 'json' } }).A.B<C>", R"(TSImportType 0..46
+  source:
+    StringLiteral 7..10 value="m" raw="'m'"
+  options:
+    ObjectExpression 12..38
+      properties: [1]
+        ObjectProperty 14..36 kind="init"
+          key:
+            StaticIdentifier(IdentifierName) 14..18 name="with"
+          value:
+            ObjectExpression 20..36
+              properties: [1]
+                ObjectProperty 22..34 kind="init"
+                  key:
+                    StaticIdentifier(IdentifierName) 22..26 name="type"
+                  value:
+                    StringLiteral 28..34 value="json" raw="'json'"
+  qualifier:
+    TSImportTypeQualifiedName 40..43
+      left:
+        IdentifierName 40..41 name="A"
+      right:
+        IdentifierName 42..43 name="B"
+  typeArguments:
+    TSTypeParameterInstantiation 43..46
+      params: [1]
+        TSTypeReference 44..45
+          typeName:
+            IdentifierReference 44..45 name="C"
+)"},
+      {"typeof import('m')", R"(TSTypeQuery 0..18
+  exprName:
+    TSImportType 7..18
+      source:
+        StringLiteral 14..17 value="m" raw="'m'"
+)"},
+  };
+  check_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(TsType, Predicates) {
+  const Case cases[] = {
+      {"asserts x", R"(TSTypePredicate 0..9 asserts
+  parameterName:
+    Identifier(IdentifierName) 8..9 name="x"
+)"},
+      {"asserts x is T", R"(TSTypePredicate 0..14 asserts
+  parameterName:
+    Identifier(IdentifierName) 8..9 name="x"
+  typeAnnotation:
+    TSTypeAnnotation 13..14
+      typeAnnotation:
+        TSTypeReference 13..14
+          typeName:
+            IdentifierReference 13..14 name="T"
+)"},
+      {"asserts this", R"(TSTypePredicate 0..12 asserts
+  parameterName:
+    This 8..12
+)"},
+      {"asserts", R"(TSTypeReference 0..7
+  typeName:
+    IdentifierReference 0..7 name="asserts"
+)"},
+      {"this is T", R"(TSTypePredicate 0..9
+  parameterName:
+    This 0..4
+  typeAnnotation:
+    TSTypeAnnotation 8..9
+      typeAnnotation:
+        TSTypeReference 8..9
+          typeName:
+            IdentifierReference 8..9 name="T"
+)"},
+      {"this", R"(TSThisType 0..4
+)"},
+      {"x is T", R"(stopped at 2
+TSTypeReference 0..1
+  typeName:
+    IdentifierReference 0..1 name="x"
+)"},
+  };
+  check_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(TsType, ExpressionTypeArgumentsKept) {
+  const Case cases[] = {
+      {"f<T>(x)", R"(CallExpression 0..7
+  callee:
+    IdentifierReference 0..1 name="f"
+  typeArguments:
+    TSTypeParameterInstantiation 1..4
+      params: [1]
+        TSTypeReference 2..3
+          typeName:
+            IdentifierReference 2..3 name="T"
+  arguments: [1]
+    IdentifierReference 5..6 name="x"
+)"},
+      {"f<T>\ng", R"(stopped at 5
+TSInstantiationExpression 0..4
+  expression:
+    IdentifierReference 0..1 name="f"
+  typeArguments:
+    TSTypeParameterInstantiation 1..4
+      params: [1]
+        TSTypeReference 2..3
+          typeName:
+            IdentifierReference 2..3 name="T"
+)"},
+      {"f<T>;", R"(stopped at 4
+TSInstantiationExpression 0..4
+  expression:
+    IdentifierReference 0..1 name="f"
+  typeArguments:
+    TSTypeParameterInstantiation 1..4
+      params: [1]
+        TSTypeReference 2..3
+          typeName:
+            IdentifierReference 2..3 name="T"
+)"},
+      {"f<T> || g", R"(LogicalExpression 0..9 operator="||"
+  left:
+    TSInstantiationExpression 0..4
+      expression:
+        IdentifierReference 0..1 name="f"
+      typeArguments:
+        TSTypeParameterInstantiation 1..4
+          params: [1]
+            TSTypeReference 2..3
+              typeName:
+                IdentifierReference 2..3 name="T"
+  right:
+    IdentifierReference 8..9 name="g"
+)"},
+      {"f<>()", R"(error: Type argument list cannot be empty.
+CallExpression 0..5
+  callee:
+    IdentifierReference 0..1 name="f"
+  typeArguments:
+    TSTypeParameterInstantiation 1..3
+)"},
+      {"f<T>`x`", R"(TaggedTemplateExpression 0..7
+  tag:
+    IdentifierReference 0..1 name="f"
+  typeArguments:
+    TSTypeParameterInstantiation 1..4
+      params: [1]
+        TSTypeReference 2..3
+          typeName:
+            IdentifierReference 2..3 name="T"
+  quasi:
+    TemplateLiteral 4..7
+      quasis: [1]
+        TemplateElement 5..6 raw="x" cooked="x" tail
+)"},
+      {"f<T>.x", R"(StaticMemberExpression 0..6
+  object:
+    TSInstantiationExpression 0..4
+      expression:
+        IdentifierReference 0..1 name="f"
+      typeArguments:
+        TSTypeParameterInstantiation 1..4
+          params: [1]
+            TSTypeReference 2..3
+              typeName:
+                IdentifierReference 2..3 name="T"
+  property:
+    IdentifierName 5..6 name="x"
+)"},
+      {"f<T>?.()", R"(ChainExpression 0..8
+  expression:
+    CallExpression 0..8 optional
+      callee:
+        TSInstantiationExpression 0..4
+          expression:
+            IdentifierReference 0..1 name="f"
+          typeArguments:
+            TSTypeParameterInstantiation 1..4
+              params: [1]
+                TSTypeReference 2..3
+                  typeName:
+                    IdentifierReference 2..3 name="T"
+)"},
+      {"a?.b<T>()", R"(ChainExpression 0..9
+  expression:
+    CallExpression 0..9
+      callee:
+        StaticMemberExpression 0..4 optional
+          object:
+            IdentifierReference 0..1 name="a"
+          property:
+            IdentifierName 3..4 name="b"
+      typeArguments:
+        TSTypeParameterInstantiation 4..7
+          params: [1]
+            TSTypeReference 5..6
+              typeName:
+                IdentifierReference 5..6 name="T"
+)"},
+      {"f<T, U,>(x)", R"(CallExpression 0..11
+  callee:
+    IdentifierReference 0..1 name="f"
+  typeArguments:
+    TSTypeParameterInstantiation 1..8
+      params: [2]
+        TSTypeReference 2..3
+          typeName:
+            IdentifierReference 2..3 name="T"
+        TSTypeReference 5..6
+          typeName:
+            IdentifierReference 5..6 name="U"
+  arguments: [1]
+    IdentifierReference 9..10 name="x"
+)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_expr(c.source), c.expected) << c.source;
+}
+
+TEST(TsType, ExpressionTypeArgumentsRejected) {
+  const Case cases[] = {
+      {"a < b > c", R"(BinaryExpression 0..9 operator=">"
+  left:
+    BinaryExpression 0..5 operator="<"
+      left:
+        IdentifierReference 0..1 name="a"
+      right:
+        IdentifierReference 4..5 name="b"
+  right:
+    IdentifierReference 8..9 name="c"
+)"},
+      {"a<b>-1", R"(BinaryExpression 0..6 operator=">"
+  left:
+    BinaryExpression 0..3 operator="<"
+      left:
+        IdentifierReference 0..1 name="a"
+      right:
+        IdentifierReference 2..3 name="b"
+  right:
+    UnaryExpression 4..6 operator="-"
+      argument:
+        NumericLiteral 5..6 value=1 raw="1" base=Decimal
+)"},
+      {"a<b>+1", R"(BinaryExpression 0..6 operator=">"
+  left:
+    BinaryExpression 0..3 operator="<"
+      left:
+        IdentifierReference 0..1 name="a"
+      right:
+        IdentifierReference 2..3 name="b"
+  right:
+    UnaryExpression 4..6 operator="+"
+      argument:
+        NumericLiteral 5..6 value=1 raw="1" base=Decimal
+)"},
+      {"a<b>[0]", R"(BinaryExpression 0..7 operator=">"
+  left:
+    BinaryExpression 0..3 operator="<"
+      left:
+        IdentifierReference 0..1 name="a"
+      right:
+        IdentifierReference 2..3 name="b"
+  right:
+    ArrayExpression 4..7
+      elements: [1]
+        NumericLiteral 5..6 value=0 raw="0" base=Decimal
+)"},
+      {"a<b>'x'", R"(BinaryExpression 0..7 operator=">"
+  left:
+    BinaryExpression 0..3 operator="<"
+      left:
+        IdentifierReference 0..1 name="a"
+      right:
+        IdentifierReference 2..3 name="b"
+  right:
+    StringLiteral 4..7 value="x" raw="'x'"
+)"},
+      {"a<b>x", R"(BinaryExpression 0..5 operator=">"
+  left:
+    BinaryExpression 0..3 operator="<"
+      left:
+        IdentifierReference 0..1 name="a"
+      right:
+        IdentifierReference 2..3 name="b"
+  right:
+    IdentifierReference 4..5 name="x"
+)"},
+      {"a<b>=c", R"(BinaryExpression 0..6 operator=">="
+  left:
+    BinaryExpression 0..3 operator="<"
+      left:
+        IdentifierReference 0..1 name="a"
+      right:
+        IdentifierReference 2..3 name="b"
+  right:
+    IdentifierReference 5..6 name="c"
+)"},
+      {"a<b>>c", R"(BinaryExpression 0..6 operator="<"
+  left:
+    IdentifierReference 0..1 name="a"
+  right:
+    BinaryExpression 2..6 operator=">>"
+      left:
+        IdentifierReference 2..3 name="b"
+      right:
+        IdentifierReference 5..6 name="c"
+)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_expr(c.source), c.expected) << c.source;
+}
+
+// Type arguments before `in` stay, with or without the `In` flag, as the
+// TypeScript compiler keeps them: `for (f<T> in o);` iterates over `o`.
+TEST(TsType, ExpressionTypeArgumentsBeforeIn) {
+  EXPECT_EQ(parse_expr("f<T> in o"), R"(BinaryExpression 0..9 operator="in"
+  left:
+    TSInstantiationExpression 0..4
+      expression:
+        IdentifierReference 0..1 name="f"
+      typeArguments:
+        TSTypeParameterInstantiation 1..4
+          params: [1]
+            TSTypeReference 2..3
+              typeName:
+                IdentifierReference 2..3 name="T"
+  right:
+    IdentifierReference 8..9 name="o"
+)");
+  EXPECT_EQ(parse_expr("f<T> in o", /*in=*/false), R"(stopped at 5
+TSInstantiationExpression 0..4
+  expression:
+    IdentifierReference 0..1 name="f"
+  typeArguments:
+    TSTypeParameterInstantiation 1..4
+      params: [1]
+        TSTypeReference 2..3
+          typeName:
+            IdentifierReference 2..3 name="T"
+)");
+}
 
 }  // namespace
 }  // namespace zyf
