@@ -21,6 +21,8 @@ struct Input {
   bool tree = false;
   bool module_record = false;
   bool preserve_parens = true;
+  bool return_outside_functions = false;
+  bool v8_intrinsics = false;
 };
 
 // --tokens: every token (kind, span, flags, value when escaped), then the
