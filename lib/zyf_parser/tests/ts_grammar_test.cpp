@@ -1,5 +1,6 @@
-// The type grammar driven directly through Parser::parse_ts_type, on types
-// that need no expression, statement or pattern grammar.
+// The TypeScript grammar driven directly through its entries: types,
+// type arguments after expressions, and declarations that hold no
+// statements.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -88,6 +89,41 @@ std::string parse_expr(std::string_view text, bool in = true) {
     std::size_t eol = tree.find('\n', pos);
     std::string_view line(tree.data() + pos, eol - pos);
     out += line.substr(line.size() >= 8 ? 8 : line.size());
+    out += '\n';
+    pos = eol + 1;
+  }
+  return out;
+}
+
+// Parses `text` as one declaration with its modifiers and prints the
+// errors and the declaration's tree.
+std::string parse_decl(std::string_view text, SourceType type = SourceType::ts()) {
+  Allocator arena;
+  Parser parser(text, text, arena, ParsingOptions{}, type);
+  parser.token = parser.lexer.next_token();
+  Declaration declaration = parser.parse_declaration_with_modifiers(parser.cur_start());
+  std::string out;
+  for (const ZyfDiagnostic& e : parser.lexer.errors) out += "lexer: " + std::string(e.message()) + "\n";
+  for (const ZyfDiagnostic& e : parser.errors) out += "error: " + std::string(e.message()) + "\n";
+  if (parser.fatal) out += "fatal: " + std::string(parser.fatal->diagnostic.message()) + "\n";
+  if (!parser.at(Kind::Eof)) out += "stopped at " + std::to_string(parser.cur_start()) + "\n";
+  Program program{};
+  program.source_text = ArenaStr::from_source(text);
+  program.hashbang = Hashbang::absent();
+  program.sourceType = type;
+  program.comments = ArenaVec<CommentRecord>::make(arena);
+  program.directives = ArenaVec<Directive>::make(arena);
+  program.body = ArenaVec<Statement>::make(arena);
+  program.body.push(Statement::from(declaration));
+  std::string tree;
+  dump_program(program, tree);
+  constexpr std::string_view marker = "  body: [1]\n";
+  std::size_t at = tree.find(marker);
+  std::size_t pos = at == std::string::npos ? 0 : at + marker.size();
+  while (pos < tree.size()) {
+    std::size_t eol = tree.find('\n', pos);
+    std::string_view line(tree.data() + pos, eol - pos);
+    out += line.substr(line.size() >= 4 ? 4 : line.size());
     out += '\n';
     pos = eol + 1;
   }
@@ -1405,6 +1441,417 @@ TSInstantiationExpression 0..4
         TSTypeReference 2..3
           typeName:
             IdentifierReference 2..3 name="T"
+)");
+}
+
+TEST(TsDeclaration, Enums) {
+  const Case cases[] = {
+      {"enum E { A, B = 2, 'c', ['d'], }", R"(TSEnumDeclaration 0..32
+  id:
+    BindingIdentifier 5..6 name="E"
+  body:
+    TSEnumBody 7..32
+      members: [4]
+        TSEnumMember 9..10
+          id:
+            Identifier(IdentifierName) 9..10 name="A"
+        TSEnumMember 12..17
+          id:
+            Identifier(IdentifierName) 12..13 name="B"
+          initializer:
+            NumericLiteral 16..17 value=2 raw="2" base=Decimal
+        TSEnumMember 19..22
+          id:
+            String(StringLiteral) 19..22 value="c" raw="'c'"
+        TSEnumMember 24..29
+          id:
+            ComputedString(StringLiteral) 25..28 value="d" raw="'d'"
+)"},
+      {"enum E { [`t`] }", R"(TSEnumDeclaration 0..16
+  id:
+    BindingIdentifier 5..6 name="E"
+  body:
+    TSEnumBody 7..16
+      members: [1]
+        TSEnumMember 9..14
+          id:
+            TemplateString(TemplateLiteral) 10..13
+              quasis: [1]
+                TemplateElement 11..12 raw="t" cooked="t" tail
+)"},
+      {"enum E { 1 }", R"(fatal: An enum member cannot have a numeric name.
+TSEnumDeclaration 0..10
+  id:
+    BindingIdentifier 5..6 name="E"
+  body:
+    TSEnumBody 7..10
+      members: [1]
+        TSEnumMember 9..8
+          id:
+            Identifier(IdentifierName) 0..0 name=""
+)"},
+      {"enum E { [1] }", R"(fatal: An enum member cannot have a numeric name.
+TSEnumDeclaration 0..14
+  id:
+    BindingIdentifier 5..6 name="E"
+  body:
+    TSEnumBody 7..14
+      members: [1]
+        TSEnumMember 9..12
+          id:
+            Identifier(IdentifierName) 0..0 name=""
+)"},
+      {"enum E { [x] }", R"(fatal: Computed property names are not allowed in enums.
+TSEnumDeclaration 0..14
+  id:
+    BindingIdentifier 5..6 name="E"
+  body:
+    TSEnumBody 7..14
+      members: [1]
+        TSEnumMember 9..12
+          id:
+            Identifier(IdentifierName) 0..0 name=""
+)"},
+      {"enum E { [`a${b}`] }", R"(fatal: Computed property names are not allowed in enums.
+TSEnumDeclaration 0..20
+  id:
+    BindingIdentifier 5..6 name="E"
+  body:
+    TSEnumBody 7..20
+      members: [1]
+        TSEnumMember 9..18
+          id:
+            Identifier(IdentifierName) 0..0 name=""
+)"},
+      {"enum E { `t` }", R"(fatal: Computed property names are not allowed in enums.
+TSEnumDeclaration 0..12
+  id:
+    BindingIdentifier 5..6 name="E"
+  body:
+    TSEnumBody 7..12
+      members: [1]
+        TSEnumMember 9..8
+          id:
+            Identifier(IdentifierName) 0..0 name=""
+)"},
+      {"enum E { A B }", R"(fatal: Expected `,` or `}` but found `Identifier`
+TSEnumDeclaration 0..12
+  id:
+    BindingIdentifier 5..6 name="E"
+  body:
+    TSEnumBody 7..12
+      members: [1]
+        TSEnumMember 9..10
+          id:
+            Identifier(IdentifierName) 9..10 name="A"
+)"},
+      {"const enum E {}", R"(TSEnumDeclaration 0..15 const
+  id:
+    BindingIdentifier 11..12 name="E"
+  body:
+    TSEnumBody 13..15
+)"},
+      {"declare const enum E {}", R"(TSEnumDeclaration 0..23 const declare
+  id:
+    BindingIdentifier 19..20 name="E"
+  body:
+    TSEnumBody 21..23
+)"},
+      {"abstract enum E {}", R"(error: 'abstract' modifier cannot be used here.
+TSEnumDeclaration 0..18
+  id:
+    BindingIdentifier 14..15 name="E"
+  body:
+    TSEnumBody 16..18
+)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_decl(c.source), c.expected) << c.source;
+}
+
+TEST(TsDeclaration, Interfaces) {
+  const Case cases[] = {
+      {"interface I extends A, B.C<T> {}", R"(TSInterfaceDeclaration 0..32
+  id:
+    BindingIdentifier 10..11 name="I"
+  extends: [2]
+    TSInterfaceHeritage 20..21
+      expression:
+        IdentifierReference 20..21 name="A"
+    TSInterfaceHeritage 23..29
+      expression:
+        StaticMemberExpression 23..26
+          object:
+            IdentifierReference 23..24 name="B"
+          property:
+            IdentifierName 25..26 name="C"
+      typeArguments:
+        TSTypeParameterInstantiation 26..29
+          params: [1]
+            TSTypeReference 27..28
+              typeName:
+                IdentifierReference 27..28 name="T"
+  body:
+    TSInterfaceBody 30..32
+)"},
+      {"interface I extends f() {}", R"(error: An interface can only extend an identifier/qualified-name with optional type arguments.
+TSInterfaceDeclaration 0..26
+  id:
+    BindingIdentifier 10..11 name="I"
+  extends: [1]
+    TSInterfaceHeritage 20..23
+      expression:
+        CallExpression 20..23
+          callee:
+            IdentifierReference 20..21 name="f"
+  body:
+    TSInterfaceBody 24..26
+)"},
+      {"interface I implements X {}", R"(error: Interface declaration cannot have 'implements' clause.
+TSInterfaceDeclaration 0..27
+  id:
+    BindingIdentifier 10..11 name="I"
+  body:
+    TSInterfaceBody 25..27
+)"},
+      {"interface I<T, U = string> { a: T }", R"(TSInterfaceDeclaration 0..35
+  id:
+    BindingIdentifier 10..11 name="I"
+  typeParameters:
+    TSTypeParameterDeclaration 11..26
+      params: [2]
+        TSTypeParameter 12..13
+          name:
+            BindingIdentifier 12..13 name="T"
+        TSTypeParameter 15..25
+          name:
+            BindingIdentifier 15..16 name="U"
+          default:
+            TSStringKeyword 19..25
+  body:
+    TSInterfaceBody 27..35
+      body: [1]
+        TSPropertySignature 29..33
+          key:
+            StaticIdentifier(IdentifierName) 29..30 name="a"
+          typeAnnotation:
+            TSTypeAnnotation 30..33
+              typeAnnotation:
+                TSTypeReference 32..33
+                  typeName:
+                    IdentifierReference 32..33 name="T"
+)"},
+      {"declare interface I {}", R"(TSInterfaceDeclaration 0..22 declare
+  id:
+    BindingIdentifier 18..19 name="I"
+  body:
+    TSInterfaceBody 20..22
+)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_decl(c.source), c.expected) << c.source;
+}
+
+TEST(TsDeclaration, TypeAliases) {
+  const Case cases[] = {
+      {"type A = intrinsic;", R"(TSTypeAliasDeclaration 0..19
+  id:
+    BindingIdentifier 5..6 name="A"
+  typeAnnotation:
+    TSIntrinsicKeyword 9..18
+)"},
+      {"type A = intrinsic.B;", R"(TSTypeAliasDeclaration 0..21
+  id:
+    BindingIdentifier 5..6 name="A"
+  typeAnnotation:
+    TSTypeReference 9..20
+      typeName:
+        TSQualifiedName 9..20
+          left:
+            IdentifierReference 9..18 name="intrinsic"
+          right:
+            IdentifierName 19..20 name="B"
+)"},
+      {"type A = intrinsic | B;", R"(fatal: Expected a semicolon or an implicit semicolon after a statement, but found none
+stopped at 19
+TSTypeAliasDeclaration 0..18
+  id:
+    BindingIdentifier 5..6 name="A"
+  typeAnnotation:
+    TSIntrinsicKeyword 9..18
+)"},
+      {"type A = B\nlet x", R"(stopped at 11
+TSTypeAliasDeclaration 0..10
+  id:
+    BindingIdentifier 5..6 name="A"
+  typeAnnotation:
+    TSTypeReference 9..10
+      typeName:
+        IdentifierReference 9..10 name="B"
+)"},
+      {"type A = B C", R"(fatal: Expected a semicolon or an implicit semicolon after a statement, but found none
+stopped at 11
+TSTypeAliasDeclaration 0..10
+  id:
+    BindingIdentifier 5..6 name="A"
+  typeAnnotation:
+    TSTypeReference 9..10
+      typeName:
+        IdentifierReference 9..10 name="B"
+)"},
+      {"declare type A = B;", R"(TSTypeAliasDeclaration 0..19 declare
+  id:
+    BindingIdentifier 13..14 name="A"
+  typeAnnotation:
+    TSTypeReference 17..18
+      typeName:
+        IdentifierReference 17..18 name="B"
+)"},
+      {"static type A = B;", R"(error: 'static' modifier cannot be used here.
+TSTypeAliasDeclaration 0..18
+  id:
+    BindingIdentifier 12..13 name="A"
+  typeAnnotation:
+    TSTypeReference 16..17
+      typeName:
+        IdentifierReference 16..17 name="B"
+)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_decl(c.source), c.expected) << c.source;
+}
+
+TEST(TsDeclaration, TypeParameters) {
+  const Case cases[] = {
+      {"type A<in T, out U, const V> = T", R"(TSTypeAliasDeclaration 0..32
+  id:
+    BindingIdentifier 5..6 name="A"
+  typeParameters:
+    TSTypeParameterDeclaration 6..28
+      params: [3]
+        TSTypeParameter 7..11 in
+          name:
+            BindingIdentifier 10..11 name="T"
+        TSTypeParameter 13..18 out
+          name:
+            BindingIdentifier 17..18 name="U"
+        TSTypeParameter 20..27 const
+          name:
+            BindingIdentifier 26..27 name="V"
+  typeAnnotation:
+    TSTypeReference 31..32
+      typeName:
+        IdentifierReference 31..32 name="T"
+)"},
+      {"type A<public T> = T", R"(error: 'public' modifier cannot be used on a type parameter.
+TSTypeAliasDeclaration 0..20
+  id:
+    BindingIdentifier 5..6 name="A"
+  typeParameters:
+    TSTypeParameterDeclaration 6..16
+      params: [1]
+        TSTypeParameter 7..15
+          name:
+            BindingIdentifier 14..15 name="T"
+  typeAnnotation:
+    TSTypeReference 19..20
+      typeName:
+        IdentifierReference 19..20 name="T"
+)"},
+      {"type A<> = T", R"(error: Type parameter list cannot be empty.
+TSTypeAliasDeclaration 0..12
+  id:
+    BindingIdentifier 5..6 name="A"
+  typeParameters:
+    TSTypeParameterDeclaration 6..8
+  typeAnnotation:
+    TSTypeReference 11..12
+      typeName:
+        IdentifierReference 11..12 name="T"
+)"},
+      {"type A<T,> = T", R"(TSTypeAliasDeclaration 0..14
+  id:
+    BindingIdentifier 5..6 name="A"
+  typeParameters:
+    TSTypeParameterDeclaration 6..10
+      params: [1]
+        TSTypeParameter 7..8
+          name:
+            BindingIdentifier 7..8 name="T"
+  typeAnnotation:
+    TSTypeReference 13..14
+      typeName:
+        IdentifierReference 13..14 name="T"
+)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_decl(c.source), c.expected) << c.source;
+}
+
+TEST(TsDeclaration, ImportEquals) {
+  const Case cases[] = {
+      {"import x = require('m');", R"(TSImportEqualsDeclaration 0..24 importKind="value"
+  id:
+    BindingIdentifier 7..8 name="x"
+  moduleReference:
+    TSExternalModuleReference 11..23
+      expression:
+        StringLiteral 19..22 value="m" raw="'m'"
+)"},
+      {"import x = require(y);", R"(fatal: Unexpected token
+TSImportEqualsDeclaration 0..20 importKind="value"
+  id:
+    BindingIdentifier 7..8 name="x"
+  moduleReference:
+    TSExternalModuleReference 11..20
+      expression:
+        StringLiteral 0..0 value=""
+)"},
+      {"import x = a.b.c", R"(TSImportEqualsDeclaration 0..16 importKind="value"
+  id:
+    BindingIdentifier 7..8 name="x"
+  moduleReference:
+    TSQualifiedName 11..16
+      left:
+        TSQualifiedName 11..14
+          left:
+            IdentifierReference 11..12 name="a"
+          right:
+            IdentifierName 13..14 name="b"
+      right:
+        IdentifierName 15..16 name="c"
+)"},
+      {"import type x = require('m')", R"(TSImportEqualsDeclaration 0..28 importKind="type"
+  id:
+    BindingIdentifier 12..13 name="x"
+  moduleReference:
+    TSExternalModuleReference 16..28
+      expression:
+        StringLiteral 24..27 value="m" raw="'m'"
+)"},
+      {"import type = require('m')", R"(TSImportEqualsDeclaration 0..26 importKind="value"
+  id:
+    BindingIdentifier 7..11 name="type"
+  moduleReference:
+    TSExternalModuleReference 14..26
+      expression:
+        StringLiteral 22..25 value="m" raw="'m'"
+)"},
+      {"import x = y z", R"(fatal: Expected a semicolon or an implicit semicolon after a statement, but found none
+stopped at 13
+TSImportEqualsDeclaration 0..12 importKind="value"
+  id:
+    BindingIdentifier 7..8 name="x"
+  moduleReference:
+    IdentifierReference 11..12 name="y"
+)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_decl(c.source), c.expected) << c.source;
+}
+
+TEST(TsDeclaration, ImportEqualsInJavaScript) {
+  EXPECT_EQ(parse_decl("import x = y", SourceType::js()), R"(error: 'import ... =' can only be used in TypeScript files.
+TSImportEqualsDeclaration 0..12 importKind="value"
+  id:
+    BindingIdentifier 7..8 name="x"
+  moduleReference:
+    IdentifierReference 11..12 name="y"
 )");
 }
 
