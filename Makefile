@@ -16,7 +16,8 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev lib
 	libicu-dev libutf8proc-dev googletest libgtest-dev
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
-.PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench
+.PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
+	conformance-dump conformance-babel
 
 all: build
 
@@ -69,6 +70,17 @@ bench: deps
 	build-bench/bin/zyf-bench-lexer build/bench-data/typescript.js \
 	  build/bench-data/react-dom.development.js build/bench-data/three.module.js \
 	  build/bench-data/lodash.js
+
+# Conformance reports (not part of `make test`; they never fail): test262's
+# language and annexB tests and @babel/parser's fixtures, parsed with zyf-dump.
+# CONFORMANCE_ARGS: --filter PREFIX (a folder under test/ or fixtures/), --depth N.
+CONFORMANCE_ARGS ?=
+
+conformance-dump: build
+	@node conformance/test262.mjs $(CONFORMANCE_ARGS)
+
+conformance-babel: build
+	@node conformance/babel.mjs $(CONFORMANCE_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-bench

@@ -326,6 +326,18 @@ class Parser {
   Statement parse_expression_statement(std::uint32_t start, Expression expression);
 
   // ---- Control flow --------------------------------------------------------
+  // Each is entered at its keyword (the statement dispatch's choice).
+  Statement parse_if_statement();
+  Statement parse_while_statement();
+  Statement parse_do_while_statement();
+  Statement parse_with_statement();
+  Statement parse_for_statement();
+  Statement parse_switch_statement();
+  Statement parse_try_statement();
+  Statement parse_break_or_continue_statement();
+  Statement parse_return_statement();
+  Statement parse_throw_statement();
+  Statement parse_debugger_statement();
   Statement parse_for_variable_head(std::uint32_t start, Span paren, std::uint32_t declaration_start,
                                     VariableDeclarationKind kind, bool is_await);
   Statement parse_for_using_head(std::uint32_t start, Span paren, bool is_await);
@@ -367,6 +379,10 @@ class Parser {
   Statement parse_class_statement(std::uint32_t start, StatementContext statement_context,
                                   const Modifiers& modifiers, ArenaVec<Decorator> decorators);
   ClassHeritage parse_class_heritage();
+  // One member of a class body, from its decorators and modifiers on.
+  ClassElement parse_class_member();
+  ClassElement parse_class_constructor(std::uint32_t start, PropertyKey key,
+                                       const Modifiers& modifiers, ArenaVec<Decorator> decorators);
   ClassElement parse_class_getter_setter(std::uint32_t start, const Modifiers& modifiers,
                                          ArenaVec<Decorator> decorators, bool is_abstract,
                                          MethodDefinitionKind kind);
@@ -412,6 +428,21 @@ class Parser {
   // ---- Modifiers -----------------------------------------------------------
   Modifiers parse_statement_modifiers();
   Modifiers parse_class_element_modifiers(bool allow_const, bool stop_at_static_block);
+  // The checks a construct runs on the modifiers it was given; each reports
+  // every offending modifier, in source order, at that modifier.
+  void verify_modifiers(const Modifiers& modifiers, ModifierFlags allowed, bool with_help);
+  void verify_index_signature_modifiers(const Modifiers& modifiers, ModifierFlags allowed);
+  void verify_parameter_modifiers(const Modifiers& modifiers, ModifierFlags allowed);
+  void reject_parameter_modifiers_in_js(const Modifiers& modifiers);
+  void verify_method_modifiers(const Modifiers& modifiers);
+  void reject_export_on_class_element(const Modifiers& modifiers);
+  void verify_accessor_modifiers(const Modifiers& modifiers);
+  void verify_class_member_modifiers(const Modifiers& modifiers);
+  void reject_accessibility_on_private_name(const Modifiers& modifiers);
+  void reject_all_modifiers(const Modifiers& modifiers);
+  void verify_type_member_modifiers(const Modifiers& modifiers);
+  void reject_readonly_modifier(const Modifiers& modifiers);
+  void verify_type_parameter_modifiers(const Modifiers& modifiers);
 
   // ---- JSX -----------------------------------------------------------------
   Expression parse_jsx_expression();
@@ -431,17 +462,57 @@ class Parser {
   TSType parse_ts_non_array_type();
   TSTypeName parse_ts_type_name();
   TSTypeName parse_ts_qualified_name_rest(std::uint32_t start, TSTypeName left);
+  // Function and constructor types, from `<`, `(`, `new` or `abstract new`.
+  TSType parse_ts_function_or_constructor_type();
+  // At `(` of a type: do a parameter list and `=>` follow? Runs ahead.
+  bool is_ts_function_type_after_paren();
+  TSType parse_ts_type_reference();
+  TSType parse_ts_type_query();
+  TSType parse_ts_import_type();
+  TSType parse_ts_tuple_type();
+  TSTupleElement parse_ts_tuple_element();
+  TSType parse_ts_mapped_type();
+  TSType parse_ts_type_literal();
+  TSType parse_ts_literal_type();
+  // After the `-` at `start` has been consumed.
+  TSType parse_ts_negative_number_literal_type(std::uint32_t start);
+  TSType parse_ts_template_literal_type();
+  TSType parse_ts_parenthesized_type();
 
   // ---- TypeScript: type parameters, arguments, annotations -----------------
+  // In TypeScript at `<`: the list; otherwise none, nothing consumed.
   ArenaBox<TSTypeParameterDeclaration> parse_ts_type_parameters();
+  TSTypeParameter parse_ts_type_parameter();
+  // At `<` exactly: the list; otherwise none.
   ArenaBox<TSTypeParameterInstantiation> parse_ts_type_arguments();
+  // The arguments of a type reference: only a `<` on the same line starts
+  // them; `<<`, `<=` and `<<=` are split to a `<` first.
+  ArenaBox<TSTypeParameterInstantiation> parse_ts_type_reference_arguments();
+  // The arguments after an expression, run under the caller's checkpoint:
+  // either the list, or a fatal error for the caller to rewind.
   ArenaBox<TSTypeParameterInstantiation> try_parse_ts_type_arguments_in_expression();
+  // The types up to `>`; `open` is the `<` (for the error's label).
+  ArenaVec<TSType> parse_ts_type_list(Token open);
   ArenaVec<CallArgument> parse_call_arguments(Token open_paren);
+  // In TypeScript at `:`: the annotation from the `:`; otherwise none.
   ArenaBox<TSTypeAnnotation> parse_ts_type_annotation();
+  // Called just after the `:` or `=>` that introduces a return type: the
+  // type, which may be a `x is T` or `this is T` predicate, parsed with
+  // conditional types allowed, in an annotation spanning from that token.
   ArenaBox<TSTypeAnnotation> parse_ts_return_type();
+  // After `this` (at `start`, spanning `this_span`), at `is` on its line.
+  TSType parse_ts_this_type_predicate(std::uint32_t start, Span this_span);
+  // After `asserts` (at `start`).
+  TSType parse_ts_asserts_predicate(std::uint32_t start);
   ArenaVec<TSClassImplements> parse_ts_implements_clause();
 
   // ---- TypeScript: type members and signatures -----------------------------
+  // `{`, the members and `}` of a type literal or an interface body.
+  ArenaVec<TSSignature> parse_ts_object_type_body();
+  TSSignature parse_ts_type_member();
+  TSSignature parse_ts_call_or_construct_signature(bool construct);
+  // After the `get` or `set` keyword of the member starting at `start`.
+  TSSignature parse_ts_accessor_signature(std::uint32_t start, TSMethodSignatureKind kind);
   bool is_ts_index_signature_start();
   ArenaBox<TSIndexSignature> parse_ts_index_signature(std::uint32_t start, ModifierFlags flags);
 
@@ -450,8 +521,28 @@ class Parser {
   Declaration parse_declaration(std::uint32_t start, const Modifiers& modifiers,
                                 ArenaVec<Decorator> decorators);
   bool is_ts_declaration_start();
+  // The function rows of parse_declaration, at `function` or `async`.
+  Declaration parse_declaration_function(std::uint32_t start, const Modifiers& modifiers);
   ArenaBox<TSEnumDeclaration> parse_ts_enum_declaration(std::uint32_t start,
                                                         const Modifiers& modifiers);
+  TSEnumMember parse_ts_enum_member();
+  // After the `interface` keyword; `start` is the declaration's first token.
+  ArenaBox<TSInterfaceDeclaration> parse_ts_interface_declaration(std::uint32_t start,
+                                                                  const Modifiers& modifiers);
+  // At the `type` keyword.
+  ArenaBox<TSTypeAliasDeclaration> parse_ts_type_alias_declaration(std::uint32_t start,
+                                                                   const Modifiers& modifiers);
+  // After `namespace` or `module`, at the name.
+  ArenaBox<TSModuleDeclaration> parse_ts_module_declaration(std::uint32_t start,
+                                                            bool is_namespace,
+                                                            const Modifiers& modifiers);
+  // After `module`, at the string that names the module.
+  ArenaBox<TSModuleDeclaration> parse_ts_ambient_module_declaration(std::uint32_t start,
+                                                                    const Modifiers& modifiers);
+  // At the `global` keyword.
+  ArenaBox<TSGlobalDeclaration> parse_ts_global_declaration(std::uint32_t start,
+                                                            const Modifiers& modifiers);
+  TSModuleBlock parse_ts_module_block();
   Declaration parse_ts_import_equals_declaration(ImportOrExportKind import_kind,
                                                  BindingIdentifier id, std::uint32_t start);
 };

@@ -7,6 +7,10 @@
 
 #include "zyf_span/source_type.h"
 
+namespace zyf {
+struct ModuleRecord;
+}
+
 namespace zyf::dump {
 
 struct Input {
@@ -17,6 +21,7 @@ struct Input {
   bool tree = false;
   bool module_record = false;
   bool preserve_parens = true;
+  bool return_outside_functions = false;
   bool v8_intrinsics = false;
 };
 
@@ -27,6 +32,10 @@ bool dump_tokens(const Input& input, std::string& out);
 // The default mode: parses the file and prints each error (message, code,
 // labels, help), then with `tree` the syntax tree.
 bool dump_parse(const Input& input, std::string& out);
+
+// --module-record: requested modules, import and export entries (local,
+// indirect, star), dynamic imports and import.meta uses.
+void dump_module_record(const ModuleRecord& record, std::string& out);
 
 // Whether `text` is valid UTF-8 (the lexer's precondition).
 bool is_valid_utf8(std::string_view text);

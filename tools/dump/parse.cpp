@@ -11,11 +11,13 @@ bool dump_parse(const Input& input, std::string& out) {
   Allocator allocator;
   ParsingOptions options;
   options.preserve_parens = input.preserve_parens;
+  options.return_outside_functions = input.return_outside_functions;
   options.v8_intrinsics = input.v8_intrinsics;
   ParserReturn result = Parser::parse(input.text, allocator, options, input.source_type);
   for (const ZyfDiagnostic& e : result.errors) append_error(out, e);
   if (result.panicked) out += "panicked\n";
   if (input.tree) dump_program(result.program, out);
+  if (input.module_record) dump_module_record(result.module_record, out);
   return !result.errors.empty();
 }
 

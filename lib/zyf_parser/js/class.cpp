@@ -1,47 +1,237 @@
-// Not yet built: every entry records the unexpected-token error.
+// Classes as declarations and expressions: the name, the heritage clauses,
+// and the body's member loop, which tells static blocks, constructors,
+// accessors and index signatures apart before the member parsers run.
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/class_heritage.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
 
-struct ClassHeritage {};
+namespace {
 
-ArenaBox<Class> Parser::parse_class(std::uint32_t, ClassType, const Modifiers&, ArenaVec<Decorator>) {
-  set_unexpected();
-  return {};
+// The tokens a member name (or the `*` of a generator) can start with.
+bool can_begin_member_name(Kind kind) {
+  return kind_is_identifier_name(kind) || kind_is_number(kind) || kind == Kind::Str ||
+         kind == Kind::LBrack || kind == Kind::Star || kind == Kind::PrivateIdentifier;
 }
 
-Statement Parser::parse_class_statement(std::uint32_t, StatementContext, const Modifiers&, ArenaVec<Decorator>) {
-  return unexpected<Statement>();
+// The `static` written after a `readonly` in an index signature's modifiers.
+const Modifier* static_after_readonly(const Modifiers& modifiers) {
+  bool readonly_seen = false;
+  for (const Modifier& m : modifiers.list) {
+    if (m.kind == ModifierKind::Readonly) readonly_seen = true;
+    if (m.kind == ModifierKind::Static && readonly_seen) return &m;
+  }
+  return nullptr;
+}
+
+// What a class that is not parsed stands for: no name, no members.
+ArenaBox<Class> empty_class(Parser& p, ClassType type) {
+  ClassBody* body = p.alloc(ClassBody{.span = Span{0, 0}, .body = p.new_vec<ClassElement>()});
+  return ArenaBox<Class>{p.alloc(Class{.span = Span{0, 0},
+                                       .decorators = p.new_vec<Decorator>(),
+                                       .id = BindingIdentifier::absent(),
+                                       .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
+                                       .superClass = Expression::absent(),
+                                       .superTypeArguments =
+                                           ArenaBox<TSTypeParameterInstantiation>::none(),
+                                       .implements = p.new_vec<TSClassImplements>(),
+                                       .body = ArenaBox<ClassBody>{body},
+                                       .scope_id = 0,
+                                       .type = type,
+                                       .abstract = false,
+                                       .declare = false})};
+}
+
+}  // namespace
+
+ArenaBox<Class> Parser::parse_class(std::uint32_t start, ClassType type, const Modifiers& modifiers,
+                                    ArenaVec<Decorator> decorators) {
+  // `class extends class extends ...` nests through heritage clauses alone.
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return empty_class(*this, type);
+  advance(Kind::Class);
+  if (type == ClassType::ClassExpression && !decorators.is_absent() && !decorators.empty()) {
+    start = decorators[0].span.start;
+  }
+  // A missing name is no error here: whether one is needed is decided later.
+  BindingIdentifier id = BindingIdentifier::absent();
+  if (kind_is_identifier_like(token.kind) && !at(Kind::Implements)) id = parse_binding_identifier();
+  ArenaBox<TSTypeParameterDeclaration> type_parameters =
+      is_ts ? parse_ts_type_parameters() : ArenaBox<TSTypeParameterDeclaration>::none();
+
+  ClassHeritage heritage = parse_class_heritage();
+  Expression super_class = Expression::absent();
+  ArenaBox<TSTypeParameterInstantiation> super_type_arguments =
+      ArenaBox<TSTypeParameterInstantiation>::none();
+  if (!heritage.extends.empty()) {
+    super_class = heritage.extends[0].expression;
+    super_type_arguments = heritage.extends[0].type_arguments;
+    for (std::uint32_t i = 1; i < heritage.extends.size(); ++i) {
+      push_error(diagnostics::multiple_class_extends(heritage.extends[i].span));
+    }
+  }
+
+  Span open = cur_span();
+  expect(Kind::LCurly);
+  ArenaVec<ClassElement> elements = new_vec<ClassElement>();
+  while (!at(Kind::Eof) && !at(Kind::Undetermined) && !at(Kind::RCurly) && !has_fatal_error()) {
+    if (at(Kind::Semicolon)) {
+      while (eat(Kind::Semicolon)) {
+      }
+      continue;
+    }
+    elements.push(parse_class_member());
+  }
+  if (at(Kind::RCurly)) {
+    advance(Kind::RCurly);
+  } else {
+    set_fatal_error(
+        diagnostics::expect_closing("}", kind_to_str(token.kind), cur_span(), open));
+    bump_any();
+  }
+  ClassBody* body = alloc(ClassBody{.span = end_span(open.start), .body = elements});
+
+  verify_modifiers(modifiers, ModifierFlags::DECLARE | ModifierFlags::ABSTRACT, true);
+  return ArenaBox<Class>{alloc(Class{
+      .span = end_span(start),
+      .decorators = decorators.is_absent() ? new_vec<Decorator>() : decorators,
+      .id = id,
+      .typeParameters = type_parameters,
+      .superClass = super_class,
+      .superTypeArguments = super_type_arguments,
+      .implements = heritage.implements.is_absent() ? new_vec<TSClassImplements>()
+                                                    : heritage.implements,
+      .body = ArenaBox<ClassBody>{body},
+      .scope_id = 0,
+      .type = type,
+      .abstract = modifiers.contains(ModifierKind::Abstract),
+      .declare = modifiers.contains(ModifierKind::Declare)})};
+}
+
+Statement Parser::parse_class_statement(std::uint32_t start, StatementContext statement_context,
+                                        const Modifiers& modifiers,
+                                        ArenaVec<Decorator> decorators) {
+  ArenaBox<Class> declaration = parse_class(start, ClassType::ClassDeclaration, modifiers, decorators);
+  if (is_single_statement_context(statement_context)) {
+    push_error(diagnostics::invalid_class_declaration(
+        Span{declaration->span.start, declaration->body->span.start}));
+  }
+  return Statement::from(declaration.ptr);
 }
 
 ClassHeritage Parser::parse_class_heritage() {
-  set_unexpected();
-  return {};
+  ClassHeritage heritage{.extends = ArenaVec<ClassHeritageEntry>::none(),
+                         .implements = ArenaVec<TSClassImplements>::none(),
+                         .implements_keyword = Span{0, 0}};
+  while (true) {
+    if (at(Kind::Extends)) {
+      Span keyword = cur_span();
+      if (!heritage.extends.is_absent()) {
+        push_error(diagnostics::extends_clause_already_seen(keyword));
+      } else if (!heritage.implements.is_absent()) {
+        push_error(diagnostics::extends_after_implements(keyword, heritage.implements_keyword));
+      }
+      advance(Kind::Extends);
+      heritage.extends = new_vec<ClassHeritageEntry>();
+      do {
+        std::uint32_t start = cur_start();
+        Expression expression = parse_left_hand_side_expression();
+        ArenaBox<TSTypeParameterInstantiation> type_arguments;
+        // `B<T>` may have been read as one instantiation expression.
+        if (expression.is_ts_instantiation_expression()) {
+          const TSInstantiationExpression* instantiation =
+              expression.as_ts_instantiation_expression();
+          type_arguments = instantiation->typeArguments;
+          expression = instantiation->expression;
+        } else {
+          type_arguments = parse_ts_type_arguments();
+        }
+        heritage.extends.push(ClassHeritageEntry{
+            .span = end_span(start), .expression = expression, .type_arguments = type_arguments});
+      } while (eat(Kind::Comma));
+    } else if (at(Kind::Implements)) {
+      Span keyword = cur_span();
+      if (heritage.implements.is_absent()) {
+        heritage.implements_keyword = keyword;
+        heritage.implements = parse_ts_implements_clause();
+        if (heritage.implements.is_absent()) heritage.implements = new_vec<TSClassImplements>();
+      } else {
+        push_error(
+            diagnostics::implements_clause_already_seen(keyword, heritage.implements_keyword));
+        for (const TSClassImplements& entry : parse_ts_implements_clause()) {
+          heritage.implements.push(entry);
+        }
+      }
+    } else {
+      return heritage;
+    }
+  }
 }
 
-ClassElement Parser::parse_class_getter_setter(std::uint32_t, const Modifiers&, ArenaVec<Decorator>, bool, MethodDefinitionKind) {
-  return unexpected<ClassElement>();
-}
+ClassElement Parser::parse_class_member() {
+  std::uint32_t start = cur_start();
+  ArenaVec<Decorator> decorators = parse_decorators();
+  Modifiers modifiers = parse_class_element_modifiers(true, true);
 
-ClassElement Parser::parse_class_element(std::uint32_t, const Modifiers&, ArenaVec<Decorator>, bool) {
-  return unexpected<ClassElement>();
-}
+  if (at(Kind::Static) && lexer.lookahead().kind == Kind::LCurly) {
+    for (const Decorator& d : decorators) push_error(diagnostics::decorators_not_valid_here(d.span));
+    reject_all_modifiers(modifiers);
+    advance(Kind::Static);
+    // A static block is its own function-like scope: `await` is reserved
+    // in it, `yield` and `return` are not available.
+    ParserContext saved = context;
+    set_context(ParserContext::Yield | ParserContext::Await | ParserContext::Return, false);
+    set_context(ParserContext::Await, true);
+    ArenaBox<BlockStatement> block = parse_block_statement();
+    context = saved;
+    return ClassElement::from(
+        alloc(StaticBlock{.span = end_span(start), .body = block->body, .scope_id = 0}));
+  }
 
-PropertyKeyResult Parser::parse_class_element_name(const Modifiers&) {
-  set_unexpected();
-  return {};
-}
+  reject_export_on_class_element(modifiers);
+  bool is_abstract = modifiers.contains(ModifierKind::Abstract);
+  Kind kind = token.kind;
+  ClassElement element;
+  if ((kind == Kind::Get || kind == Kind::Set) && try_parse_modifier()) {
+    element = parse_class_getter_setter(
+        start, modifiers, decorators, is_abstract,
+        kind == Kind::Get ? MethodDefinitionKind::Get : MethodDefinitionKind::Set);
+  } else if (!modifiers.contains(ModifierKind::Static) && kind == Kind::Constructor) {
+    IdentifierName* name = alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
+    bump_any();
+    element = parse_class_constructor(start, PropertyKey::from(name), modifiers, decorators);
+  } else if (!modifiers.contains(ModifierKind::Static) && kind == Kind::Str &&
+             lexer.lookahead().kind == Kind::LParen && current_string_value() == "constructor") {
+    StringLiteral* literal = alloc(StringLiteral{.span = cur_span(),
+                                                 .value = str(current_string_value()),
+                                                 .raw = str(cur_src()),
+                                                 .lone_surrogates = token.lone_surrogates});
+    advance(Kind::Str);
+    element = parse_class_constructor(start, PropertyKey::from(literal), modifiers, decorators);
+  } else if (is_ts && at(Kind::LBrack) && is_ts_index_signature_start()) {
+    for (const Decorator& d : decorators) push_error(diagnostics::decorators_not_valid_here(d.span));
+    verify_index_signature_modifiers(modifiers, ModifierFlags::STATIC | ModifierFlags::READONLY);
+    if (const Modifier* misplaced = static_after_readonly(modifiers)) {
+      push_error(diagnostics::modifier_must_precede(*misplaced, ModifierKind::Readonly));
+    }
+    element = ClassElement::from(parse_ts_index_signature(start, modifiers.flags).ptr);
+  } else if (!can_begin_member_name(kind)) {
+    return unexpected<ClassElement>();
+  } else if (modifiers.contains(ModifierKind::Declare)) {
+    ParserContext saved = context;
+    set_context(ParserContext::Ambient, true);
+    element = parse_class_element(start, modifiers, decorators, is_abstract);
+    context = saved;
+  } else {
+    element = parse_class_element(start, modifiers, decorators, is_abstract);
+  }
 
-void Parser::check_method_definition(const MethodDefinition&) {
-  set_unexpected();
-}
-
-void Parser::check_getter(const FormalParameters&) {
-  set_unexpected();
-}
-
-void Parser::check_setter(const Function&) {
-  set_unexpected();
+  // Decorators belong on the implementation, not on an overload signature.
+  if (element.is_method_definition() && !element.as_method_definition()->value->body) {
+    for (const Decorator& d : decorators) push_error(diagnostics::decorator_on_overload(d.span));
+  }
+  return element;
 }
 
 }  // namespace zyf

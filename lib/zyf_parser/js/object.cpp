@@ -1,31 +1,178 @@
-// Not yet built: every entry records the unexpected-token error.
+// Object literals, the property keys they share with patterns, classes and
+// type members, and spread elements. A literal may still become a pattern
+// (`({a = 1} = b)`), so shorthand initialisers and a trailing comma are
+// recorded on the side for the cover conversion instead of being judged here.
+#include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
 
-ArenaBox<ObjectExpression> Parser::parse_object_expression() {
-  set_unexpected();
-  return {};
+namespace {
+
+bool at_list_end(const Parser& p, Kind closing) {
+  return p.at(Kind::Eof) || p.at(Kind::Undetermined) || p.at(closing) || p.has_fatal_error();
 }
 
-ObjectLiteralEntry Parser::parse_object_property_definition() {
-  set_unexpected();
-  return {};
+// A shorthand property names a binding: an identifier, a contextual keyword
+// from `async` to `static`, or `yield` and `await` where they are no operators.
+bool may_be_shorthand(const Parser& p, Kind kind) {
+  switch (kind) {
+    case Kind::Ident:
+      return true;
+    case Kind::Yield:
+      return !p.in_context(ParserContext::Yield);
+    case Kind::Await:
+      return !p.in_context(ParserContext::Await);
+    default:
+      return kind_in(kind, Kind::Async, Kind::Static);
+  }
 }
 
-ObjectLiteralEntry Parser::parse_object_getter_setter(std::uint32_t, PropertyKind, const Modifiers&) {
-  set_unexpected();
-  return {};
-}
+}  // namespace
 
 PropertyKeyResult Parser::parse_property_key() {
+  Kind kind = token.kind;
+  if (kind == Kind::Str || kind_is_number(kind)) {
+    return {PropertyKey::from(parse_literal_expression()), false};
+  }
+  if (kind == Kind::LBrack) {
+    advance(Kind::LBrack);
+    ParserContext saved = context;
+    set_context(ParserContext::In, true);
+    Expression expression = parse_assignment_expression(true);
+    context = saved;
+    expect(Kind::RBrack);
+    return {PropertyKey::from(expression), true};
+  }
+  if (kind_is_identifier_name(kind)) {
+    // Any keyword names a property, escaped or not: `({ \u0069f: 1 })`.
+    IdentifierName* name = alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
+    bump_any();
+    return {PropertyKey::from(name), false};
+  }
   set_unexpected();
-  return {};
+  return {PropertyKey::from(alloc(placeholder<IdentifierName>())), false};
 }
 
 ArenaBox<SpreadElement> Parser::parse_spread_element() {
-  set_unexpected();
-  return {};
+  std::uint32_t start = cur_start();
+  advance(Kind::Dot3);
+  Expression argument = parse_assignment_expression(true);
+  return ArenaBox<SpreadElement>{alloc(SpreadElement{.span = end_span(start), .argument = argument})};
+}
+
+ArenaBox<ObjectExpression> Parser::parse_object_expression() {
+  Span open = cur_span();
+  expect(Kind::LCurly);
+  ParserContext saved = context;
+  set_context(ParserContext::In, true);
+  ArenaVec<ObjectLiteralEntry> properties = new_vec<ObjectLiteralEntry>();
+  if (!at_list_end(*this, Kind::RCurly)) properties.push(parse_object_property_definition());
+  while (!at_list_end(*this, Kind::RCurly)) {
+    if (!at(Kind::Comma)) {
+      set_fatal_error(diagnostics::expect_closing_or_separator("}", ",", kind_to_str(token.kind),
+                                                               cur_span(), open));
+      break;
+    }
+    advance(Kind::Comma);
+    if (at(Kind::RCurly)) {
+      trailing_commas[open.start] = Span{prev_token_end - 1, prev_token_end};
+      break;
+    }
+    properties.push(parse_object_property_definition());
+  }
+  context = saved;
+  expect(Kind::RCurly);
+  return ArenaBox<ObjectExpression>{
+      alloc(ObjectExpression{.span = end_span(open.start), .properties = properties})};
+}
+
+ObjectLiteralEntry Parser::parse_object_property_definition() {
+  std::uint32_t start = cur_start();
+  if (at(Kind::Dot3)) return ObjectLiteralEntry::from(parse_spread_element().ptr);
+
+  // Modifiers are read so that a misplaced one is reported by name.
+  Modifiers modifiers = parse_class_element_modifiers(false, false);
+  Kind kind = token.kind;
+  if ((kind == Kind::Get || kind == Kind::Set) && try_parse_modifier()) {
+    return parse_object_getter_setter(start, kind == Kind::Get ? PropertyKind::Get : PropertyKind::Set,
+                                      modifiers);
+  }
+  bool generator = eat(Kind::Star);
+  bool may_shorthand = !generator && may_be_shorthand(*this, token.kind);
+  PropertyKeyResult key = parse_property_key();
+
+  Expression value;
+  if (generator || at(Kind::LParen) || at(Kind::LAngle)) {
+    verify_modifiers(modifiers, ModifierFlags::ASYNC, true);
+    ArenaBox<Function> function =
+        parse_function(cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async),
+                       generator, FunctionKind::ObjectMethod,
+                       FormalParameterKind::UniqueFormalParameters, Modifiers::none());
+    return ObjectLiteralEntry::from(alloc(ObjectProperty{.span = end_span(start),
+                                                         .key = key.key,
+                                                         .value = Expression::from(function.ptr),
+                                                         .kind = PropertyKind::Init,
+                                                         .method = true,
+                                                         .shorthand = false,
+                                                         .computed = key.computed}));
+  }
+  verify_modifiers(modifiers, ModifierFlags{}, true);
+  bool shorthand = may_shorthand && !at(Kind::Colon);
+  if (shorthand) {
+    if (!key.key.is_static_identifier()) {
+      return ObjectLiteralEntry::from(unexpected<ArenaBox<ObjectProperty>>().ptr);
+    }
+    const IdentifierName* name = key.key.as_static_identifier();
+    value = Expression::from(
+        alloc(IdentifierReference{.span = name->span, .name = name->name, .reference_id = 0}));
+    if (at(Kind::Eq)) {
+      // Legal only once the literal turns out to be a pattern; until then
+      // the initialiser waits in the cover table, keyed by the property.
+      advance(Kind::Eq);
+      Expression initializer = parse_assignment_expression(true);
+      CoverInitializer entry{.span = end_span(start), .initializer = initializer};
+      auto [it, inserted] = cover_initializer_index.try_emplace(start, cover_initializers.size());
+      if (inserted) {
+        cover_initializers.emplace_back(start, entry);
+      } else {
+        cover_initializers[it->second].second = entry;
+      }
+    }
+  } else {
+    if (!at(Kind::Colon)) set_expect_error(Kind::Colon);
+    advance(Kind::Colon);
+    value = parse_assignment_expression(true);
+  }
+  return ObjectLiteralEntry::from(alloc(ObjectProperty{.span = end_span(start),
+                                                       .key = key.key,
+                                                       .value = value,
+                                                       .kind = PropertyKind::Init,
+                                                       .method = false,
+                                                       .shorthand = shorthand,
+                                                       .computed = key.computed}));
+}
+
+ObjectLiteralEntry Parser::parse_object_getter_setter(std::uint32_t start, PropertyKind kind,
+                                                      const Modifiers& modifiers) {
+  PropertyKeyResult key = parse_property_key();
+  ArenaBox<Function> function =
+      parse_function(cur_start(), BindingIdentifier::absent(), false, false,
+                     FunctionKind::ObjectMethod, FormalParameterKind::UniqueFormalParameters,
+                     Modifiers::none());
+  if (kind == PropertyKind::Set) {
+    check_setter(*function);
+  } else {
+    check_getter(*function->params);
+  }
+  verify_modifiers(modifiers, ModifierFlags{}, true);
+  return ObjectLiteralEntry::from(alloc(ObjectProperty{.span = end_span(start),
+                                                       .key = key.key,
+                                                       .value = Expression::from(function.ptr),
+                                                       .kind = kind,
+                                                       .method = false,
+                                                       .shorthand = false,
+                                                       .computed = key.computed}));
 }
 
 }  // namespace zyf

@@ -1,14 +1,232 @@
-// Not yet built: every entry records the unexpected-token error.
+// The members of object type literals and interface bodies: property,
+// method, call, construct, index and accessor signatures. Class bodies
+// reuse the index signature.
+#include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
+#include "zyf_parser/ts/ts_internal.h"
 
 namespace zyf {
 
-bool Parser::is_ts_index_signature_start() {
-  return false;
+using ts::ContextScope;
+
+namespace {
+
+// One `;` or `,` directly after a member belongs to it; none is needed.
+void eat_member_separator(Parser& p) {
+  if (!p.eat(Kind::Semicolon)) p.eat(Kind::Comma);
 }
 
-ArenaBox<TSIndexSignature> Parser::parse_ts_index_signature(std::uint32_t, ModifierFlags) {
-  return unexpected<ArenaBox<TSIndexSignature>>();
+// `:` and a return type, parsed with conditional types allowed, or none.
+ArenaBox<TSTypeAnnotation> parse_signature_return_type(Parser& p) {
+  if (!p.eat(Kind::Colon)) return ArenaBox<TSTypeAnnotation>::none();
+  return p.parse_ts_return_type();
+}
+
+}  // namespace
+
+ArenaVec<TSSignature> Parser::parse_ts_object_type_body() {
+  const Span open = cur_span();
+  expect(Kind::LCurly);
+  ArenaVec<TSSignature> members = new_vec<TSSignature>();
+  while (!ts::is_list_end(cur_kind()) && !at(Kind::RCurly) && !has_fatal_error()) {
+    members.push(parse_ts_type_member());
+  }
+  if (!at(Kind::RCurly)) {
+    set_fatal_error(
+        diagnostics::expect_closing("}", kind_to_str(cur_kind()), cur_span(), open));
+  }
+  advance(Kind::RCurly);
+  return members;
+}
+
+TSSignature Parser::parse_ts_type_member() {
+  DepthGuard guard(*this);
+  if (guard.exceeded()) {
+    return TSSignature::from(placeholder<ArenaBox<TSIndexSignature>>().ptr);
+  }
+  const std::uint32_t start = cur_start();
+  if (at(Kind::New)) {
+    const Kind next = lexer.lookahead().kind;
+    if (next == Kind::LAngle || next == Kind::LParen) return parse_ts_call_or_construct_signature(true);
+  } else if (at(Kind::LParen) || at(Kind::LAngle)) {
+    return parse_ts_call_or_construct_signature(false);
+  }
+
+  Modifiers modifiers = parse_class_element_modifiers(true, false);
+  if (is_ts_index_signature_start()) {
+    verify_index_signature_modifiers(modifiers, ModifierFlags::READONLY);
+    return TSSignature::from(parse_ts_index_signature(start, modifiers.flags).ptr);
+  }
+  verify_type_member_modifiers(modifiers);
+  if (at(Kind::Get) || at(Kind::Set)) {
+    const TSMethodSignatureKind kind =
+        at(Kind::Get) ? TSMethodSignatureKind::Get : TSMethodSignatureKind::Set;
+    if (try_parse_modifier()) return parse_ts_accessor_signature(start, kind);
+  }
+
+  PropertyKeyResult key = parse_property_key();
+  const bool optional = eat(Kind::Question);
+  if (at(Kind::LParen) || at(Kind::LAngle)) {
+    reject_readonly_modifier(modifiers);
+    ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
+    FormalParametersResult params =
+        parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
+    ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(*this);
+    eat_member_separator(*this);
+    return TSSignature::from(alloc(TSMethodSignature{.span = end_span(start),
+                                                     .key = key.key,
+                                                     .typeParameters = type_parameters,
+                                                     .this_param = params.this_param,
+                                                     .params = params.params,
+                                                     .returnType = return_type,
+                                                     .scope_id = 0,
+                                                     .computed = key.computed,
+                                                     .optional = optional,
+                                                     .kind = TSMethodSignatureKind::Method}));
+  }
+  ArenaBox<TSTypeAnnotation> annotation = parse_ts_type_annotation();
+  eat_member_separator(*this);
+  return TSSignature::from(alloc(TSPropertySignature{.span = end_span(start),
+                                                     .key = key.key,
+                                                     .typeAnnotation = annotation,
+                                                     .computed = key.computed,
+                                                     .optional = optional,
+                                                     .readonly = modifiers.contains(ModifierKind::Readonly)}));
+}
+
+TSSignature Parser::parse_ts_call_or_construct_signature(bool construct) {
+  const std::uint32_t start = cur_start();
+  if (construct) expect(Kind::New);
+  ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
+  FormalParametersResult params =
+      parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
+  if (construct && params.this_param) {
+    push_error(diagnostics::constructor_this_parameter(params.this_param->span));
+  }
+  ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(*this);
+  eat_member_separator(*this);
+  if (construct) {
+    return TSSignature::from(alloc(TSConstructSignatureDeclaration{.span = end_span(start),
+                                                                   .typeParameters = type_parameters,
+                                                                   .params = params.params,
+                                                                   .returnType = return_type,
+                                                                   .scope_id = 0}));
+  }
+  return TSSignature::from(alloc(TSCallSignatureDeclaration{.span = end_span(start),
+                                                            .typeParameters = type_parameters,
+                                                            .this_param = params.this_param,
+                                                            .params = params.params,
+                                                            .returnType = return_type,
+                                                            .scope_id = 0}));
+}
+
+TSSignature Parser::parse_ts_accessor_signature(std::uint32_t start, TSMethodSignatureKind kind) {
+  PropertyKeyResult key = parse_property_key();
+  FormalParametersResult params =
+      parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
+  ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(*this);
+  eat_member_separator(*this);
+  if (kind == TSMethodSignatureKind::Set && return_type) {
+    push_error(diagnostics::setter_return_type(return_type->span));
+  }
+  return TSSignature::from(alloc(TSMethodSignature{.span = end_span(start),
+                                                   .key = key.key,
+                                                   .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
+                                                   .this_param = params.this_param,
+                                                   .params = params.params,
+                                                   .returnType = return_type,
+                                                   .scope_id = 0,
+                                                   .computed = key.computed,
+                                                   .optional = false,
+                                                   .kind = kind}));
+}
+
+bool Parser::is_ts_index_signature_start() {
+  if (!at(Kind::LBrack)) return false;
+  return lookahead([&] {
+    advance(Kind::LBrack);
+    const Kind first = cur_kind();
+    if (first == Kind::Dot3 || first == Kind::LBrack) return true;
+    if (ts::is_modifier_keyword(first)) {
+      advance(first);
+      if (cur_kind() == Kind::Ident || ts::is_contextual_keyword_before_yield(cur_kind())) return true;
+    } else if (first == Kind::Ident || ts::is_contextual_keyword_before_yield(first)) {
+      advance(first);
+    } else {
+      return false;
+    }
+    switch (cur_kind()) {
+      case Kind::Colon:
+      case Kind::Comma:
+        return true;
+      case Kind::Question:
+        advance(Kind::Question);
+        return at(Kind::Colon) || at(Kind::Comma) || at(Kind::RBrack);
+      default:
+        return false;
+    }
+  });
+}
+
+ArenaBox<TSIndexSignature> Parser::parse_ts_index_signature(std::uint32_t start,
+                                                            ModifierFlags flags) {
+  const Span open = cur_span();
+  expect(Kind::LBrack);
+  ArenaVec<TSIndexSignatureParameter> parameters = new_vec<TSIndexSignatureParameter>();
+  auto parse_parameter = [&] {
+    const Span name_span = cur_span();
+    ArenaStr name = ArenaStr::empty_string();
+    if (kind_is_identifier_name(cur_kind())) {
+      name = str(current_string_value());
+      advance(cur_kind());
+    } else {
+      set_unexpected();
+    }
+    if (at(Kind::Question)) {
+      push_error(diagnostics::index_signature_optional_parameter(cur_span()));
+      advance(Kind::Question);
+    }
+    ArenaBox<TSTypeAnnotation> annotation = parse_ts_type_annotation();
+    if (!annotation) {
+      set_unexpected();
+      parameters.push(TSIndexSignatureParameter::placeholder(allocator));
+      return;
+    }
+    parameters.push(TSIndexSignatureParameter{
+        .span = end_span(name_span.start), .name = name, .typeAnnotation = annotation});
+  };
+  if (!ts::is_list_end(cur_kind()) && !at(Kind::RBrack) && !has_fatal_error()) {
+    parse_parameter();
+    while (!ts::is_list_end(cur_kind()) && !at(Kind::RBrack) && !has_fatal_error()) {
+      if (!at(Kind::Comma)) {
+        set_fatal_error(diagnostics::expect_closing_or_separator(
+            "]", ",", kind_to_str(cur_kind()), cur_span(), open));
+        break;
+      }
+      const Span comma = cur_span();
+      advance(Kind::Comma);
+      if (at(Kind::RBrack)) {
+        push_error(diagnostics::trailing_comma_not_allowed("Index signature declarations", comma));
+        break;
+      }
+      parse_parameter();
+    }
+  }
+  expect(Kind::RBrack);
+  if (parameters.size() != 1) {
+    push_error(diagnostics::index_signature_parameter_count(end_span(start)));
+  }
+  ArenaBox<TSTypeAnnotation> annotation = parse_ts_type_annotation();
+  if (!annotation) {
+    return fatal_error<ArenaBox<TSIndexSignature>>(
+        diagnostics::index_signature_missing_type(end_span(start)));
+  }
+  eat_member_separator(*this);
+  return ArenaBox<TSIndexSignature>{alloc(TSIndexSignature{.span = end_span(start),
+                                                           .parameters = parameters,
+                                                           .typeAnnotation = annotation,
+                                                           .readonly = flags.contains(ModifierFlags::READONLY),
+                                                           .static_ = flags.contains(ModifierFlags::STATIC)})};
 }
 
 }  // namespace zyf

@@ -1,34 +1,324 @@
-// Not yet built: every entry records the unexpected-token error.
+// Type parameter lists, type argument lists (in types, and after
+// expressions), type annotations, return types with type predicates, and
+// `implements` lists.
+#include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
+#include "zyf_parser/ts/ts_internal.h"
 
 namespace zyf {
 
+using ts::ContextScope;
+
+namespace {
+
+// A token that reads as a plain reference to a binding here: an identifier,
+// or `yield` / `await` where they are not operators.
+constexpr bool kind_is_plain_identifier_reference(Kind kind, bool in_yield, bool in_await) {
+  return kind == Kind::Ident || (kind == Kind::Yield && !in_yield) ||
+         (kind == Kind::Await && !in_await);
+}
+
+// May the type arguments just read after an expression stand before the
+// current token? `f<T>(x)` and `f<T> || g` keep them; `a < b > c` and
+// `a<b>-1` are comparisons.
+bool type_arguments_may_precede(Parser& p) {
+  const Kind kind = p.cur_kind();
+  switch (kind) {
+    case Kind::LParen:
+    case Kind::NoSubstitutionTemplate:
+    case Kind::TemplateHead:
+      return true;
+    case Kind::LAngle:
+    case Kind::RAngle:
+    case Kind::Plus:
+    case Kind::Minus:
+      return false;
+    default:
+      break;
+  }
+  if (p.token.is_on_new_line) return true;
+  switch (kind) {
+    // `f<T> in o` keeps the arguments whatever the context, as the
+    // TypeScript compiler does.
+    case Kind::In:
+    case Kind::Instanceof:
+    case Kind::Amp:
+    case Kind::Caret:
+    case Kind::Eq2:
+    case Kind::Eq3:
+    case Kind::Neq:
+    case Kind::Neq2:
+    case Kind::GtEq:
+    case Kind::LtEq:
+    case Kind::Percent:
+    case Kind::Pipe:
+    case Kind::ShiftLeft:
+    case Kind::ShiftRight:
+    case Kind::ShiftRight3:
+    case Kind::Slash:
+    case Kind::Star:
+    case Kind::Star2:
+      return true;
+    case Kind::True:
+    case Kind::False:
+    case Kind::Null:
+    case Kind::Str:
+    case Kind::RegExp:
+    case Kind::Class:
+    case Kind::Function:
+    case Kind::New:
+    case Kind::Super:
+    case Kind::This:
+    case Kind::LBrack:
+    case Kind::LCurly:
+    case Kind::SlashEq:
+    case Kind::Await:
+    case Kind::Delete:
+    case Kind::Typeof:
+    case Kind::Void:
+    case Kind::Private:
+    case Kind::Yield:
+    case Kind::Bang:
+    case Kind::Tilde:
+    case Kind::Plus2:
+    case Kind::Minus2:
+    case Kind::At:
+      return false;
+    case Kind::Import: {
+      const Kind next = p.lexer.lookahead().kind;
+      return next != Kind::Dot && next != Kind::LAngle && next != Kind::LParen;
+    }
+    default:
+      if (kind_is_number(kind)) return false;
+      return !kind_is_plain_identifier_reference(kind, p.in_context(ParserContext::Yield),
+                                                 p.in_context(ParserContext::Await));
+  }
+}
+
+// Splits a `<=`, `<<` or `<<=` token so that a `<` is current.
+void split_left_angle(Parser& p) {
+  std::uint32_t length;
+  switch (p.cur_kind()) {
+    case Kind::LtEq:
+    case Kind::ShiftLeft:
+      length = 2;
+      break;
+    case Kind::ShiftLeftEq:
+      length = 3;
+      break;
+    default:
+      return;
+  }
+  const bool on_new_line = p.token.is_on_new_line;
+  p.token = p.lexer.relex_as_left_angle(length);
+  p.token.is_on_new_line = on_new_line;
+}
+
+}  // namespace
+
 ArenaBox<TSTypeParameterDeclaration> Parser::parse_ts_type_parameters() {
-  set_unexpected();
-  return {};
+  if (!is_ts || !at(Kind::LAngle)) return ArenaBox<TSTypeParameterDeclaration>::none();
+  const Span open = cur_span();
+  advance(Kind::LAngle);
+  ArenaVec<TSTypeParameter> params = new_vec<TSTypeParameter>();
+  if (!ts::is_list_end(cur_kind()) && !at(Kind::RAngle) && !has_fatal_error()) {
+    params.push(parse_ts_type_parameter());
+    while (!ts::is_list_end(cur_kind()) && !at(Kind::RAngle) && !has_fatal_error()) {
+      if (!at(Kind::Comma)) {
+        set_fatal_error(diagnostics::expect_closing_or_separator(
+            ">", ",", kind_to_str(cur_kind()), cur_span(), open));
+        break;
+      }
+      advance(Kind::Comma);
+      if (at(Kind::RAngle)) break;
+      params.push(parse_ts_type_parameter());
+    }
+  }
+  expect(Kind::RAngle);
+  TSTypeParameterDeclaration* declaration =
+      alloc(TSTypeParameterDeclaration{.span = end_span(open.start), .params = params});
+  if (params.size() == 0) push_error(diagnostics::empty_type_parameter_list(declaration->span));
+  return ArenaBox<TSTypeParameterDeclaration>{declaration};
+}
+
+TSTypeParameter Parser::parse_ts_type_parameter() {
+  const std::uint32_t start = cur_start();
+  Modifiers modifiers = parse_class_element_modifiers(true, false);
+  verify_type_parameter_modifiers(modifiers);
+  BindingIdentifier name = parse_binding_identifier();
+  TSType constraint = TSType::absent();
+  TSType default_type = TSType::absent();
+  if (eat(Kind::Extends)) constraint = parse_ts_type();
+  if (eat(Kind::Eq)) default_type = parse_ts_type();
+  return TSTypeParameter{.span = end_span(start),
+                         .name = name,
+                         .constraint = constraint,
+                         .default_ = default_type,
+                         .in_ = modifiers.contains(ModifierKind::In),
+                         .out_ = modifiers.contains(ModifierKind::Out),
+                         .const_ = modifiers.contains(ModifierKind::Const)};
 }
 
 ArenaBox<TSTypeParameterInstantiation> Parser::parse_ts_type_arguments() {
-  return unexpected<ArenaBox<TSTypeParameterInstantiation>>();
+  if (!at(Kind::LAngle)) return ArenaBox<TSTypeParameterInstantiation>::none();
+  const Token open = token;
+  advance(Kind::LAngle);
+  ArenaVec<TSType> params = parse_ts_type_list(open);
+  expect(Kind::RAngle);
+  TSTypeParameterInstantiation* arguments =
+      alloc(TSTypeParameterInstantiation{.span = end_span(open.start), .params = params});
+  if (params.size() == 0) push_error(diagnostics::empty_type_argument_list(arguments->span));
+  return ArenaBox<TSTypeParameterInstantiation>{arguments};
+}
+
+ArenaBox<TSTypeParameterInstantiation> Parser::parse_ts_type_reference_arguments() {
+  if (token.is_on_new_line || has_fatal_error()) return ArenaBox<TSTypeParameterInstantiation>::none();
+  split_left_angle(*this);
+  return parse_ts_type_arguments();
+}
+
+ArenaVec<TSType> Parser::parse_ts_type_list(Token open) {
+  ArenaVec<TSType> types = new_vec<TSType>();
+  if (ts::is_list_end(cur_kind()) || at(Kind::RAngle) || has_fatal_error()) return types;
+  types.push(parse_ts_type());
+  while (!ts::is_list_end(cur_kind()) && !at(Kind::RAngle) && !has_fatal_error()) {
+    if (!at(Kind::Comma)) {
+      set_fatal_error(diagnostics::expect_closing_or_separator(
+          ">", ",", kind_to_str(cur_kind()), cur_span(), open.span()));
+      break;
+    }
+    advance(Kind::Comma);
+    if (at(Kind::RAngle)) break;
+    types.push(parse_ts_type());
+  }
+  return types;
 }
 
 ArenaBox<TSTypeParameterInstantiation> Parser::try_parse_ts_type_arguments_in_expression() {
-  return unexpected<ArenaBox<TSTypeParameterInstantiation>>();
+  using Result = ArenaBox<TSTypeParameterInstantiation>;
+  if (has_fatal_error()) return unexpected<Result>();
+  switch (cur_kind()) {
+    case Kind::LAngle:
+      break;
+    case Kind::LtEq:
+    case Kind::ShiftLeft:
+    case Kind::ShiftLeftEq:
+      split_left_angle(*this);
+      break;
+    default:
+      return unexpected<Result>();
+  }
+  const Token open = token;
+  advance(Kind::LAngle);
+  ArenaVec<TSType> params = parse_ts_type_list(open);
+  if (!has_fatal_error() && at(Kind::RAngle)) {
+    // The lexer reads `>` alone; what follows it in the source decides
+    // whether the operator `>=`, `>>=` or `>>>=` was written.
+    const std::string_view rest = source_text.substr(token.end);
+    if (rest.starts_with("=") || rest.starts_with(">=") || rest.starts_with(">>=")) {
+      return unexpected<Result>();
+    }
+  }
+  expect(Kind::RAngle);
+  if (has_fatal_error() || !type_arguments_may_precede(*this)) return unexpected<Result>();
+  TSTypeParameterInstantiation* arguments =
+      alloc(TSTypeParameterInstantiation{.span = end_span(open.start), .params = params});
+  if (params.size() == 0) push_error(diagnostics::empty_type_argument_list(arguments->span));
+  return Result{arguments};
 }
 
 ArenaBox<TSTypeAnnotation> Parser::parse_ts_type_annotation() {
-  set_unexpected();
-  return {};
+  if (!is_ts || !at(Kind::Colon)) return ArenaBox<TSTypeAnnotation>::none();
+  const std::uint32_t start = cur_start();
+  advance(Kind::Colon);
+  TSType type = parse_ts_type();
+  return ArenaBox<TSTypeAnnotation>{
+      alloc(TSTypeAnnotation{.span = end_span(start), .typeAnnotation = type})};
 }
 
 ArenaBox<TSTypeAnnotation> Parser::parse_ts_return_type() {
-  set_unexpected();
-  return {};
+  // The token just consumed is the `:` or the `=>`, neither of which can be
+  // written with escapes: its start follows from its last byte.
+  const std::uint32_t end = prev_token_end;
+  const std::uint32_t start = end >= 2 && source_text[end - 1] == '>' ? end - 2 : end - 1;
+  ContextScope scope(*this);
+  set_context(ParserContext::DisallowConditionalTypes, false);
+  TSType type;
+  if (!kind_is_identifier_name(cur_kind())) {
+    type = parse_ts_type();
+  } else {
+    ParserCheckpoint cp = checkpoint();
+    const std::uint32_t name_start = cur_start();
+    TSTypePredicateName name =
+        at(Kind::This) ? TSTypePredicateName::from_this(cur_span())
+                       : TSTypePredicateName::from(alloc(IdentifierName{
+                             .span = cur_span(), .name = str(current_string_value())}));
+    advance(cur_kind());
+    if (at(Kind::Is) && !token.is_on_new_line) {
+      commit(std::move(cp));
+      advance(Kind::Is);
+      TSType asserted = parse_ts_type();
+      TSTypeAnnotation* annotation =
+          alloc(TSTypeAnnotation{.span = asserted.span(), .typeAnnotation = asserted});
+      type = TSType::from(alloc(TSTypePredicate{.span = end_span(name_start),
+                                                .parameterName = name,
+                                                .typeAnnotation = ArenaBox<TSTypeAnnotation>{annotation},
+                                                .asserts = false}));
+    } else {
+      rewind(std::move(cp));
+      type = parse_ts_type();
+    }
+  }
+  return ArenaBox<TSTypeAnnotation>{
+      alloc(TSTypeAnnotation{.span = end_span(start), .typeAnnotation = type})};
+}
+
+TSType Parser::parse_ts_this_type_predicate(std::uint32_t start, Span this_span) {
+  advance(Kind::Is);
+  TSType asserted = parse_ts_type();
+  TSTypeAnnotation* annotation =
+      alloc(TSTypeAnnotation{.span = asserted.span(), .typeAnnotation = asserted});
+  return TSType::from(alloc(TSTypePredicate{.span = end_span(start),
+                                            .parameterName = TSTypePredicateName::from_this(this_span),
+                                            .typeAnnotation = ArenaBox<TSTypeAnnotation>{annotation},
+                                            .asserts = false}));
+}
+
+TSType Parser::parse_ts_asserts_predicate(std::uint32_t start) {
+  TSTypePredicateName name;
+  if (at(Kind::This)) {
+    name = TSTypePredicateName::from_this(cur_span());
+    advance(Kind::This);
+  } else if (kind_is_identifier_name(cur_kind())) {
+    name = TSTypePredicateName::from(
+        alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())}));
+    advance(cur_kind());
+  } else {
+    set_unexpected();
+    name = TSTypePredicateName::from(alloc(placeholder<IdentifierName>()));
+  }
+  ArenaBox<TSTypeAnnotation> annotation = ArenaBox<TSTypeAnnotation>::none();
+  if (eat(Kind::Is)) {
+    TSType asserted = parse_ts_type();
+    annotation = ArenaBox<TSTypeAnnotation>{
+        alloc(TSTypeAnnotation{.span = asserted.span(), .typeAnnotation = asserted})};
+  }
+  return TSType::from(alloc(TSTypePredicate{.span = end_span(start),
+                                            .parameterName = name,
+                                            .typeAnnotation = annotation,
+                                            .asserts = true}));
 }
 
 ArenaVec<TSClassImplements> Parser::parse_ts_implements_clause() {
-  set_unexpected();
-  return {};
+  expect(Kind::Implements);
+  ArenaVec<TSClassImplements> list = new_vec<TSClassImplements>();
+  do {
+    const std::uint32_t start = cur_start();
+    TSTypeName name = parse_ts_type_name();
+    ArenaBox<TSTypeParameterInstantiation> arguments = parse_ts_type_reference_arguments();
+    list.push(TSClassImplements{.span = end_span(start), .expression = name, .typeArguments = arguments});
+  } while (eat(Kind::Comma));
+  return list;
 }
 
 }  // namespace zyf

@@ -1,36 +1,309 @@
-// Not yet built: every entry records the unexpected-token error.
+// TypeScript types, loosest level first: function and constructor types,
+// unions and conditional types; intersections; type operators and the
+// postfix forms `T[]`, `T[K]`, `T?` and `T!`. Primary types are in
+// primary_types.cpp.
+#include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
+#include "zyf_parser/ts/ts_internal.h"
 
 namespace zyf {
 
+using ts::ContextScope;
+
+namespace {
+
+// A union or an intersection of the members parsed so far; `first` is
+// already parsed and `separator` is current.
+template <class Node>
+TSType parse_ts_type_list_of(Parser& p, std::uint32_t start, TSType first, Kind separator,
+                             TSType (Parser::*member)()) {
+  ArenaVec<TSType> types = p.new_vec<TSType>();
+  types.push(first);
+  while (p.at(separator)) {
+    p.advance(separator);
+    types.push((p.*member)());
+  }
+  return TSType::from(p.alloc(Node{.span = p.end_span(start), .types = types}));
+}
+
+}  // namespace
+
 TSType Parser::parse_ts_type() {
-  return unexpected<TSType>();
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return placeholder<TSType>();
+  const std::uint32_t start = cur_start();
+  TSType result;
+  switch (cur_kind()) {
+    case Kind::Pipe: {
+      advance(Kind::Pipe);
+      TSType first = parse_ts_intersection_type();
+      result = parse_ts_type_list_of<TSUnionType>(*this, start, first, Kind::Pipe,
+                                                  &Parser::parse_ts_intersection_type);
+      break;
+    }
+    case Kind::New:
+    case Kind::LAngle:
+      return parse_ts_function_or_constructor_type();
+    case Kind::Abstract:
+      if (lexer.lookahead().kind == Kind::New) return parse_ts_function_or_constructor_type();
+      [[fallthrough]];
+    default:
+      if (at(Kind::LParen) && lookahead([&] { return is_ts_function_type_after_paren(); })) {
+        return parse_ts_function_or_constructor_type();
+      }
+      result = parse_ts_intersection_type();
+      if (at(Kind::Pipe)) {
+        result = parse_ts_type_list_of<TSUnionType>(*this, start, result, Kind::Pipe,
+                                                    &Parser::parse_ts_intersection_type);
+      }
+      break;
+  }
+
+  if (in_context(ParserContext::DisallowConditionalTypes) || !at(Kind::Extends) ||
+      token.is_on_new_line) {
+    return result;
+  }
+  ContextScope scope(*this);
+  advance(Kind::Extends);
+  set_context(ParserContext::DisallowConditionalTypes, true);
+  TSType extends_type = parse_ts_type();
+  if (!at(Kind::Question)) set_expect_error(Kind::Question);
+  const Span question = cur_span();
+  advance(Kind::Question);
+  set_context(ParserContext::DisallowConditionalTypes, false);
+  TSType true_type = parse_ts_type();
+  if (!at(Kind::Colon)) {
+    set_fatal_error(
+        diagnostics::expect_conditional_colon(kind_to_str(cur_kind()), cur_span(), question));
+  }
+  advance(Kind::Colon);
+  TSType false_type = parse_ts_type();
+  return TSType::from(alloc(TSConditionalType{.span = end_span(start),
+                                              .checkType = result,
+                                              .extendsType = extends_type,
+                                              .trueType = true_type,
+                                              .falseType = false_type,
+                                              .scope_id = 0}));
+}
+
+bool Parser::is_ts_function_type_after_paren() {
+  ContextScope scope(*this);
+  advance(Kind::LParen);
+  if (at(Kind::RParen) || at(Kind::Dot3)) return true;
+  if (ts::is_modifier_keyword(cur_kind())) parse_class_element_modifiers(false, false);
+  const Kind kind = cur_kind();
+  if (kind == Kind::Ident || kind == Kind::This || ts::is_contextual_keyword_before_yield(kind)) {
+    advance(kind);
+  } else if (kind == Kind::LBrack || kind == Kind::LCurly) {
+    const std::size_t errors_before = lexer.errors.size() + errors.size();
+    if (kind == Kind::LBrack) {
+      parse_array_pattern();
+    } else {
+      parse_object_pattern();
+    }
+    if (ts::is_list_end(cur_kind()) || has_fatal_error() ||
+        lexer.errors.size() + errors.size() != errors_before) {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  switch (cur_kind()) {
+    case Kind::Colon:
+    case Kind::Comma:
+    case Kind::Eq:
+    case Kind::Question:
+      return true;
+    case Kind::RParen:
+      advance(Kind::RParen);
+      return at(Kind::Arrow);
+    default:
+      return false;
+  }
+}
+
+TSType Parser::parse_ts_function_or_constructor_type() {
+  const std::uint32_t start = cur_start();
+  bool abstract = false;
+  const bool constructor = at(Kind::New) || at(Kind::Abstract);
+  if (constructor) {
+    if (at(Kind::Abstract)) {
+      abstract = true;
+      advance(Kind::Abstract);
+    }
+    expect(Kind::New);
+  }
+  ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
+  FormalParametersResult params =
+      parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
+  if (!at(Kind::Arrow)) set_expect_error(Kind::Arrow);
+  advance(Kind::Arrow);
+  ArenaBox<TSTypeAnnotation> return_type = parse_ts_return_type();
+  if (!constructor) {
+    return TSType::from(alloc(TSFunctionType{.span = end_span(start),
+                                             .typeParameters = type_parameters,
+                                             .this_param = params.this_param,
+                                             .params = params.params,
+                                             .returnType = return_type,
+                                             .scope_id = 0}));
+  }
+  if (params.this_param) push_error(diagnostics::constructor_this_parameter(params.this_param->span));
+  return TSType::from(alloc(TSConstructorType{.span = end_span(start),
+                                              .typeParameters = type_parameters,
+                                              .params = params.params,
+                                              .returnType = return_type,
+                                              .scope_id = 0,
+                                              .abstract = abstract}));
 }
 
 TSType Parser::parse_ts_intersection_type() {
-  return unexpected<TSType>();
+  const std::uint32_t start = cur_start();
+  if (at(Kind::Amp)) {
+    advance(Kind::Amp);
+    TSType first = parse_ts_type_operator();
+    return parse_ts_type_list_of<TSIntersectionType>(*this, start, first, Kind::Amp,
+                                                     &Parser::parse_ts_type_operator);
+  }
+  TSType first = parse_ts_type_operator();
+  if (!at(Kind::Amp)) return first;
+  return parse_ts_type_list_of<TSIntersectionType>(*this, start, first, Kind::Amp,
+                                                   &Parser::parse_ts_type_operator);
 }
 
 TSType Parser::parse_ts_type_operator() {
-  return unexpected<TSType>();
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return placeholder<TSType>();
+  const std::uint32_t start = cur_start();
+  switch (cur_kind()) {
+    case Kind::KeyOf:
+    case Kind::Unique:
+    case Kind::Readonly: {
+      const Kind keyword = cur_kind();
+      const Span keyword_span = cur_span();
+      advance(keyword);
+      TSType operand = parse_ts_type_operator();
+      TSTypeOperatorKind op = keyword == Kind::KeyOf    ? TSTypeOperatorKind::Keyof
+                              : keyword == Kind::Unique ? TSTypeOperatorKind::Unique
+                                                        : TSTypeOperatorKind::Readonly;
+      if (op == TSTypeOperatorKind::Readonly && !operand.is_ts_array_type() &&
+          !operand.is_ts_tuple_type()) {
+        push_error(diagnostics::readonly_on_non_array_type(keyword_span));
+      }
+      return TSType::from(alloc(
+          TSTypeOperator{.span = end_span(start), .typeAnnotation = operand, .operator_ = op}));
+    }
+    case Kind::Infer: {
+      const bool constraint_kept_always = in_context(ParserContext::DisallowConditionalTypes);
+      advance(Kind::Infer);
+      BindingIdentifier name = parse_binding_identifier();
+      TSType constraint = TSType::absent();
+      if (at(Kind::Extends)) {
+        ParserCheckpoint cp = checkpoint();
+        {
+          ContextScope scope(*this);
+          advance(Kind::Extends);
+          set_context(ParserContext::DisallowConditionalTypes, true);
+          constraint = parse_ts_type();
+        }
+        if (constraint_kept_always || !at(Kind::Question)) {
+          commit(std::move(cp));
+        } else {
+          // `extends` belongs to the enclosing conditional type.
+          rewind(std::move(cp));
+          constraint = TSType::absent();
+        }
+      }
+      TSTypeParameter* parameter = alloc(TSTypeParameter{.span = end_span(name.span.start),
+                                                         .name = name,
+                                                         .constraint = constraint,
+                                                         .default_ = TSType::absent(),
+                                                         .in_ = false,
+                                                         .out_ = false,
+                                                         .const_ = false});
+      return TSType::from(alloc(TSInferType{.span = end_span(start),
+                                            .typeParameter = ArenaBox<TSTypeParameter>{parameter}}));
+    }
+    default:
+      break;
+  }
+
+  ContextScope scope(*this);
+  set_context(ParserContext::DisallowConditionalTypes, false);
+  TSType type = parse_ts_non_array_type();
+  while (!token.is_on_new_line) {
+    switch (cur_kind()) {
+      case Kind::Question: {
+        ParserCheckpoint cp = checkpoint();
+        advance(Kind::Question);
+        if (is_start_of_ts_type(false)) {
+          // The `?` opens the branches of a conditional type.
+          rewind(std::move(cp));
+          return type;
+        }
+        commit(std::move(cp));
+        type = TSType::from(alloc(
+            TSJSDocNullableType{.span = end_span(start), .typeAnnotation = type, .postfix = true}));
+        continue;
+      }
+      case Kind::LBrack:
+        advance(Kind::LBrack);
+        if (is_start_of_ts_type(false)) {
+          TSType index = parse_ts_type();
+          expect(Kind::RBrack);
+          type = TSType::from(alloc(TSIndexedAccessType{
+              .span = end_span(start), .objectType = type, .indexType = index}));
+        } else {
+          expect(Kind::RBrack);
+          type = TSType::from(alloc(TSArrayType{.span = end_span(start), .elementType = type}));
+        }
+        continue;
+      case Kind::Bang:
+        advance(Kind::Bang);
+        type = TSType::from(alloc(
+            TSJSDocNonNullableType{.span = end_span(start), .typeAnnotation = type, .postfix = true}));
+        continue;
+      default:
+        return type;
+    }
+  }
+  return type;
 }
 
-bool Parser::is_start_of_ts_type(bool) {
-  return false;
-}
-
-TSType Parser::parse_ts_non_array_type() {
-  return unexpected<TSType>();
-}
-
-TSTypeName Parser::parse_ts_type_name() {
-  set_unexpected();
-  return {};
-}
-
-TSTypeName Parser::parse_ts_qualified_name_rest(std::uint32_t, TSTypeName) {
-  set_unexpected();
-  return {};
+bool Parser::is_start_of_ts_type(bool in_start_of_parameter) {
+  const Kind kind = cur_kind();
+  if (ts::is_contextual_keyword_before_yield(kind) || kind_is_number(kind)) return true;
+  switch (kind) {
+    case Kind::Ident:
+    case Kind::Break:
+    case Kind::Import:
+    case Kind::New:
+    case Kind::This:
+    case Kind::Typeof:
+    case Kind::Void:
+    case Kind::True:
+    case Kind::False:
+    case Kind::Null:
+    case Kind::Amp:
+    case Kind::Dot3:
+    case Kind::LAngle:
+    case Kind::LBrack:
+    case Kind::LCurly:
+    case Kind::Pipe:
+    case Kind::Question:
+    case Kind::Star:
+    case Kind::Str:
+    case Kind::NoSubstitutionTemplate:
+    case Kind::TemplateHead:
+      return true;
+    case Kind::Function:
+      return !in_start_of_parameter;
+    case Kind::Minus:
+      return !in_start_of_parameter && kind_is_number(lexer.lookahead().kind);
+    case Kind::LParen:
+      return !in_start_of_parameter && is_start_of_function_type();
+    default:
+      return false;
+  }
 }
 
 }  // namespace zyf

@@ -1,0 +1,302 @@
+// One member of a class body once its form is known: the constructor,
+// getters and setters, methods, fields and `accessor` fields, their names,
+// and the checks ECMAScript and TypeScript place on members. The getter and
+// setter checks serve object literals too.
+#include <optional>
+#include <string_view>
+
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/parser.h"
+
+namespace zyf {
+
+namespace {
+
+Accessibility accessibility_of(const Modifiers& modifiers) {
+  if (modifiers.contains(ModifierKind::Public)) return Accessibility::Public;
+  if (modifiers.contains(ModifierKind::Protected)) return Accessibility::Protected;
+  if (modifiers.contains(ModifierKind::Private)) return Accessibility::Private;
+  return Accessibility::Absent;
+}
+
+// The name of a key written as a string, an identifier reference or an
+// identifier name, computed or not.
+std::optional<std::string_view> written_name(const PropertyKey& key) {
+  switch (key.tag) {
+    case PropertyKey::Tag::StringLiteral:
+      return key.as_string_literal()->value.view();
+    case PropertyKey::Tag::IdentifierReference:
+      return key.as_identifier_reference()->name.view();
+    case PropertyKey::Tag::StaticIdentifier:
+      return key.as_static_identifier()->name.view();
+    default:
+      return std::nullopt;
+  }
+}
+
+// The name by which ECMAScript's member rules (`constructor`, `prototype`)
+// judge a key: only a key that is not computed has one.
+std::optional<std::string_view> static_member_name(const PropertyKey& key, bool computed) {
+  if (computed) return std::nullopt;
+  return written_name(key);
+}
+
+// How the abstract-member messages quote a key: by its name, else by the
+// text it was written with (`[a.b]` is quoted as `a.b`).
+std::string_view quoted_key(const PropertyKey& key, std::string_view source_text) {
+  if (std::optional<std::string_view> name = written_name(key)) return *name;
+  return key.span().source_text(source_text);
+}
+
+// Which members `static prototype` and `constructor` are reported for:
+// shared by fields and `accessor` fields.
+void check_field_name(Parser& p, const PropertyKey& key, bool computed, bool is_static,
+                      ZyfDiagnostic (*constructor_error)(Span)) {
+  std::optional<std::string_view> name = static_member_name(key, computed);
+  if (!name) return;
+  if (*name == "constructor") {
+    p.push_error(constructor_error(key.span()));
+  } else if (is_static && *name == "prototype" && !p.in_context(ParserContext::Ambient)) {
+    p.push_error(diagnostics::static_prototype(key.span()));
+  }
+}
+
+}  // namespace
+
+PropertyKeyResult Parser::parse_class_element_name(const Modifiers& modifiers) {
+  if (modifiers.flags.intersects(ModifierFlags::TYPE_PARAM)) verify_class_member_modifiers(modifiers);
+  if (!at(Kind::PrivateIdentifier)) return parse_property_key();
+  Span span = cur_span();
+  std::string_view name = current_string_value();
+  advance(Kind::PrivateIdentifier);
+  if (is_ts) reject_accessibility_on_private_name(modifiers);
+  if (name == "constructor") push_error(diagnostics::private_constructor_name(span));
+  return {PropertyKey::from(alloc(PrivateIdentifier{.span = span, .name = str(name)})), false};
+}
+
+ClassElement Parser::parse_class_constructor(std::uint32_t start, PropertyKey key,
+                                             const Modifiers& modifiers,
+                                             ArenaVec<Decorator> decorators) {
+  ArenaBox<Function> function =
+      parse_function(cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async),
+                     false, FunctionKind::ClassConstructor,
+                     FormalParameterKind::UniqueFormalParameters, Modifiers::none());
+  MethodDefinition* method = alloc(MethodDefinition{
+      .span = end_span(start),
+      .decorators = decorators,
+      .key = key,
+      .value = function,
+      .type = modifiers.contains(ModifierKind::Abstract) ? MethodDefinitionType::TSAbstractMethodDefinition
+                                                         : MethodDefinitionType::MethodDefinition,
+      .kind = MethodDefinitionKind::Constructor,
+      .computed = false,
+      .static_ = false,
+      .override = modifiers.contains(ModifierKind::Override),
+      .optional = false,
+      .accessibility = accessibility_of(modifiers)});
+  check_method_definition(*method);
+  if (function->this_param) push_error(diagnostics::constructor_this_parameter(function->this_param->span));
+  if (function->typeParameters) {
+    push_error(diagnostics::constructor_type_parameters(function->typeParameters->span));
+  }
+  return ClassElement::from(method);
+}
+
+ClassElement Parser::parse_class_getter_setter(std::uint32_t start, const Modifiers& modifiers,
+                                               ArenaVec<Decorator> decorators, bool is_abstract,
+                                               MethodDefinitionKind kind) {
+  PropertyKeyResult key = parse_class_element_name(modifiers);
+  ArenaBox<Function> function =
+      parse_function(cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async),
+                     false, FunctionKind::ClassMethod, FormalParameterKind::UniqueFormalParameters,
+                     Modifiers::none());
+  MethodDefinition* method = alloc(MethodDefinition{
+      .span = end_span(start),
+      .decorators = decorators,
+      .key = key.key,
+      .value = function,
+      .type = is_abstract ? MethodDefinitionType::TSAbstractMethodDefinition
+                          : MethodDefinitionType::MethodDefinition,
+      .kind = kind,
+      .computed = key.computed,
+      .static_ = modifiers.contains(ModifierKind::Static),
+      .override = modifiers.contains(ModifierKind::Override),
+      .optional = false,
+      .accessibility = accessibility_of(modifiers)});
+  check_method_definition(*method);
+  if (kind == MethodDefinitionKind::Get) {
+    check_getter(*function->params);
+  } else {
+    check_setter(*function);
+  }
+  if (is_abstract && function->body) {
+    push_error(diagnostics::abstract_accessor_implementation(quoted_key(key.key, source_text),
+                                                             key.key.span()));
+  }
+  constexpr ModifierFlags NOT_ON_ACCESSORS = ModifierFlags::DECLARE | ModifierFlags::ASYNC;
+  if (modifiers.flags.intersects(NOT_ON_ACCESSORS)) {
+    verify_modifiers(modifiers, ModifierFlags{static_cast<std::uint16_t>(~NOT_ON_ACCESSORS.bits)},
+                     false);
+  }
+  return ClassElement::from(method);
+}
+
+ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& modifiers,
+                                         ArenaVec<Decorator> decorators, bool is_abstract) {
+  bool generator = eat(Kind::Star);
+  PropertyKeyResult key = parse_class_element_name(modifiers);
+  Span question{0, 0};
+  bool optional = false;
+  if (at(Kind::Question)) {
+    question = cur_span();
+    optional = true;
+    advance(Kind::Question);
+  }
+  bool is_accessor = modifiers.contains(ModifierKind::Accessor);
+  bool is_static = modifiers.contains(ModifierKind::Static);
+  bool definite = false;
+  bool is_method = generator || at(Kind::LParen) || at(Kind::LAngle);
+  if (!generator && at(Kind::Bang)) {
+    advance(Kind::Bang);
+    definite = true;
+    if (optional) {
+      push_error(diagnostics::optional_definite_property(Span{question.start, question.end + 1}));
+    }
+    is_method = false;
+  }
+
+  if (is_method) {
+    if (modifiers.flags.intersects(ModifierFlags::DECLARE | ModifierFlags::READONLY)) {
+      verify_method_modifiers(modifiers);
+    }
+    ArenaBox<Function> function = parse_function(
+        cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async), generator,
+        FunctionKind::ClassMethod, FormalParameterKind::UniqueFormalParameters, Modifiers::none());
+    MethodDefinition* method = alloc(MethodDefinition{
+        .span = end_span(start),
+        .decorators = decorators,
+        .key = key.key,
+        .value = function,
+        .type = is_abstract ? MethodDefinitionType::TSAbstractMethodDefinition
+                            : MethodDefinitionType::MethodDefinition,
+        .kind = MethodDefinitionKind::Method,
+        .computed = key.computed,
+        .static_ = is_static,
+        .override = modifiers.contains(ModifierKind::Override),
+        .optional = optional,
+        .accessibility = accessibility_of(modifiers)});
+    check_method_definition(*method);
+    if (is_abstract && function->body) {
+      push_error(diagnostics::abstract_method_implementation(quoted_key(key.key, source_text),
+                                                             key.key.span()));
+    }
+    return ClassElement::from(method);
+  }
+
+  if (is_accessor) {
+    if (optional) push_error(diagnostics::optional_accessor_property(question));
+    check_field_name(*this, key.key, key.computed, is_static,
+                     diagnostics::constructor_accessor_property);
+    ArenaBox<TSTypeAnnotation> annotation =
+        is_ts ? parse_ts_type_annotation() : ArenaBox<TSTypeAnnotation>::none();
+    Expression value = Expression::absent();
+    if (eat(Kind::Eq)) value = parse_assignment_expression(true);
+    asi();
+    constexpr ModifierFlags ACCESSOR_CONFLICTS =
+        ModifierFlags::ASYNC | ModifierFlags::CONST | ModifierFlags::DECLARE | ModifierFlags::IN |
+        ModifierFlags::READONLY | ModifierFlags::OUT | ModifierFlags::DEFAULT |
+        ModifierFlags::EXPORT;
+    if (modifiers.flags.intersects(ACCESSOR_CONFLICTS)) verify_accessor_modifiers(modifiers);
+    return ClassElement::from(alloc(AccessorProperty{
+        .span = end_span(start),
+        .decorators = decorators,
+        .key = key.key,
+        .typeAnnotation = annotation,
+        .value = value,
+        .type = is_abstract ? AccessorPropertyType::TSAbstractAccessorProperty
+                            : AccessorPropertyType::AccessorProperty,
+        .computed = key.computed,
+        .static_ = is_static,
+        .override = modifiers.contains(ModifierKind::Override),
+        .definite = definite,
+        .accessibility = accessibility_of(modifiers)}));
+  }
+
+  ArenaBox<TSTypeAnnotation> annotation =
+      is_ts ? parse_ts_type_annotation() : ArenaBox<TSTypeAnnotation>::none();
+  Expression value = Expression::absent();
+  if (at(Kind::Eq)) {
+    advance(Kind::Eq);
+    // An initialiser runs as a method of its own: `yield` and `await` of
+    // an enclosing function do not reach into it.
+    ParserContext saved = context;
+    set_context(ParserContext::Yield | ParserContext::Await, false);
+    set_context(ParserContext::In, true);
+    value = parse_assignment_expression(true);
+    context = saved;
+  }
+  if (at(Kind::Semicolon)) {
+    advance(Kind::Semicolon);
+  } else if (!at(Kind::Eof) && !at(Kind::RCurly) && !token.is_on_new_line) {
+    return fatal_error<ClassElement>(
+        diagnostics::expect_token(";", kind_to_str(token.kind), cur_span()));
+  }
+  check_field_name(*this, key.key, key.computed, is_static, diagnostics::constructor_field);
+  if (is_abstract && !value.is_absent()) {
+    push_error(
+        diagnostics::abstract_property_initializer(quoted_key(key.key, source_text), key.key.span()));
+  }
+  return ClassElement::from(alloc(PropertyDefinition{
+      .span = end_span(start),
+      .decorators = decorators,
+      .key = key.key,
+      .typeAnnotation = annotation,
+      .value = value,
+      .type = is_abstract ? PropertyDefinitionType::TSAbstractPropertyDefinition
+                          : PropertyDefinitionType::PropertyDefinition,
+      .computed = key.computed,
+      .static_ = is_static,
+      .declare = modifiers.contains(ModifierKind::Declare),
+      .override = modifiers.contains(ModifierKind::Override),
+      .optional = optional,
+      .definite = definite,
+      .readonly = modifiers.contains(ModifierKind::Readonly),
+      .accessibility = accessibility_of(modifiers)}));
+}
+
+void Parser::check_method_definition(const MethodDefinition& method) {
+  std::optional<std::string_view> name = static_member_name(method.key, method.computed);
+  if (!name) return;
+  Span span = method.key.span();
+  if (method.static_) {
+    if (*name == "prototype" && !in_context(ParserContext::Ambient)) {
+      push_error(diagnostics::static_prototype(span));
+    }
+    return;
+  }
+  if (*name != "constructor") return;
+  if (method.kind == MethodDefinitionKind::Get || method.kind == MethodDefinitionKind::Set) {
+    push_error(diagnostics::accessor_constructor(span));
+  }
+  if (method.value->async) push_error(diagnostics::async_constructor(span));
+  if (method.value->generator) push_error(diagnostics::generator_constructor(span));
+}
+
+void Parser::check_getter(const FormalParameters& params) {
+  if (!params.items.empty() || params.rest) push_error(diagnostics::getter_parameters(params.span));
+}
+
+void Parser::check_setter(const Function& function) {
+  const FormalParameters& params = *function.params;
+  if (params.rest) {
+    push_error(diagnostics::setter_rest_parameter(params.rest->span));
+  } else if (params.items.size() == 1) {
+    if (is_ts && params.items[0].initializer) {
+      push_error(diagnostics::setter_initializer(params.span));
+    }
+  } else {
+    push_error(diagnostics::setter_parameter_count(params.span, params.items.empty()));
+  }
+}
+
+}  // namespace zyf

@@ -1,0 +1,486 @@
+// Import declarations: every clause form, the `source` and `defer` phases,
+// TypeScript `import type`, and the pieces the export parser shares with
+// them: specifier names, module export names and import attributes.
+#include "absl/container/flat_hash_map.h"
+#include "zyf_ast/queries.h"
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/module_internal.h"
+#include "zyf_parser/parser.h"
+
+namespace zyf {
+
+namespace module_syntax {
+
+StringLiteral current_string_literal(const Parser& p) {
+  return StringLiteral{.span = p.cur_span(),
+                       .value = ArenaStr::from_source(p.current_string_value()),
+                       .raw = ArenaStr::from_source(p.cur_src()),
+                       .lone_surrogates = static_cast<std::uint8_t>(p.token.lone_surrogates ? 1 : 0)};
+}
+
+StringLiteral empty_string_literal() {
+  return StringLiteral{.span = Span{0, 0},
+                       .value = ArenaStr::empty_string(),
+                       .raw = ArenaStr::empty_string(),
+                       .lone_surrogates = 0};
+}
+
+void report_decorators_not_valid(Parser& p, const ArenaVec<Decorator>& decorators) {
+  for (const Decorator& decorator : decorators) {
+    p.push_error(diagnostics::decorators_not_valid_here(decorator.span));
+  }
+}
+
+namespace {
+
+// Reads a name and remembers the kind of its token.
+ModuleExportName read_name(Parser& p, Kind& kind) {
+  kind = p.cur_kind();
+  return p.parse_module_export_name();
+}
+
+// `as` read as syntax between two names.
+void eat_as_keyword(Parser& p) { p.advance(Kind::As); }
+
+}  // namespace
+
+Specifier parse_import_or_export_specifier(Parser& p) {
+  Specifier s{};
+  s.start = p.cur_start();
+  s.alias = ModuleExportName::absent();
+  s.alias_kind = Kind::Eof;
+  Token first_token = p.token;
+  s.first = read_name(p, s.first_kind);
+
+  if (p.is_ts && first_token.kind == Kind::Type && s.first.is_identifier_name()) {
+    // `type` may be a modifier: the names after it decide.
+    if (is_module_export_name_start(p.cur_kind())) {
+      if (p.at(Kind::As)) {
+        Token as_token = p.token;
+        Kind as_kind;
+        ModuleExportName as_name = read_name(p, as_kind);
+        if (p.at(Kind::As)) {
+          Kind second_as_kind;
+          Token second_as = p.token;
+          ModuleExportName second_as_name = read_name(p, second_as_kind);
+          if (is_module_export_name_start(p.cur_kind())) {
+            // type as as B: `as` imported under B.
+            if (second_as.escaped) p.report_escaped_keyword(second_as.span());
+            s.type_only = true;
+            s.first = as_name;
+            s.first_kind = as_kind;
+            s.alias = read_name(p, s.alias_kind);
+          } else {
+            // type as as: `type` under the name `as`.
+            if (as_token.escaped) p.report_escaped_keyword(as_token.span());
+            s.alias = second_as_name;
+            s.alias_kind = second_as_kind;
+          }
+        } else if (is_module_export_name_start(p.cur_kind())) {
+          // type as B: `type` under B.
+          if (as_token.escaped) p.report_escaped_keyword(as_token.span());
+          s.alias = read_name(p, s.alias_kind);
+        } else {
+          // type as: the name `as`, type-only.
+          s.type_only = true;
+          s.first = as_name;
+          s.first_kind = as_kind;
+        }
+      } else {
+        // type A [as B]
+        s.type_only = true;
+        s.first = read_name(p, s.first_kind);
+        if (p.at(Kind::As)) {
+          eat_as_keyword(p);
+          s.alias = read_name(p, s.alias_kind);
+        }
+      }
+    }
+    if (s.type_only) {
+      s.type_span = first_token.span();
+      if (first_token.escaped) p.report_escaped_keyword(first_token.span());
+    }
+    return s;
+  }
+
+  if (p.at(Kind::As)) {
+    eat_as_keyword(p);
+    s.alias = read_name(p, s.alias_kind);
+  }
+  return s;
+}
+
+}  // namespace module_syntax
+
+using module_syntax::current_string_literal;
+using module_syntax::empty_string_literal;
+using module_syntax::is_reserved_keyword;
+
+namespace {
+
+// A candidate for the default binding right after `import`: an identifier,
+// `await`, or a contextual keyword.
+bool is_default_binding_start(Kind kind) { return kind_is_identifier_like(kind); }
+
+// The text of a module export name: the identifier's name or the string's value.
+ArenaStr name_text(const ModuleExportName& name) {
+  switch (name.tag) {
+    case ModuleExportName::Tag::IdentifierName:
+      return name.identifier_name.name;
+    case ModuleExportName::Tag::IdentifierReference:
+      return name.identifier_reference.name;
+    case ModuleExportName::Tag::StringLiteral:
+      return name.string_literal.value;
+    default:
+      return ArenaStr::empty_string();
+  }
+}
+
+ImportDeclarationSpecifier make_import_specifier(Parser& p, bool type_only_statement) {
+  module_syntax::Specifier s = module_syntax::parse_import_or_export_specifier(p);
+  if (type_only_statement && s.type_only) {
+    p.push_error(diagnostics::type_modifier_in_type_import(s.type_span));
+  }
+  const bool aliased = !s.alias.is_absent();
+  const ModuleExportName& local_name = aliased ? s.alias : s.first;
+  const Kind local_kind = aliased ? s.alias_kind : s.first_kind;
+  Span local_span = local_name.span();
+  if (local_name.is_string_literal()) {
+    p.push_error(diagnostics::identifier_expected(local_span));
+  } else if (local_kind == Kind::Await || is_reserved_keyword(local_kind) ||
+             kind_in(local_kind, Kind::Yield, Kind::Null)) {
+    p.push_error(diagnostics::reserved_word(local_span, kind_to_str(local_kind)));
+  }
+  BindingIdentifier local{.span = local_span, .name = name_text(local_name), .symbol_id = 0};
+  ImportSpecifier* node = p.alloc(ImportSpecifier{
+      .span = p.end_span(s.start),
+      .imported = s.first,
+      .local = local,
+      .importKind = s.type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value});
+  return ImportDeclarationSpecifier::from(node);
+}
+
+// The braces of a named-import list, appended to `specifiers`.
+void parse_named_imports(Parser& p, ArenaVec<ImportDeclarationSpecifier>& specifiers,
+                         bool type_only_statement) {
+  Span open = p.cur_span();
+  p.expect(Kind::LCurly);
+  ParserContext saved = p.context;
+  p.context = ParserContext::None;
+  if (!p.at(Kind::RCurly) && !p.at(Kind::Eof) && !p.has_fatal_error()) {
+    specifiers.push(make_import_specifier(p, type_only_statement));
+    while (!p.at(Kind::RCurly) && !p.at(Kind::Eof) && !p.has_fatal_error()) {
+      if (!p.at(Kind::Comma)) {
+        p.set_fatal_error(diagnostics::expect_closing_or_separator(
+            "}", ",", kind_to_str(p.cur_kind()), p.cur_span(), open));
+        break;
+      }
+      p.advance(Kind::Comma);
+      if (p.at(Kind::RCurly)) break;
+      specifiers.push(make_import_specifier(p, type_only_statement));
+    }
+  }
+  p.context = saved;
+  p.expect(Kind::RCurly);
+}
+
+ImportDeclarationSpecifier default_specifier(Parser& p, const BindingIdentifier& binding) {
+  return ImportDeclarationSpecifier::from(
+      p.alloc(ImportDefaultSpecifier{.span = binding.span, .local = binding}));
+}
+
+void record_import(Parser& p, const ImportDeclaration& declaration) {
+  ModuleRecordBuilder& builder = p.module_record_builder;
+  const bool type_import = declaration.importKind == ImportOrExportKind::Type;
+  NameSpan request = module_request_of(declaration.source);
+  for (const ImportDeclarationSpecifier& specifier : declaration.specifiers) {
+    ImportEntry entry{.statement_span = declaration.span,
+                      .module_request = request,
+                      .import_name = ImportImportName::namespace_object(),
+                      .local_name = NameSpan::zero(),
+                      .is_type = type_import};
+    switch (specifier.tag) {
+      case ImportDeclarationSpecifier::Tag::ImportSpecifier: {
+        const ImportSpecifier& s = *specifier.as_import_specifier();
+        entry.import_name = ImportImportName::name(NameSpan::of(s.imported.span(), name_text(s.imported)));
+        entry.local_name = NameSpan::of(s.local.span, s.local.name);
+        entry.is_type = type_import || s.importKind == ImportOrExportKind::Type;
+        break;
+      }
+      case ImportDeclarationSpecifier::Tag::ImportDefaultSpecifier: {
+        const ImportDefaultSpecifier& s = *specifier.as_import_default_specifier();
+        entry.import_name = ImportImportName::default_(s.span);
+        entry.local_name = NameSpan::of(s.local.span, s.local.name);
+        break;
+      }
+      case ImportDeclarationSpecifier::Tag::ImportNamespaceSpecifier: {
+        const ImportNamespaceSpecifier& s = *specifier.as_import_namespace_specifier();
+        entry.local_name = NameSpan::of(s.local.span, s.local.name);
+        break;
+      }
+    }
+    builder.append_import_entry(entry);
+  }
+  builder.add_requested_module(request.name, RequestedModule{.statement_span = declaration.span,
+                                                             .span = declaration.source.span,
+                                                             .is_type = type_import,
+                                                             .is_import = true});
+  builder.set_has_module_syntax();
+}
+
+}  // namespace
+
+Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) {
+  ImportPhase phase = ImportPhase::Absent;
+  bool type_only = false;
+  // `import source from 'm'` and `import type from 'm'`: the `from` that
+  // ended the clause has been read already.
+  bool from_read = false;
+
+  // The word after `import` is read as a default binding first; whether it
+  // was a phase or `type` is decided by what follows it.
+  const Token first = token;
+  BindingIdentifier binding = BindingIdentifier::absent();
+  if (is_default_binding_start(first.kind)) binding = parse_binding_identifier();
+  bool has_binding = !binding.is_absent();
+
+  if (has_binding && at(Kind::Eq)) {
+    return Statement::from(parse_ts_import_equals_declaration(ImportOrExportKind::Value, binding, start));
+  }
+
+  if (has_binding && first.kind == Kind::Source) {
+    Kind next = cur_kind();
+    if (is_default_binding_start(next) && next != Kind::From) {
+      if (first.escaped) report_escaped_keyword(first.span());
+      binding = parse_binding_identifier();
+      phase = ImportPhase::Source;
+      if (!at(Kind::From)) set_expect_error(Kind::From);
+    } else if (next == Kind::From) {
+      Token from = token;
+      BindingIdentifier from_binding = parse_binding_identifier();
+      if (at(Kind::Str)) {
+        if (from.escaped) report_escaped_keyword(from.span());
+        from_read = true;
+      } else if (at(Kind::From)) {
+        if (first.escaped) report_escaped_keyword(first.span());
+        binding = from_binding;
+        phase = ImportPhase::Source;
+      }
+    } else if (next == Kind::LCurly || next == Kind::Star) {
+      if (first.escaped) report_escaped_keyword(first.span());
+      push_error(diagnostics::source_phase_import_single_default(first.span()));
+      phase = ImportPhase::Source;
+      binding = BindingIdentifier::absent();
+      has_binding = false;
+    }
+  } else if (has_binding && first.kind == Kind::Defer) {
+    Kind next = cur_kind();
+    if (next == Kind::Star) {
+      if (first.escaped) report_escaped_keyword(first.span());
+      phase = ImportPhase::Defer;
+      binding = BindingIdentifier::absent();
+      has_binding = false;
+    } else if (next == Kind::LCurly) {
+      if (first.escaped) report_escaped_keyword(first.span());
+      push_error(diagnostics::deferred_import_named(first.span()));
+      phase = ImportPhase::Defer;
+      binding = BindingIdentifier::absent();
+      has_binding = false;
+    } else if (is_default_binding_start(next) && next != Kind::From && next != Kind::As) {
+      if (first.escaped) report_escaped_keyword(first.span());
+      push_error(diagnostics::deferred_import_default(first.span()));
+      binding = parse_binding_identifier();
+      phase = ImportPhase::Defer;
+    }
+  } else if (has_binding && first.kind == Kind::Type && is_ts) {
+    Kind next = cur_kind();
+    if (next == Kind::Star || next == Kind::LCurly) {
+      if (first.escaped) report_escaped_keyword(first.span());
+      type_only = true;
+      binding = BindingIdentifier::absent();
+      has_binding = false;
+    } else if (is_default_binding_start(next)) {
+      if (next == Kind::From && lexer.lookahead().kind == Kind::Str) {
+        if (token.escaped) report_escaped_keyword(token.span());
+        advance(Kind::From);
+        from_read = true;
+      } else {
+        if (first.escaped) report_escaped_keyword(first.span());
+        type_only = true;
+        binding = parse_binding_identifier();
+        if (at(Kind::Eq)) {
+          return Statement::from(
+              parse_ts_import_equals_declaration(ImportOrExportKind::Type, binding, start));
+        }
+      }
+    }
+  }
+
+  ArenaVec<ImportDeclarationSpecifier> specifiers = ArenaVec<ImportDeclarationSpecifier>::none();
+  bool expect_from = true;
+  if (at(Kind::Str)) {
+    if (from_read) {
+      specifiers = new_vec<ImportDeclarationSpecifier>();
+      specifiers.push(default_specifier(*this, binding));
+    } else if (has_binding) {
+      set_expect_error(Kind::From);
+    }
+    expect_from = false;
+  } else {
+    specifiers = new_vec<ImportDeclarationSpecifier>();
+    if (has_binding) {
+      specifiers.push(default_specifier(*this, binding));
+      if (at(Kind::Comma)) {
+        advance(Kind::Comma);
+        if (at(Kind::LCurly)) {
+          parse_named_imports(*this, specifiers, type_only);
+        } else if (at(Kind::Star)) {
+          specifiers.push(ImportDeclarationSpecifier::from(parse_import_namespace_specifier().ptr));
+        } else {
+          set_unexpected();
+        }
+      }
+    } else if (at(Kind::LCurly)) {
+      parse_named_imports(*this, specifiers, type_only);
+    } else if (at(Kind::Star)) {
+      specifiers.push(ImportDeclarationSpecifier::from(parse_import_namespace_specifier().ptr));
+    }
+    // TypeScript reads `import type` with nothing after the default `type`
+    // as an incomplete type import: the source must follow at once.
+    if (is_ts && !type_only && specifiers.size() == 1 &&
+        specifiers[0].is_import_default_specifier() &&
+        specifiers[0].as_import_default_specifier()->local.span.source_text(source_text) == "type") {
+      if (!at(Kind::Str)) set_unexpected();
+      expect_from = false;
+    }
+  }
+  if (expect_from) expect(Kind::From);
+
+  StringLiteral source = empty_string_literal();
+  if (at(Kind::Str)) {
+    source = current_string_literal(*this);
+    bump_any();
+  } else {
+    set_unexpected();
+  }
+
+  ArenaBox<WithClause> attributes = parse_with_clause();
+  asi();
+
+  ImportDeclaration* declaration = alloc(ImportDeclaration{
+      .span = end_span(start),
+      .specifiers = specifiers,
+      .source = source,
+      .attributes = attributes,
+      .phase = phase,
+      .importKind = type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value});
+  if (top_level) record_import(*this, *declaration);
+  return Statement::from(declaration);
+}
+
+ArenaVec<ImportDeclarationSpecifier> Parser::parse_import_specifier_list(bool type_only_statement) {
+  ArenaVec<ImportDeclarationSpecifier> specifiers = new_vec<ImportDeclarationSpecifier>();
+  parse_named_imports(*this, specifiers, type_only_statement);
+  return specifiers;
+}
+
+ArenaBox<ImportNamespaceSpecifier> Parser::parse_import_namespace_specifier() {
+  std::uint32_t start = cur_start();
+  advance(Kind::Star);
+  expect(Kind::As);
+  BindingIdentifier local = parse_binding_identifier();
+  return ArenaBox<ImportNamespaceSpecifier>{
+      alloc(ImportNamespaceSpecifier{.span = end_span(start), .local = local})};
+}
+
+ModuleExportName Parser::parse_module_export_name() {
+  if (at(Kind::Str)) {
+    StringLiteral literal = current_string_literal(*this);
+    if (token.lone_surrogates || !has_no_lone_surrogate_escape(literal)) {
+      push_error(diagnostics::export_lone_surrogate(literal.span));
+    }
+    bump_any();
+    return ModuleExportName::from(literal);
+  }
+  if (kind_is_identifier_name(cur_kind())) {
+    IdentifierName name{.span = cur_span(), .name = str(current_string_value())};
+    bump_any();
+    return ModuleExportName::from(name);
+  }
+  set_unexpected();
+  return ModuleExportName::from(IdentifierName{.span = Span{0, 0}, .name = ArenaStr::empty_string()});
+}
+
+ArenaBox<WithClause> Parser::parse_with_clause() {
+  WithClauseKeyword keyword;
+  if (at(Kind::With)) {
+    keyword = WithClauseKeyword::With;
+  } else if (at(Kind::Assert) && !token.is_on_new_line) {
+    keyword = WithClauseKeyword::Assert;
+  } else {
+    return ArenaBox<WithClause>{nullptr};
+  }
+  advance(cur_kind());
+  std::uint32_t start = cur_start();
+  Span open = cur_span();
+  expect(Kind::LCurly);
+  ParserContext saved = context;
+  context = ParserContext::None;
+  ArenaVec<ImportAttribute> attributes = new_vec<ImportAttribute>();
+  if (!at(Kind::RCurly) && !at(Kind::Eof) && !has_fatal_error()) {
+    attributes.push(parse_import_attribute());
+    while (!at(Kind::RCurly) && !at(Kind::Eof) && !has_fatal_error()) {
+      if (!at(Kind::Comma)) {
+        set_fatal_error(diagnostics::expect_closing_or_separator("}", ",", kind_to_str(cur_kind()),
+                                                                 cur_span(), open));
+        break;
+      }
+      advance(Kind::Comma);
+      if (at(Kind::RCurly)) break;
+      attributes.push(parse_import_attribute());
+    }
+  }
+  context = saved;
+  expect(Kind::RCurly);
+
+  if (attributes.size() > 1) {
+    // Each repeated key is paired with the latest earlier one.
+    absl::flat_hash_map<std::string_view, Span> seen;
+    for (const ImportAttribute& attribute : attributes) {
+      std::string_view key = attribute.key.is_string_literal()
+                                 ? attribute.key.string_literal.value.view()
+                                 : attribute.key.identifier.name.view();
+      Span span = attribute.key.span();
+      auto [it, inserted] = seen.try_emplace(key, span);
+      if (!inserted) {
+        push_error(diagnostics::redeclaration(key, it->second, span));
+        it->second = span;
+      }
+    }
+  }
+  return ArenaBox<WithClause>{alloc(
+      WithClause{.span = end_span(start), .with_entries = attributes, .keyword = keyword})};
+}
+
+ImportAttribute Parser::parse_import_attribute() {
+  std::uint32_t start = cur_start();
+  ImportAttributeKey key;
+  if (at(Kind::Str)) {
+    key = ImportAttributeKey::from(current_string_literal(*this));
+    bump_any();
+  } else if (kind_is_identifier_name(cur_kind())) {
+    key = ImportAttributeKey::from(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
+    bump_any();
+  } else {
+    return unexpected<ImportAttribute>();
+  }
+  expect(Kind::Colon);
+  if (!at(Kind::Str)) {
+    return fatal_error<ImportAttribute>(diagnostics::import_attribute_value_not_string(cur_span()));
+  }
+  StringLiteral value = current_string_literal(*this);
+  bump_any();
+  return ImportAttribute{.span = end_span(start), .key = key, .value = value};
+}
+
+}  // namespace zyf

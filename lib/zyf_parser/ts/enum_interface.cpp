@@ -1,0 +1,162 @@
+// Enum, interface and type alias declarations.
+#include "zyf_ast/queries.h"
+#include "zyf_parser/js/class_heritage.h"
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/parser.h"
+#include "zyf_parser/ts/ts_internal.h"
+
+namespace zyf {
+
+using ts::ContextScope;
+
+ArenaBox<TSEnumDeclaration> Parser::parse_ts_enum_declaration(std::uint32_t start,
+                                                              const Modifiers& modifiers) {
+  advance(Kind::Enum);
+  BindingIdentifier id = parse_binding_identifier();
+  const Span open = cur_span();
+  expect(Kind::LCurly);
+  ArenaVec<TSEnumMember> members = new_vec<TSEnumMember>();
+  if (!ts::is_list_end(cur_kind()) && !at(Kind::RCurly) && !has_fatal_error()) {
+    members.push(parse_ts_enum_member());
+    while (!ts::is_list_end(cur_kind()) && !at(Kind::RCurly) && !has_fatal_error()) {
+      if (!at(Kind::Comma)) {
+        set_fatal_error(diagnostics::expect_closing_or_separator(
+            "}", ",", kind_to_str(cur_kind()), cur_span(), open));
+        break;
+      }
+      advance(Kind::Comma);
+      if (at(Kind::RCurly)) break;
+      members.push(parse_ts_enum_member());
+    }
+  }
+  expect(Kind::RCurly);
+  TSEnumBody body{.span = end_span(open.start), .members = members};
+  verify_modifiers(modifiers, ModifierFlags::DECLARE | ModifierFlags::CONST, true);
+  return ArenaBox<TSEnumDeclaration>{alloc(TSEnumDeclaration{.span = end_span(start),
+                                                             .id = id,
+                                                             .body = body,
+                                                             .scope_id = 0,
+                                                             .const_ = modifiers.contains(ModifierKind::Const),
+                                                             .declare = modifiers.contains(ModifierKind::Declare)})};
+}
+
+TSEnumMember Parser::parse_ts_enum_member() {
+  const std::uint32_t start = cur_start();
+  TSEnumMemberName name;
+  const Kind kind = cur_kind();
+  if (kind == Kind::LBrack) {
+    advance(Kind::LBrack);
+    Expression expression;
+    {
+      ContextScope scope(*this);
+      set_context(ParserContext::In, true);
+      expression = parse_assignment_expression(true);
+    }
+    expect(Kind::RBrack);
+    if (expression.is_string_literal()) {
+      name = TSEnumMemberName::from_computed_string(expression.as_string_literal());
+    } else if (expression.is_template_literal() &&
+               expression.as_template_literal()->quasis.size() == 1) {
+      name = TSEnumMemberName::from_template_string(expression.as_template_literal());
+    } else if (expression.is_numeric_literal()) {
+      set_fatal_error(diagnostics::numeric_enum_member_name(expression.span()));
+    } else {
+      set_fatal_error(diagnostics::computed_enum_member_name(expression.span()));
+    }
+  } else if (kind == Kind::Str) {
+    StringLiteral* literal = alloc(StringLiteral{.span = cur_span(),
+                                                 .value = str(current_string_value()),
+                                                 .raw = str(cur_src()),
+                                                 .lone_surrogates = token.lone_surrogates ? std::uint8_t{1}
+                                                                                          : std::uint8_t{0}});
+    advance(Kind::Str);
+    name = TSEnumMemberName::from_string(literal);
+  } else if (kind_is_template_start(kind)) {
+    set_fatal_error(diagnostics::computed_enum_member_name(cur_span()));
+  } else if (kind_is_number(kind)) {
+    set_fatal_error(diagnostics::numeric_enum_member_name(cur_span()));
+  } else if (kind_is_identifier_name(kind)) {
+    name = TSEnumMemberName::from(
+        alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())}));
+    advance(kind);
+  } else {
+    set_unexpected();
+  }
+  if (has_fatal_error()) name = placeholder<TSEnumMemberName>();
+  Expression initializer = Expression::absent();
+  if (eat(Kind::Eq)) initializer = parse_assignment_expression(true);
+  return TSEnumMember{.span = end_span(start), .id = name, .initializer = initializer};
+}
+
+ArenaBox<TSInterfaceDeclaration> Parser::parse_ts_interface_declaration(std::uint32_t start,
+                                                                        const Modifiers& modifiers) {
+  BindingIdentifier id = parse_binding_identifier();
+  ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
+  // The class routine reads the clauses, with its order and repetition
+  // checks; an interface keeps its `extends` entries only.
+  ClassHeritage heritage = parse_class_heritage();
+  const std::uint32_t body_start = cur_start();
+  ArenaVec<TSSignature> members = parse_ts_object_type_body();
+  TSInterfaceBody* body = alloc(TSInterfaceBody{.span = end_span(body_start), .body = members});
+  ArenaVec<TSInterfaceHeritage> extends = ArenaVec<TSInterfaceHeritage>::with_capacity(
+      allocator, heritage.extends.size());
+  for (const ClassHeritageEntry& entry : heritage.extends) {
+    extends.push(TSInterfaceHeritage{
+        .span = entry.span, .expression = entry.expression, .typeArguments = entry.type_arguments});
+  }
+  verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
+  if (!heritage.implements.is_absent()) {
+    push_error(diagnostics::interface_implements(heritage.implements_keyword));
+  }
+  for (const TSInterfaceHeritage& entry : extends) {
+    if (has_fatal_error()) break;
+    if (!is_identifier_or_static_member_chain(entry.expression)) {
+      push_error(diagnostics::invalid_interface_extends(entry.span));
+    }
+  }
+  return ArenaBox<TSInterfaceDeclaration>{
+      alloc(TSInterfaceDeclaration{.span = end_span(start),
+                                   .id = id,
+                                   .typeParameters = type_parameters,
+                                   .extends = extends,
+                                   .body = ArenaBox<TSInterfaceBody>{body},
+                                   .scope_id = 0,
+                                   .declare = modifiers.contains(ModifierKind::Declare)})};
+}
+
+ArenaBox<TSTypeAliasDeclaration> Parser::parse_ts_type_alias_declaration(std::uint32_t start,
+                                                                         const Modifiers& modifiers) {
+  expect(Kind::Type);
+  BindingIdentifier id = parse_binding_identifier();
+  ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
+  expect(Kind::Eq);
+  TSType type;
+  if (at(Kind::Intrinsic)) {
+    const Span span = cur_span();
+    const std::string_view text = cur_src();
+    advance(Kind::Intrinsic);
+    if (at(Kind::Dot)) {
+      TSTypeName name = parse_ts_qualified_name_rest(
+          span.start, TSTypeName::from(alloc(IdentifierReference{
+                          .span = span, .name = str(text), .reference_id = 0})));
+      ArenaBox<TSTypeParameterInstantiation> arguments = parse_ts_type_reference_arguments();
+      type = TSType::from(alloc(TSTypeReference{
+          .span = end_span(span.start), .typeName = name, .typeArguments = arguments}));
+    } else {
+      type = TSType::from(alloc(TSIntrinsicKeyword{.span = span}));
+    }
+  } else {
+    type = parse_ts_type();
+  }
+  asi();
+  verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
+  return ArenaBox<TSTypeAliasDeclaration>{
+      alloc(TSTypeAliasDeclaration{.span = end_span(start),
+                                   .id = id,
+                                   .typeParameters = type_parameters,
+                                   .typeAnnotation = type,
+                                   .scope_id = 0,
+                                   .declare = modifiers.contains(ModifierKind::Declare)})};
+}
+
+}  // namespace zyf

@@ -1,0 +1,119 @@
+// Namespaces and modules (dotted names, string names, bodies), `global`
+// augmentations, and `import x = require('m')` / `import x = a.b`.
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/parser.h"
+#include "zyf_parser/ts/ts_internal.h"
+
+namespace zyf {
+
+namespace {
+
+StringLiteral take_string_literal(Parser& p) {
+  StringLiteral literal{.span = p.cur_span(),
+                        .value = p.str(p.current_string_value()),
+                        .raw = p.str(p.cur_src()),
+                        .lone_surrogates = p.token.lone_surrogates ? std::uint8_t{1} : std::uint8_t{0}};
+  p.advance(Kind::Str);
+  return literal;
+}
+
+}  // namespace
+
+ArenaBox<TSModuleDeclaration> Parser::parse_ts_module_declaration(std::uint32_t start,
+                                                                  bool is_namespace,
+                                                                  const Modifiers& modifiers) {
+  DepthGuard guard(*this);
+  BindingIdentifier id = guard.exceeded() ? placeholder<BindingIdentifier>() : parse_binding_identifier();
+  TSModuleBody body = TSModuleBody::absent();
+  if (guard.exceeded()) {
+    // Nothing more is read after the nesting limit.
+  } else if (at(Kind::Dot)) {
+    advance(Kind::Dot);
+    body = TSModuleBody::from(
+        parse_ts_module_declaration(cur_start(), is_namespace, Modifiers::none()).ptr);
+  } else {
+    body = TSModuleBody::from(alloc(parse_ts_module_block()));
+  }
+  verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
+  return ArenaBox<TSModuleDeclaration>{alloc(TSModuleDeclaration{
+      .span = end_span(start),
+      .id = TSModuleDeclarationName::from(id),
+      .body = body,
+      .scope_id = 0,
+      .kind = is_namespace ? TSModuleDeclarationKind::Namespace : TSModuleDeclarationKind::Module,
+      .declare = modifiers.contains(ModifierKind::Declare)})};
+}
+
+ArenaBox<TSModuleDeclaration> Parser::parse_ts_ambient_module_declaration(
+    std::uint32_t start, const Modifiers& modifiers) {
+  StringLiteral id = take_string_literal(*this);
+  TSModuleBody body = TSModuleBody::absent();
+  if (at(Kind::LCurly)) {
+    body = TSModuleBody::from(alloc(parse_ts_module_block()));
+  } else {
+    asi();
+  }
+  verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
+  return ArenaBox<TSModuleDeclaration>{
+      alloc(TSModuleDeclaration{.span = end_span(start),
+                                .id = TSModuleDeclarationName::from(id),
+                                .body = body,
+                                .scope_id = 0,
+                                .kind = TSModuleDeclarationKind::Module,
+                                .declare = modifiers.contains(ModifierKind::Declare)})};
+}
+
+ArenaBox<TSGlobalDeclaration> Parser::parse_ts_global_declaration(std::uint32_t start,
+                                                                  const Modifiers& modifiers) {
+  const Span global_span = cur_span();
+  expect(Kind::Global);
+  TSModuleBlock body = parse_ts_module_block();
+  verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
+  return ArenaBox<TSGlobalDeclaration>{
+      alloc(TSGlobalDeclaration{.span = end_span(start),
+                                .global_span = global_span,
+                                .body = body,
+                                .scope_id = 0,
+                                .declare = modifiers.contains(ModifierKind::Declare)})};
+}
+
+TSModuleBlock Parser::parse_ts_module_block() {
+  const std::uint32_t start = cur_start();
+  expect(Kind::LCurly);
+  DirectivesAndStatements body = parse_directives_and_statements(false);
+  expect(Kind::RCurly);
+  return TSModuleBlock{.span = end_span(start), .directives = body.directives, .body = body.statements};
+}
+
+Declaration Parser::parse_ts_import_equals_declaration(ImportOrExportKind import_kind,
+                                                       BindingIdentifier id, std::uint32_t start) {
+  expect(Kind::Eq);
+  TSModuleReference reference;
+  if (at(Kind::Require)) {
+    const std::uint32_t require_start = cur_start();
+    advance(Kind::Require);
+    expect(Kind::LParen);
+    StringLiteral source;
+    if (at(Kind::Str)) {
+      source = take_string_literal(*this);
+    } else {
+      set_unexpected();
+      source = StringLiteral{.span = Span{0, 0},
+                             .value = ArenaStr::empty_string(),
+                             .raw = ArenaStr::none(),
+                             .lone_surrogates = 0};
+    }
+    expect(Kind::RParen);
+    reference = TSModuleReference::from(alloc(
+        TSExternalModuleReference{.span = end_span(require_start), .expression = source}));
+  } else {
+    reference = TSModuleReference::from(parse_ts_type_name());
+  }
+  asi();
+  TSImportEqualsDeclaration* declaration = alloc(TSImportEqualsDeclaration{
+      .span = end_span(start), .id = id, .moduleReference = reference, .importKind = import_kind});
+  if (!is_ts) push_error(diagnostics::import_equals_in_js(declaration->span));
+  return Declaration::from(declaration);
+}
+
+}  // namespace zyf

@@ -1,0 +1,366 @@
+// The tightest level of the type grammar: keyword types, literal and
+// template literal types, `this`, type references and qualified names,
+// `typeof` queries, `import(...)` types, parenthesized types and the JSDoc
+// prefix forms. Tuples, mapped types and type literals are in
+// object_types.cpp.
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/parser.h"
+#include "zyf_parser/ts/ts_internal.h"
+
+namespace zyf {
+
+namespace {
+
+template <class Node>
+TSType keyword_type(Parser& p, Span span) {
+  return TSType::from(p.alloc(Node{.span = span}));
+}
+
+// A keyword type for `kind`, or absent when the keyword names no type.
+TSType keyword_type_of(Parser& p, Kind kind, Span span) {
+  switch (kind) {
+    case Kind::Any:
+      return keyword_type<TSAnyKeyword>(p, span);
+    case Kind::BigInt:
+      return keyword_type<TSBigIntKeyword>(p, span);
+    case Kind::Boolean:
+      return keyword_type<TSBooleanKeyword>(p, span);
+    case Kind::Never:
+      return keyword_type<TSNeverKeyword>(p, span);
+    case Kind::Null:
+      return keyword_type<TSNullKeyword>(p, span);
+    case Kind::Number:
+      return keyword_type<TSNumberKeyword>(p, span);
+    case Kind::Object:
+      return keyword_type<TSObjectKeyword>(p, span);
+    case Kind::String:
+      return keyword_type<TSStringKeyword>(p, span);
+    case Kind::Symbol:
+      return keyword_type<TSSymbolKeyword>(p, span);
+    case Kind::Undefined:
+      return keyword_type<TSUndefinedKeyword>(p, span);
+    case Kind::Unknown:
+      return keyword_type<TSUnknownKeyword>(p, span);
+    default:
+      return TSType::absent();
+  }
+}
+
+// The name of the current identifier or keyword token, consumed.
+IdentifierName take_identifier_name(Parser& p) {
+  IdentifierName name{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+  p.advance(p.cur_kind());
+  return name;
+}
+
+StringLiteral take_string_literal(Parser& p) {
+  StringLiteral literal{.span = p.cur_span(),
+                        .value = p.str(p.current_string_value()),
+                        .raw = p.str(p.cur_src()),
+                        .lone_surrogates = p.token.lone_surrogates ? std::uint8_t{1} : std::uint8_t{0}};
+  p.advance(Kind::Str);
+  return literal;
+}
+
+}  // namespace
+
+TSType Parser::parse_ts_non_array_type() {
+  const Kind kind = cur_kind();
+  switch (kind) {
+    case Kind::Any:
+    case Kind::BigInt:
+    case Kind::Boolean:
+    case Kind::Never:
+    case Kind::Null:
+    case Kind::Number:
+    case Kind::Object:
+    case Kind::String:
+    case Kind::Symbol:
+    case Kind::Undefined:
+    case Kind::Unknown: {
+      // `string.x` names a type in a namespace called `string`.
+      ParserCheckpoint cp = checkpoint();
+      const Span span = cur_span();
+      advance(kind);
+      if (at(Kind::Dot)) {
+        rewind(std::move(cp));
+        return parse_ts_type_reference();
+      }
+      commit(std::move(cp));
+      return keyword_type_of(*this, kind, span);
+    }
+    case Kind::Void: {
+      const Span span = cur_span();
+      advance(Kind::Void);
+      return keyword_type<TSVoidKeyword>(*this, span);
+    }
+    case Kind::This: {
+      const Span span = cur_span();
+      advance(Kind::This);
+      if (at(Kind::Is) && !token.is_on_new_line) return parse_ts_this_type_predicate(span.start, span);
+      return keyword_type<TSThisType>(*this, span);
+    }
+    case Kind::Typeof:
+      return parse_ts_type_query();
+    case Kind::Import:
+      return parse_ts_import_type();
+    case Kind::Asserts:
+      if (is_asserts_predicate_start()) {
+        const std::uint32_t start = cur_start();
+        advance(Kind::Asserts);
+        return parse_ts_asserts_predicate(start);
+      }
+      return parse_ts_type_reference();
+    case Kind::True:
+    case Kind::False:
+    case Kind::Str:
+      return parse_ts_literal_type();
+    case Kind::Minus: {
+      const std::uint32_t start = cur_start();
+      ParserCheckpoint cp = checkpoint();
+      advance(Kind::Minus);
+      if (kind_is_number(cur_kind())) {
+        commit(std::move(cp));
+        return parse_ts_negative_number_literal_type(start);
+      }
+      rewind(std::move(cp));
+      return parse_ts_type_reference();
+    }
+    case Kind::NoSubstitutionTemplate: {
+      const std::uint32_t start = cur_start();
+      ArenaVec<TemplateElement> quasis = new_vec<TemplateElement>();
+      quasis.push(parse_template_element(false));
+      TemplateLiteral* literal = alloc(TemplateLiteral{
+          .span = end_span(start), .quasis = quasis, .expressions = new_vec<Expression>()});
+      return TSType::from(
+          alloc(TSLiteralType{.span = literal->span, .literal = TSLiteral::from(literal)}));
+    }
+    case Kind::TemplateHead:
+      return parse_ts_template_literal_type();
+    case Kind::LCurly:
+      return is_mapped_type_start() ? parse_ts_mapped_type() : parse_ts_type_literal();
+    case Kind::LBrack:
+      return parse_ts_tuple_type();
+    case Kind::LParen:
+      return parse_ts_parenthesized_type();
+    case Kind::Question: {
+      const std::uint32_t start = cur_start();
+      switch (lexer.lookahead().kind) {
+        case Kind::Comma:
+        case Kind::Eq:
+        case Kind::Pipe:
+        case Kind::RAngle:
+        case Kind::RCurly:
+        case Kind::RParen: {
+          const Span span = cur_span();
+          advance(Kind::Question);
+          // The `?` stands for a type of its own; what follows is not read.
+          return TSType::from(alloc(TSJSDocUnknownType{.span = span}));
+        }
+        default:
+          break;
+      }
+      advance(Kind::Question);
+      TSType inner = parse_ts_type();
+      return TSType::from(alloc(
+          TSJSDocNullableType{.span = end_span(start), .typeAnnotation = inner, .postfix = false}));
+    }
+    case Kind::Bang: {
+      DepthGuard guard(*this);
+      if (guard.exceeded()) return placeholder<TSType>();
+      const std::uint32_t start = cur_start();
+      advance(Kind::Bang);
+      TSType inner = parse_ts_non_array_type();
+      return TSType::from(alloc(TSJSDocNonNullableType{
+          .span = end_span(start), .typeAnnotation = inner, .postfix = false}));
+    }
+    default:
+      if (kind_is_number(kind)) return parse_ts_literal_type();
+      return parse_ts_type_reference();
+  }
+}
+
+TSTypeName Parser::parse_ts_type_name() {
+  const std::uint32_t start = cur_start();
+  TSTypeName name;
+  if (at(Kind::This)) {
+    ThisExpression* node = alloc(ThisExpression{.span = cur_span()});
+    advance(Kind::This);
+    name = TSTypeName::from(node);
+  } else if (kind_is_identifier_name(cur_kind())) {
+    IdentifierReference* node = alloc(IdentifierReference{
+        .span = cur_span(), .name = str(current_string_value()), .reference_id = 0});
+    advance(cur_kind());
+    name = TSTypeName::from(node);
+  } else {
+    set_unexpected();
+    name = TSTypeName::from(alloc(IdentifierReference{
+        .span = Span{0, 0}, .name = ArenaStr::empty_string(), .reference_id = 0}));
+  }
+  return parse_ts_qualified_name_rest(start, name);
+}
+
+TSTypeName Parser::parse_ts_qualified_name_rest(std::uint32_t start, TSTypeName left) {
+  while (at(Kind::Dot)) {
+    advance(Kind::Dot);
+    IdentifierName right;
+    if (kind_is_identifier_name(cur_kind())) {
+      right = take_identifier_name(*this);
+    } else {
+      set_unexpected();
+      right = placeholder<IdentifierName>();
+    }
+    left = TSTypeName::from(
+        alloc(TSQualifiedName{.span = end_span(start), .left = left, .right = right}));
+  }
+  return left;
+}
+
+TSType Parser::parse_ts_type_reference() {
+  const std::uint32_t start = cur_start();
+  TSTypeName name = parse_ts_type_name();
+  ArenaBox<TSTypeParameterInstantiation> arguments = parse_ts_type_reference_arguments();
+  return TSType::from(alloc(
+      TSTypeReference{.span = end_span(start), .typeName = name, .typeArguments = arguments}));
+}
+
+TSType Parser::parse_ts_type_query() {
+  const std::uint32_t start = cur_start();
+  advance(Kind::Typeof);
+  TSTypeQueryExprName expr_name;
+  ArenaBox<TSTypeParameterInstantiation> arguments = ArenaBox<TSTypeParameterInstantiation>::none();
+  if (at(Kind::Import)) {
+    TSType import_type = parse_ts_import_type();
+    // parse_ts_import_type always builds an import type.
+    expr_name = TSTypeQueryExprName::from(import_type.as_ts_import_type());
+  } else {
+    expr_name = TSTypeQueryExprName::from(parse_ts_type_name());
+    if (!token.is_on_new_line) arguments = parse_ts_type_arguments();
+  }
+  return TSType::from(alloc(
+      TSTypeQuery{.span = end_span(start), .exprName = expr_name, .typeArguments = arguments}));
+}
+
+TSType Parser::parse_ts_import_type() {
+  const std::uint32_t start = cur_start();
+  expect(Kind::Import);
+  expect(Kind::LParen);
+  StringLiteral source;
+  if (at(Kind::Str)) {
+    source = take_string_literal(*this);
+  } else {
+    TSType type = parse_ts_type();
+    Span span = type.span();
+    if (span.start == span.end) span = cur_span();
+    push_error(diagnostics::string_literal_expected(span));
+    source = StringLiteral{
+        .span = span, .value = ArenaStr::empty_string(), .raw = ArenaStr::none(), .lone_surrogates = 0};
+  }
+  ArenaBox<ObjectExpression> options = ArenaBox<ObjectExpression>::none();
+  if (eat(Kind::Comma)) options = parse_object_expression();
+  expect(Kind::RParen);
+  TSImportTypeQualifier qualifier = TSImportTypeQualifier::absent();
+  if (eat(Kind::Dot)) {
+    const std::uint32_t qualifier_start = cur_start();
+    IdentifierName first;
+    if (kind_is_identifier_name(cur_kind())) {
+      first = take_identifier_name(*this);
+    } else {
+      set_unexpected();
+      first = placeholder<IdentifierName>();
+    }
+    qualifier = TSImportTypeQualifier::from(alloc(first));
+    while (at(Kind::Dot)) {
+      advance(Kind::Dot);
+      IdentifierName right;
+      if (kind_is_identifier_name(cur_kind())) {
+        right = take_identifier_name(*this);
+      } else {
+        set_unexpected();
+        right = placeholder<IdentifierName>();
+      }
+      qualifier = TSImportTypeQualifier::from(alloc(TSImportTypeQualifiedName{
+          .span = end_span(qualifier_start), .left = qualifier, .right = right}));
+    }
+  }
+  ArenaBox<TSTypeParameterInstantiation> arguments = parse_ts_type_reference_arguments();
+  return TSType::from(alloc(TSImportType{.span = end_span(start),
+                                         .source = source,
+                                         .options = options,
+                                         .qualifier = qualifier,
+                                         .typeArguments = arguments}));
+}
+
+TSType Parser::parse_ts_literal_type() {
+  const std::uint32_t start = cur_start();
+  Expression value = parse_literal_expression();
+  TSLiteral literal;
+  switch (value.tag) {
+    case Expression::Tag::BooleanLiteral:
+      literal = TSLiteral::from(value.as_boolean_literal());
+      break;
+    case Expression::Tag::NumericLiteral:
+      literal = TSLiteral::from(value.as_numeric_literal());
+      break;
+    case Expression::Tag::BigIntLiteral:
+      literal = TSLiteral::from(value.as_bigint_literal());
+      break;
+    case Expression::Tag::StringLiteral:
+      literal = TSLiteral::from(value.as_string_literal());
+      break;
+    default:
+      // Only after an error: the literal reader returned its placeholder.
+      return placeholder<TSType>();
+  }
+  return TSType::from(alloc(TSLiteralType{.span = end_span(start), .literal = literal}));
+}
+
+TSType Parser::parse_ts_negative_number_literal_type(std::uint32_t start) {
+  Expression value = parse_literal_expression();
+  UnaryExpression* negation = alloc(UnaryExpression{
+      .span = end_span(start), .argument = value, .operator_ = UnaryOperator::UnaryNegation});
+  return TSType::from(
+      alloc(TSLiteralType{.span = negation->span, .literal = TSLiteral::from(negation)}));
+}
+
+TSType Parser::parse_ts_template_literal_type() {
+  const std::uint32_t start = cur_start();
+  ArenaVec<TemplateElement> quasis = new_vec<TemplateElement>();
+  ArenaVec<TSType> types = new_vec<TSType>();
+  quasis.push(parse_template_element(false));
+  while (!has_fatal_error()) {
+    types.push(parse_ts_type());
+    if (has_fatal_error()) break;
+    // Every type of a template is closed by the `}` that resumes its text.
+    if (!at(Kind::RCurly)) {
+      set_expect_error(Kind::TemplateTail);
+      break;
+    }
+    token = lexer.read_template_continuation(token.start);
+    if (at(Kind::TemplateMiddle)) {
+      quasis.push(parse_template_element(false));
+      continue;
+    }
+    if (at(Kind::TemplateTail)) {
+      quasis.push(parse_template_element(false));
+      break;
+    }
+    // An unterminated template: the lexer has said why.
+    set_unexpected();
+    break;
+  }
+  return TSType::from(
+      alloc(TSTemplateLiteralType{.span = end_span(start), .quasis = quasis, .types = types}));
+}
+
+TSType Parser::parse_ts_parenthesized_type() {
+  const std::uint32_t start = cur_start();
+  advance(Kind::LParen);
+  TSType inner = parse_ts_type();
+  expect(Kind::RParen);
+  if (!options.preserve_parens) return inner;
+  return TSType::from(
+      alloc(TSParenthesizedType{.span = end_span(start), .typeAnnotation = inner}));
+}
+
+}  // namespace zyf

@@ -1,0 +1,62 @@
+// Small helpers shared by the TypeScript grammar files.
+#pragma once
+
+#include "zyf_parser/lexer/kind.h"
+#include "zyf_parser/parser.h"
+
+namespace zyf::ts {
+
+// The keywords that may open a run of modifiers before a parameter or a
+// member: const, default, export, in and the modifier words.
+constexpr bool is_modifier_keyword(Kind kind) {
+  switch (kind) {
+    case Kind::Const:
+    case Kind::Default:
+    case Kind::Export:
+    case Kind::In:
+    case Kind::Async:
+    case Kind::Accessor:
+    case Kind::Abstract:
+    case Kind::Declare:
+    case Kind::Out:
+    case Kind::Readonly:
+    case Kind::Override:
+    case Kind::Private:
+    case Kind::Protected:
+    case Kind::Public:
+    case Kind::Static:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The contextual keywords from `async` through `static` (not `yield`).
+constexpr bool is_contextual_keyword_before_yield(Kind kind) {
+  return kind_in(kind, Kind::Async, Kind::Static);
+}
+
+constexpr bool is_list_end(Kind kind) { return kind == Kind::Eof || kind == Kind::Undetermined; }
+
+// Saves the context byte and puts it back when it goes out of scope.
+class ContextScope {
+ public:
+  explicit ContextScope(Parser& parser) : parser_(parser), saved_(parser.context) {}
+  ~ContextScope() { parser_.context = saved_; }
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+  ParserContext saved() const { return saved_; }
+
+ private:
+  Parser& parser_;
+  ParserContext saved_;
+};
+
+}  // namespace zyf::ts
+
+namespace zyf {
+
+// A tuple element from a type: a postfix `T?` becomes a TSOptionalType.
+TSTupleElement ts_tuple_element_from_type(Allocator& arena, TSType type);
+
+}  // namespace zyf

@@ -1,0 +1,39 @@
+// The command-line options of zyf-dump, shared by the single-file modes and
+// the lines of a --batch list.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "modes.h"
+#include "zyf_span/source_type.h"
+
+namespace zyf::dump {
+
+struct Options {
+  bool tokens = false;
+  bool tree = false;
+  bool module_record = false;
+  bool preserve_parens = true;
+  bool return_outside_functions = false;
+  bool v8_intrinsics = false;
+  // Put `"use strict";` and a line feed before the text.
+  bool use_strict = false;
+  std::optional<SourceType> lang;
+  std::optional<ModuleKind> module_kind;
+};
+
+// Applies the option `arg`, with `value` the word after it (when
+// `has_value`). Returns how many words it used: 1 or 2, 0 when `arg` is
+// unknown or its value is missing or wrong.
+int apply_option(std::string_view arg, std::string_view value, bool has_value, Options& options);
+
+// Reads `path` into `input` with the source type and parse options that
+// `options` give (the language from the extension unless --lang).
+// False when the file cannot be read, is not UTF-8 or is too long.
+bool load_input(const char* path, const Options& options, Input& input);
+
+// --batch LISTFILE; returns the exit status.
+int run_batch(const char* list_path);
+
+}  // namespace zyf::dump
