@@ -326,6 +326,18 @@ class Parser {
   Statement parse_expression_statement(std::uint32_t start, Expression expression);
 
   // ---- Control flow --------------------------------------------------------
+  // Each is entered at its keyword (the statement dispatch's choice).
+  Statement parse_if_statement();
+  Statement parse_while_statement();
+  Statement parse_do_while_statement();
+  Statement parse_with_statement();
+  Statement parse_for_statement();
+  Statement parse_switch_statement();
+  Statement parse_try_statement();
+  Statement parse_break_or_continue_statement();
+  Statement parse_return_statement();
+  Statement parse_throw_statement();
+  Statement parse_debugger_statement();
   Statement parse_for_variable_head(std::uint32_t start, Span paren, std::uint32_t declaration_start,
                                     VariableDeclarationKind kind, bool is_await);
   Statement parse_for_using_head(std::uint32_t start, Span paren, bool is_await);

@@ -1,28 +1,316 @@
-// Not yet built: every entry records the unexpected-token error.
+// Statement lists with their directive prologues, blocks, the statement
+// dispatch on the first token, labelled and expression statements, and the
+// no-side-effects annotation of a statement's leading comment.
+#include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
 
-DirectivesAndStatements Parser::parse_directives_and_statements(bool) {
-  if (!at(Kind::Eof)) set_unexpected();
-  return DirectivesAndStatements{new_vec<Directive>(), new_vec<Statement>()};
+namespace {
+
+// The statement becomes a directive when it is a string literal standing
+// alone: `("use strict")` starts before its string and is no directive.
+bool as_directive(Parser& p, Statement statement, Directive& directive) {
+  if (!statement.is_expression_statement()) return false;
+  const ExpressionStatement* node = statement.as_expression_statement();
+  if (!node->expression.is_string_literal()) return false;
+  const StringLiteral* literal = node->expression.as_string_literal();
+  if (literal->span.start != node->span.start) return false;
+  // The text between the quotes, escapes as written.
+  std::uint32_t inner_start = literal->span.start + 1;
+  std::uint32_t inner_len = literal->span.end - literal->span.start >= 2
+                                ? literal->span.end - literal->span.start - 2
+                                : 0;
+  directive = Directive{.span = node->span,
+                        .expression = *literal,
+                        .directive = p.str(p.source_text.substr(inner_start, inner_len))};
+  return true;
 }
 
-Statement Parser::parse_statement_list_item(StatementContext) {
-  return unexpected<Statement>();
+void mark_function_pure(Expression expression) {
+  if (expression.is_function()) {
+    expression.as_function()->pure = true;
+  } else if (expression.is_arrow_function_expression()) {
+    expression.as_arrow_function_expression()->pure = true;
+  }
+}
+
+// A `const` declaration marks the function its first declarator holds.
+void mark_const_declaration_pure(const VariableDeclaration* declaration) {
+  if (declaration == nullptr || declaration->kind != VariableDeclarationKind::Const ||
+      declaration->declarations.empty()) {
+    return;
+  }
+  mark_function_pure(declaration->declarations[0].init);
+}
+
+void mark_declaration_pure(Declaration declaration) {
+  if (declaration.is_variable_declaration()) {
+    mark_const_declaration_pure(declaration.as_variable_declaration());
+  } else if (declaration.is_function() && declaration.as_function() != nullptr) {
+    declaration.as_function()->pure = true;
+  }
+}
+
+// What a no-side-effects comment before a statement marks: the function
+// that the statement declares or exports.
+void apply_no_side_effects(Statement statement) {
+  if (statement.payload == 0) return;
+  switch (statement.tag) {
+    case Statement::Tag::VariableDeclaration:
+    case Statement::Tag::Function:
+      mark_declaration_pure(statement.as_declaration());
+      return;
+    case Statement::Tag::ExportDefaultDeclaration: {
+      ExportDefaultValue value = statement.as_export_default_declaration()->declaration;
+      if (value.payload == 0) return;
+      if (value.is_function_declaration()) {
+        value.as_function_declaration()->pure = true;
+      } else if (value.is_function()) {
+        value.as_function()->pure = true;
+      } else if (value.is_arrow_function_expression()) {
+        value.as_arrow_function_expression()->pure = true;
+      }
+      return;
+    }
+    case Statement::Tag::ExportNamedDeclaration: {
+      Declaration declaration = statement.as_export_named_declaration()->declaration;
+      if (!declaration.is_absent() && declaration.payload != 0) mark_declaration_pure(declaration);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+DirectivesAndStatements Parser::parse_directives_and_statements(bool top_level) {
+  DirectivesAndStatements result{new_vec<Directive>(), new_vec<Statement>()};
+  const auto at_list_end = [&] {
+    return at(Kind::Eof) || at(Kind::Undetermined) || has_fatal_error() ||
+           (!top_level && at(Kind::RCurly));
+  };
+  if (at_list_end()) return result;
+  const StatementContext statement_context =
+      top_level ? StatementContext::TopLevelStatementList : StatementContext::StatementList;
+  bool in_prologue = true;
+  do {
+    Statement statement = parse_statement_list_item(statement_context);
+    if (in_prologue) {
+      Directive directive;
+      if (as_directive(*this, statement, directive)) {
+        result.directives.push(directive);
+        continue;
+      }
+      in_prologue = false;
+    }
+    result.statements.push(statement);
+  } while (!at_list_end());
+  return result;
+}
+
+Statement Parser::parse_statement_list_item(StatementContext statement_context) {
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return placeholder<Statement>();
+  const bool no_side_effects = cur_has_no_side_effects_comment();
+  const std::uint32_t start = cur_start();
+  Statement result;
+  switch (cur_kind()) {
+    case Kind::LCurly:
+      result = Statement::from(parse_block_statement().ptr);
+      break;
+    case Kind::Semicolon:
+      advance(Kind::Semicolon);
+      result = Statement::from(alloc(EmptyStatement{.span = end_span(start)}));
+      break;
+    case Kind::Var:
+      advance(Kind::Var);
+      result = Statement::from(
+          parse_variable_declaration(start, VariableDeclarationKind::Var, true, false).ptr);
+      break;
+    case Kind::Let:
+      result = token.escaped ? parse_expression_or_labeled_statement()
+                             : parse_let_statement(statement_context);
+      break;
+    case Kind::Const:
+      advance(Kind::Const);
+      if (is_ts && at(Kind::Enum)) {
+        ArenaVec<Modifier> list = new_vec<Modifier>();
+        list.push(Modifier{.span = Span{start, prev_token_end}, .kind = ModifierKind::Const});
+        Modifiers modifiers{list, ModifierFlags::CONST};
+        result = Statement::from(
+            Declaration::from(parse_ts_enum_declaration(start, modifiers).ptr));
+      } else {
+        result = parse_lexical_declaration_statement(start, VariableDeclarationKind::Const,
+                                                     statement_context);
+      }
+      break;
+    case Kind::Using:
+      result = is_identifier_or_brace_on_same_line() ? parse_using_statement(statement_context)
+                                                     : parse_expression_or_labeled_statement();
+      break;
+    case Kind::Await:
+      result = is_await_using_declaration() ? parse_using_statement(statement_context)
+                                            : parse_expression_or_labeled_statement();
+      break;
+    case Kind::Function:
+      result = parse_function_declaration_statement(start, false, statement_context);
+      break;
+    case Kind::Async: {
+      ParserCheckpoint cp = checkpoint();
+      advance(Kind::Async);
+      if (at(Kind::Function) && !token.is_on_new_line) {
+        commit(std::move(cp));
+        result = parse_function_declaration_statement(start, true, statement_context);
+      } else {
+        rewind(std::move(cp));
+        if (is_ts && is_ts_declaration_start()) {
+          result = Statement::from(parse_declaration_with_modifiers(start));
+        } else {
+          result = parse_expression_or_labeled_statement();
+        }
+      }
+      break;
+    }
+    case Kind::Class:
+      result = parse_class_statement(start, statement_context, Modifiers::none(),
+                                     new_vec<Decorator>());
+      break;
+    case Kind::At: {
+      ArenaVec<Decorator> decorators = parse_decorators();
+      if (at(Kind::Export)) {
+        result = parse_export_declaration(cur_start(), decorators, statement_context);
+        break;
+      }
+      Modifiers modifiers = parse_class_element_modifiers(false, false);
+      if (at(Kind::Class)) {
+        result = parse_class_statement(start, statement_context, modifiers, decorators);
+      } else {
+        result = unexpected<Statement>();
+      }
+      break;
+    }
+    case Kind::Import: {
+      ParserCheckpoint cp = checkpoint();
+      advance(Kind::Import);
+      if (at(Kind::Dot) || at(Kind::LParen)) {
+        rewind(std::move(cp));
+        result = parse_expression_or_labeled_statement();
+      } else {
+        commit(std::move(cp));
+        result = parse_import_declaration(
+            start, statement_context == StatementContext::TopLevelStatementList);
+      }
+      break;
+    }
+    case Kind::Export:
+      result = parse_export_declaration(start, new_vec<Decorator>(), statement_context);
+      break;
+    case Kind::If:
+      result = parse_if_statement();
+      break;
+    case Kind::Do:
+      result = parse_do_while_statement();
+      break;
+    case Kind::While:
+      result = parse_while_statement();
+      break;
+    case Kind::For:
+      result = parse_for_statement();
+      break;
+    case Kind::Switch:
+      result = parse_switch_statement();
+      break;
+    case Kind::Try:
+      result = parse_try_statement();
+      break;
+    case Kind::With:
+      result = parse_with_statement();
+      break;
+    case Kind::Break:
+    case Kind::Continue:
+      result = parse_break_or_continue_statement();
+      break;
+    case Kind::Return:
+      result = parse_return_statement();
+      break;
+    case Kind::Throw:
+      result = parse_throw_statement();
+      break;
+    case Kind::Debugger:
+      result = parse_debugger_statement();
+      break;
+    case Kind::Enum:
+    case Kind::Accessor:
+    case Kind::Abstract:
+    case Kind::Declare:
+    case Kind::Module:
+    case Kind::Namespace:
+    case Kind::Readonly:
+    case Kind::Type:
+    case Kind::Global:
+    case Kind::Interface:
+    case Kind::Private:
+    case Kind::Protected:
+    case Kind::Public:
+    case Kind::Static:
+      if (is_ts && is_ts_declaration_start()) {
+        // The declaration's own modifiers decide its context: `declare`
+        // makes it ambient, `async` lets it await.
+        const ParserContext saved = context;
+        Modifiers modifiers = parse_statement_modifiers();
+        context = saved & ~ParserContext::Await;
+        if (modifiers.contains(ModifierKind::Declare)) set_context(ParserContext::Ambient, true);
+        if (modifiers.contains(ModifierKind::Async)) set_context(ParserContext::Await, true);
+        result = Statement::from(parse_declaration(start, modifiers, new_vec<Decorator>()));
+        context = saved;
+      } else {
+        result = parse_expression_or_labeled_statement();
+      }
+      break;
+    default:
+      result = parse_expression_or_labeled_statement();
+      break;
+  }
+  if (no_side_effects) [[unlikely]] apply_no_side_effects(result);
+  return result;
 }
 
 ArenaBox<BlockStatement> Parser::parse_block_statement() {
-  set_unexpected();
-  return {};
+  const Span open = cur_span();
+  expect(Kind::LCurly);
+  ArenaVec<Statement> body = new_vec<Statement>();
+  while (!at(Kind::Eof) && !at(Kind::Undetermined) && !at(Kind::RCurly) && !has_fatal_error()) {
+    body.push(parse_statement_list_item(StatementContext::StatementList));
+  }
+  if (!at(Kind::RCurly)) {
+    set_fatal_error(diagnostics::expect_closing(kind_to_str(Kind::RCurly), kind_to_str(cur_kind()),
+                                                cur_span(), open));
+  }
+  advance(Kind::RCurly);
+  return ArenaBox<BlockStatement>{
+      alloc(BlockStatement{.span = end_span(open.start), .body = body, .scope_id = 0})};
 }
 
 Statement Parser::parse_expression_or_labeled_statement() {
-  return unexpected<Statement>();
+  const std::uint32_t start = cur_start();
+  Expression expression = parse_expression();
+  if (expression.is_identifier_reference() && at(Kind::Colon)) {
+    const IdentifierReference* identifier = expression.as_identifier_reference();
+    LabelIdentifier label{.span = identifier->span, .name = identifier->name};
+    advance(Kind::Colon);
+    Statement body = parse_statement_list_item(StatementContext::Label);
+    return Statement::from(
+        alloc(LabeledStatement{.span = end_span(start), .label = label, .body = body}));
+  }
+  return parse_expression_statement(start, expression);
 }
 
-Statement Parser::parse_expression_statement(std::uint32_t, Expression) {
-  return unexpected<Statement>();
+Statement Parser::parse_expression_statement(std::uint32_t start, Expression expression) {
+  asi();
+  return Statement::from(
+      alloc(ExpressionStatement{.span = end_span(start), .expression = expression}));
 }
 
 }  // namespace zyf

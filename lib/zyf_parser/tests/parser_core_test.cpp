@@ -142,7 +142,9 @@ TEST(ErrorRecovery, LexerErrorsPrecedeTheFatalError) {
   // The string's bad escape is the lexer's; the parser's error follows it.
   ParserReturn r = Parser::parse("'\\x4' b", arena, ParsingOptions{}, SourceType::js());
   EXPECT_EQ(messages(r.errors),
-            (std::vector<std::string>{"Invalid escape sequence", "Unexpected token"}));
+            (std::vector<std::string>{
+                "Invalid escape sequence",
+                "Expected a semicolon or an implicit semicolon after a statement, but found none"}));
   EXPECT_EQ(r.program.span, (Span{0, 0}));
 }
 

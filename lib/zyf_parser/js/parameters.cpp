@@ -1,0 +1,180 @@
+// Formal parameter lists of functions, methods, arrow functions and
+// TypeScript signatures: the TypeScript `this` parameter, decorators and
+// parameter properties, defaults, and the rest parameter.
+#include "zyf_parser/diagnostics.h"
+#include "zyf_parser/parser.h"
+
+namespace zyf {
+
+namespace {
+
+// The modifiers a TypeScript constructor parameter may carry: it is then a
+// parameter property.
+constexpr ModifierFlags PARAMETER_PROPERTY_FLAGS =
+    ModifierFlags::ACCESSIBILITY | ModifierFlags::READONLY | ModifierFlags::OVERRIDE;
+
+ArenaBox<TSTypeAnnotation> optional_type_annotation(Parser& p) {
+  if (!p.is_ts || !p.at(Kind::Colon)) return ArenaBox<TSTypeAnnotation>::none();
+  return p.parse_ts_type_annotation();
+}
+
+Accessibility accessibility_of(const Modifiers& modifiers) {
+  if (modifiers.contains(ModifierKind::Public)) return Accessibility::Public;
+  if (modifiers.contains(ModifierKind::Protected)) return Accessibility::Protected;
+  if (modifiers.contains(ModifierKind::Private)) return Accessibility::Private;
+  return Accessibility::Absent;
+}
+
+// `@expr` decorators in front of a parameter.
+ArenaVec<Decorator> parse_parameter_decorators(Parser& p) {
+  ArenaVec<Decorator> decorators = p.new_vec<Decorator>();
+  while (p.at(Kind::At)) {
+    const std::uint32_t start = p.cur_start();
+    p.advance(Kind::At);
+    const ParserContext saved = p.context;
+    p.set_context(ParserContext::Decorator, true);
+    Expression expression = p.parse_left_hand_side_expression();
+    p.context = saved;
+    decorators.push(Decorator{.span = p.end_span(start), .expression = expression});
+  }
+  return decorators;
+}
+
+void check_parameter_modifiers(Parser& p, const Modifiers& modifiers, FunctionKind kind) {
+  if (modifiers.flags.is_empty()) return;
+  if (!p.is_ts) {
+    p.reject_parameter_modifiers_in_js(modifiers);
+  } else if (kind == FunctionKind::ClassConstructor) {
+    p.verify_parameter_modifiers(modifiers, PARAMETER_PROPERTY_FLAGS);
+  } else {
+    p.verify_parameter_modifiers(modifiers, ModifierFlags{});
+  }
+}
+
+}  // namespace
+
+FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
+                                                       FormalParameterKind parameter_kind) {
+  const Span open = cur_span();
+  expect(Kind::LParen);
+
+  ArenaBox<TSThisParameter> this_param = ArenaBox<TSThisParameter>::none();
+  if (is_ts && at(Kind::This)) {
+    const Span this_span = cur_span();
+    advance(Kind::This);
+    ArenaBox<TSTypeAnnotation> annotation = optional_type_annotation(*this);
+    this_param = ArenaBox<TSThisParameter>{alloc(TSThisParameter{
+        .span = end_span(this_span.start), .this_span = this_span, .typeAnnotation = annotation})};
+    // What follows is parsed as the first parameter, without a `,` before it.
+    eat(Kind::Comma);
+  }
+
+  // Decorators on parameters belong to class methods and constructors.
+  const bool decorators_allowed =
+      is_ts && (kind == FunctionKind::ClassConstructor || kind == FunctionKind::ClassMethod);
+  ArenaVec<FormalParameter> items = new_vec<FormalParameter>();
+  ArenaBox<FormalParameterRest> rest = ArenaBox<FormalParameterRest>::none();
+  Span rest_extent{0, 0};
+  bool first = true;
+  while (!at(Kind::Eof) && !at(Kind::Undetermined) && !at(Kind::RParen) && !has_fatal_error()) {
+    if (!first) {
+      if (!at(Kind::Comma)) {
+        set_fatal_error(diagnostics::expect_closing_or_separator(
+            kind_to_str(Kind::RParen), kind_to_str(Kind::Comma), kind_to_str(cur_kind()),
+            cur_span(), open));
+        break;
+      }
+      const Span comma = cur_span();
+      advance(Kind::Comma);
+      if (at(Kind::RParen)) {
+        if (rest && !in_context(ParserContext::Ambient)) {
+          push_error(
+              diagnostics::trailing_comma_not_allowed("A rest parameter or binding pattern", comma));
+        }
+        break;
+      }
+    }
+    first = false;
+    if (rest) {
+      set_fatal_error(diagnostics::rest_parameter_not_last(rest_extent));
+      break;
+    }
+
+    const std::uint32_t start = cur_start();
+    if (at(Kind::Dot3)) {
+      advance(Kind::Dot3);
+      BindingPattern argument = parse_binding_pattern();
+      if (is_ts && at(Kind::Question)) {
+        push_error(diagnostics::optional_rest_parameter(cur_span()));
+        advance(Kind::Question);
+      }
+      if (at(Kind::Eq)) {
+        const std::uint32_t argument_start = argument.span().start;
+        advance(Kind::Eq);
+        const ParserContext saved = context;
+        set_context(ParserContext::In, true);
+        Expression initializer = parse_assignment_expression(true);
+        context = saved;
+        AssignmentPattern* pattern = alloc(AssignmentPattern{
+            .span = end_span(argument_start), .left = argument, .right = initializer});
+        push_error(diagnostics::rest_element_initializer(pattern->span));
+        argument = BindingPattern::from(pattern);
+      }
+      const Span span = end_span(start);
+      ArenaBox<TSTypeAnnotation> annotation = optional_type_annotation(*this);
+      rest = ArenaBox<FormalParameterRest>{alloc(FormalParameterRest{
+          .span = span,
+          .rest = BindingRestElement{.span = span, .argument = argument},
+          .typeAnnotation = annotation})};
+      rest_extent = end_span(start);
+      continue;
+    }
+
+    ArenaVec<Decorator> decorators = parse_parameter_decorators(*this);
+    Modifiers modifiers = modifier_kind_from_kind(cur_kind()) != ModifierKind::None
+                              ? parse_class_element_modifiers(false, false)
+                              : Modifiers::none();
+    check_parameter_modifiers(*this, modifiers, kind);
+    BindingPattern pattern = parse_binding_pattern();
+    bool optional = false;
+    if (is_ts && at(Kind::Question)) {
+      optional = true;
+      advance(Kind::Question);
+    }
+    ArenaBox<TSTypeAnnotation> annotation = optional_type_annotation(*this);
+    ArenaBox<Expression> initializer = ArenaBox<Expression>::none();
+    if (at(Kind::Eq)) {
+      advance(Kind::Eq);
+      const ParserContext saved = context;
+      set_context(ParserContext::In, true);
+      initializer = ArenaBox<Expression>{alloc(parse_assignment_expression(true))};
+      context = saved;
+      if (optional) push_error(diagnostics::optional_parameter_initializer(pattern.span()));
+    }
+    if (modifiers.flags.intersects(PARAMETER_PROPERTY_FLAGS) && !pattern.is_binding_identifier()) {
+      push_error(diagnostics::parameter_property_binding_pattern(end_span(start)));
+    }
+    if (!decorators_allowed) {
+      for (const Decorator& decorator : decorators) {
+        push_error(diagnostics::decorators_not_valid_here(decorator.span));
+      }
+    }
+    items.push(FormalParameter{.span = end_span(start),
+                               .decorators = decorators,
+                               .pattern = pattern,
+                               .typeAnnotation = annotation,
+                               .initializer = initializer,
+                               .optional = optional,
+                               .accessibility = accessibility_of(modifiers),
+                               .readonly = modifiers.contains(ModifierKind::Readonly),
+                               .override = modifiers.contains(ModifierKind::Override)});
+  }
+  expect(Kind::RParen);
+  return FormalParametersResult{
+      this_param, ArenaBox<FormalParameters>{alloc(FormalParameters{.span = end_span(open.start),
+                                                                    .items = items,
+                                                                    .rest = rest,
+                                                                    .kind = parameter_kind})}};
+}
+
+}  // namespace zyf

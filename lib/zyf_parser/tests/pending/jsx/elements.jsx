@@ -1,0 +1,14 @@
+<div />;
+<Foo></Foo>;
+<foo-bar />;
+<Foo-Bar />;
+<this />;
+<this.x></this.x>;
+<a.b.c></a.b.c>;
+<svg:rect />;
+<div aria-label='x' data:foo="y" checked />;
+<a><b/>x</a>;
+<>text with spaces </>;
+<><></><a></a></>;
+<a>{}{/* comment */}</a>;
+<a b=<c /> d=<></> />;

@@ -1,0 +1,10 @@
+import { a, b as bb } from 'm';
+import d from 'd';
+import * as ns from 'n';
+import foo from 'f';
+export { a, bb as b2 };
+export { d as e };
+export { ns };
+export default foo;
+export { local };
+import { a as again } from 'other';

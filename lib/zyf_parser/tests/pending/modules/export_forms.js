@@ -1,0 +1,10 @@
+export * from 'star';
+export * as ns from 'all';
+export * as 'string name' from 'all2';
+export { a, b as c, d as 'e f' };
+export { g as h, 'i j' as k, default as dflt } from 'named';
+export { default as l } from 'named';
+export {};
+export {} from 'empty';
+export { m } from 'attrs' with { type: 'json' };
+export default n;

@@ -1,0 +1,2 @@
+declare export function f(): void;
+abstract export class C {}

@@ -1,0 +1,11 @@
+import source from 'a';
+import source from from 'b';
+import source s from 'c';
+import source, { x } from 'd';
+import defer from 'e';
+import defer * as ns from 'f';
+import defer, * as ns2 from 'g';
+import source { y } from 'h';
+import source * as z from 'i';
+import defer { w } from 'j';
+import defer v from 'k';

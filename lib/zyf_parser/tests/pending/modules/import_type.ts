@@ -1,0 +1,13 @@
+import type from 'a';
+import type, { b } from 'b';
+import type C, { D } from 'c';
+import type * as E from 'e';
+import type { F } from 'f';
+import { type G, type H as I, J } from 'g';
+import { type } from 't1';
+import { type as } from 't2';
+import { type as K } from 't3';
+import { type as as } from 't4';
+import { type as as L } from 't5';
+import { type 'str' as M } from 't6';
+import type { type N } from 't7';

@@ -1,0 +1,2 @@
+(a = import('m'));
+(x = import.meta);
