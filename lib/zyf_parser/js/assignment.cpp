@@ -412,7 +412,14 @@ ArenaBox<ArrowFunctionExpression> Parser::parse_arrow_function_body(
   ArenaBox<FunctionBody> body = ArenaBox<FunctionBody>::none();
   bool concise = !at(Kind::LCurly);
   if (!concise) {
-    body = parse_function_body();
+    // A block body reaches the next expression through the statement
+    // grammar's frames, several times the stack of one expression level.
+    ExtraNesting nesting(*this, 5);
+    body = nesting.exceeded() ? ArenaBox<FunctionBody>{alloc(FunctionBody{
+                                    .span = Span{0, 0},
+                                    .directives = new_vec<Directive>(),
+                                    .statements = new_vec<Statement>()})}
+                              : parse_function_body();
   } else {
     // A concise body is three levels of the tree (body, statement,
     // expression) for one level of recursion here.
