@@ -312,8 +312,10 @@ namespace {
                                                           bool allow_return_type_in_arrow, bool pure,
                                                           bool no_side_effects) {
   if (p.at(Kind::Arrow)) {
-    // Anything but a name before `=>` is left for the caller to report.
-    if (!left.is_identifier_reference()) return left;
+    // Anything but a name before `=>` is left for the caller to report; so
+    // is a name in parentheses that were not preserved (`((a)) =>`), whose
+    // node starts after the `(`.
+    if (!left.is_identifier_reference() || left.span().start != start) return left;
     return arrow_result(
         p.parse_simple_arrow_function(left.span().start,
                                       ArenaBox<IdentifierReference>{left.as_identifier_reference()},

@@ -147,7 +147,13 @@ constexpr std::uint32_t OBJECT_LEVELS = 3;
   } else if (first.is_function()) {
     first.as_function()->parenthesized = true;
   }
-  if (!p.options.preserve_parens) return result;
+  if (!p.options.preserve_parens) {
+    if (result.is_array_expression() || result.is_object_expression() ||
+        result.is_assignment_expression()) {
+      p.parenthesized_patterns.insert(result.node_address());
+    }
+    return result;
+  }
   return Expression::from(
       p.alloc(ParenthesizedExpression{.span = p.end_span(start), .expression = result}));
 }
