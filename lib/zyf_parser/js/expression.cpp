@@ -141,11 +141,17 @@ namespace {
 
 // `#x in obj`: the private name is the left operand of `in`.
 [[gnu::noinline]] Expression parse_private_in(Parser& p, std::uint32_t start) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<Expression>();
   const Span name_span = p.cur_span();
   const ArenaStr name = p.str(p.current_string_value());
   p.bump_any();
   p.expect(Kind::In);
-  Expression right = p.parse_binary_expression(PRECEDENCE_RELATIONAL);
+  // The right operand binds tighter than `in`; another private name there
+  // begins a private-in of its own, which is reported.
+  Expression right = p.at(Kind::PrivateIdentifier) && p.in_context(ParserContext::In)
+                         ? parse_private_in(p, p.cur_start())
+                         : p.parse_binary_expression(PRECEDENCE_RELATIONAL);
   if (right.is_private_in_expression()) {
     return p.fatal_error<Expression>(diagnostics::unexpected_private_in_right(right.span()));
   }

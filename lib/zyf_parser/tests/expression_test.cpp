@@ -117,6 +117,7 @@ std::vector<DeepShape> deep_shapes() {
       {"function expressions", repeat("(function(){return ", N)},
       {"class expressions", repeat("(class{[", N)},
       {"arrows with blocks", repeat("x=>{return ", N)},
+      {"private-in chain", "class C { #a; m() { " + repeat("#a in ", N) + "x } }"},
       {"call chain", "f" + repeat("()", N)},
       {"member chain", "a" + repeat(".b", N)},
       {"computed member chain", "a" + repeat("[0]", N)},
@@ -293,6 +294,94 @@ TEST(Exponentiation, AParenthesisedUnaryOperandIsAccepted) {
               (std::vector<std::string>{"Unexpected exponentiation expression"}));
     EXPECT_TRUE(ParsedExpression("(-a) ** 2", SourceType::js(), options).messages().empty());
     EXPECT_TRUE(ParsedExpression("2 ** -a", SourceType::js(), options).messages().empty());
+  }
+}
+
+// ---- Fatal errors ----------------------------------------------------------
+
+struct FatalCase {
+  std::string_view text;
+  std::string_view message;
+  Span label;
+  SourceType type = SourceType::js();
+  bool preserve_parens = true;
+};
+
+// Each source stops the parse; the error is the last one reported.
+TEST(ExpressionErrors, FatalErrorsAndWhereTheyPoint) {
+  const FatalCase cases[] = {
+      {"++a++;", "Cannot assign to this expression", {2, 5}},
+      {"++ ++x;", "Cannot assign to this expression", {3, 6}},
+      {"f() = 1;", "Cannot assign to this expression", {0, 3}},
+      {"a?.b = 1;", "Cannot assign to this expression", {0, 4}},
+      {"([a]) = 1;", "Cannot assign to this expression", {0, 5}},
+      {"[...a, b] = c;", "Spread must be last element", {1, 5}},
+      {"({...a, b} = c);", "Spread must be last element", {2, 6}},
+      {"import.foo;", "The only valid meta property for import is import.meta", {0, 10}},
+      {"new.foo;", "The only valid meta property for new is new.target", {0, 7}},
+      {"new A?.b();", "Invalid optional chain from new expression.", {5, 7}},
+      {"a?.);", "Identifier expected after '?.'", {1, 3}},
+      {"a?. 1;", "Unexpected token", {4, 5}},
+      {"();", "Empty parenthesized expression", {0, 2}},
+      {"(a,);", "Parenthesized expressions may not have a trailing comma.", {2, 3}},
+      {"(a b);", "Expected `,` or `)` but found `Identifier`", {3, 4}},
+      {"[a b];", "Expected `,` or `]` but found `Identifier`", {3, 4}},
+      {"f(a b);", "Expected `,` or `)` but found `Identifier`", {4, 5}},
+      {"a[b;", "Expected `]` but found `;`", {3, 4}},
+      {"a ? b;", "Expected `:` but found `;`", {5, 6}},
+      {"`a${b;", "Expected `}` but found `;`", {5, 6}},
+      {"/a/gg;", "Unexpected token", {0, 5}},
+      {"/a/x;", "Unexpected token", {0, 4}},
+      {"a.;", "Unexpected token", {2, 3}},
+      {"var if = 1;", "Identifier expected. 'if' is a reserved word that cannot be used here.", {4, 6}},
+      {"async function f() { await; }", "Unexpected token", {26, 27}},
+      {"await;", "Unexpected token", {5, 6}},
+      {"function* g() { yield*; }", "Unexpected token", {22, 23}},
+      {"class C { m() { #x in #y in a; } }", "Unexpected right-hand side of private-in expression",
+       {22, 29}},
+      {"class C { #x; m() { 1 + #x in a; } }", "Unexpected token", {24, 26}},
+      {"class C { #x; m() { a < #x in b; } }", "Unexpected token", {24, 26}},
+      {"<div/>;", "Unexpected JSX expression", {0, 6}},
+      {"<;", "Unexpected token", {0, 1}},
+      {"%F(x);", "Unexpected token", {0, 1}},
+      {"x = (a) ? : b;", "Unexpected token", {10, 11}},
+      {"a<T> = 1;", "The left-hand side of an assignment expression must be a variable or a property access.",
+       {0, 4}, SourceType::ts()},
+      {"(f() as any) = 1;", "Cannot assign to this expression", {1, 11}, SourceType::ts()},
+      {"if (a {}", "Expected `)` but found `{`", {6, 7}},
+      // Parentheses that were dropped still bar nested patterns and arrows.
+      {"[(a = 1)] = t;", "Cannot assign to this expression", {2, 7}, SourceType::js(), false},
+      {"[([x])] = t;", "Cannot assign to this expression", {2, 5}, SourceType::js(), false},
+      {"({a: (b = 1)} = t);", "Cannot assign to this expression", {6, 11}, SourceType::js(), false},
+      {"[...([a])] = t;", "Cannot assign to this expression", {5, 8}, SourceType::js(), false},
+      {"((a)) => 0;", "Expected a semicolon or an implicit semicolon after a statement, but found none",
+       {5, 5}, SourceType::js(), false},
+  };
+  for (const FatalCase& c : cases) {
+    Allocator arena;
+    ParsingOptions options;
+    options.preserve_parens = c.preserve_parens;
+    ParserReturn r = Parser::parse(c.text, arena, options, c.type);
+    ASSERT_TRUE(r.panicked) << c.text;
+    ASSERT_FALSE(r.errors.empty()) << c.text;
+    const ZyfDiagnostic& e = r.errors.back();
+    EXPECT_EQ(e.message(), c.message) << c.text;
+    ASSERT_TRUE(e.label_list().has_value() && !e.label_list()->empty()) << c.text;
+    const SourceSpan label = e.label_list()->front().span;
+    EXPECT_EQ(label.offset, c.label.start) << c.text;
+    EXPECT_EQ(label.offset + label.length, c.label.end) << c.text;
+  }
+}
+
+// Parenthesised patterns and assignments nested in a target stand as they
+// would with the parentheses kept; names and members in parentheses do not.
+TEST(ExpressionErrors, NestedTargetsInDroppedParentheses) {
+  ParsingOptions options;
+  options.preserve_parens = false;
+  for (std::string_view text : {"[(a)] = t;", "[(a.b)] = t;", "({a: (b)} = t);", "(a) = 1;"}) {
+    Allocator arena;
+    ParserReturn r = Parser::parse(text, arena, options, SourceType::js());
+    EXPECT_TRUE(r.errors.empty()) << text;
   }
 }
 
