@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -382,6 +384,47 @@ TEST(ExpressionErrors, NestedTargetsInDroppedParentheses) {
     Allocator arena;
     ParserReturn r = Parser::parse(text, arena, options, SourceType::js());
     EXPECT_TRUE(r.errors.empty()) << text;
+  }
+}
+
+// ---- Robustness ------------------------------------------------------------
+
+// Random runs of expression pieces, in every language: whatever they make,
+// the parse ends, and a program it keeps spans its source.
+TEST(ExpressionRobustness, RandomPiecesParse) {
+  const char* pieces[] = {
+      "(", ")", "[", "]", "{", "}", "a", "b", "=>", "async ", "await ", "yield ", "?.", ".", "`",
+      "`${", "}`", "${", "/", "/=", "**", "??", "||", "&&", "=", "+=", ",", "...", "new ",
+      "import", "super", "this", "#x", " in ", "<", ">", "!", "++", "--", ":", "?", "class ",
+      "function ", "@", "%", "1", "'s'", " as ", " satisfies ", "<T>", ";", "\n", " ", "x:",
+      "of ", "let ", "get ", "-", "+", "0n", "/a/g", "=", "typeof ", "delete ", "()", "=>{}",
+  };
+  const SourceType types[] = {SourceType::js(), SourceType::cjs(), SourceType::jsx(),
+                              SourceType::ts(), SourceType::tsx()};
+  std::mt19937 rng(20260101);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const int n = 1 + static_cast<int>(rng() % 28);
+    for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
+    // Exactly the text's bytes on the heap, so an over-read is caught.
+    auto bytes = std::make_unique<char[]>(text.size());
+    std::memcpy(bytes.get(), text.data(), text.size());
+    const std::string_view source(bytes.get(), text.size());
+    for (SourceType type : types) {
+      for (bool preserve : {true, false}) {
+        Allocator arena;
+        ParsingOptions options;
+        options.preserve_parens = preserve;
+        options.v8_intrinsics = (round & 1) != 0;
+        ParserReturn r = Parser::parse(source, arena, options, type);
+        if (!r.panicked) {
+          for (const Statement& statement : r.program.body) {
+            EXPECT_LE(statement.span().end, source.size()) << text;
+            EXPECT_LE(statement.span().start, statement.span().end) << text;
+          }
+        }
+      }
+    }
   }
 }
 
