@@ -554,7 +554,10 @@ class Parser {
 // deeper than MAX_NESTING_DEPTH records a fatal error at the current token.
 class DepthGuard {
  public:
-  explicit DepthGuard(Parser& parser);
+  explicit DepthGuard(Parser& parser) : parser_(parser), exceeded_(false) {
+    if (++parser.depth > parser.depth_peak) parser.depth_peak = parser.depth;
+    if (parser.depth > MAX_NESTING_DEPTH) [[unlikely]] exceed();
+  }
   ~DepthGuard() { --parser_.depth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
@@ -562,6 +565,9 @@ class DepthGuard {
   bool exceeded() const { return exceeded_; }
 
  private:
+  // Records the fatal error at the current token.
+  [[gnu::cold]] [[gnu::noinline]] void exceed();
+
   Parser& parser_;
   bool exceeded_;
 };

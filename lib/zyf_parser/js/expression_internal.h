@@ -111,6 +111,14 @@ class KeepAnnotationFlags {
   bool no_side_effects_;
 };
 
+// The name an identifier or keyword token spells: its source text, or the
+// cooked text when it was written with escapes.
+inline std::string_view token_name(const Parser& parser) {
+  const Token& token = parser.token;
+  return token.escaped ? parser.lexer.string_value(token)
+                       : parser.lexer.source_text().substr(token.start, token.end - token.start);
+}
+
 // The next token, read by the lexer alone.
 inline Token peek_token(Parser& parser) {
   KeepAnnotationFlags keep(parser);
@@ -140,6 +148,10 @@ inline bool is_unary_operator_start(Kind kind, bool jsx) {
 inline bool is_list_end(Kind kind) {
   return kind == Kind::Eof || kind == Kind::Undetermined;
 }
+
+// `operand++` or `operand--`, the operator current.
+[[gnu::noinline]] Expression parse_postfix_update(Parser& parser, std::uint32_t start,
+                                                  Expression operand);
 
 // A call, a member expression or a non-null assertion becomes the element
 // of a ChainExpression with `span`; any other expression is returned as is.

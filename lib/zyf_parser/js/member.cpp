@@ -86,7 +86,7 @@ ArenaVec<CallArgument> parse_parenthesized_arguments(Parser& p, bool clear_decor
   }
   IdentifierName property = p.placeholder<IdentifierName>();
   if (kind_is_identifier_name(p.token.kind)) {
-    property = IdentifierName{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+    property = IdentifierName{.span = p.cur_span(), .name = p.str(token_name(p))};
     p.bump_any();
   } else {
     p.set_unexpected();
@@ -321,7 +321,8 @@ Expression map_to_chain_expression(Allocator& allocator, Span span, Expression e
 Expression Parser::parse_left_hand_side_expression() {
   const std::uint32_t start = cur_start();
   HeightProbe head(*this);
-  Expression expression = parse_primary_expression();
+  Expression expression = at(Kind::Ident) ? Expression::from(parse_identifier_reference().ptr)
+                                          : parse_primary_expression();
   if (!may_continue_chain(token.kind, is_ts)) return expression;
   return parse_left_hand_side_rest(*this, start, expression, head.height());
 }
