@@ -89,6 +89,29 @@ class ExtraNesting {
   bool exceeded_;
 };
 
+// Records what the parse of one expression from the current token leaves
+// behind, for a replay after the rewind of the arrow head it is part of.
+class ReplayRecorder {
+ public:
+  explicit ReplayRecorder(Parser& parser);
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+  // The expression is parsed: keep it unless the parse failed.
+  void finish(Expression expression);
+
+ private:
+  Parser& parser_;
+  std::uint64_t key_;
+  std::size_t errors_before_;
+  std::size_t lexer_errors_before_;
+  ModuleRecordBuilder::Mark module_before_;
+  HeightProbe height_;
+};
+
+// The expression recorded at the current token in the current context, with
+// the parser moved past it; absent when there is none.
+Expression take_replay(Parser& parser);
+
 // The annotation flags of the current token, kept across a look-ahead or a
 // rewind: the lexer computes them afresh for every token it reads, so
 // reading ahead leaves the flags of a later token behind.

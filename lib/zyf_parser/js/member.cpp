@@ -253,6 +253,23 @@ bool may_continue_chain(Kind kind, bool is_ts) {
   return make_call(p, start, callee, type_arguments, arguments, false);
 }
 
+// `async(...)`: an async arrow head that did not stand, parsed as a call;
+// inside another head being tried it is kept for a replay.
+[[gnu::noinline]] Expression parse_async_call(Parser& p, std::uint32_t start, Expression callee) {
+  Expression replayed = take_replay(p);
+  if (!replayed.is_absent()) return replayed;
+  if (p.arrow_head_speculations == 0) return parse_call(p, start, callee);
+  ReplayRecorder recorder(p);
+  Expression call = parse_call(p, start, callee);
+  recorder.finish(call);
+  return call;
+}
+
+bool is_async_callee(const Parser& p, Expression callee) {
+  return (p.arrow_head_speculations != 0 || !p.parenthesized_replays.empty()) &&
+         callee.is_identifier_reference() && callee.as_identifier_reference()->name == "async";
+}
+
 [[gnu::noinline]] Expression wrap_optional_chain(Parser& p, std::uint32_t start, Expression expression) {
   if (p.in_context(ParserContext::Decorator)) {
     p.push_error(diagnostics::decorator_not_parenthesized(expression.span()));
@@ -280,7 +297,8 @@ bool may_continue_chain(Kind kind, bool is_ts) {
       expression = parse_optional_call_link(p, start, expression, in_optional_chain);
       if (p.has_fatal_error()) break;
     } else if (p.at(Kind::LParen)) {
-      expression = parse_call(p, start, expression);
+      expression = is_async_callee(p, expression) ? parse_async_call(p, start, expression)
+                                                  : parse_call(p, start, expression);
     } else {
       break;
     }

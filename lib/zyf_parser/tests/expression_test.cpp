@@ -226,14 +226,27 @@ TEST(ArrowHeads, DeepParenthesesAndArrowLikeHeadsTakeLinearWork) {
   }
 }
 
-TEST(ArrowHeads, AHeadThatFailedIsNotTriedAgain) {
-  // `(a = (b = ...)) ` speculates an arrow head at every `(`; the heads
-  // inside a failed one are parsed again as expressions, but none is tried
-  // as a head a second time, so the work grows with the square of the depth
-  // rather than exponentially.
-  const std::size_t single = parse_work(nested("(a = ", "x", ")", 12));
-  const std::size_t twice = parse_work(nested("(a = ", "x", ")", 24));
-  EXPECT_LE(twice, single * 9 / 2);
+TEST(ArrowHeads, HeadsNestedInDefaultValuesTakeLinearWork) {
+  // Each `(` or `async (` below is tried as an arrow head, and each head
+  // holds the next in a default value; a failed head is not tried again,
+  // and the parentheses it parsed are taken over by the parse that follows
+  // the rewind rather than parsed once more.
+  struct Shape {
+    const char* name;
+    std::string_view open, middle, close;
+  };
+  const Shape shapes[] = {
+      {"parentheses", "(a = ", "x", ")"},
+      {"arrays", "([a = ", "x", "])"},
+      {"async calls", "async (a = ", "x", ")"},
+      {"arrows", "(a = (b) => ", "x", ")"},
+  };
+  for (const Shape& shape : shapes) {
+    const std::size_t n = 40;
+    const std::size_t single = parse_work(nested(shape.open, shape.middle, shape.close, n));
+    const std::size_t twice = parse_work(nested(shape.open, shape.middle, shape.close, 2 * n));
+    EXPECT_LE(twice, single * 5 / 2) << shape.name;
+  }
 }
 
 // ---- Regular expressions ---------------------------------------------------
