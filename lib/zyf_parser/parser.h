@@ -171,8 +171,13 @@ struct ClassHeritage;
 
 // The deepest nesting of expressions, statements, types, patterns and JSX
 // that a parse accepts; deeper sources get a fatal error instead of
-// exhausting the stack. Measured so that the parse and the later tree walks
-// fit in a 1 MiB stack with room to spare.
+// exhausting the stack. A level is a level of recursion, or one link of a
+// chain built in a loop (`a.b.c`, `a + b + c`), which later tree walks
+// recurse through; a construct whose recursion takes several times the
+// stack of a plain expression level counts as several levels. Measured
+// (g++ 12, -O2): one level costs at most about 340 bytes of stack, so the
+// deepest accepted expression takes at most a third of a 1 MiB stack and the
+// tree walks after the parse have the rest.
 inline constexpr std::uint32_t MAX_NESTING_DEPTH = 1000;
 
 class Parser {
