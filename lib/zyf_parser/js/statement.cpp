@@ -158,18 +158,14 @@ Statement Parser::parse_statement_list_item(StatementContext statement_context) 
       result = parse_function_declaration_statement(start, false, statement_context);
       break;
     case Kind::Async: {
-      ParserCheckpoint cp = checkpoint();
-      advance(Kind::Async);
-      if (at(Kind::Function) && !token.is_on_new_line) {
-        commit(std::move(cp));
+      const Token next = lexer.lookahead();
+      if (next.kind == Kind::Function && !next.is_on_new_line) {
+        advance(Kind::Async);
         result = parse_function_declaration_statement(start, true, statement_context);
+      } else if (is_ts && is_ts_declaration_start()) {
+        result = Statement::from(parse_declaration_with_modifiers(start));
       } else {
-        rewind(std::move(cp));
-        if (is_ts && is_ts_declaration_start()) {
-          result = Statement::from(parse_declaration_with_modifiers(start));
-        } else {
-          result = parse_expression_or_labeled_statement();
-        }
+        result = parse_expression_or_labeled_statement();
       }
       break;
     }
@@ -192,13 +188,12 @@ Statement Parser::parse_statement_list_item(StatementContext statement_context) 
       break;
     }
     case Kind::Import: {
-      ParserCheckpoint cp = checkpoint();
-      advance(Kind::Import);
-      if (at(Kind::Dot) || at(Kind::LParen)) {
-        rewind(std::move(cp));
+      // `import.meta` and `import(...)` are expressions.
+      const Kind next = lexer.lookahead().kind;
+      if (next == Kind::Dot || next == Kind::LParen) {
         result = parse_expression_or_labeled_statement();
       } else {
-        commit(std::move(cp));
+        advance(Kind::Import);
         result = parse_import_declaration(
             start, statement_context == StatementContext::TopLevelStatementList);
       }
