@@ -92,8 +92,8 @@ ArenaChunkFooter* Allocator::new_chunk(std::size_t n, std::size_t align) {
 
   std::size_t usable = FIRST_CHUNK_USABLE;
   if (prev_usable != 0) {
-    std::size_t doubled = prev_usable + FOOTER_SIZE;
-    usable = (doubled < MAX_DOUBLING ? doubled * 2 : MAX_DOUBLING) - FOOTER_SIZE;
+    std::size_t prev_size = prev_usable + FOOTER_SIZE;
+    usable = (prev_size < MAX_DOUBLING ? prev_size * 2 : MAX_DOUBLING) - FOOTER_SIZE;
   }
   if (usable < needed) usable = needed;
   std::size_t chunk_size;
