@@ -82,7 +82,7 @@ JSXAttributeItem parse_attribute(Parser& p) {
   if (p.at(Kind::LCurly)) {
     p.advance(Kind::LCurly);
     p.expect(Kind::Dot3);
-    Expression argument = p.parse_expression();
+    Expression argument = jsx::parse_braced_expression(p);
     p.expect(Kind::RCurly);
     return JSXAttributeItem::from(
         p.alloc(JSXSpreadAttribute{.span = p.end_span(start), .argument = argument}));
@@ -210,7 +210,7 @@ std::optional<JSXChild> Parser::parse_jsx_child() {
       bump_any();
       if (at(Kind::Dot3)) {
         advance(Kind::Dot3);
-        Expression expression = parse_expression();
+        Expression expression = jsx::parse_braced_expression(*this);
         next_child(*this, Kind::RCurly);
         return JSXChild::from(
             alloc(JSXSpreadChild{.span = end_span(start), .expression = expression}));
@@ -242,7 +242,7 @@ ArenaBox<JSXExpressionContainer> Parser::parse_jsx_expression_container(std::uin
       push_error(diagnostics::empty_jsx_attribute_expression(end_span(start)));
     }
   } else {
-    expression = JSXExpression::from(parse_expression());
+    expression = JSXExpression::from(jsx::parse_braced_expression(*this));
     if (in_child) {
       next_child(*this, Kind::RCurly);
     } else {

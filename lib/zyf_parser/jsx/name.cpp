@@ -70,7 +70,8 @@ bool names_match(const JSXElementName& opening, const JSXElementName& closing) {
 }  // namespace jsx
 
 JSXIdentifier Parser::parse_jsx_identifier() {
-  if (!kind_is_identifier_name(cur_kind())) {
+  // A name written with escapes is no JSX name: its text would keep them.
+  if (!kind_is_identifier_name(cur_kind()) || (token.escaped && at(Kind::Ident))) {
     set_unexpected();
     return JSXIdentifier{.span = Span{0, 0}, .name = ArenaStr::empty_string()};
   }
