@@ -85,8 +85,8 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
       advance(Kind::Comma);
       if (at(Kind::RParen)) {
         if (rest && !in_context(ParserContext::Ambient)) {
-          push_error(
-              diagnostics::trailing_comma_not_allowed("A rest parameter or binding pattern", comma));
+          push_error(diagnostics::trailing_comma_not_allowed(
+              "A rest parameter or binding pattern", comma));
         }
         break;
       }
