@@ -1,9 +1,8 @@
 // Every Function node: declarations, expressions, methods, constructors and
 // the TypeScript overloads and `declare function` forms share one routine
 // for what follows the name.
-#include "zyf_parser/js/statement_internal.h"
-
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/statement_internal.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
@@ -33,10 +32,6 @@ FunctionType stored_type(FunctionKind kind, bool has_body) {
   }
   return FunctionType::FunctionExpression;
 }
-
-}  // namespace
-
-namespace {
 
 // What follows a function's parameters and body: the missing-body error,
 // the ambient-implementation error and the modifier check. Out of line:

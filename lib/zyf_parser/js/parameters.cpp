@@ -1,9 +1,8 @@
 // Formal parameter lists of functions, methods, arrow functions and
 // TypeScript signatures: the TypeScript `this` parameter, decorators and
 // parameter properties, defaults, and the rest parameter.
-#include "zyf_parser/js/statement_internal.h"
-
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/statement_internal.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
