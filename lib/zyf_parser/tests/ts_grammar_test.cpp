@@ -1855,5 +1855,34 @@ TSImportEqualsDeclaration 0..12 importKind="value"
 )");
 }
 
+// Types nested past the limit end in the nesting error, not in a stack
+// overflow, whatever construct does the nesting.
+TEST(TsType, DeepNestingStopsAtTheLimit) {
+  auto repeat = [](std::string_view unit, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += unit;
+    return out;
+  };
+  constexpr int N = 5000;
+  const std::string sources[] = {
+      repeat("A<", N) + "B",
+      repeat("[", N),
+      repeat("keyof ", N) + "X",
+      repeat("{a:", N) + "X",
+      repeat("(", N) + "X",
+      repeat("X extends Y ? ", N) + "X",
+      repeat("!", N) + "X",
+      repeat("? ", N) + "X",
+      repeat("`${", N) + "X",
+      repeat("A | (", N) + "X",
+      repeat("typeof import(", N),
+  };
+  for (const std::string& source : sources) {
+    std::string out = parse_type(source);
+    EXPECT_NE(out.find("fatal: Maximum nesting depth exceeded"), std::string::npos)
+        << source.substr(0, 20);
+  }
+}
+
 }  // namespace
 }  // namespace zyf
