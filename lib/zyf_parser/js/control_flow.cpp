@@ -2,6 +2,8 @@
 // continue, return, throw, with and debugger. Checks that need scopes or
 // labels (a `break` outside a loop, duplicate `default` clauses, strict-mode
 // `with`) belong to semantic analysis.
+#include "zyf_parser/js/statement_internal.h"
+
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
@@ -19,11 +21,6 @@ auto with_in(Parser& p, Parse parse) -> decltype(parse()) {
   return result;
 }
 
-ArenaBox<TSTypeAnnotation> optional_type_annotation(Parser& p) {
-  if (!p.is_ts || !p.at(Kind::Colon)) return ArenaBox<TSTypeAnnotation>::none();
-  return p.parse_ts_type_annotation();
-}
-
 // At `using` in a `for` head: a declaration when a binding follows on the
 // same line. `for (using of x)` iterates over the identifier `using`, while
 // `for (using of = a;;)` (and `of: T =` in TypeScript) declares `of`, as
@@ -38,15 +35,6 @@ bool starts_for_using_declaration(Parser& p) {
   }
   p.lexer.rewind(std::move(cp));
   return result;
-}
-
-// The `)` that closes a `for` head, with "Opened here" on its `(`.
-void expect_for_head_end(Parser& p, Span paren) {
-  if (!p.at(Kind::RParen)) {
-    p.set_fatal_error(diagnostics::expect_closing(kind_to_str(Kind::RParen),
-                                                  kind_to_str(p.cur_kind()), p.cur_span(), paren));
-  }
-  p.advance(Kind::RParen);
 }
 
 }  // namespace
@@ -221,7 +209,7 @@ Statement Parser::parse_for_loop_rest(std::uint32_t start, Span paren, ForInit i
   expect(Kind::Semicolon);
   Expression update = Expression::absent();
   if (!at(Kind::RParen)) update = with_in(*this, [&] { return parse_expression(); });
-  expect_for_head_end(*this, paren);
+  expect_closing_token(*this, Kind::RParen, paren);
   if (is_await) push_error(diagnostics::for_await_not_of(end_span(start)));
   Statement body = parse_statement_list_item(StatementContext::For);
   return Statement::from(alloc(ForStatement{.span = end_span(start),
@@ -236,7 +224,7 @@ Statement Parser::parse_for_in_rest(std::uint32_t start, Span paren, bool is_awa
                                     ForInOfLeft left) {
   advance(Kind::In);
   Expression right = parse_expression();
-  expect_for_head_end(*this, paren);
+  expect_closing_token(*this, Kind::RParen, paren);
   if (is_await) push_error(diagnostics::for_await_not_of(end_span(start)));
   Statement body = parse_statement_list_item(StatementContext::For);
   return Statement::from(alloc(ForInStatement{
@@ -247,7 +235,7 @@ Statement Parser::parse_for_of_rest(std::uint32_t start, Span paren, bool is_awa
                                     ForInOfLeft left) {
   advance(Kind::Of);
   Expression right = parse_assignment_expression(true);
-  expect_for_head_end(*this, paren);
+  expect_closing_token(*this, Kind::RParen, paren);
   Statement body = parse_statement_list_item(StatementContext::For);
   return Statement::from(alloc(ForOfStatement{.span = end_span(start),
                                               .left = left,
@@ -295,11 +283,7 @@ Statement Parser::parse_switch_statement() {
     cases.push(
         SwitchCase{.span = end_span(clause_start), .test = test, .consequent = consequent});
   }
-  if (!at(Kind::RCurly)) {
-    set_fatal_error(diagnostics::expect_closing(kind_to_str(Kind::RCurly), kind_to_str(cur_kind()),
-                                                cur_span(), open));
-  }
-  advance(Kind::RCurly);
+  expect_closing_token(*this, Kind::RCurly, open);
   return Statement::from(alloc(SwitchStatement{.span = end_span(start),
                                                .discriminant = discriminant,
                                                .cases = cases,

@@ -1,6 +1,8 @@
 // Every Function node: declarations, expressions, methods, constructors and
 // the TypeScript overloads and `declare function` forms share one routine
 // for what follows the name.
+#include "zyf_parser/js/statement_internal.h"
+
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
@@ -142,16 +144,15 @@ Statement Parser::parse_function_declaration_statement(std::uint32_t start, bool
 
 ArenaBox<FunctionBody> Parser::parse_function_body() {
   const Span open = cur_span();
+  // The body is a level of the tree of its own, between the function and
+  // its statements. Past the limit the fatal error ends the list at once.
+  DepthGuard guard(*this);
   expect(Kind::LCurly);
   const ParserContext saved = context;
   set_context(ParserContext::Return, true);
   DirectivesAndStatements body = parse_directives_and_statements(false);
   context = saved;
-  if (!at(Kind::RCurly)) {
-    set_fatal_error(diagnostics::expect_closing(kind_to_str(Kind::RCurly), kind_to_str(cur_kind()),
-                                                cur_span(), open));
-  }
-  advance(Kind::RCurly);
+  expect_closing_token(*this, Kind::RCurly, open);
   return ArenaBox<FunctionBody>{alloc(FunctionBody{
       .span = end_span(open.start), .directives = body.directives, .statements = body.statements})};
 }

@@ -1,6 +1,8 @@
 // Formal parameter lists of functions, methods, arrow functions and
 // TypeScript signatures: the TypeScript `this` parameter, decorators and
 // parameter properties, defaults, and the rest parameter.
+#include "zyf_parser/js/statement_internal.h"
+
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
@@ -12,11 +14,6 @@ namespace {
 // parameter property.
 constexpr ModifierFlags PARAMETER_PROPERTY_FLAGS =
     ModifierFlags::ACCESSIBILITY | ModifierFlags::READONLY | ModifierFlags::OVERRIDE;
-
-ArenaBox<TSTypeAnnotation> optional_type_annotation(Parser& p) {
-  if (!p.is_ts || !p.at(Kind::Colon)) return ArenaBox<TSTypeAnnotation>::none();
-  return p.parse_ts_type_annotation();
-}
 
 Accessibility accessibility_of(const Modifiers& modifiers) {
   if (modifiers.contains(ModifierKind::Public)) return Accessibility::Public;

@@ -1,6 +1,8 @@
 // Statement lists with their directive prologues, blocks, the statement
 // dispatch on the first token, labelled and expression statements, and the
 // no-side-effects annotation of a statement's leading comment.
+#include "zyf_parser/js/statement_internal.h"
+
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
@@ -10,20 +12,20 @@ namespace {
 
 // The statement becomes a directive when it is a string literal standing
 // alone: `("use strict")` starts before its string and is no directive.
-bool as_directive(Parser& p, Statement statement, Directive& directive) {
+// Out of line: only a prologue's statements come here.
+[[gnu::noinline]] bool take_directive(Parser& p, Statement statement,
+                                      ArenaVec<Directive>& directives) {
   if (!statement.is_expression_statement()) return false;
   const ExpressionStatement* node = statement.as_expression_statement();
   if (!node->expression.is_string_literal()) return false;
   const StringLiteral* literal = node->expression.as_string_literal();
   if (literal->span.start != node->span.start) return false;
   // The text between the quotes, escapes as written.
-  std::uint32_t inner_start = literal->span.start + 1;
-  std::uint32_t inner_len = literal->span.end - literal->span.start >= 2
-                                ? literal->span.end - literal->span.start - 2
-                                : 0;
-  directive = Directive{.span = node->span,
-                        .expression = *literal,
-                        .directive = p.str(p.source_text.substr(inner_start, inner_len))};
+  const std::uint32_t length = literal->span.end - literal->span.start;
+  directives.push(Directive{
+      .span = node->span,
+      .expression = *literal,
+      .directive = p.str(p.source_text.substr(literal->span.start + 1, length >= 2 ? length - 2 : 0))});
   return true;
 }
 
@@ -54,7 +56,7 @@ void mark_declaration_pure(Declaration declaration) {
 
 // What a no-side-effects comment before a statement marks: the function
 // that the statement declares or exports.
-void apply_no_side_effects(Statement statement) {
+[[gnu::noinline]] void apply_no_side_effects(Statement statement) {
   if (statement.payload == 0) return;
   switch (statement.tag) {
     case Statement::Tag::VariableDeclaration:
@@ -83,7 +85,64 @@ void apply_no_side_effects(Statement statement) {
   }
 }
 
+// `const` declarations, and `const enum` in TypeScript.
+[[gnu::noinline]] Statement parse_const_statement(Parser& p, std::uint32_t start,
+                                                  StatementContext statement_context) {
+  p.advance(Kind::Const);
+  if (p.is_ts && p.at(Kind::Enum)) {
+    ArenaVec<Modifier> list = p.new_vec<Modifier>();
+    list.push(Modifier{.span = Span{start, p.prev_token_end}, .kind = ModifierKind::Const});
+    const Modifiers modifiers{list, ModifierFlags::CONST};
+    return Statement::from(Declaration::from(p.parse_ts_enum_declaration(start, modifiers).ptr));
+  }
+  return p.parse_lexical_declaration_statement(start, VariableDeclarationKind::Const,
+                                               statement_context);
+}
+
+// Decorators before a class or an export.
+[[gnu::noinline]] Statement parse_decorated_statement(Parser& p, std::uint32_t start,
+                                                      StatementContext statement_context) {
+  ArenaVec<Decorator> decorators = p.parse_decorators();
+  if (p.at(Kind::Export)) {
+    return p.parse_export_declaration(p.cur_start(), decorators, statement_context);
+  }
+  const Modifiers modifiers = p.parse_class_element_modifiers(false, false);
+  if (p.at(Kind::Class)) {
+    return p.parse_class_statement(start, statement_context, modifiers, decorators);
+  }
+  return p.unexpected<Statement>();
+}
+
+// A TypeScript declaration that starts with a modifier or a contextual
+// keyword. Its own modifiers decide its context: `declare` makes it ambient,
+// `async` lets it await.
+[[gnu::noinline]] Statement parse_ts_declaration_statement(Parser& p, std::uint32_t start) {
+  const ParserContext saved = p.context;
+  const Modifiers modifiers = p.parse_statement_modifiers();
+  p.context = saved & ~ParserContext::Await;
+  if (modifiers.contains(ModifierKind::Declare)) p.set_context(ParserContext::Ambient, true);
+  if (modifiers.contains(ModifierKind::Async)) p.set_context(ParserContext::Await, true);
+  Statement result =
+      Statement::from(p.parse_declaration(start, modifiers, p.new_vec<Decorator>()));
+  p.context = saved;
+  return result;
+}
+
 }  // namespace
+
+namespace {
+
+[[gnu::cold, gnu::noinline]] void report_unclosed(Parser& p, Kind closing, Span open) {
+  p.set_fatal_error(diagnostics::expect_closing(kind_to_str(closing), kind_to_str(p.cur_kind()),
+                                                p.cur_span(), open));
+}
+
+}  // namespace
+
+void expect_closing_token(Parser& p, Kind closing, Span open) {
+  if (!p.at(closing)) [[unlikely]] report_unclosed(p, closing, open);
+  p.advance(closing);
+}
 
 DirectivesAndStatements Parser::parse_directives_and_statements(bool top_level) {
   DirectivesAndStatements result{new_vec<Directive>(), new_vec<Statement>()};
@@ -98,11 +157,7 @@ DirectivesAndStatements Parser::parse_directives_and_statements(bool top_level) 
   do {
     Statement statement = parse_statement_list_item(statement_context);
     if (in_prologue) {
-      Directive directive;
-      if (as_directive(*this, statement, directive)) {
-        result.directives.push(directive);
-        continue;
-      }
+      if (take_directive(*this, statement, result.directives)) continue;
       in_prologue = false;
     }
     result.statements.push(statement);
@@ -134,17 +189,7 @@ Statement Parser::parse_statement_list_item(StatementContext statement_context) 
                              : parse_let_statement(statement_context);
       break;
     case Kind::Const:
-      advance(Kind::Const);
-      if (is_ts && at(Kind::Enum)) {
-        ArenaVec<Modifier> list = new_vec<Modifier>();
-        list.push(Modifier{.span = Span{start, prev_token_end}, .kind = ModifierKind::Const});
-        Modifiers modifiers{list, ModifierFlags::CONST};
-        result = Statement::from(
-            Declaration::from(parse_ts_enum_declaration(start, modifiers).ptr));
-      } else {
-        result = parse_lexical_declaration_statement(start, VariableDeclarationKind::Const,
-                                                     statement_context);
-      }
+      result = parse_const_statement(*this, start, statement_context);
       break;
     case Kind::Using:
       result = is_identifier_or_brace_on_same_line() ? parse_using_statement(statement_context)
@@ -158,18 +203,14 @@ Statement Parser::parse_statement_list_item(StatementContext statement_context) 
       result = parse_function_declaration_statement(start, false, statement_context);
       break;
     case Kind::Async: {
-      ParserCheckpoint cp = checkpoint();
-      advance(Kind::Async);
-      if (at(Kind::Function) && !token.is_on_new_line) {
-        commit(std::move(cp));
+      const Token next = lexer.lookahead();
+      if (next.kind == Kind::Function && !next.is_on_new_line) {
+        advance(Kind::Async);
         result = parse_function_declaration_statement(start, true, statement_context);
+      } else if (is_ts && is_ts_declaration_start()) {
+        result = Statement::from(parse_declaration_with_modifiers(start));
       } else {
-        rewind(std::move(cp));
-        if (is_ts && is_ts_declaration_start()) {
-          result = Statement::from(parse_declaration_with_modifiers(start));
-        } else {
-          result = parse_expression_or_labeled_statement();
-        }
+        result = parse_expression_or_labeled_statement();
       }
       break;
     }
@@ -177,28 +218,16 @@ Statement Parser::parse_statement_list_item(StatementContext statement_context) 
       result = parse_class_statement(start, statement_context, Modifiers::none(),
                                      new_vec<Decorator>());
       break;
-    case Kind::At: {
-      ArenaVec<Decorator> decorators = parse_decorators();
-      if (at(Kind::Export)) {
-        result = parse_export_declaration(cur_start(), decorators, statement_context);
-        break;
-      }
-      Modifiers modifiers = parse_class_element_modifiers(false, false);
-      if (at(Kind::Class)) {
-        result = parse_class_statement(start, statement_context, modifiers, decorators);
-      } else {
-        result = unexpected<Statement>();
-      }
+    case Kind::At:
+      result = parse_decorated_statement(*this, start, statement_context);
       break;
-    }
     case Kind::Import: {
-      ParserCheckpoint cp = checkpoint();
-      advance(Kind::Import);
-      if (at(Kind::Dot) || at(Kind::LParen)) {
-        rewind(std::move(cp));
+      // `import.meta` and `import(...)` are expressions.
+      const Kind next = lexer.lookahead().kind;
+      if (next == Kind::Dot || next == Kind::LParen) {
         result = parse_expression_or_labeled_statement();
       } else {
-        commit(std::move(cp));
+        advance(Kind::Import);
         result = parse_import_declaration(
             start, statement_context == StatementContext::TopLevelStatementList);
       }
@@ -255,19 +284,8 @@ Statement Parser::parse_statement_list_item(StatementContext statement_context) 
     case Kind::Protected:
     case Kind::Public:
     case Kind::Static:
-      if (is_ts && is_ts_declaration_start()) {
-        // The declaration's own modifiers decide its context: `declare`
-        // makes it ambient, `async` lets it await.
-        const ParserContext saved = context;
-        Modifiers modifiers = parse_statement_modifiers();
-        context = saved & ~ParserContext::Await;
-        if (modifiers.contains(ModifierKind::Declare)) set_context(ParserContext::Ambient, true);
-        if (modifiers.contains(ModifierKind::Async)) set_context(ParserContext::Await, true);
-        result = Statement::from(parse_declaration(start, modifiers, new_vec<Decorator>()));
-        context = saved;
-      } else {
-        result = parse_expression_or_labeled_statement();
-      }
+      result = is_ts && is_ts_declaration_start() ? parse_ts_declaration_statement(*this, start)
+                                                  : parse_expression_or_labeled_statement();
       break;
     default:
       result = parse_expression_or_labeled_statement();
@@ -284,11 +302,7 @@ ArenaBox<BlockStatement> Parser::parse_block_statement() {
   while (!at(Kind::Eof) && !at(Kind::Undetermined) && !at(Kind::RCurly) && !has_fatal_error()) {
     body.push(parse_statement_list_item(StatementContext::StatementList));
   }
-  if (!at(Kind::RCurly)) {
-    set_fatal_error(diagnostics::expect_closing(kind_to_str(Kind::RCurly), kind_to_str(cur_kind()),
-                                                cur_span(), open));
-  }
-  advance(Kind::RCurly);
+  expect_closing_token(*this, Kind::RCurly, open);
   return ArenaBox<BlockStatement>{
       alloc(BlockStatement{.span = end_span(open.start), .body = body, .scope_id = 0})};
 }
