@@ -312,8 +312,10 @@ namespace {
                                                           bool allow_return_type_in_arrow, bool pure,
                                                           bool no_side_effects) {
   if (p.at(Kind::Arrow)) {
-    // Anything but a name before `=>` is left for the caller to report.
-    if (!left.is_identifier_reference()) return left;
+    // Anything but a name before `=>` is left for the caller to report; so
+    // is a name in parentheses that were not preserved (`((a)) =>`), whose
+    // node starts after the `(`.
+    if (!left.is_identifier_reference() || left.span().start != start) return left;
     return arrow_result(
         p.parse_simple_arrow_function(left.span().start,
                                       ArenaBox<IdentifierReference>{left.as_identifier_reference()},
@@ -412,7 +414,14 @@ ArenaBox<ArrowFunctionExpression> Parser::parse_arrow_function_body(
   ArenaBox<FunctionBody> body = ArenaBox<FunctionBody>::none();
   bool concise = !at(Kind::LCurly);
   if (!concise) {
-    body = parse_function_body();
+    // A block body reaches the next expression through the statement
+    // grammar's frames, several times the stack of one expression level.
+    ExtraNesting nesting(*this, 5);
+    body = nesting.exceeded() ? ArenaBox<FunctionBody>{alloc(FunctionBody{
+                                    .span = Span{0, 0},
+                                    .directives = new_vec<Directive>(),
+                                    .statements = new_vec<Statement>()})}
+                              : parse_function_body();
   } else {
     // A concise body is three levels of the tree (body, statement,
     // expression) for one level of recursion here.

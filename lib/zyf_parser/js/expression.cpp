@@ -269,7 +269,10 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
   const std::uint32_t start = cur_start();
   HeightProbe head(*this);
   Expression left;
-  if (at(Kind::PrivateIdentifier) && in_context(ParserContext::In)) [[unlikely]] {
+  // `#x in obj` is a relational expression: it cannot be the operand of a
+  // tighter operator (`1 + #x in obj`).
+  if (at(Kind::PrivateIdentifier) && in_context(ParserContext::In) &&
+      min_precedence < PRECEDENCE_RELATIONAL) [[unlikely]] {
     left = parse_private_in(*this, start);
   } else {
     const bool pure = cur_has_pure_comment();

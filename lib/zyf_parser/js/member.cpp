@@ -373,7 +373,7 @@ ArenaVec<CallArgument> Parser::parse_call_arguments(Token open_paren) {
 namespace {
 
 // The arguments and the node of `new callee(...)`.
-[[gnu::noinline]] Expression finish_new_expression(Parser& p, std::uint32_t start, Kind callee_kind,
+[[gnu::noinline]] Expression finish_new_expression(Parser& p, std::uint32_t start, bool import_call,
                                                    Expression callee) {
   ArenaBox<TSTypeParameterInstantiation> type_arguments =
       ArenaBox<TSTypeParameterInstantiation>::none();
@@ -389,7 +389,7 @@ namespace {
   } else if (p.at(Kind::QuestionDot)) {
     return p.fatal_error<Expression>(diagnostics::optional_chain_after_new(p.cur_span()));
   }
-  if (callee_kind == Kind::Import && callee.is_import_expression()) {
+  if (import_call) {
     p.push_error(diagnostics::new_dynamic_import(Span{callee.span().start, p.prev_token_end}));
   }
   return Expression::from(p.alloc(NewExpression{.span = p.end_span(start),
@@ -408,13 +408,15 @@ Expression Parser::parse_new_expression(std::uint32_t start, Span) {
   const Kind callee_kind = token.kind;
   HeightProbe head(*this);
   Expression callee = parse_primary_expression();
+  // `new import(...)` is no constructor call, nor is `new import(...).x`.
+  const bool import_call = callee_kind == Kind::Import && callee.is_import_expression();
   if (may_continue_chain(token.kind, is_ts) && !at(Kind::LParen)) {
     // `?.` may not continue a callee; it is reported with the arguments.
     ChainHeight chain(*this, head.height());
     bool in_optional_chain = false;
     callee = parse_member_chain(*this, callee_start, callee, in_optional_chain, false, chain);
   }
-  return finish_new_expression(*this, start, callee_kind, callee);
+  return finish_new_expression(*this, start, import_call, callee);
 }
 
 }  // namespace zyf

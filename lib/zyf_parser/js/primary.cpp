@@ -8,8 +8,18 @@ namespace zyf {
 
 namespace {
 
+// How many levels of the nesting limit a function, class or object literal
+// in expression position counts: the frames of their grammar (members,
+// parameters, bodies, statements) take several times the stack of one
+// expression level before the next expression is reached.
+constexpr std::uint32_t FUNCTION_LEVELS = 5;
+constexpr std::uint32_t CLASS_LEVELS = 8;
+constexpr std::uint32_t OBJECT_LEVELS = 3;
+
 // `function` (after `async`, when it was there) in expression position.
 [[gnu::noinline]] Expression parse_function_expression(Parser& p, std::uint32_t start, bool is_async) {
+  ExtraNesting nesting(p, FUNCTION_LEVELS);
+  if (nesting.exceeded()) return p.placeholder<Expression>();
   p.advance(Kind::Function);
   const bool generator = p.eat(Kind::Star);
   BindingIdentifier id = p.parse_function_id(FunctionKind::Expression, is_async, generator);
@@ -137,7 +147,13 @@ namespace {
   } else if (first.is_function()) {
     first.as_function()->parenthesized = true;
   }
-  if (!p.options.preserve_parens) return result;
+  if (!p.options.preserve_parens) {
+    if (result.is_array_expression() || result.is_object_expression() ||
+        result.is_assignment_expression()) {
+      p.parenthesized_patterns.insert(result.node_address());
+    }
+    return result;
+  }
   return Expression::from(
       p.alloc(ParenthesizedExpression{.span = p.end_span(start), .expression = result}));
 }
@@ -185,6 +201,8 @@ namespace {
 
 // `@dec class {}` in expression position.
 [[gnu::noinline]] Expression parse_decorated_class_expression(Parser& p) {
+  ExtraNesting nesting(p, CLASS_LEVELS);
+  if (nesting.exceeded()) return p.placeholder<Expression>();
   const std::uint32_t start = p.cur_start();
   ArenaVec<Decorator> decorators = p.parse_decorators();
   Modifiers modifiers = p.parse_class_element_modifiers(false, false);
@@ -198,6 +216,8 @@ namespace {
 }
 
 [[gnu::noinline]] Expression parse_object_literal(Parser& p) {
+  ExtraNesting nesting(p, OBJECT_LEVELS);
+  if (nesting.exceeded()) return p.placeholder<Expression>();
   return Expression::from(p.parse_object_expression().ptr);
 }
 
@@ -232,6 +252,8 @@ namespace {
 }
 
 [[gnu::noinline]] Expression parse_class_expression(Parser& p) {
+  ExtraNesting nesting(p, CLASS_LEVELS);
+  if (nesting.exceeded()) return p.placeholder<Expression>();
   return Expression::from(p.parse_class(p.cur_start(), ClassType::ClassExpression, Modifiers::none(),
                                         p.new_vec<Decorator>())
                               .ptr);

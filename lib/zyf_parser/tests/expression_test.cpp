@@ -112,6 +112,11 @@ std::vector<DeepShape> deep_shapes() {
       {"new", repeat("new ", N) + "A"},
       {"decorators", repeat("@", N)},
       {"awaits", repeat("await ", N) + "x"},
+      {"objects", repeat("{a:", N)},
+      {"spreads", repeat("[...", N)},
+      {"function expressions", repeat("(function(){return ", N)},
+      {"class expressions", repeat("(class{[", N)},
+      {"arrows with blocks", repeat("x=>{return ", N)},
       {"call chain", "f" + repeat("()", N)},
       {"member chain", "a" + repeat(".b", N)},
       {"computed member chain", "a" + repeat("[0]", N)},
@@ -167,6 +172,10 @@ TEST(NestingLimit, TheDeepestAcceptedInputUsesAThirdOfAMebibyte) {
       {"assignments", "a=", "x", ""},  {"conditionals", "a?b:", "x", ""},
       {"exponents", "a**", "x", ""},   {"operands", "a+(", "x", ")"},
       {"new", "new ", "A", ""},        {"arrows", "x=>", "x", ""},
+      {"objects", "({a:", "x", "})"},  {"spreads", "[...", "x", "]"},
+      {"function expressions", "(function(){return ", "x", "})"},
+      {"class expressions", "(class{[", "x", "](){}})"},
+      {"arrows with blocks", "x=>{return ", "x", "}"},
   };
   for (const Shape& shape : shapes) {
     // The deepest nesting of the shape that parses without the error.
