@@ -185,6 +185,9 @@ class Parser {
   // The deepest `depth` reached since the innermost open HeightProbe began:
   // how the heights of subtrees are measured for chains built in loops.
   std::uint32_t depth_peak = 0;
+  // Without preserved parentheses: the patterns and assignments that stood
+  // in parentheses of their own, which may not be nested assignment targets.
+  absl::flat_hash_set<const void*> parenthesized_patterns;
 
   // ---- Cursor --------------------------------------------------------------
   Kind cur_kind() const { return token.kind; }

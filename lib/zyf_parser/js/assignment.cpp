@@ -203,112 +203,127 @@ bool is_async_simple_arrow(Parser& p) {
 
 }  // namespace
 
-Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) {
-  DepthGuard guard(*this);
-  if (guard.exceeded()) return placeholder<Expression>();
-  const bool pure = cur_has_pure_comment();
-  const bool no_side_effects = cur_has_no_side_effects_comment();
-  const Kind first = token.kind;
+namespace {
 
-  if (first == Kind::Yield && at_yield_expression()) return parse_yield_expression();
-
-  if (first == Kind::Async || first == Kind::LParen || first == Kind::LAngle) {
-    ArrowTest test;
-    {
-      KeepAnnotationFlags keep(*this);
-      test = lookahead([&] { return test_arrow_head(*this); });
-    }
-    if (test == ArrowTest::Arrow) {
-      ArrowFunctionHead head = parse_arrow_function_head();
-      return arrow_result(parse_arrow_function_body(head, true), no_side_effects);
-    }
-    const std::uint32_t start = cur_start();
-    if (test == ArrowTest::Maybe && !not_arrow_memo.contains(start)) {
-      const ParserContext saved = context;
-      ParserCheckpoint cp = checkpoint();
-      ArrowFunctionHead head = parse_arrow_function_head();
-      bool arrow = !is_list_end(token.kind) && !has_fatal_error();
-      ArenaBox<ArrowFunctionExpression> function = ArenaBox<ArrowFunctionExpression>::none();
-      if (arrow) {
-        function = parse_arrow_function_body(head, allow_return_type_in_arrow);
-        // In the consequent of a conditional, `(a): b => c` must be followed
-        // by the conditional's `:`; otherwise `: b => c` is its alternate.
-        arrow = allow_return_type_in_arrow || !head.return_type || at(Kind::Colon);
-      }
-      if (arrow) {
-        commit(std::move(cp));
-        return arrow_result(function, no_side_effects);
-      }
-      not_arrow_memo.insert(start);
-      context = saved;
-      rewind(std::move(cp));
-      lexer.trivia.has_pure_comment = pure;
-      lexer.trivia.has_no_side_effects_comment = no_side_effects;
-    }
+// The arrow forms and `yield`, which begin an assignment expression before
+// any operand; absent when none of them stands here.
+[[gnu::noinline]] Expression parse_assignment_prefix(Parser& p, bool allow_return_type_in_arrow,
+                                                     bool pure, bool no_side_effects) {
+  const Kind first = p.token.kind;
+  if (first == Kind::Yield) {
+    return p.at_yield_expression() ? p.parse_yield_expression() : Expression::absent();
   }
-
-  if (first == Kind::Async && is_async_simple_arrow(*this)) {
-    const std::uint32_t start = cur_start();
-    advance(Kind::Async);
-    Expression param = parse_binary_expression(1);
+  ArrowTest test;
+  {
+    KeepAnnotationFlags keep(p);
+    test = p.lookahead([&] { return test_arrow_head(p); });
+  }
+  if (test == ArrowTest::Arrow) {
+    ArrowFunctionHead head = p.parse_arrow_function_head();
+    return arrow_result(p.parse_arrow_function_body(head, true), no_side_effects);
+  }
+  const std::uint32_t start = p.cur_start();
+  if (test == ArrowTest::Maybe && !p.not_arrow_memo.contains(start)) {
+    const ParserContext saved = p.context;
+    ParserCheckpoint cp = p.checkpoint();
+    ArrowFunctionHead head = p.parse_arrow_function_head();
+    bool arrow = !is_list_end(p.token.kind) && !p.has_fatal_error();
+    ArenaBox<ArrowFunctionExpression> function = ArenaBox<ArrowFunctionExpression>::none();
+    if (arrow) {
+      function = p.parse_arrow_function_body(head, allow_return_type_in_arrow);
+      // In the consequent of a conditional, `(a): b => c` must be followed
+      // by the conditional's `:`; otherwise `: b => c` is its alternate.
+      arrow = allow_return_type_in_arrow || !head.return_type || p.at(Kind::Colon);
+    }
+    if (arrow) {
+      p.commit(std::move(cp));
+      return arrow_result(function, no_side_effects);
+    }
+    p.not_arrow_memo.insert(start);
+    p.context = saved;
+    p.rewind(std::move(cp));
+    p.lexer.trivia.has_pure_comment = pure;
+    p.lexer.trivia.has_no_side_effects_comment = no_side_effects;
+  }
+  if (first == Kind::Async && is_async_simple_arrow(p)) {
+    p.advance(Kind::Async);
+    Expression param = p.parse_binary_expression(1);
     if (param.is_identifier_reference()) {
       IdentifierReference* name = param.as_identifier_reference();
-      if (name->name == "await") push_error(diagnostics::identifier_in_async_context(name->span));
-      return arrow_result(parse_simple_arrow_function(start, ArenaBox<IdentifierReference>{name},
-                                                      true, allow_return_type_in_arrow),
+      if (name->name == "await") p.push_error(diagnostics::identifier_in_async_context(name->span));
+      return arrow_result(p.parse_simple_arrow_function(start, ArenaBox<IdentifierReference>{name},
+                                                        true, allow_return_type_in_arrow),
                           no_side_effects);
     }
-    set_unexpected();
+    p.set_unexpected();
   }
+  return Expression::absent();
+}
 
-  const std::uint32_t start = cur_start();
-  const Kind left_first = token.kind;
-  Expression left = parse_binary_expression(1);
+[[gnu::noinline]] Expression make_assignment(Parser& p, std::uint32_t start, Kind op,
+                                             AssignmentTarget target, Expression right) {
+  return Expression::from(p.alloc(AssignmentExpression{
+      .span = p.end_span(start), .left = target, .right = right, .operator_ = assignment_operator(op)}));
+}
 
-  if (is_assignment_operator(token.kind)) {
-    if (left_first == Kind::LParen && (left.is_array_expression() || left.is_object_expression())) {
-      // A pattern in parentheses that were not preserved.
-      push_error(diagnostics::cannot_assign(left.span()));
-    }
-    AssignmentTarget target = expression_to_assignment_target(left);
-    const Kind op = token.kind;
-    advance(op);
-    Expression right = parse_assignment_expression(allow_return_type_in_arrow);
-    return Expression::from(alloc(AssignmentExpression{.span = end_span(start),
-                                                       .left = target,
-                                                       .right = right,
-                                                       .operator_ = assignment_operator(op)}));
+[[gnu::noinline]] Expression parse_assignment_operator(Parser& p, std::uint32_t start,
+                                                       Kind left_first, Expression left,
+                                                       bool allow_return_type_in_arrow) {
+  if (left_first == Kind::LParen && (left.is_array_expression() || left.is_object_expression())) {
+    // A pattern in parentheses that were not preserved.
+    p.push_error(diagnostics::cannot_assign(left.span()));
   }
+  AssignmentTarget target = p.expression_to_assignment_target(left);
+  const Kind op = p.token.kind;
+  p.advance(op);
+  Expression right = p.parse_assignment_expression(allow_return_type_in_arrow);
+  return make_assignment(p, start, op, target, right);
+}
 
-  if (at(Kind::Arrow)) {
-    if (!left.is_identifier_reference()) return left;
+[[gnu::noinline]] Expression make_conditional(Parser& p, std::uint32_t start, Expression test,
+                                              Expression consequent, Expression alternate) {
+  return Expression::from(p.alloc(ConditionalExpression{
+      .span = p.end_span(start), .test = test, .consequent = consequent, .alternate = alternate}));
+}
+
+[[gnu::cold]] [[gnu::noinline]] void report_missing_colon(Parser& p, Span question) {
+  p.set_fatal_error(
+      diagnostics::expect_conditional_colon(kind_to_str(p.token.kind), p.cur_span(), question));
+}
+
+[[gnu::noinline]] Expression parse_conditional(Parser& p, std::uint32_t start, Expression test,
+                                               bool allow_return_type_in_arrow) {
+  const Span question = p.cur_span();
+  p.advance(Kind::Question);
+  const ParserContext saved = p.context;
+  p.set_context(ParserContext::In, true);
+  Expression consequent = p.parse_assignment_expression(false);
+  p.context = saved;
+  if (!p.at(Kind::Colon)) report_missing_colon(p, question);
+  p.advance(Kind::Colon);
+  Expression alternate = p.parse_assignment_expression(allow_return_type_in_arrow);
+  return make_conditional(p, start, test, consequent, alternate);
+}
+
+// What may follow the left side: `=>` after a name, a conditional, and the
+// annotations of a leading comment.
+[[gnu::noinline]] Expression finish_assignment_expression(Parser& p, std::uint32_t start,
+                                                          Expression left,
+                                                          bool allow_return_type_in_arrow, bool pure,
+                                                          bool no_side_effects) {
+  if (p.at(Kind::Arrow)) {
+    // Anything but a name before `=>` is left for the caller to report; so
+    // is a name in parentheses that were not preserved (`((a)) =>`), whose
+    // node starts after the `(`.
+    if (!left.is_identifier_reference() || left.span().start != start) return left;
     return arrow_result(
-        parse_simple_arrow_function(left.span().start,
-                                    ArenaBox<IdentifierReference>{left.as_identifier_reference()},
-                                    false, allow_return_type_in_arrow),
+        p.parse_simple_arrow_function(left.span().start,
+                                      ArenaBox<IdentifierReference>{left.as_identifier_reference()},
+                                      false, allow_return_type_in_arrow),
         no_side_effects);
   }
-
   Expression result = left;
-  if (at(Kind::Question)) {
-    const Span question = cur_span();
-    advance(Kind::Question);
-    const ParserContext saved = context;
-    set_context(ParserContext::In, true);
-    Expression consequent = parse_assignment_expression(false);
-    context = saved;
-    if (at(Kind::Colon)) {
-      advance(Kind::Colon);
-    } else {
-      set_fatal_error(
-          diagnostics::expect_conditional_colon(kind_to_str(token.kind), cur_span(), question));
-      advance(Kind::Colon);
-    }
-    Expression alternate = parse_assignment_expression(allow_return_type_in_arrow);
-    result = Expression::from(alloc(ConditionalExpression{
-        .span = end_span(start), .test = left, .consequent = consequent, .alternate = alternate}));
-  }
-
+  if (p.at(Kind::Question)) result = parse_conditional(p, start, left, allow_return_type_in_arrow);
   if (pure) mark_call_pure(result);
   if (no_side_effects) {
     if (result.is_function()) {
@@ -318,6 +333,42 @@ Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) 
     }
   }
   return result;
+}
+
+}  // namespace
+
+Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) {
+  DepthGuard guard(*this);
+  if (guard.exceeded()) [[unlikely]] return placeholder<Expression>();
+  const bool pure = cur_has_pure_comment();
+  const bool no_side_effects = cur_has_no_side_effects_comment();
+  switch (token.kind) {
+    case Kind::Yield:
+    case Kind::Async:
+    case Kind::LParen:
+    case Kind::LAngle: {
+      Expression prefix =
+          parse_assignment_prefix(*this, allow_return_type_in_arrow, pure, no_side_effects);
+      if (!prefix.is_absent()) return prefix;
+      break;
+    }
+    default:
+      break;
+  }
+  const std::uint32_t start = cur_start();
+  const Kind left_first = token.kind;
+  Expression left = parse_binary_expression(1);
+  if (is_assignment_operator(token.kind)) {
+    return parse_assignment_operator(*this, start, left_first, left, allow_return_type_in_arrow);
+  }
+  if (at(Kind::Question) && !pure && !no_side_effects) {
+    return parse_conditional(*this, start, left, allow_return_type_in_arrow);
+  }
+  if (at(Kind::Arrow) || at(Kind::Question) || pure || no_side_effects) {
+    return finish_assignment_expression(*this, start, left, allow_return_type_in_arrow, pure,
+                                        no_side_effects);
+  }
+  return left;
 }
 
 ArrowFunctionHead Parser::parse_arrow_function_head() {
@@ -363,7 +414,14 @@ ArenaBox<ArrowFunctionExpression> Parser::parse_arrow_function_body(
   ArenaBox<FunctionBody> body = ArenaBox<FunctionBody>::none();
   bool concise = !at(Kind::LCurly);
   if (!concise) {
-    body = parse_function_body();
+    // A block body reaches the next expression through the statement
+    // grammar's frames, several times the stack of one expression level.
+    ExtraNesting nesting(*this, 5);
+    body = nesting.exceeded() ? ArenaBox<FunctionBody>{alloc(FunctionBody{
+                                    .span = Span{0, 0},
+                                    .directives = new_vec<Directive>(),
+                                    .statements = new_vec<Statement>()})}
+                              : parse_function_body();
   } else {
     // A concise body is three levels of the tree (body, statement,
     // expression) for one level of recursion here.

@@ -65,6 +65,15 @@ void check_rest_trailing_comma(Parser& p, std::uint32_t literal_start) {
   }
 }
 
+// A nested target in parentheses that were not preserved: `[(a = 1)] = b`
+// and `[([a])] = b` are errors, as they are when the parentheses are kept.
+bool is_parenthesized_pattern(const Parser& p, Expression expression) {
+  return !p.parenthesized_patterns.empty() &&
+         (expression.is_array_expression() || expression.is_object_expression() ||
+          expression.is_assignment_expression()) &&
+         p.parenthesized_patterns.contains(expression.node_address());
+}
+
 }  // namespace
 
 AssignmentTarget Parser::expression_to_assignment_target(Expression expression) {
@@ -131,6 +140,10 @@ SimpleAssignmentTarget Parser::expression_to_simple_assignment_target(Expression
 }
 
 AssignmentElement Parser::expression_to_assignment_element(Expression expression) {
+  if (is_parenthesized_pattern(*this, expression)) [[unlikely]] {
+    set_fatal_error(diagnostics::cannot_assign(expression.span()));
+    return AssignmentElement::from(placeholder<SimpleAssignmentTarget>());
+  }
   if (expression.is_assignment_expression()) {
     const AssignmentExpression* assignment = expression.as_assignment_expression();
     if (assignment->operator_ != AssignmentOperator::Assign) {
@@ -157,6 +170,9 @@ ArrayAssignmentTarget Parser::array_expression_to_assignment_target(ArenaBox<Arr
         return fatal_error<ArrayAssignmentTarget>(diagnostics::spread_not_last(spread->span));
       }
       check_rest_argument(*this, spread->argument, true);
+      if (is_parenthesized_pattern(*this, spread->argument)) [[unlikely]] {
+        return fatal_error<ArrayAssignmentTarget>(diagnostics::cannot_assign(spread->argument.span()));
+      }
       AssignmentTarget argument = expression_to_assignment_target(spread->argument);
       rest = ArenaBox<AssignmentTargetRest>{
           alloc(AssignmentTargetRest{.span = spread->span, .argument = argument})};
@@ -183,6 +199,9 @@ ObjectAssignmentTarget Parser::object_expression_to_assignment_target(
       }
       check_rest_argument(*this, spread->argument, false);
       check_rest_trailing_comma(*this, object->span.start);
+      if (is_parenthesized_pattern(*this, spread->argument)) [[unlikely]] {
+        return fatal_error<ObjectAssignmentTarget>(diagnostics::cannot_assign(spread->argument.span()));
+      }
       AssignmentTarget argument = expression_to_assignment_target(spread->argument);
       rest = ArenaBox<AssignmentTargetRest>{
           alloc(AssignmentTargetRest{.span = spread->span, .argument = argument})};

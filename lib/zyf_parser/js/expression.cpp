@@ -98,22 +98,30 @@ bool is_bare_or_and(Expression operand, std::uint32_t first_token) {
 
 }  // namespace
 
+namespace {
+
+[[gnu::noinline]] Expression parse_sequence(Parser& p, std::uint32_t start, Expression first) {
+  ArenaVec<Expression> expressions = ArenaVec<Expression>::with_capacity(p.allocator, 1);
+  expressions.push(first);
+  while (p.at(Kind::Comma)) {
+    p.advance(Kind::Comma);
+    expressions.push(p.parse_assignment_expression(true));
+  }
+  return Expression::from(
+      p.alloc(SequenceExpression{.span = p.end_span(start), .expressions = expressions}));
+}
+
+}  // namespace
+
 Expression Parser::parse_expression() {
-  const bool decorator = in_context(ParserContext::Decorator);
-  if (decorator) set_context(ParserContext::Decorator, false);
+  // Inside a decorator, parentheses and substitutions hold ordinary
+  // expressions.
+  const ParserContext saved = context;
+  set_context(ParserContext::Decorator, false);
   const std::uint32_t start = cur_start();
   Expression expression = parse_assignment_expression(true);
-  if (at(Kind::Comma)) {
-    ArenaVec<Expression> expressions = ArenaVec<Expression>::with_capacity(allocator, 1);
-    expressions.push(expression);
-    while (at(Kind::Comma)) {
-      advance(Kind::Comma);
-      expressions.push(parse_assignment_expression(true));
-    }
-    expression = Expression::from(
-        alloc(SequenceExpression{.span = end_span(start), .expressions = expressions}));
-  }
-  if (decorator) set_context(ParserContext::Decorator, true);
+  if (at(Kind::Comma)) expression = parse_sequence(*this, start, expression);
+  if (has(saved, ParserContext::Decorator)) set_context(ParserContext::Decorator, true);
   return expression;
 }
 
@@ -129,34 +137,93 @@ Expression Parser::parse_paren_expression() {
   return expression;
 }
 
-Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
-  const std::uint32_t start = cur_start();
-  HeightProbe head(*this);
-  Expression left;
-  if (at(Kind::PrivateIdentifier) && in_context(ParserContext::In)) {
-    const Span name_span = cur_span();
-    const ArenaStr name = str(current_string_value());
-    bump_any();
-    expect(Kind::In);
-    Expression right = parse_binary_expression(PRECEDENCE_RELATIONAL);
-    if (right.is_private_in_expression()) {
-      return fatal_error<Expression>(diagnostics::unexpected_private_in_right(right.span()));
-    }
-    left = Expression::from(alloc(PrivateInExpression{
-        .span = end_span(start), .left = PrivateIdentifier{.span = name_span, .name = name}, .right = right}));
-  } else {
-    const bool pure = cur_has_pure_comment();
-    left = is_unary_operator_start(token.kind, source_type.is_jsx()) ? parse_unary_expression(start)
-                                                                     : parse_update_expression(start);
-    if (pure) mark_call_pure(left);
-  }
+namespace {
 
-  ChainHeight chain(*this, head.height());
-  while (!has_fatal_error()) {
+// `#x in obj`: the private name is the left operand of `in`.
+[[gnu::noinline]] Expression parse_private_in(Parser& p, std::uint32_t start) {
+  const Span name_span = p.cur_span();
+  const ArenaStr name = p.str(p.current_string_value());
+  p.bump_any();
+  p.expect(Kind::In);
+  Expression right = p.parse_binary_expression(PRECEDENCE_RELATIONAL);
+  if (right.is_private_in_expression()) {
+    return p.fatal_error<Expression>(diagnostics::unexpected_private_in_right(right.span()));
+  }
+  return Expression::from(p.alloc(PrivateInExpression{
+      .span = p.end_span(start), .left = PrivateIdentifier{.span = name_span, .name = name}, .right = right}));
+}
+
+// `x as T`, `x satisfies T`: a type, not a right operand.
+[[gnu::noinline]] Expression parse_type_operator(Parser& p, std::uint32_t start, Expression left,
+                                                 ChainHeight& chain) {
+  const Kind kind = p.token.kind;
+  p.advance(kind);
+  HeightProbe type_height(p);
+  TSType type = p.parse_ts_type();
+  if (!p.is_ts) {
+    p.push_error(kind == Kind::As ? diagnostics::type_assertion_in_js(p.end_span(start))
+                                  : diagnostics::satisfies_in_js(p.end_span(start)));
+  }
+  Expression node;
+  if (kind == Kind::As) {
+    node = Expression::from(
+        p.alloc(TSAsExpression{.span = p.end_span(start), .expression = left, .typeAnnotation = type}));
+  } else {
+    node = Expression::from(p.alloc(
+        TSSatisfiesExpression{.span = p.end_span(start), .expression = left, .typeAnnotation = type}));
+  }
+  chain.grow(type_height.height() + 1);
+  return node;
+}
+
+[[gnu::cold]] [[gnu::noinline]] void report_exponentiation(Parser& p, Expression left) {
+  p.push_error(diagnostics::unexpected_exponentiation(
+      left.is_await_expression() ? "await" : "unary", left.span()));
+}
+
+[[gnu::cold]] [[gnu::noinline]] void report_mixed_coalesce(Parser& p, Span span) {
+  p.push_error(diagnostics::mixed_logical_and_coalesce(span));
+}
+
+// `a ** b ** c` recurses once per operator, unlike the other operators,
+// whose recursion is bounded by the number of precedence levels.
+[[gnu::noinline]] Expression parse_exponent_operand(Parser& p) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<Expression>();
+  return p.parse_binary_expression(PRECEDENCE_EXPONENTIAL);
+}
+
+[[gnu::noinline]] Expression make_binary(Parser& p, std::uint32_t start, Kind kind, Expression left,
+                                        Expression right) {
+  if (kind == Kind::Question2 || kind == Kind::Pipe2 || kind == Kind::Amp2) {
+    const LogicalOperator op = kind == Kind::Question2 ? LogicalOperator::Coalesce
+                               : kind == Kind::Pipe2   ? LogicalOperator::Or
+                                                       : LogicalOperator::And;
+    return Expression::from(p.alloc(
+        LogicalExpression{.span = p.end_span(start), .left = left, .right = right, .operator_ = op}));
+  }
+  return Expression::from(p.alloc(BinaryExpression{
+      .span = p.end_span(start), .left = left, .right = right, .operator_ = binary_operator(kind)}));
+}
+
+// A right operand costs the frames of this loop besides those of the
+// operand; the extra level keeps that within the nesting limit's share.
+[[gnu::noinline]] Expression parse_right_operand(Parser& p, std::uint8_t precedence) {
+  ExtraNesting nesting(p, 1);
+  if (nesting.exceeded()) return p.placeholder<Expression>();
+  return p.parse_binary_expression(precedence);
+}
+
+// The operators after the first operand, by precedence climbing.
+[[gnu::noinline]] Expression parse_binary_operators(Parser& p, std::uint32_t start,
+                                                    std::uint8_t min_precedence, Expression left,
+                                                    std::uint32_t left_height) {
+  ChainHeight chain(p, left_height);
+  while (!p.has_fatal_error()) {
     // The lexer delivers `>` alone so that type arguments can close on it;
     // here it may be the start of a longer operator.
-    if (at(Kind::RAngle)) token = lexer.rescan_right_angle(token);
-    const Kind kind = token.kind;
+    if (p.at(Kind::RAngle)) p.token = p.lexer.rescan_right_angle(p.token);
+    const Kind kind = p.token.kind;
     const std::uint8_t precedence = binary_precedence(kind);
     if (precedence == 0) break;
     if (kind == Kind::Star2) {
@@ -164,67 +231,57 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
     } else if (precedence <= min_precedence) {
       break;
     }
-    if (kind == Kind::In && !in_context(ParserContext::In)) break;
-
+    if (kind == Kind::In && !p.in_context(ParserContext::In)) break;
     if (kind == Kind::As || kind == Kind::Satisfies) {
-      if (token.is_on_new_line) break;
-      advance(kind);
-      HeightProbe type_height(*this);
-      TSType type = parse_ts_type();
-      if (!is_ts) {
-        push_error(kind == Kind::As ? diagnostics::type_assertion_in_js(end_span(start))
-                                    : diagnostics::satisfies_in_js(end_span(start)));
-      }
-      if (kind == Kind::As) {
-        left = Expression::from(
-            alloc(TSAsExpression{.span = end_span(start), .expression = left, .typeAnnotation = type}));
-      } else {
-        left = Expression::from(alloc(
-            TSSatisfiesExpression{.span = end_span(start), .expression = left, .typeAnnotation = type}));
-      }
-      if (!chain.grow(type_height.height())) break;
+      if (p.token.is_on_new_line) break;
+      left = parse_type_operator(p, start, left, chain);
       continue;
     }
 
-    advance(kind);
-    const std::uint32_t right_start = cur_start();
-    HeightProbe right_height(*this);
-    Expression right;
-    if (kind == Kind::Star2) {
-      // Right-associative: `a ** b ** c` recurses once per operator.
-      DepthGuard guard(*this);
-      right = guard.exceeded() ? placeholder<Expression>() : parse_binary_expression(precedence);
-    } else {
-      right = parse_binary_expression(precedence);
-    }
-
+    p.advance(kind);
+    const std::uint32_t right_start = p.cur_start();
+    HeightProbe right_height(p);
+    Expression right = kind == Kind::Star2 ? parse_exponent_operand(p)
+                                           : parse_right_operand(p, precedence);
     if (kind == Kind::Star2) {
       // A unary or await operand of `**` must be parenthesised; one that was
       // (without preserved parentheses) starts after the `(`.
       if ((left.is_unary_expression() || left.is_await_expression()) &&
           left.span().start == start) {
-        push_error(diagnostics::unexpected_exponentiation(
-            left.is_await_expression() ? "await" : "unary", left.span()));
+        report_exponentiation(p, left);
       }
     } else if (kind == Kind::Question2) {
       if (is_bare_or_and(right, right_start) || is_bare_or_and(left, start)) {
-        push_error(diagnostics::mixed_logical_and_coalesce(Span{start, right.span().end}));
+        report_mixed_coalesce(p, Span{start, right.span().end});
       }
     }
 
-    if (kind == Kind::Question2 || kind == Kind::Pipe2 || kind == Kind::Amp2) {
-      const LogicalOperator op = kind == Kind::Question2 ? LogicalOperator::Coalesce
-                                 : kind == Kind::Pipe2   ? LogicalOperator::Or
-                                                         : LogicalOperator::And;
-      left = Expression::from(alloc(
-          LogicalExpression{.span = end_span(start), .left = left, .right = right, .operator_ = op}));
-    } else {
-      left = Expression::from(alloc(BinaryExpression{
-          .span = end_span(start), .left = left, .right = right, .operator_ = binary_operator(kind)}));
-    }
-    if (!chain.grow(right_height.height())) break;
+    left = make_binary(p, start, kind, left, right);
+    // The right operand of `**` was measured with its own level of recursion.
+    if (!chain.grow(kind == Kind::Star2 ? right_height.height() : right_height.height() + 1)) break;
   }
   return left;
+}
+
+}  // namespace
+
+Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
+  const std::uint32_t start = cur_start();
+  HeightProbe head(*this);
+  Expression left;
+  // `#x in obj` is a relational expression: it cannot be the operand of a
+  // tighter operator (`1 + #x in obj`).
+  if (at(Kind::PrivateIdentifier) && in_context(ParserContext::In) &&
+      min_precedence < PRECEDENCE_RELATIONAL) [[unlikely]] {
+    left = parse_private_in(*this, start);
+  } else {
+    const bool pure = cur_has_pure_comment();
+    left = is_unary_operator_start(token.kind, source_type.is_jsx()) ? parse_unary_expression(start)
+                                                                     : parse_update_expression(start);
+    if (pure) [[unlikely]] mark_call_pure(left);
+  }
+  if (binary_precedence(token.kind) == 0) return left;
+  return parse_binary_operators(*this, start, min_precedence, left, head.height());
 }
 
 // ---- Identifiers -----------------------------------------------------------

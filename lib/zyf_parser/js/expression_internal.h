@@ -39,11 +39,12 @@ class ChainHeight {
  public:
   ChainHeight(Parser& parser, std::uint32_t head_height) : parser_(parser), height_(head_height) {}
 
-  // One more node over the chain, whose other children are `child_height`
-  // high. False when the chain passes the limit: the fatal error is
-  // recorded and the caller stops building.
-  bool grow(std::uint32_t child_height) {
-    height_ = (child_height > height_ ? child_height : height_) + 1;
+  // One more node over the chain, whose other children reach `levels` below
+  // it (a child parsed through a guarded entry counts that entry's level; a
+  // leaf parsed directly reaches one level below). False when the chain
+  // passes the limit: the fatal error is recorded and the caller stops.
+  bool grow(std::uint32_t levels) {
+    height_ = levels > height_ + 1 ? levels : height_ + 1;
     std::uint32_t level = parser_.depth + height_;
     if (level > parser_.depth_peak) parser_.depth_peak = level;
     if (level > MAX_NESTING_DEPTH) [[unlikely]] {
@@ -60,6 +61,32 @@ class ChainHeight {
 
   Parser& parser_;
   std::uint32_t height_;
+};
+
+// Extra levels of nesting for a construct whose recursion costs more stack
+// than one level's share: the limit bounds the stack a parse may use, so
+// a level that takes two or three times the common frame counts as much.
+class ExtraNesting {
+ public:
+  ExtraNesting(Parser& parser, std::uint32_t levels) : parser_(parser), levels_(levels) {
+    parser.depth += levels;
+    if (parser.depth > parser.depth_peak) parser.depth_peak = parser.depth;
+    exceeded_ = parser.depth > MAX_NESTING_DEPTH;
+    if (exceeded_) [[unlikely]] report();
+  }
+  ExtraNesting(const ExtraNesting&) = delete;
+  ExtraNesting& operator=(const ExtraNesting&) = delete;
+  ~ExtraNesting() { parser_.depth -= levels_; }
+  bool exceeded() const { return exceeded_; }
+
+ private:
+  [[gnu::cold]] [[gnu::noinline]] void report() {
+    parser_.set_fatal_error(diagnostics::nesting_depth_exceeded(parser_.token.span()));
+  }
+
+  Parser& parser_;
+  std::uint32_t levels_;
+  bool exceeded_;
 };
 
 // The annotation flags of the current token, kept across a look-ahead or a

@@ -39,84 +39,257 @@ ArenaVec<CallArgument> parse_parenthesized_arguments(Parser& p, bool clear_decor
   const ParserContext saved = p.context;
   if (clear_decorator) p.set_context(ParserContext::Decorator, false);
   p.set_context(ParserContext::In, true);
-  ArenaVec<CallArgument> arguments = p.parse_call_arguments(open);
+  ArenaVec<CallArgument> arguments = p.new_vec<CallArgument>();
+  {
+    ExtraNesting nesting(p, 2);
+    arguments = p.parse_call_arguments(open);
+  }
   p.context = saved;
   p.expect(Kind::RParen);
   return arguments;
+}
+
+[[gnu::noinline]] Expression make_call(Parser& p, std::uint32_t start, Expression callee,
+                                       ArenaBox<TSTypeParameterInstantiation> type_arguments,
+                                       const ArenaVec<CallArgument>& arguments, bool optional) {
+  p.expect(Kind::RParen);
+  return Expression::from(p.alloc(CallExpression{.span = p.end_span(start),
+                                                 .callee = callee,
+                                                 .typeArguments = type_arguments,
+                                                 .arguments = arguments,
+                                                 .optional = optional,
+                                                 .pure = false}));
+}
+
+[[gnu::cold]] [[gnu::noinline]] void report_missing_argument_separator(Parser& p, Span open) {
+  p.set_fatal_error(diagnostics::expect_closing_or_separator(
+      kind_to_str(Kind::RParen), kind_to_str(Kind::Comma), kind_to_str(p.token.kind), p.cur_span(),
+      open));
+}
+
+[[gnu::noinline]] CallArgument parse_spread_argument(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  p.advance(Kind::Dot3);
+  Expression argument = p.parse_assignment_expression(true);
+  return CallArgument::from(p.alloc(SpreadElement{.span = p.end_span(start), .argument = argument}));
+}
+
+// `.name` or `.#name` (or the name after `?.`): the property token is
+// taken as a name whatever its kind, so `a.if` and `a.\u0069f` are plain.
+[[gnu::noinline]] Expression parse_static_member(Parser& p, std::uint32_t start, Expression object,
+                                                 bool optional) {
+  if (p.at(Kind::PrivateIdentifier)) {
+    const PrivateIdentifier property{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+    p.bump_any();
+    return Expression::from(p.alloc(PrivateMemberExpression{
+        .span = p.end_span(start), .object = object, .property = property, .optional = optional}));
+  }
+  IdentifierName property = p.placeholder<IdentifierName>();
+  if (kind_is_identifier_name(p.token.kind)) {
+    property = IdentifierName{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+    p.bump_any();
+  } else {
+    p.set_unexpected();
+  }
+  return Expression::from(p.alloc(StaticMemberExpression{
+      .span = p.end_span(start), .object = object, .property = property, .optional = optional}));
+}
+
+[[gnu::noinline]] Expression finish_computed_member(Parser& p, std::uint32_t start, Expression object,
+                                                    Expression property, bool optional) {
+  p.expect(Kind::RBrack);
+  return Expression::from(p.alloc(ComputedMemberExpression{
+      .span = p.end_span(start), .object = object, .property = property, .optional = optional}));
+}
+
+[[gnu::noinline]] Expression parse_computed_member(Parser& p, std::uint32_t start, Expression object,
+                                                   bool optional) {
+  ExtraNesting nesting(p, 2);
+  p.advance(Kind::LBrack);
+  const ParserContext saved = p.context;
+  p.set_context(ParserContext::In, true);
+  Expression property = p.parse_expression();
+  p.context = saved;
+  return finish_computed_member(p, start, object, property, optional);
+}
+
+[[gnu::noinline]] Expression parse_template_link(Parser& p, std::uint32_t start, Expression object,
+                                                 bool in_optional_chain) {
+  Expression tag = object;
+  ArenaBox<TSTypeParameterInstantiation> type_arguments =
+      ArenaBox<TSTypeParameterInstantiation>::none();
+  if (object.is_ts_instantiation_expression()) {
+    tag = object.as_ts_instantiation_expression()->expression;
+    type_arguments = object.as_ts_instantiation_expression()->typeArguments;
+  }
+  return Expression::from(p.parse_tagged_template(start, tag, type_arguments, in_optional_chain).ptr);
+}
+
+// `a!` and `a<T>` in TypeScript; absent when `<` does not begin type arguments.
+[[gnu::noinline]] Expression parse_typescript_link(Parser& p, std::uint32_t start, Expression object) {
+  if (p.at(Kind::Bang)) {
+    p.advance(Kind::Bang);
+    return Expression::from(
+        p.alloc(TSNonNullExpression{.span = p.end_span(start), .expression = object}));
+  }
+  ArenaBox<TSTypeParameterInstantiation> type_arguments = try_type_arguments(p);
+  if (!type_arguments) return Expression::absent();
+  return Expression::from(p.alloc(TSInstantiationExpression{
+      .span = p.end_span(start), .expression = object, .typeArguments = type_arguments}));
 }
 
 // The rest of a member chain, counting every link against the nesting limit.
 Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
                               bool& in_optional_chain, bool allow_optional_chain,
                               ChainHeight& chain) {
-  if (p.has_fatal_error()) return object;
-  for (;;) {
+  while (!p.has_fatal_error()) {
     bool optional = false;
     Kind kind = p.token.kind;
     if (kind == Kind::QuestionDot) {
-      if (!allow_optional_chain || !is_optional_link_start(peek_token(p).kind)) return object;
+      if (!allow_optional_chain || !is_optional_link_start(peek_token(p).kind)) break;
       p.advance(Kind::QuestionDot);
       in_optional_chain = true;
       optional = true;
       kind = p.token.kind;
     }
+    // How far below the new node its other children reach beyond the
+    // measured height: a guarded child counts its own level already.
     HeightProbe child(p);
-    Expression next;
-    if (kind == Kind::Dot || (optional && kind != Kind::LBrack && !kind_is_template_start(kind))) {
-      if (kind == Kind::Dot) p.advance(Kind::Dot);
-      if (p.at(Kind::PrivateIdentifier)) {
-        const PrivateIdentifier property{.span = p.cur_span(), .name = p.str(p.current_string_value())};
-        p.bump_any();
-        next = Expression::from(p.alloc(PrivateMemberExpression{
-            .span = p.end_span(start), .object = object, .property = property, .optional = optional}));
-      } else {
-        IdentifierName property = p.placeholder<IdentifierName>();
-        if (kind_is_identifier_name(p.token.kind)) {
-          // A keyword is a plain name here: `a.if`, even escaped as `a.\u0069f`.
-          property = IdentifierName{.span = p.cur_span(), .name = p.str(p.current_string_value())};
-          p.bump_any();
-        } else {
-          p.set_unexpected();
-        }
-        next = Expression::from(p.alloc(StaticMemberExpression{
-            .span = p.end_span(start), .object = object, .property = property, .optional = optional}));
-      }
-    } else if (kind == Kind::LBrack) {
+    std::uint32_t levels = 0;
+    if (kind == Kind::LBrack) {
       // A decorator ends before `[`: what follows is a computed member key.
-      if (!optional && p.in_context(ParserContext::Decorator)) return object;
-      p.advance(Kind::LBrack);
-      const ParserContext saved = p.context;
-      p.set_context(ParserContext::In, true);
-      Expression property = p.parse_expression();
-      p.context = saved;
-      p.expect(Kind::RBrack);
-      next = Expression::from(p.alloc(ComputedMemberExpression{
-          .span = p.end_span(start), .object = object, .property = property, .optional = optional}));
+      if (!optional && p.in_context(ParserContext::Decorator)) break;
+      object = parse_computed_member(p, start, object, optional);
     } else if (kind_is_template_start(kind)) {
-      Expression tag = object;
-      ArenaBox<TSTypeParameterInstantiation> type_arguments =
-          ArenaBox<TSTypeParameterInstantiation>::none();
-      if (object.is_ts_instantiation_expression()) {
-        tag = object.as_ts_instantiation_expression()->expression;
-        type_arguments = object.as_ts_instantiation_expression()->typeArguments;
-      }
-      next = Expression::from(
-          p.parse_tagged_template(start, tag, type_arguments, in_optional_chain).ptr);
-    } else if (p.is_ts && kind == Kind::Bang && !p.token.is_on_new_line) {
-      p.advance(Kind::Bang);
-      next = Expression::from(
-          p.alloc(TSNonNullExpression{.span = p.end_span(start), .expression = object}));
-    } else if (p.is_ts && (kind == Kind::LAngle || kind == Kind::ShiftLeft)) {
-      ArenaBox<TSTypeParameterInstantiation> type_arguments = try_type_arguments(p);
-      if (!type_arguments) return object;
-      next = Expression::from(p.alloc(TSInstantiationExpression{
-          .span = p.end_span(start), .expression = object, .typeArguments = type_arguments}));
+      object = parse_template_link(p, start, object, in_optional_chain);
+      levels = 2;
+    } else if (kind == Kind::Dot || optional) {
+      if (kind == Kind::Dot) p.advance(Kind::Dot);
+      object = parse_static_member(p, start, object, optional);
+      levels = 1;
+    } else if (p.is_ts && ((kind == Kind::Bang && !p.token.is_on_new_line) ||
+                           kind == Kind::LAngle || kind == Kind::ShiftLeft)) {
+      Expression next = parse_typescript_link(p, start, object);
+      if (next.is_absent()) break;
+      object = next;
+      levels = 2;
     } else {
-      return object;
+      break;
     }
-    object = next;
-    if (!chain.grow(child.height()) || p.has_fatal_error()) return object;
+    if (!chain.grow(child.height() + levels)) break;
   }
+  return object;
+}
+
+// Whether the token after a primary expression may continue it.
+bool may_continue_chain(Kind kind, bool is_ts) {
+  switch (kind) {
+    case Kind::Dot:
+    case Kind::QuestionDot:
+    case Kind::LBrack:
+    case Kind::LParen:
+    case Kind::NoSubstitutionTemplate:
+    case Kind::TemplateHead:
+      return true;
+    case Kind::Bang:
+    case Kind::LAngle:
+    case Kind::ShiftLeft:
+      return is_ts;
+    default:
+      return false;
+  }
+}
+
+// `?.` that the member chain left for a call: `?.(`, `?.<T>(`, or an error.
+[[gnu::noinline]] Expression parse_optional_call_link(Parser& p, std::uint32_t start,
+                                                      Expression callee, bool& in_optional_chain) {
+  const Span question_dot = p.cur_span();
+  p.advance(Kind::QuestionDot);
+  in_optional_chain = true;
+  ArenaBox<TSTypeParameterInstantiation> type_arguments =
+      ArenaBox<TSTypeParameterInstantiation>::none();
+  if (p.is_ts) type_arguments = try_type_arguments(p);
+  if (kind_is_template_start(p.token.kind)) {
+    return Expression::from(p.parse_tagged_template(start, callee, type_arguments, true).ptr);
+  }
+  if (!type_arguments && !p.at(Kind::LParen)) {
+    p.set_fatal_error(diagnostics::identifier_after_optional_chain(question_dot));
+    return p.placeholder<Expression>();
+  }
+  if (!p.at(Kind::LParen)) p.set_expect_error(Kind::LParen);
+  const Token open = p.token;
+  p.advance(Kind::LParen);
+  const ParserContext saved = p.context;
+  p.set_context(ParserContext::Decorator, false);
+  p.set_context(ParserContext::In, true);
+  ArenaVec<CallArgument> arguments = p.new_vec<CallArgument>();
+  {
+    ExtraNesting nesting(p, 2);
+    arguments = p.parse_call_arguments(open);
+  }
+  p.context = saved;
+  return make_call(p, start, callee, type_arguments, arguments, true);
+}
+
+[[gnu::noinline]] Expression parse_call(Parser& p, std::uint32_t start, Expression callee) {
+  ArenaBox<TSTypeParameterInstantiation> type_arguments =
+      ArenaBox<TSTypeParameterInstantiation>::none();
+  if (callee.is_ts_instantiation_expression()) [[unlikely]] {
+    TSInstantiationExpression* instantiation = callee.as_ts_instantiation_expression();
+    callee = instantiation->expression;
+    type_arguments = instantiation->typeArguments;
+  }
+  const Token open = p.token;
+  p.advance(Kind::LParen);
+  const ParserContext saved = p.context;
+  p.set_context(ParserContext::Decorator, false);
+  p.set_context(ParserContext::In, true);
+  ArenaVec<CallArgument> arguments = p.new_vec<CallArgument>();
+  {
+    ExtraNesting nesting(p, 2);
+    arguments = p.parse_call_arguments(open);
+  }
+  p.context = saved;
+  return make_call(p, start, callee, type_arguments, arguments, false);
+}
+
+[[gnu::noinline]] Expression wrap_optional_chain(Parser& p, std::uint32_t start, Expression expression) {
+  if (p.in_context(ParserContext::Decorator)) {
+    p.push_error(diagnostics::decorator_not_parenthesized(expression.span()));
+  }
+  if (expression.is_ts_instantiation_expression()) {
+    // `a?.b<T>`: the instantiation stays outside the chain.
+    TSInstantiationExpression* instantiation = expression.as_ts_instantiation_expression();
+    instantiation->expression = map_to_chain_expression(p.allocator, instantiation->expression.span(),
+                                                        instantiation->expression);
+    return expression;
+  }
+  return map_to_chain_expression(p.allocator, p.end_span(start), expression);
+}
+
+// Member accesses, calls and optional links after a primary expression.
+[[gnu::noinline]] Expression parse_left_hand_side_rest(Parser& p, std::uint32_t start,
+                                                       Expression expression,
+                                                       std::uint32_t head_height) {
+  bool in_optional_chain = false;
+  ChainHeight chain(p, head_height);
+  expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
+  while (!p.has_fatal_error()) {
+    HeightProbe child(p);
+    if (p.at(Kind::QuestionDot)) {
+      expression = parse_optional_call_link(p, start, expression, in_optional_chain);
+      if (p.has_fatal_error()) break;
+    } else if (p.at(Kind::LParen)) {
+      expression = parse_call(p, start, expression);
+    } else {
+      break;
+    }
+    const std::uint32_t levels = expression.is_tagged_template_expression() ? 2 : 0;
+    if (!chain.grow(child.height() + levels)) break;
+    expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
+  }
+  if (in_optional_chain) expression = wrap_optional_chain(p, start, expression);
+  return expression;
 }
 
 }  // namespace
@@ -147,70 +320,10 @@ Expression map_to_chain_expression(Allocator& allocator, Span span, Expression e
 
 Expression Parser::parse_left_hand_side_expression() {
   const std::uint32_t start = cur_start();
-  bool in_optional_chain = false;
   HeightProbe head(*this);
   Expression expression = parse_primary_expression();
-  ChainHeight chain(*this, head.height());
-  expression = parse_member_chain(*this, start, expression, in_optional_chain, true, chain);
-  while (!has_fatal_error()) {
-    ArenaBox<TSTypeParameterInstantiation> type_arguments =
-        ArenaBox<TSTypeParameterInstantiation>::none();
-    bool optional = false;
-    HeightProbe child(*this);
-    if (at(Kind::QuestionDot)) {
-      // A link the member chain left: `?.(`, `?.<T>(` or an error.
-      const Span question_dot = cur_span();
-      advance(Kind::QuestionDot);
-      in_optional_chain = true;
-      optional = true;
-      if (is_ts) type_arguments = try_type_arguments(*this);
-      if (kind_is_template_start(token.kind)) {
-        expression = Expression::from(
-            parse_tagged_template(start, expression, type_arguments, true).ptr);
-        if (!chain.grow(child.height())) break;
-        expression = parse_member_chain(*this, start, expression, in_optional_chain, true, chain);
-        continue;
-      }
-      if (!type_arguments && !at(Kind::LParen)) {
-        set_fatal_error(diagnostics::identifier_after_optional_chain(question_dot));
-        expression = placeholder<Expression>();
-        break;
-      }
-      if (!at(Kind::LParen)) set_expect_error(Kind::LParen);
-    } else if (at(Kind::LParen)) {
-      if (expression.is_ts_instantiation_expression()) {
-        TSInstantiationExpression* instantiation = expression.as_ts_instantiation_expression();
-        expression = instantiation->expression;
-        type_arguments = instantiation->typeArguments;
-      }
-    } else {
-      break;
-    }
-    ArenaVec<CallArgument> arguments = parse_parenthesized_arguments(*this, true);
-    expression = Expression::from(alloc(CallExpression{.span = end_span(start),
-                                                       .callee = expression,
-                                                       .typeArguments = type_arguments,
-                                                       .arguments = arguments,
-                                                       .optional = optional,
-                                                       .pure = false}));
-    if (!chain.grow(child.height())) break;
-    expression = parse_member_chain(*this, start, expression, in_optional_chain, true, chain);
-  }
-
-  if (in_optional_chain) {
-    if (in_context(ParserContext::Decorator)) {
-      push_error(diagnostics::decorator_not_parenthesized(expression.span()));
-    }
-    if (expression.is_ts_instantiation_expression()) {
-      // `a?.b<T>`: the instantiation stays outside the chain.
-      TSInstantiationExpression* instantiation = expression.as_ts_instantiation_expression();
-      instantiation->expression = map_to_chain_expression(
-          allocator, instantiation->expression.span(), instantiation->expression);
-    } else {
-      expression = map_to_chain_expression(allocator, end_span(start), expression);
-    }
-  }
-  return expression;
+  if (!may_continue_chain(token.kind, is_ts)) return expression;
+  return parse_left_hand_side_rest(*this, start, expression, head.height());
 }
 
 Expression Parser::parse_member_expression_rest(std::uint32_t start, Expression lhs,
@@ -223,40 +336,70 @@ Expression Parser::parse_member_expression_rest(std::uint32_t start, Expression 
 ArenaBox<TaggedTemplateExpression> Parser::parse_tagged_template(
     std::uint32_t start, Expression tag, ArenaBox<TSTypeParameterInstantiation> type_arguments,
     bool in_optional_chain) {
-  TemplateLiteral quasi = parse_template_literal(true);
-  if (in_optional_chain) push_error(diagnostics::tagged_template_in_optional_chain(quasi.span));
-  return ArenaBox<TaggedTemplateExpression>{alloc(TaggedTemplateExpression{
-      .span = end_span(start), .tag = tag, .typeArguments = type_arguments, .quasi = quasi})};
+  // Built in place: the template is parsed straight into its arena record.
+  auto* node = static_cast<TaggedTemplateExpression*>(
+      allocator.alloc(sizeof(TaggedTemplateExpression), alignof(TaggedTemplateExpression)));
+  ::new (&node->quasi) TemplateLiteral(parse_template_literal(true));
+  if (in_optional_chain) push_error(diagnostics::tagged_template_in_optional_chain(node->quasi.span));
+  node->span = end_span(start);
+  node->tag = tag;
+  node->typeArguments = type_arguments;
+  return ArenaBox<TaggedTemplateExpression>{node};
 }
 
 CallArgument Parser::parse_argument() {
-  if (at(Kind::Dot3)) {
-    const std::uint32_t start = cur_start();
-    advance(Kind::Dot3);
-    Expression argument = parse_assignment_expression(true);
-    return CallArgument::from(alloc(SpreadElement{.span = end_span(start), .argument = argument}));
-  }
+  if (at(Kind::Dot3)) return parse_spread_argument(*this);
   return CallArgument::from(parse_assignment_expression(true));
 }
 
 ArenaVec<CallArgument> Parser::parse_call_arguments(Token open_paren) {
   ArenaVec<CallArgument> arguments = new_vec<CallArgument>();
   if (at(Kind::RParen) || is_list_end(token.kind) || has_fatal_error()) return arguments;
-  arguments.push(parse_argument());
-  while (!at(Kind::RParen) && !is_list_end(token.kind) && !has_fatal_error()) {
+  for (;;) {
+    arguments.push(at(Kind::Dot3) ? parse_spread_argument(*this)
+                                  : CallArgument::from(parse_assignment_expression(true)));
+    if (at(Kind::RParen) || is_list_end(token.kind) || has_fatal_error()) break;
     if (!at(Kind::Comma)) {
-      set_fatal_error(diagnostics::expect_closing_or_separator(
-          kind_to_str(Kind::RParen), kind_to_str(Kind::Comma), kind_to_str(token.kind), cur_span(),
-          open_paren.span()));
+      report_missing_argument_separator(*this, open_paren.span());
       break;
     }
     advance(Kind::Comma);
     // A trailing comma is allowed in arguments.
     if (at(Kind::RParen)) break;
-    arguments.push(parse_argument());
   }
   return arguments;
 }
+
+namespace {
+
+// The arguments and the node of `new callee(...)`.
+[[gnu::noinline]] Expression finish_new_expression(Parser& p, std::uint32_t start, bool import_call,
+                                                   Expression callee) {
+  ArenaBox<TSTypeParameterInstantiation> type_arguments =
+      ArenaBox<TSTypeParameterInstantiation>::none();
+  if (callee.is_ts_instantiation_expression()) {
+    TSInstantiationExpression* instantiation = callee.as_ts_instantiation_expression();
+    callee = instantiation->expression;
+    type_arguments = instantiation->typeArguments;
+  }
+  ArenaVec<CallArgument> arguments = p.new_vec<CallArgument>();
+  if (p.at(Kind::LParen)) {
+    // Unlike a call, `new` keeps the decorator context in its arguments.
+    arguments = parse_parenthesized_arguments(p, false);
+  } else if (p.at(Kind::QuestionDot)) {
+    return p.fatal_error<Expression>(diagnostics::optional_chain_after_new(p.cur_span()));
+  }
+  if (import_call) {
+    p.push_error(diagnostics::new_dynamic_import(Span{callee.span().start, p.prev_token_end}));
+  }
+  return Expression::from(p.alloc(NewExpression{.span = p.end_span(start),
+                                                .callee = callee,
+                                                .typeArguments = type_arguments,
+                                                .arguments = arguments,
+                                                .pure = false}));
+}
+
+}  // namespace
 
 Expression Parser::parse_new_expression(std::uint32_t start, Span) {
   DepthGuard guard(*this);
@@ -265,33 +408,15 @@ Expression Parser::parse_new_expression(std::uint32_t start, Span) {
   const Kind callee_kind = token.kind;
   HeightProbe head(*this);
   Expression callee = parse_primary_expression();
-  ChainHeight chain(*this, head.height());
-  // `?.` may not continue a callee; it is reported below.
-  bool in_optional_chain = false;
-  callee = parse_member_chain(*this, callee_start, callee, in_optional_chain, false, chain);
-
-  ArenaBox<TSTypeParameterInstantiation> type_arguments =
-      ArenaBox<TSTypeParameterInstantiation>::none();
-  if (callee.is_ts_instantiation_expression()) {
-    TSInstantiationExpression* instantiation = callee.as_ts_instantiation_expression();
-    callee = instantiation->expression;
-    type_arguments = instantiation->typeArguments;
+  // `new import(...)` is no constructor call, nor is `new import(...).x`.
+  const bool import_call = callee_kind == Kind::Import && callee.is_import_expression();
+  if (may_continue_chain(token.kind, is_ts) && !at(Kind::LParen)) {
+    // `?.` may not continue a callee; it is reported with the arguments.
+    ChainHeight chain(*this, head.height());
+    bool in_optional_chain = false;
+    callee = parse_member_chain(*this, callee_start, callee, in_optional_chain, false, chain);
   }
-  ArenaVec<CallArgument> arguments = new_vec<CallArgument>();
-  if (at(Kind::LParen)) {
-    // Unlike a call, `new` keeps the decorator context in its arguments.
-    arguments = parse_parenthesized_arguments(*this, false);
-  } else if (at(Kind::QuestionDot)) {
-    return fatal_error<Expression>(diagnostics::optional_chain_after_new(cur_span()));
-  }
-  if (callee_kind == Kind::Import && callee.is_import_expression()) {
-    push_error(diagnostics::new_dynamic_import(Span{callee.span().start, prev_token_end}));
-  }
-  return Expression::from(alloc(NewExpression{.span = end_span(start),
-                                              .callee = callee,
-                                              .typeArguments = type_arguments,
-                                              .arguments = arguments,
-                                              .pure = false}));
+  return finish_new_expression(*this, start, import_call, callee);
 }
 
 }  // namespace zyf

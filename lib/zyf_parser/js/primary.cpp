@@ -8,8 +8,18 @@ namespace zyf {
 
 namespace {
 
+// How many levels of the nesting limit a function, class or object literal
+// in expression position counts: the frames of their grammar (members,
+// parameters, bodies, statements) take several times the stack of one
+// expression level before the next expression is reached.
+constexpr std::uint32_t FUNCTION_LEVELS = 5;
+constexpr std::uint32_t CLASS_LEVELS = 8;
+constexpr std::uint32_t OBJECT_LEVELS = 3;
+
 // `function` (after `async`, when it was there) in expression position.
-Expression parse_function_expression(Parser& p, std::uint32_t start, bool is_async) {
+[[gnu::noinline]] Expression parse_function_expression(Parser& p, std::uint32_t start, bool is_async) {
+  ExtraNesting nesting(p, FUNCTION_LEVELS);
+  if (nesting.exceeded()) return p.placeholder<Expression>();
   p.advance(Kind::Function);
   const bool generator = p.eat(Kind::Star);
   BindingIdentifier id = p.parse_function_id(FunctionKind::Expression, is_async, generator);
@@ -20,7 +30,7 @@ Expression parse_function_expression(Parser& p, std::uint32_t start, bool is_asy
 }
 
 // `import.meta`, `import.source(...)`, `import.defer(...)` and `import(...)`.
-Expression parse_import_expression(Parser& p) {
+[[gnu::noinline]] Expression parse_import_expression(Parser& p) {
   const std::uint32_t start = p.cur_start();
   const IdentifierName import_name{.span = p.cur_span(), .name = p.str(p.current_string_value())};
   p.advance(Kind::Import);
@@ -51,7 +61,7 @@ Expression parse_import_expression(Parser& p) {
 }
 
 // `new.target`, or the rest of a `new` expression.
-Expression parse_new_or_new_target(Parser& p) {
+[[gnu::noinline]] Expression parse_new_or_new_target(Parser& p) {
   const std::uint32_t start = p.cur_start();
   const Span new_span = p.cur_span();
   const ArenaStr new_name = p.str(p.current_string_value());
@@ -69,9 +79,28 @@ Expression parse_new_or_new_target(Parser& p) {
                                                .property = target}));
 }
 
-Expression parse_array_expression(Parser& p) {
+[[gnu::cold]] [[gnu::noinline]] void report_missing_separator(Parser& p, Kind closing, Span open) {
+  p.set_fatal_error(diagnostics::expect_closing_or_separator(
+      kind_to_str(closing), kind_to_str(Kind::Comma), kind_to_str(p.token.kind), p.cur_span(), open));
+}
+
+// A literal ending in `,` before its closer: an error if it becomes a pattern
+// with a rest element.
+[[gnu::noinline]] void record_trailing_comma(Parser& p, std::uint32_t start) {
+  p.trailing_commas[start] = Span{p.prev_token_end - 1, p.prev_token_end};
+}
+
+[[gnu::noinline]] Expression finish_array(Parser& p, std::uint32_t start,
+                                          const ArenaVec<ArrayElement>& elements) {
+  p.expect(Kind::RBrack);
+  return Expression::from(p.alloc(ArrayExpression{.span = p.end_span(start), .elements = elements}));
+}
+
+[[gnu::noinline]] Expression parse_array_expression(Parser& p) {
+  ExtraNesting nesting(p, 1);
+  if (nesting.exceeded()) return p.placeholder<Expression>();
   const std::uint32_t start = p.cur_start();
-  const Span open = p.cur_span();
+  const Span open{start, start + 1};
   p.advance(Kind::LBrack);
   const ParserContext saved = p.context;
   p.set_context(ParserContext::In, true);
@@ -81,35 +110,59 @@ Expression parse_array_expression(Parser& p) {
       elements.push(p.parse_array_expression_element());
       if (p.at(Kind::RBrack) || is_list_end(p.token.kind) || p.has_fatal_error()) break;
       if (!p.at(Kind::Comma)) {
-        p.set_fatal_error(diagnostics::expect_closing_or_separator(
-            kind_to_str(Kind::RBrack), kind_to_str(Kind::Comma), kind_to_str(p.token.kind),
-            p.cur_span(), open));
+        report_missing_separator(p, Kind::RBrack, open);
         break;
       }
       p.advance(Kind::Comma);
       if (p.at(Kind::RBrack)) {
-        p.trailing_commas[start] = Span{p.prev_token_end - 1, p.prev_token_end};
+        record_trailing_comma(p, start);
         break;
       }
     }
   }
   p.context = saved;
-  p.expect(Kind::RBrack);
-  return Expression::from(
-      p.alloc(ArrayExpression{.span = p.end_span(start), .elements = elements}));
+  return finish_array(p, start, elements);
 }
 
-void set_parenthesized(Expression expression) {
-  if (expression.is_arrow_function_expression()) {
-    expression.as_arrow_function_expression()->parenthesized = true;
-  } else if (expression.is_function()) {
-    expression.as_function()->parenthesized = true;
+[[gnu::cold]] [[gnu::noinline]] Expression reject_parenthesized_trailing_comma(Parser& p) {
+  return p.fatal_error<Expression>(diagnostics::trailing_comma_not_allowed(
+      "Parenthesized expressions", Span{p.prev_token_end - 1, p.prev_token_end}));
+}
+
+[[gnu::cold]] [[gnu::noinline]] Expression reject_empty_parentheses(Parser& p, std::uint32_t start) {
+  p.expect(Kind::RParen);
+  return p.fatal_error<Expression>(diagnostics::empty_parenthesized_expression(p.end_span(start)));
+}
+
+// After the contents: `)`, and the node the parentheses leave.
+[[gnu::noinline]] Expression finish_parenthesized(Parser& p, std::uint32_t start, Expression first,
+                                                  const ArenaVec<Expression>& sequence) {
+  p.expect(Kind::RParen);
+  Expression result = first;
+  if (!sequence.is_absent()) {
+    const Span span{sequence[0].span().start, sequence.back().span().end};
+    result = Expression::from(p.alloc(SequenceExpression{.span = span, .expressions = sequence}));
+  } else if (first.is_arrow_function_expression()) {
+    first.as_arrow_function_expression()->parenthesized = true;
+  } else if (first.is_function()) {
+    first.as_function()->parenthesized = true;
   }
+  if (!p.options.preserve_parens) {
+    if (result.is_array_expression() || result.is_object_expression() ||
+        result.is_assignment_expression()) {
+      p.parenthesized_patterns.insert(result.node_address());
+    }
+    return result;
+  }
+  return Expression::from(
+      p.alloc(ParenthesizedExpression{.span = p.end_span(start), .expression = result}));
 }
 
-Expression parse_parenthesized_expression(Parser& p) {
+[[gnu::noinline]] Expression parse_parenthesized_expression(Parser& p) {
+  ExtraNesting nesting(p, 1);
+  if (nesting.exceeded()) return p.placeholder<Expression>();
   const std::uint32_t start = p.cur_start();
-  const Span open = p.cur_span();
+  const Span open{start, start + 1};
   p.advance(Kind::LParen);
   const ParserContext saved = p.context;
   p.set_context(ParserContext::Decorator, false);
@@ -131,47 +184,85 @@ Expression parse_parenthesized_expression(Parser& p) {
       }
       if (p.at(Kind::RParen) || is_list_end(p.token.kind) || p.has_fatal_error()) break;
       if (!p.at(Kind::Comma)) {
-        p.set_fatal_error(diagnostics::expect_closing_or_separator(
-            kind_to_str(Kind::RParen), kind_to_str(Kind::Comma), kind_to_str(p.token.kind),
-            p.cur_span(), open));
+        report_missing_separator(p, Kind::RParen, open);
         break;
       }
       p.advance(Kind::Comma);
       if (p.at(Kind::RParen)) {
         p.context = saved;
-        return p.fatal_error<Expression>(diagnostics::trailing_comma_not_allowed(
-            "Parenthesized expressions", Span{p.prev_token_end - 1, p.prev_token_end}));
+        return reject_parenthesized_trailing_comma(p);
       }
     }
   }
   p.context = saved;
-  if (first.is_absent()) {
-    p.expect(Kind::RParen);
-    return p.fatal_error<Expression>(diagnostics::empty_parenthesized_expression(p.end_span(start)));
-  }
-  p.expect(Kind::RParen);
-  Expression result = first;
-  if (sequence.is_absent()) {
-    set_parenthesized(first);
-  } else {
-    const Span span{sequence[0].span().start, sequence.back().span().end};
-    result = Expression::from(p.alloc(SequenceExpression{.span = span, .expressions = sequence}));
-  }
-  if (p.options.preserve_parens) {
-    result = Expression::from(
-        p.alloc(ParenthesizedExpression{.span = p.end_span(start), .expression = result}));
-  }
-  return result;
+  if (first.is_absent()) return reject_empty_parentheses(p, start);
+  return finish_parenthesized(p, start, first, sequence);
 }
 
 // `@dec class {}` in expression position.
-Expression parse_decorated_class_expression(Parser& p) {
+[[gnu::noinline]] Expression parse_decorated_class_expression(Parser& p) {
+  ExtraNesting nesting(p, CLASS_LEVELS);
+  if (nesting.exceeded()) return p.placeholder<Expression>();
   const std::uint32_t start = p.cur_start();
   ArenaVec<Decorator> decorators = p.parse_decorators();
   Modifiers modifiers = p.parse_class_element_modifiers(false, false);
   if (!p.at(Kind::Class)) return p.unexpected<Expression>();
   return Expression::from(
       p.parse_class(start, ClassType::ClassExpression, modifiers, decorators).ptr);
+}
+
+[[gnu::noinline]] Expression parse_identifier_expression(Parser& p) {
+  return Expression::from(p.parse_identifier_reference().ptr);
+}
+
+[[gnu::noinline]] Expression parse_object_literal(Parser& p) {
+  ExtraNesting nesting(p, OBJECT_LEVELS);
+  if (nesting.exceeded()) return p.placeholder<Expression>();
+  return Expression::from(p.parse_object_expression().ptr);
+}
+
+[[gnu::noinline]] Expression parse_v8_call(Parser& p) {
+  return Expression::from(p.parse_v8_intrinsic_expression().ptr);
+}
+
+[[gnu::noinline]] Expression parse_this(Parser& p) {
+  const Span span = p.cur_span();
+  p.advance(Kind::This);
+  return Expression::from(p.alloc(ThisExpression{.span = span}));
+}
+
+[[gnu::noinline]] Expression parse_super(Parser& p) {
+  const Span span = p.cur_span();
+  p.advance(Kind::Super);
+  if (!p.at(Kind::Dot) && !p.at(Kind::LBrack) && !p.at(Kind::LParen)) {
+    p.push_error(diagnostics::invalid_super(span));
+  }
+  return Expression::from(p.alloc(Super{.span = span}));
+}
+
+// `async function` or the identifier `async`.
+[[gnu::noinline]] Expression parse_async_primary(Parser& p) {
+  const Token next = peek_token(p);
+  if (next.kind == Kind::Function && !next.is_on_new_line) {
+    const std::uint32_t start = p.cur_start();
+    p.advance(Kind::Async);
+    return parse_function_expression(p, start, true);
+  }
+  return Expression::from(p.parse_identifier_reference().ptr);
+}
+
+[[gnu::noinline]] Expression parse_class_expression(Parser& p) {
+  ExtraNesting nesting(p, CLASS_LEVELS);
+  if (nesting.exceeded()) return p.placeholder<Expression>();
+  return Expression::from(p.parse_class(p.cur_start(), ClassType::ClassExpression, Modifiers::none(),
+                                        p.new_vec<Decorator>())
+                              .ptr);
+}
+
+[[gnu::noinline]] Expression parse_untagged_template(Parser& p) {
+  // Built in place: the literal is parsed straight into its arena record.
+  void* memory = p.allocator.alloc(sizeof(TemplateLiteral), alignof(TemplateLiteral));
+  return Expression::from(::new (memory) TemplateLiteral(p.parse_template_literal(false)));
 }
 
 // The raw text of a template chunk with CR LF and lone CR written as LF.
@@ -194,41 +285,23 @@ ArenaStr normalize_template_raw(Allocator& allocator, std::string_view raw) {
 Expression Parser::parse_primary_expression() {
   switch (token.kind) {
     case Kind::Ident:
-      return Expression::from(parse_identifier_reference().ptr);
-    case Kind::Async: {
-      const Token next = peek_token(*this);
-      if (next.kind == Kind::Function && !next.is_on_new_line) {
-        const std::uint32_t start = cur_start();
-        advance(Kind::Async);
-        return parse_function_expression(*this, start, true);
-      }
-      return Expression::from(parse_identifier_reference().ptr);
-    }
+      return parse_identifier_expression(*this);
+    case Kind::Async:
+      return parse_async_primary(*this);
     case Kind::Function:
       return parse_function_expression(*this, cur_start(), false);
     case Kind::Class:
-      return Expression::from(parse_class(cur_start(), ClassType::ClassExpression,
-                                          Modifiers::none(), new_vec<Decorator>())
-                                  .ptr);
+      return parse_class_expression(*this);
     case Kind::At:
       return parse_decorated_class_expression(*this);
     case Kind::Import:
       return parse_import_expression(*this);
     case Kind::New:
       return parse_new_or_new_target(*this);
-    case Kind::Super: {
-      const Span span = cur_span();
-      advance(Kind::Super);
-      if (!at(Kind::Dot) && !at(Kind::LBrack) && !at(Kind::LParen)) {
-        push_error(diagnostics::invalid_super(span));
-      }
-      return Expression::from(alloc(Super{.span = span}));
-    }
-    case Kind::This: {
-      const Span span = cur_span();
-      advance(Kind::This);
-      return Expression::from(alloc(ThisExpression{.span = span}));
-    }
+    case Kind::Super:
+      return parse_super(*this);
+    case Kind::This:
+      return parse_this(*this);
     case Kind::True:
     case Kind::False:
     case Kind::Null:
@@ -238,34 +311,66 @@ Expression Parser::parse_primary_expression() {
     case Kind::LBrack:
       return parse_array_expression(*this);
     case Kind::LCurly:
-      return Expression::from(parse_object_expression().ptr);
+      return parse_object_literal(*this);
     case Kind::LParen:
       return parse_parenthesized_expression(*this);
     case Kind::Percent:
-      if (options.v8_intrinsics) return Expression::from(parse_v8_intrinsic_expression().ptr);
-      return Expression::from(parse_identifier_reference().ptr);
+      if (options.v8_intrinsics) return parse_v8_call(*this);
+      return parse_identifier_expression(*this);
     case Kind::Slash:
     case Kind::SlashEq:
       return parse_regexp_literal();
     case Kind::NoSubstitutionTemplate:
     case Kind::TemplateHead:
-      return Expression::from(alloc(parse_template_literal(false)));
+      return parse_untagged_template(*this);
     default:
       if (kind_is_number(token.kind)) return parse_literal_expression();
-      return Expression::from(parse_identifier_reference().ptr);
+      return parse_identifier_expression(*this);
   }
 }
+
+namespace {
+
+[[gnu::noinline]] ArrayElement parse_spread_array_element(Parser& p) {
+  return ArrayElement::from(p.parse_spread_element().ptr);
+}
+
+}  // namespace
 
 ArrayElement Parser::parse_array_expression_element() {
   switch (token.kind) {
     case Kind::Comma:
       return ArrayElement::from_elision(cur_span());
     case Kind::Dot3:
-      return ArrayElement::from(parse_spread_element().ptr);
+      return parse_spread_array_element(*this);
     default:
       return ArrayElement::from(parse_assignment_expression(true));
   }
 }
+
+namespace {
+
+[[gnu::noinline]] void push_template_element(Parser& p, ArenaVec<TemplateElement>& quasis,
+                                             bool tagged) {
+  quasis.push(p.parse_template_element(tagged));
+}
+
+// After a substitution: the template goes on from its `}`. False when the
+// template ends here.
+[[gnu::noinline]] bool continue_template(Parser& p, ArenaVec<TemplateElement>& quasis, bool tagged) {
+  // The lexer read `}` as a punctuator; from there on the template goes on.
+  if (p.at(Kind::RCurly)) p.token = p.lexer.read_template_continuation(p.token.start);
+  if (p.has_fatal_error()) return false;
+  const Kind kind = p.token.kind;
+  if (kind == Kind::TemplateMiddle || kind == Kind::TemplateTail) {
+    quasis.push(p.parse_template_element(tagged));
+    return kind == Kind::TemplateMiddle;
+  }
+  p.expect(Kind::TemplateTail);
+  return false;
+}
+
+}  // namespace
 
 TemplateLiteral Parser::parse_template_literal(bool tagged) {
   const std::uint32_t start = cur_start();
@@ -273,30 +378,18 @@ TemplateLiteral Parser::parse_template_literal(bool tagged) {
   ArenaVec<Expression> expressions = new_vec<Expression>();
   if (at(Kind::NoSubstitutionTemplate)) {
     quasis = ArenaVec<TemplateElement>::with_capacity(allocator, 1);
-    quasis.push(parse_template_element(tagged));
+    push_template_element(*this, quasis, tagged);
   } else if (at(Kind::TemplateHead)) {
     quasis = ArenaVec<TemplateElement>::with_capacity(allocator, 2);
     expressions = ArenaVec<Expression>::with_capacity(allocator, 1);
-    quasis.push(parse_template_element(tagged));
-    for (;;) {
+    push_template_element(*this, quasis, tagged);
+    ExtraNesting nesting(*this, 2);
+    do {
       const ParserContext saved = context;
       set_context(ParserContext::In, true);
       expressions.push(parse_expression());
       context = saved;
-      // The lexer read `}` as a punctuator; from there on the template goes on.
-      if (at(Kind::RCurly)) token = lexer.read_template_continuation(token.start);
-      if (has_fatal_error()) break;
-      if (at(Kind::TemplateMiddle)) {
-        quasis.push(parse_template_element(tagged));
-        continue;
-      }
-      if (at(Kind::TemplateTail)) {
-        quasis.push(parse_template_element(tagged));
-        break;
-      }
-      expect(Kind::TemplateTail);
-      break;
-    }
+    } while (continue_template(*this, quasis, tagged));
   } else {
     zyf_abort("internal error: entered unreachable code: parse_template_literal");
   }

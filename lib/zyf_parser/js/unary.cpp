@@ -20,7 +20,7 @@ UnaryOperator unary_operator(Kind kind) {
 }
 
 // At `<` in a JSX source: an element, a fragment, or an unexpected token.
-Expression parse_jsx_start(Parser& p) {
+[[gnu::noinline]] Expression parse_jsx_start(Parser& p) {
   const std::uint32_t start = p.cur_start();
   p.advance(Kind::LAngle);
   const Kind kind = p.token.kind;
@@ -55,6 +55,76 @@ bool is_await_operand(Parser& p) {
 
 }  // namespace
 
+namespace {
+
+[[gnu::noinline]] Expression parse_await_expression(Parser& p, std::uint32_t start) {
+  const bool in_async = p.in_context(ParserContext::Await);
+  if (!in_async && !is_await_operand(p)) return p.parse_update_expression(start);
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<Expression>();
+  const std::uint32_t await_start = p.cur_start();
+  if (!in_async) p.push_error(diagnostics::await_outside_async(p.cur_span()));
+  p.advance(Kind::Await);
+  const ParserContext saved = p.context;
+  p.set_context(ParserContext::Await, true);
+  Expression argument = p.parse_unary_expression(p.cur_start());
+  p.context = saved;
+  return Expression::from(p.alloc(AwaitExpression{.span = p.end_span(await_start), .argument = argument}));
+}
+
+// `<T>x` in TypeScript without JSX.
+[[gnu::noinline]] Expression parse_type_assertion(Parser& p) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<Expression>();
+  const std::uint32_t start = p.cur_start();
+  p.advance(Kind::LAngle);
+  TSType type = p.parse_ts_type();
+  p.expect(Kind::RAngle);
+  Expression expression = p.parse_unary_expression(p.cur_start());
+  return Expression::from(p.alloc(
+      TSTypeAssertion{.span = p.end_span(start), .typeAnnotation = type, .expression = expression}));
+}
+
+[[gnu::noinline]] Expression parse_angle_operand(Parser& p) {
+  if (p.source_type.is_jsx()) return parse_jsx_start(p);
+  if (!p.is_ts) return reject_jsx(p);
+  return parse_type_assertion(p);
+}
+
+[[gnu::noinline]] Expression parse_prefix_update(Parser& p, std::uint32_t start) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<Expression>();
+  const Kind kind = p.token.kind;
+  p.advance(kind);
+  Expression operand = is_unary_operator_start(p.token.kind, p.source_type.is_jsx())
+                           ? p.parse_unary_expression(p.cur_start())
+                           : p.parse_update_expression(p.cur_start());
+  SimpleAssignmentTarget target = p.expression_to_simple_assignment_target(operand);
+  return Expression::from(p.alloc(UpdateExpression{
+      .span = p.end_span(start),
+      .argument = target,
+      .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
+      .prefix = true}));
+}
+
+[[gnu::noinline]] Expression parse_postfix_update(Parser& p, std::uint32_t start, Expression operand) {
+  const Kind kind = p.token.kind;
+  p.advance(kind);
+  SimpleAssignmentTarget target = p.expression_to_simple_assignment_target(operand);
+  return Expression::from(p.alloc(UpdateExpression{
+      .span = p.end_span(start),
+      .argument = target,
+      .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
+      .prefix = false}));
+}
+
+[[gnu::noinline]] Expression make_unary(Parser& p, std::uint32_t start, Kind kind, Expression argument) {
+  return Expression::from(p.alloc(UnaryExpression{
+      .span = p.end_span(start), .argument = argument, .operator_ = unary_operator(kind)}));
+}
+
+}  // namespace
+
 Expression Parser::parse_unary_expression(std::uint32_t start) {
   const Kind kind = token.kind;
   switch (kind) {
@@ -71,38 +141,13 @@ Expression Parser::parse_unary_expression(std::uint32_t start) {
       advance(kind);
       const bool pure = cur_has_pure_comment();
       Expression argument = parse_unary_expression(cur_start());
-      if (pure) mark_call_pure(argument);
-      return Expression::from(alloc(UnaryExpression{
-          .span = end_span(operator_start), .argument = argument, .operator_ = unary_operator(kind)}));
+      if (pure) [[unlikely]] mark_call_pure(argument);
+      return make_unary(*this, operator_start, kind, argument);
     }
-    case Kind::Await: {
-      const bool in_async = in_context(ParserContext::Await);
-      if (!in_async && !is_await_operand(*this)) return parse_update_expression(start);
-      DepthGuard guard(*this);
-      if (guard.exceeded()) return placeholder<Expression>();
-      const std::uint32_t await_start = cur_start();
-      if (!in_async) push_error(diagnostics::await_outside_async(cur_span()));
-      advance(Kind::Await);
-      const ParserContext saved = context;
-      set_context(ParserContext::Await, true);
-      Expression argument = parse_unary_expression(cur_start());
-      context = saved;
-      return Expression::from(
-          alloc(AwaitExpression{.span = end_span(await_start), .argument = argument}));
-    }
-    case Kind::LAngle: {
-      if (source_type.is_jsx()) return parse_jsx_start(*this);
-      if (!is_ts) return reject_jsx(*this);
-      DepthGuard guard(*this);
-      if (guard.exceeded()) return placeholder<Expression>();
-      const std::uint32_t assertion_start = cur_start();
-      advance(Kind::LAngle);
-      TSType type = parse_ts_type();
-      expect(Kind::RAngle);
-      Expression expression = parse_unary_expression(cur_start());
-      return Expression::from(alloc(TSTypeAssertion{
-          .span = end_span(assertion_start), .typeAnnotation = type, .expression = expression}));
-    }
+    case Kind::Await:
+      return parse_await_expression(*this, start);
+    case Kind::LAngle:
+      return parse_angle_operand(*this);
     default:
       return parse_update_expression(start);
   }
@@ -110,33 +155,12 @@ Expression Parser::parse_unary_expression(std::uint32_t start) {
 
 Expression Parser::parse_update_expression(std::uint32_t start) {
   const Kind kind = token.kind;
-  if (kind == Kind::Plus2 || kind == Kind::Minus2) {
-    DepthGuard guard(*this);
-    if (guard.exceeded()) return placeholder<Expression>();
-    advance(kind);
-    Expression operand = is_unary_operator_start(token.kind, source_type.is_jsx())
-                             ? parse_unary_expression(cur_start())
-                             : parse_update_expression(cur_start());
-    SimpleAssignmentTarget target = expression_to_simple_assignment_target(operand);
-    return Expression::from(alloc(UpdateExpression{
-        .span = end_span(start),
-        .argument = target,
-        .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
-        .prefix = true}));
-  }
+  if (kind == Kind::Plus2 || kind == Kind::Minus2) return parse_prefix_update(*this, start);
   if (kind == Kind::LAngle && source_type.is_jsx()) return parse_jsx_start(*this);
-
   const std::uint32_t lhs_start = cur_start();
   Expression lhs = parse_left_hand_side_expression();
   if ((at(Kind::Plus2) || at(Kind::Minus2)) && !token.is_on_new_line) {
-    const Kind op = token.kind;
-    advance(op);
-    SimpleAssignmentTarget target = expression_to_simple_assignment_target(lhs);
-    return Expression::from(alloc(UpdateExpression{
-        .span = end_span(lhs_start),
-        .argument = target,
-        .operator_ = op == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
-        .prefix = false}));
+    return parse_postfix_update(*this, lhs_start, lhs);
   }
   return lhs;
 }

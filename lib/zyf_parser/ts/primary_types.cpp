@@ -62,9 +62,97 @@ StringLiteral take_string_literal(Parser& p) {
   return literal;
 }
 
+// The cases of the primary dispatch that need more than a call live out of
+// line, so that the dispatch, which every nesting level of a type passes
+// through, keeps a small stack frame.
+
+// `string` and the other keyword types; `string.x` names a type in a
+// namespace called `string`.
+[[gnu::noinline]] TSType parse_keyword_type(Parser& p) {
+  const Kind kind = p.cur_kind();
+  const Span span = p.cur_span();
+  ParserCheckpoint cp = p.checkpoint();
+  p.advance(kind);
+  if (p.at(Kind::Dot)) {
+    p.rewind(std::move(cp));
+    return p.parse_ts_type_reference();
+  }
+  p.commit(std::move(cp));
+  return keyword_type_of(p, kind, span);
+}
+
+[[gnu::noinline]] TSType parse_this_type(Parser& p) {
+  const Span span = p.cur_span();
+  p.advance(Kind::This);
+  if (p.at(Kind::Is) && !p.token.is_on_new_line) return p.parse_ts_this_type_predicate(span.start, span);
+  return keyword_type<TSThisType>(p, span);
+}
+
+[[gnu::noinline]] TSType parse_asserts_or_reference(Parser& p) {
+  if (!p.is_asserts_predicate_start()) return p.parse_ts_type_reference();
+  const std::uint32_t start = p.cur_start();
+  p.advance(Kind::Asserts);
+  return p.parse_ts_asserts_predicate(start);
+}
+
+// `-1` and `-1n`; a `-` before anything else fails as a type reference.
+[[gnu::noinline]] TSType parse_minus_type(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  ParserCheckpoint cp = p.checkpoint();
+  p.advance(Kind::Minus);
+  if (kind_is_number(p.cur_kind())) {
+    p.commit(std::move(cp));
+    return p.parse_ts_negative_number_literal_type(start);
+  }
+  p.rewind(std::move(cp));
+  return p.parse_ts_type_reference();
+}
+
+[[gnu::noinline]] TSType parse_no_substitution_template_type(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  ArenaVec<TemplateElement> quasis = p.new_vec<TemplateElement>();
+  quasis.push(p.parse_template_element(false));
+  TemplateLiteral* literal = p.alloc(TemplateLiteral{
+      .span = p.end_span(start), .quasis = quasis, .expressions = p.new_vec<Expression>()});
+  return TSType::from(
+      p.alloc(TSLiteralType{.span = literal->span, .literal = TSLiteral::from(literal)}));
+}
+
+// The JSDoc prefix forms `?`, `?T` and `!T`.
+[[gnu::noinline]] TSType parse_jsdoc_prefix_type(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  if (p.at(Kind::Bang)) {
+    p.advance(Kind::Bang);
+    TSType inner = p.parse_ts_non_array_type();
+    return TSType::from(p.alloc(TSJSDocNonNullableType{
+        .span = p.end_span(start), .typeAnnotation = inner, .postfix = false}));
+  }
+  switch (p.lexer.lookahead().kind) {
+    case Kind::Comma:
+    case Kind::Eq:
+    case Kind::Pipe:
+    case Kind::RAngle:
+    case Kind::RCurly:
+    case Kind::RParen: {
+      // The `?` stands for a type of its own; what follows is not read.
+      const Span span = p.cur_span();
+      p.advance(Kind::Question);
+      return TSType::from(p.alloc(TSJSDocUnknownType{.span = span}));
+    }
+    default:
+      break;
+  }
+  p.advance(Kind::Question);
+  TSType inner = p.parse_ts_type();
+  return TSType::from(p.alloc(
+      TSJSDocNullableType{.span = p.end_span(start), .typeAnnotation = inner, .postfix = false}));
+}
+
 }  // namespace
 
 TSType Parser::parse_ts_non_array_type() {
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return placeholder<TSType>();
   const Kind kind = cur_kind();
   switch (kind) {
     case Kind::Any:
@@ -77,64 +165,29 @@ TSType Parser::parse_ts_non_array_type() {
     case Kind::String:
     case Kind::Symbol:
     case Kind::Undefined:
-    case Kind::Unknown: {
-      // `string.x` names a type in a namespace called `string`.
-      ParserCheckpoint cp = checkpoint();
-      const Span span = cur_span();
-      advance(kind);
-      if (at(Kind::Dot)) {
-        rewind(std::move(cp));
-        return parse_ts_type_reference();
-      }
-      commit(std::move(cp));
-      return keyword_type_of(*this, kind, span);
-    }
+    case Kind::Unknown:
+      return parse_keyword_type(*this);
     case Kind::Void: {
       const Span span = cur_span();
       advance(Kind::Void);
       return keyword_type<TSVoidKeyword>(*this, span);
     }
-    case Kind::This: {
-      const Span span = cur_span();
-      advance(Kind::This);
-      if (at(Kind::Is) && !token.is_on_new_line) return parse_ts_this_type_predicate(span.start, span);
-      return keyword_type<TSThisType>(*this, span);
-    }
+    case Kind::This:
+      return parse_this_type(*this);
     case Kind::Typeof:
       return parse_ts_type_query();
     case Kind::Import:
       return parse_ts_import_type();
     case Kind::Asserts:
-      if (is_asserts_predicate_start()) {
-        const std::uint32_t start = cur_start();
-        advance(Kind::Asserts);
-        return parse_ts_asserts_predicate(start);
-      }
-      return parse_ts_type_reference();
+      return parse_asserts_or_reference(*this);
     case Kind::True:
     case Kind::False:
     case Kind::Str:
       return parse_ts_literal_type();
-    case Kind::Minus: {
-      const std::uint32_t start = cur_start();
-      ParserCheckpoint cp = checkpoint();
-      advance(Kind::Minus);
-      if (kind_is_number(cur_kind())) {
-        commit(std::move(cp));
-        return parse_ts_negative_number_literal_type(start);
-      }
-      rewind(std::move(cp));
-      return parse_ts_type_reference();
-    }
-    case Kind::NoSubstitutionTemplate: {
-      const std::uint32_t start = cur_start();
-      ArenaVec<TemplateElement> quasis = new_vec<TemplateElement>();
-      quasis.push(parse_template_element(false));
-      TemplateLiteral* literal = alloc(TemplateLiteral{
-          .span = end_span(start), .quasis = quasis, .expressions = new_vec<Expression>()});
-      return TSType::from(
-          alloc(TSLiteralType{.span = literal->span, .literal = TSLiteral::from(literal)}));
-    }
+    case Kind::Minus:
+      return parse_minus_type(*this);
+    case Kind::NoSubstitutionTemplate:
+      return parse_no_substitution_template_type(*this);
     case Kind::TemplateHead:
       return parse_ts_template_literal_type();
     case Kind::LCurly:
@@ -143,37 +196,9 @@ TSType Parser::parse_ts_non_array_type() {
       return parse_ts_tuple_type();
     case Kind::LParen:
       return parse_ts_parenthesized_type();
-    case Kind::Question: {
-      const std::uint32_t start = cur_start();
-      switch (lexer.lookahead().kind) {
-        case Kind::Comma:
-        case Kind::Eq:
-        case Kind::Pipe:
-        case Kind::RAngle:
-        case Kind::RCurly:
-        case Kind::RParen: {
-          const Span span = cur_span();
-          advance(Kind::Question);
-          // The `?` stands for a type of its own; what follows is not read.
-          return TSType::from(alloc(TSJSDocUnknownType{.span = span}));
-        }
-        default:
-          break;
-      }
-      advance(Kind::Question);
-      TSType inner = parse_ts_type();
-      return TSType::from(alloc(
-          TSJSDocNullableType{.span = end_span(start), .typeAnnotation = inner, .postfix = false}));
-    }
-    case Kind::Bang: {
-      DepthGuard guard(*this);
-      if (guard.exceeded()) return placeholder<TSType>();
-      const std::uint32_t start = cur_start();
-      advance(Kind::Bang);
-      TSType inner = parse_ts_non_array_type();
-      return TSType::from(alloc(TSJSDocNonNullableType{
-          .span = end_span(start), .typeAnnotation = inner, .postfix = false}));
-    }
+    case Kind::Question:
+    case Kind::Bang:
+      return parse_jsdoc_prefix_type(*this);
     default:
       if (kind_is_number(kind)) return parse_ts_literal_type();
       return parse_ts_type_reference();

@@ -15,7 +15,7 @@ namespace {
 // A union or an intersection of the members parsed so far; `first` is
 // already parsed and `separator` is current.
 template <class Node>
-TSType parse_ts_type_list_of(Parser& p, std::uint32_t start, TSType first, Kind separator,
+[[gnu::noinline]] TSType parse_ts_type_list_of(Parser& p, std::uint32_t start, TSType first, Kind separator,
                              TSType (Parser::*member)()) {
   ArenaVec<TSType> types = p.new_vec<TSType>();
   types.push(first);
@@ -24,6 +24,42 @@ TSType parse_ts_type_list_of(Parser& p, std::uint32_t start, TSType first, Kind 
     types.push((p.*member)());
   }
   return TSType::from(p.alloc(Node{.span = p.end_span(start), .types = types}));
+}
+
+}  // namespace
+
+namespace {
+
+// At `(`: does a function type start here? Runs ahead and comes back.
+[[gnu::noinline]] bool is_function_type_at_paren(Parser& p) {
+  return p.lookahead([&] { return p.is_ts_function_type_after_paren(); });
+}
+
+// `extends U ? X : Y` after the check type `check` that starts at `start`.
+[[gnu::noinline]] TSType parse_conditional_rest(Parser& p, std::uint32_t start, TSType check) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<TSType>();
+  ContextScope scope(p);
+  p.advance(Kind::Extends);
+  p.set_context(ParserContext::DisallowConditionalTypes, true);
+  TSType extends_type = p.parse_ts_type();
+  if (!p.at(Kind::Question)) p.set_expect_error(Kind::Question);
+  const Span question = p.cur_span();
+  p.advance(Kind::Question);
+  p.set_context(ParserContext::DisallowConditionalTypes, false);
+  TSType true_type = p.parse_ts_type();
+  if (!p.at(Kind::Colon)) {
+    p.set_fatal_error(
+        diagnostics::expect_conditional_colon(kind_to_str(p.cur_kind()), p.cur_span(), question));
+  }
+  p.advance(Kind::Colon);
+  TSType false_type = p.parse_ts_type();
+  return TSType::from(p.alloc(TSConditionalType{.span = p.end_span(start),
+                                                .checkType = check,
+                                                .extendsType = extends_type,
+                                                .trueType = true_type,
+                                                .falseType = false_type,
+                                                .scope_id = 0}));
 }
 
 }  // namespace
@@ -48,7 +84,7 @@ TSType Parser::parse_ts_type() {
       if (lexer.lookahead().kind == Kind::New) return parse_ts_function_or_constructor_type();
       [[fallthrough]];
     default:
-      if (at(Kind::LParen) && lookahead([&] { return is_ts_function_type_after_paren(); })) {
+      if (at(Kind::LParen) && is_function_type_at_paren(*this)) {
         return parse_ts_function_or_constructor_type();
       }
       result = parse_ts_intersection_type();
@@ -58,32 +94,11 @@ TSType Parser::parse_ts_type() {
       }
       break;
   }
-
   if (in_context(ParserContext::DisallowConditionalTypes) || !at(Kind::Extends) ||
       token.is_on_new_line) {
     return result;
   }
-  ContextScope scope(*this);
-  advance(Kind::Extends);
-  set_context(ParserContext::DisallowConditionalTypes, true);
-  TSType extends_type = parse_ts_type();
-  if (!at(Kind::Question)) set_expect_error(Kind::Question);
-  const Span question = cur_span();
-  advance(Kind::Question);
-  set_context(ParserContext::DisallowConditionalTypes, false);
-  TSType true_type = parse_ts_type();
-  if (!at(Kind::Colon)) {
-    set_fatal_error(
-        diagnostics::expect_conditional_colon(kind_to_str(cur_kind()), cur_span(), question));
-  }
-  advance(Kind::Colon);
-  TSType false_type = parse_ts_type();
-  return TSType::from(alloc(TSConditionalType{.span = end_span(start),
-                                              .checkType = result,
-                                              .extendsType = extends_type,
-                                              .trueType = true_type,
-                                              .falseType = false_type,
-                                              .scope_id = 0}));
+  return parse_conditional_rest(*this, start, result);
 }
 
 bool Parser::is_ts_function_type_after_paren() {
@@ -123,6 +138,8 @@ bool Parser::is_ts_function_type_after_paren() {
 }
 
 TSType Parser::parse_ts_function_or_constructor_type() {
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return placeholder<TSType>();
   const std::uint32_t start = cur_start();
   bool abstract = false;
   const bool constructor = at(Kind::New) || at(Kind::Abstract);
@@ -170,81 +187,102 @@ TSType Parser::parse_ts_intersection_type() {
                                                    &Parser::parse_ts_type_operator);
 }
 
+namespace {
+
+// `keyof T`, `unique T`, `readonly T`, after which `keyword` is current.
+[[gnu::noinline]] TSType parse_type_operator_keyword(Parser& p) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<TSType>();
+  const std::uint32_t start = p.cur_start();
+  const Kind keyword = p.cur_kind();
+  const Span keyword_span = p.cur_span();
+  p.advance(keyword);
+  TSType operand = p.parse_ts_type_operator();
+  TSTypeOperatorKind op = keyword == Kind::KeyOf    ? TSTypeOperatorKind::Keyof
+                          : keyword == Kind::Unique ? TSTypeOperatorKind::Unique
+                                                    : TSTypeOperatorKind::Readonly;
+  if (op == TSTypeOperatorKind::Readonly && !operand.is_ts_array_type() &&
+      !operand.is_ts_tuple_type()) {
+    p.push_error(diagnostics::readonly_on_non_array_type(keyword_span));
+  }
+  return TSType::from(p.alloc(
+      TSTypeOperator{.span = p.end_span(start), .typeAnnotation = operand, .operator_ = op}));
+}
+
+// `infer U` and `infer U extends C`.
+[[gnu::noinline]] TSType parse_infer_type(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  const bool constraint_kept_always = p.in_context(ParserContext::DisallowConditionalTypes);
+  p.advance(Kind::Infer);
+  BindingIdentifier name = p.parse_binding_identifier();
+  TSType constraint = TSType::absent();
+  if (p.at(Kind::Extends)) {
+    ParserCheckpoint cp = p.checkpoint();
+    {
+      ContextScope scope(p);
+      p.advance(Kind::Extends);
+      p.set_context(ParserContext::DisallowConditionalTypes, true);
+      constraint = p.parse_ts_type();
+    }
+    if (constraint_kept_always || !p.at(Kind::Question)) {
+      p.commit(std::move(cp));
+    } else {
+      // `extends` belongs to the enclosing conditional type.
+      p.rewind(std::move(cp));
+      constraint = TSType::absent();
+    }
+  }
+  TSTypeParameter* parameter = p.alloc(TSTypeParameter{.span = p.end_span(name.span.start),
+                                                       .name = name,
+                                                       .constraint = constraint,
+                                                       .default_ = TSType::absent(),
+                                                       .in_ = false,
+                                                       .out_ = false,
+                                                       .const_ = false});
+  return TSType::from(p.alloc(
+      TSInferType{.span = p.end_span(start), .typeParameter = ArenaBox<TSTypeParameter>{parameter}}));
+}
+
+// At a `?` after a type: is it the postfix `T?` (true, consumed), or the
+// `?` of a conditional type (false, left)?
+[[gnu::noinline]] bool eat_postfix_question(Parser& p) {
+  ParserCheckpoint cp = p.checkpoint();
+  p.advance(Kind::Question);
+  if (p.is_start_of_ts_type(false)) {
+    p.rewind(std::move(cp));
+    return false;
+  }
+  p.commit(std::move(cp));
+  return true;
+}
+
+}  // namespace
+
 TSType Parser::parse_ts_type_operator() {
   DepthGuard guard(*this);
   if (guard.exceeded()) return placeholder<TSType>();
-  const std::uint32_t start = cur_start();
   switch (cur_kind()) {
     case Kind::KeyOf:
     case Kind::Unique:
-    case Kind::Readonly: {
-      const Kind keyword = cur_kind();
-      const Span keyword_span = cur_span();
-      advance(keyword);
-      TSType operand = parse_ts_type_operator();
-      TSTypeOperatorKind op = keyword == Kind::KeyOf    ? TSTypeOperatorKind::Keyof
-                              : keyword == Kind::Unique ? TSTypeOperatorKind::Unique
-                                                        : TSTypeOperatorKind::Readonly;
-      if (op == TSTypeOperatorKind::Readonly && !operand.is_ts_array_type() &&
-          !operand.is_ts_tuple_type()) {
-        push_error(diagnostics::readonly_on_non_array_type(keyword_span));
-      }
-      return TSType::from(alloc(
-          TSTypeOperator{.span = end_span(start), .typeAnnotation = operand, .operator_ = op}));
-    }
-    case Kind::Infer: {
-      const bool constraint_kept_always = in_context(ParserContext::DisallowConditionalTypes);
-      advance(Kind::Infer);
-      BindingIdentifier name = parse_binding_identifier();
-      TSType constraint = TSType::absent();
-      if (at(Kind::Extends)) {
-        ParserCheckpoint cp = checkpoint();
-        {
-          ContextScope scope(*this);
-          advance(Kind::Extends);
-          set_context(ParserContext::DisallowConditionalTypes, true);
-          constraint = parse_ts_type();
-        }
-        if (constraint_kept_always || !at(Kind::Question)) {
-          commit(std::move(cp));
-        } else {
-          // `extends` belongs to the enclosing conditional type.
-          rewind(std::move(cp));
-          constraint = TSType::absent();
-        }
-      }
-      TSTypeParameter* parameter = alloc(TSTypeParameter{.span = end_span(name.span.start),
-                                                         .name = name,
-                                                         .constraint = constraint,
-                                                         .default_ = TSType::absent(),
-                                                         .in_ = false,
-                                                         .out_ = false,
-                                                         .const_ = false});
-      return TSType::from(alloc(TSInferType{.span = end_span(start),
-                                            .typeParameter = ArenaBox<TSTypeParameter>{parameter}}));
-    }
+    case Kind::Readonly:
+      return parse_type_operator_keyword(*this);
+    case Kind::Infer:
+      return parse_infer_type(*this);
     default:
       break;
   }
 
+  const std::uint32_t start = cur_start();
   ContextScope scope(*this);
   set_context(ParserContext::DisallowConditionalTypes, false);
   TSType type = parse_ts_non_array_type();
   while (!token.is_on_new_line) {
     switch (cur_kind()) {
-      case Kind::Question: {
-        ParserCheckpoint cp = checkpoint();
-        advance(Kind::Question);
-        if (is_start_of_ts_type(false)) {
-          // The `?` opens the branches of a conditional type.
-          rewind(std::move(cp));
-          return type;
-        }
-        commit(std::move(cp));
+      case Kind::Question:
+        if (!eat_postfix_question(*this)) return type;
         type = TSType::from(alloc(
             TSJSDocNullableType{.span = end_span(start), .typeAnnotation = type, .postfix = true}));
         continue;
-      }
       case Kind::LBrack:
         advance(Kind::LBrack);
         if (is_start_of_ts_type(false)) {

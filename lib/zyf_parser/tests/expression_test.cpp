@@ -1,0 +1,300 @@
+// The expression grammar where golden trees cannot show it: the nesting
+// limit on deep and long inputs and on small stacks, the work that arrow-head
+// speculation does, and the rules decided on faults of the grammar.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zyf_parser/parser.h"
+
+namespace zyf {
+namespace {
+
+// Compilers that instrument or do not optimise use several times the stack.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+constexpr bool LEAN_FRAMES = false;
+#else
+constexpr bool LEAN_FRAMES = true;
+#endif
+
+// One expression parsed on its own, as a statement would parse it.
+struct ParsedExpression {
+  explicit ParsedExpression(std::string text_in, SourceType type = SourceType::js(),
+                            ParsingOptions options = ParsingOptions{})
+      : text(std::move(text_in)),
+        parser(std::make_unique<Parser>(text, text, arena, options, type)) {
+    parser->token = parser->lexer.next_token();
+    expression = parser->parse_expression();
+  }
+
+  // The lexer's errors, the parser's, then the fatal one.
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const ZyfDiagnostic& e : parser->lexer.errors) out.emplace_back(e.message());
+    for (const ZyfDiagnostic& e : parser->errors) out.emplace_back(e.message());
+    if (parser->fatal) out.emplace_back(parser->fatal->diagnostic.message());
+    return out;
+  }
+  std::string fatal() const {
+    return parser->fatal ? std::string(parser->fatal->diagnostic.message()) : std::string();
+  }
+
+  std::string text;
+  Allocator arena;
+  std::unique_ptr<Parser> parser;
+  Expression expression;
+};
+
+std::string repeat(std::string_view piece, std::size_t n) {
+  std::string out;
+  out.reserve(piece.size() * n);
+  for (std::size_t i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+// `open` n times, then `middle`, then `close` n times.
+std::string nested(std::string_view open, std::string_view middle, std::string_view close,
+                   std::size_t n) {
+  return repeat(open, n) + std::string(middle) + repeat(close, n);
+}
+
+// Runs `job` on a thread whose stack is `size` bytes of our own, filled with
+// a pattern first; returns how many bytes of it the job used.
+template <class Job>
+std::size_t run_on_stack(std::size_t size, Job& job) {
+  void* memory = nullptr;
+  if (posix_memalign(&memory, 65536, size) != 0) std::abort();
+  std::memset(memory, 0xA5, size);
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstack(&attr, memory, size);
+  pthread_t thread;
+  auto entry = [](void* arg) -> void* {
+    (*static_cast<Job*>(arg))();
+    return nullptr;
+  };
+  EXPECT_EQ(pthread_create(&thread, &attr, entry, &job), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  const auto* bytes = static_cast<const unsigned char*>(memory);
+  std::size_t untouched = 0;
+  while (untouched < size && bytes[untouched] == 0xA5) ++untouched;
+  std::free(memory);
+  return size - untouched;
+}
+
+// ---- Nesting limit ---------------------------------------------------------
+
+struct DeepShape {
+  const char* name;
+  std::string text;
+};
+
+// Every shape a million levels deep: recursion in the parser, or a chain
+// that the parser builds in a loop but later tree walks recurse through.
+std::vector<DeepShape> deep_shapes() {
+  constexpr std::size_t N = 1'000'000;
+  return {
+      {"arrays", repeat("[", N)},
+      {"parentheses", repeat("(", N)},
+      {"unary operators", repeat("!", N) + "x"},
+      {"assignments", repeat("a=", N) + "a"},
+      {"calls in arguments", repeat("f(", N)},
+      {"templates", repeat("`${", N)},
+      {"exponents", repeat("a**", N) + "a"},
+      {"conditionals", repeat("a?b:", N) + "c"},
+      {"arrows", repeat("x=>", N) + "x"},
+      {"new", repeat("new ", N) + "A"},
+      {"decorators", repeat("@", N)},
+      {"awaits", repeat("await ", N) + "x"},
+      {"objects", repeat("{a:", N)},
+      {"spreads", repeat("[...", N)},
+      {"function expressions", repeat("(function(){return ", N)},
+      {"class expressions", repeat("(class{[", N)},
+      {"arrows with blocks", repeat("x=>{return ", N)},
+      {"call chain", "f" + repeat("()", N)},
+      {"member chain", "a" + repeat(".b", N)},
+      {"computed member chain", "a" + repeat("[0]", N)},
+      {"operator chain", "a" + repeat("+a", N)},
+  };
+}
+
+TEST(NestingLimit, DeepInputsEndWithTheFatalError) {
+  for (const DeepShape& shape : deep_shapes()) {
+    ParsedExpression e(shape.text, SourceType::ts());
+    EXPECT_EQ(e.fatal(), "Maximum nesting depth exceeded") << shape.name;
+  }
+}
+
+TEST(NestingLimit, DeepInputsEndWithTheFatalErrorOnASmallStack) {
+  // A worker thread of the host may have little stack; the parse of the
+  // deepest accepted input must fit with room to spare.
+  const std::size_t stack = LEAN_FRAMES ? 512 * 1024 : 64 * 1024 * 1024;
+  for (const DeepShape& shape : deep_shapes()) {
+    std::string fatal;
+    auto job = [&] { fatal = ParsedExpression(shape.text, SourceType::ts()).fatal(); };
+    run_on_stack(stack, job);
+    EXPECT_EQ(fatal, "Maximum nesting depth exceeded") << shape.name;
+  }
+}
+
+TEST(NestingLimit, NestingFarBelowTheLimitIsAccepted) {
+  const std::string texts[] = {
+      nested("(", "x", ")", 300),   nested("[", "x", "]", 300),
+      nested("f(", "x", ")", 200),  nested("`${", "x", "}`", 200),
+      repeat("!", 900) + "x",       "a" + repeat("+a", 900),
+      "a" + repeat(".b", 900),      repeat("a?b:", 900) + "c",
+  };
+  for (const std::string& text : texts) {
+    ParsedExpression e(text);
+    EXPECT_TRUE(e.messages().empty()) << text.substr(0, 20);
+  }
+}
+
+// The stack the parse of the deepest accepted input of each shape takes: at
+// most a third of a 1 MiB thread stack, so that the walks of the tree that
+// follow the parse have the rest.
+TEST(NestingLimit, TheDeepestAcceptedInputUsesAThirdOfAMebibyte) {
+  if (!LEAN_FRAMES) GTEST_SKIP() << "frames of instrumented builds are larger";
+  struct Shape {
+    const char* name;
+    std::string_view open, middle, close;
+  };
+  const Shape shapes[] = {
+      {"parentheses", "(", "x", ")"},  {"arrays", "[", "x", "]"},
+      {"unary", "!", "x", ""},         {"calls", "f(", "x", ")"},
+      {"templates", "`${", "x", "}`"}, {"computed members", "a[", "x", "]"},
+      {"assignments", "a=", "x", ""},  {"conditionals", "a?b:", "x", ""},
+      {"exponents", "a**", "x", ""},   {"operands", "a+(", "x", ")"},
+      {"new", "new ", "A", ""},        {"arrows", "x=>", "x", ""},
+      {"objects", "({a:", "x", "})"},  {"spreads", "[...", "x", "]"},
+      {"function expressions", "(function(){return ", "x", "})"},
+      {"class expressions", "(class{[", "x", "](){}})"},
+      {"arrows with blocks", "x=>{return ", "x", "}"},
+  };
+  for (const Shape& shape : shapes) {
+    // The deepest nesting of the shape that parses without the error.
+    std::size_t low = 1;
+    std::size_t high = MAX_NESTING_DEPTH + 1;
+    while (high - low > 1) {
+      std::size_t mid = (low + high) / 2;
+      ParsedExpression e(nested(shape.open, shape.middle, shape.close, mid));
+      (e.fatal().empty() ? low : high) = mid;
+    }
+    const std::string text = nested(shape.open, shape.middle, shape.close, low);
+    std::string fatal = "not run";
+    auto job = [&] { fatal = ParsedExpression(text).fatal(); };
+    const std::size_t used = run_on_stack(1024 * 1024, job);
+    EXPECT_EQ(fatal, "") << shape.name;
+    EXPECT_LE(used, 1024u * 1024u / 3u) << shape.name << " at depth " << low;
+  }
+}
+
+// ---- Arrow heads -----------------------------------------------------------
+
+// The arena bytes a parse takes: speculative work that is rewound leaves its
+// nodes behind, so they count the work done.
+std::size_t parse_work(const std::string& text) {
+  ParsedExpression e(text);
+  EXPECT_TRUE(e.fatal().empty()) << text.substr(0, 30);
+  return e.arena.used_bytes();
+}
+
+TEST(ArrowHeads, DeepParenthesesAndArrowLikeHeadsTakeLinearWork) {
+  struct Shape {
+    const char* name;
+    std::string_view open, middle, close;
+  };
+  const Shape shapes[] = {
+      {"parentheses", "(", "x", ")"},
+      {"sequences with parenthesised tails", "(a, ", "x", ")"},
+      {"arrays with parenthesised tails", "([a], ", "x", ")"},
+  };
+  for (const Shape& shape : shapes) {
+    const std::size_t n = 200;
+    const std::size_t single = parse_work(nested(shape.open, shape.middle, shape.close, n));
+    const std::size_t twice = parse_work(nested(shape.open, shape.middle, shape.close, 2 * n));
+    EXPECT_LE(twice, single * 5 / 2) << shape.name;
+  }
+}
+
+TEST(ArrowHeads, AHeadThatFailedIsNotTriedAgain) {
+  // `(a = (b = ...)) ` speculates an arrow head at every `(`; the heads
+  // inside a failed one are parsed again as expressions, but none is tried
+  // as a head a second time, so the work grows with the square of the depth
+  // rather than exponentially.
+  const std::size_t single = parse_work(nested("(a = ", "x", ")", 12));
+  const std::size_t twice = parse_work(nested("(a = ", "x", ")", 24));
+  EXPECT_LE(twice, single * 9 / 2);
+}
+
+// ---- Regular expressions ---------------------------------------------------
+
+TEST(RegularExpressions, OnlyTheLiteralsOwnLexicalErrorsAreFatal) {
+  // An invalid escape earlier in the source does not make `/a/` fatal.
+  ParsedExpression earlier("'\\x4', /a/g");
+  EXPECT_EQ(earlier.messages(), (std::vector<std::string>{"Invalid escape sequence"}));
+  ASSERT_TRUE(earlier.expression.is_sequence_expression());
+  const Expression literal = earlier.expression.as_sequence_expression()->expressions[1];
+  ASSERT_TRUE(literal.is_regexp_literal());
+  EXPECT_EQ(literal.as_regexp_literal()->pattern.view(), "a");
+
+  ParsedExpression own("/a/gg");
+  EXPECT_EQ(own.messages(),
+            (std::vector<std::string>{"Flag g is mentioned twice in regular expression literal",
+                                      "Unexpected token"}));
+}
+
+// ---- Mixing ?? with || and && ----------------------------------------------
+
+TEST(Coalesce, MixingNeedsParenthesesWhetherOrNotTheyArePreserved) {
+  struct Case {
+    std::string_view text;
+    bool error;
+  };
+  const Case cases[] = {
+      {"a ?? b || c", true},
+      {"a || b ?? c", true},
+      {"a && b ?? c", true},
+      {"a ?? b && c", true},
+      // A parenthesised first operand is no parenthesised `||`.
+      {"(a) || b ?? c", true},
+      {"a ?? (b) || c", true},
+      {"a || b ?? (c || d)", true},
+      {"(a || b) ?? c", false},
+      {"a ?? (b || c)", false},
+      {"a ?? b ?? c", false},
+      {"((a || b)) ?? c", false},
+      {"(a, b || c) ?? d", false},
+  };
+  for (bool preserve : {true, false}) {
+    ParsingOptions options;
+    options.preserve_parens = preserve;
+    for (const Case& c : cases) {
+      ParsedExpression e(std::string(c.text), SourceType::js(), options);
+      const std::vector<std::string> expected =
+          c.error ? std::vector<std::string>{"Logical expressions and coalesce expressions cannot be mixed"}
+                  : std::vector<std::string>{};
+      EXPECT_EQ(e.messages(), expected) << c.text << (preserve ? "" : " (parentheses dropped)");
+    }
+  }
+}
+
+TEST(Exponentiation, AParenthesisedUnaryOperandIsAccepted) {
+  for (bool preserve : {true, false}) {
+    ParsingOptions options;
+    options.preserve_parens = preserve;
+    EXPECT_EQ(ParsedExpression("-a ** 2", SourceType::js(), options).messages(),
+              (std::vector<std::string>{"Unexpected exponentiation expression"}));
+    EXPECT_TRUE(ParsedExpression("(-a) ** 2", SourceType::js(), options).messages().empty());
+    EXPECT_TRUE(ParsedExpression("2 ** -a", SourceType::js(), options).messages().empty());
+  }
+}
+
+}  // namespace
+}  // namespace zyf
