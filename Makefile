@@ -62,14 +62,18 @@ check-generated: generate
 	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
 
 # The lexer benchmark: a Release build over large files of pinned npm packages.
+BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
+	build/bench-data/three.module.js build/bench-data/lodash.js
+
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
-	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer
+	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse
 	bash bench/fetch.sh build/bench-data
-	build-bench/bin/zyf-bench-lexer build/bench-data/typescript.js \
-	  build/bench-data/react-dom.development.js build/bench-data/three.module.js \
-	  build/bench-data/lodash.js
+	@echo "lexer: every token and comment"
+	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
+	@echo "parse: lexer and parser into the arena, no output"
+	build-bench/bin/zyf-bench-parse $(BENCH_FILES)
 
 # Conformance reports (not part of `make test`; they never fail): test262's
 # language and annexB tests and @babel/parser's fixtures, parsed with zyf-dump.

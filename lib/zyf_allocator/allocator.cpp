@@ -22,8 +22,12 @@ constexpr std::size_t FOOTER_SIZE = sizeof(ArenaChunkFooter);
 constexpr std::size_t MIN_CHUNK_ALIGN = 16;
 // Usable size of the first heap chunk when no capacity was asked for.
 constexpr std::size_t FIRST_CHUNK_USABLE = 16 * 1024 - FOOTER_SIZE;
-// Above this, chunks stop doubling and grow by this much at a time.
-constexpr std::size_t MAX_DOUBLING = std::size_t{1} << 30;
+// Chunks double up to this size and then stay at it (a larger request gets a
+// chunk of its own size). Blocks of this size are recycled by the heap from
+// one parse to the next; much larger ones go back to the system and come
+// back as fresh pages that the kernel must clear, which cost a third of a
+// large parse.
+constexpr std::size_t MAX_DOUBLING = std::size_t{1} << 20;
 
 ArenaChunkFooter* empty_chunk() { return const_cast<ArenaChunkFooter*>(&EMPTY_CHUNK); }
 
@@ -88,8 +92,8 @@ ArenaChunkFooter* Allocator::new_chunk(std::size_t n, std::size_t align) {
 
   std::size_t usable = FIRST_CHUNK_USABLE;
   if (prev_usable != 0) {
-    std::size_t doubled = prev_usable + FOOTER_SIZE;
-    usable = (doubled <= MAX_DOUBLING ? doubled * 2 : doubled + MAX_DOUBLING) - FOOTER_SIZE;
+    std::size_t prev_size = prev_usable + FOOTER_SIZE;
+    usable = (prev_size < MAX_DOUBLING ? prev_size * 2 : MAX_DOUBLING) - FOOTER_SIZE;
   }
   if (usable < needed) usable = needed;
   std::size_t chunk_size;

@@ -73,14 +73,16 @@ void Parser::verify_parameter_modifiers(const Modifiers& modifiers, ModifierFlag
 }
 
 void Parser::reject_parameter_modifiers_in_js(const Modifiers& modifiers) {
-  each_outside(modifiers, ModifierFlags{},
-               [&](const Modifier& m) { push_error(diagnostics::parameter_modifiers_in_js(m.span)); });
+  each_outside(modifiers, ModifierFlags{}, [&](const Modifier& m) {
+    push_error(diagnostics::parameter_modifiers_in_js(m.span));
+  });
 }
 
 void Parser::verify_method_modifiers(const Modifiers& modifiers) {
   each_inside(modifiers, ModifierFlags::DECLARE | ModifierFlags::READONLY, [&](const Modifier& m) {
-    push_error(m.kind == ModifierKind::Declare ? diagnostics::modifier_on_class_element_kind(m, true)
-                                               : diagnostics::modifier_only_on_property(m, true));
+    push_error(m.kind == ModifierKind::Declare
+                   ? diagnostics::modifier_on_class_element_kind(m, true)
+                   : diagnostics::modifier_only_on_property(m, true));
   });
 }
 

@@ -217,7 +217,7 @@ void ModuleRecordBuilder::visit_export_named_declaration(const ExportNamedDeclar
 }
 
 void ModuleRecordBuilder::classify(
-    const ExportEntry& entry, const absl::flat_hash_map<std::string_view, std::uint32_t>& first_import) {
+    const ExportEntry& entry, const NameMap<std::uint32_t>& first_import) {
   if (!entry.module_request.is_absent()) {
     if (entry.import_name.kind == ExportImportNameKind::AllButDefault) {
       record_.star_export_entries.push(entry);
@@ -252,7 +252,7 @@ void ModuleRecordBuilder::classify(
 }
 
 ModuleRecord ModuleRecordBuilder::build(std::vector<ZyfDiagnostic>& errors) {
-  absl::flat_hash_map<std::string_view, std::uint32_t> first_import;
+  NameMap<std::uint32_t> first_import;
   if (!export_entries_.empty()) {
     first_import.reserve(record_.import_entries.size());
     for (std::uint32_t i = 0; i < record_.import_entries.size(); ++i) {

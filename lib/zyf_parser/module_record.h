@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "absl/container/flat_hash_map.h"
+#include "absl/hash/hash.h"
+#include "absl/strings/string_view.h"
 #include "zyf_allocator/allocator.h"
 #include "zyf_allocator/arena_str.h"
 #include "zyf_allocator/arena_vec.h"
@@ -20,6 +22,15 @@
 #include "zyf_span/span.h"
 
 namespace zyf {
+
+// Hashes a name's bytes with the container library's own string hash.
+struct NameHash {
+  std::size_t operator()(std::string_view text) const {
+    return absl::Hash<absl::string_view>{}(absl::string_view(text.data(), text.size()));
+  }
+};
+template <class Value>
+using NameMap = absl::flat_hash_map<std::string_view, Value, NameHash>;
 
 struct BindingPattern;
 struct ExportNamedDeclaration;
@@ -195,13 +206,13 @@ static_assert(sizeof(DuplicateExport) == 24);
 
 struct ModuleRecord {
   // Specifier text -> every declaration naming it, in source order.
-  absl::flat_hash_map<std::string_view, ArenaVec<RequestedModule>> requested_modules;
+  NameMap<ArenaVec<RequestedModule>> requested_modules;
   ArenaVec<ImportEntry> import_entries;
   ArenaVec<ExportEntry> local_export_entries;
   ArenaVec<ExportEntry> indirect_export_entries;
   ArenaVec<ExportEntry> star_export_entries;
   // Exported name -> the span of its most recent export.
-  absl::flat_hash_map<std::string_view, Span> exported_bindings;
+  NameMap<Span> exported_bindings;
   ArenaVec<DynamicImportEntry> dynamic_imports;
   ArenaVec<Span> import_metas;
   bool has_module_syntax = false;
@@ -262,7 +273,7 @@ class ModuleRecordBuilder {
   void add_declared_name(const ExportNamedDeclaration& declaration, Span span, NameSpan name,
                          bool is_type);
   void classify(const ExportEntry& entry,
-                const absl::flat_hash_map<std::string_view, std::uint32_t>& first_import);
+                const NameMap<std::uint32_t>& first_import);
 
   ArenaVec<ExportEntry> export_entries_;
   ArenaVec<DuplicateExport> exported_bindings_duplicate_;

@@ -1,6 +1,6 @@
 // zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
-//          [--tree] [--module-record] [--no-preserve-parens] [--return-outside-functions] [--v8-intrinsics]
-//          [--use-strict] FILE
+//          [--tree] [--module-record] [--no-preserve-parens]
+//          [--return-outside-functions] [--v8-intrinsics] [--use-strict] FILE
 // zyf-dump --batch LISTFILE
 // Without --tokens the file is parsed and its errors printed. --batch parses
 // every file that LISTFILE names, one per line, and prints one result line
@@ -19,8 +19,9 @@ namespace {
 
 int usage() {
   std::cerr << "usage: zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] "
-               "[--source-type script|module|unambiguous] [--tree] [--module-record] [--no-preserve-parens] "
-               "[--return-outside-functions] [--v8-intrinsics] [--use-strict] FILE\n"
+               "[--source-type script|module|unambiguous] [--tree] [--module-record] "
+               "[--no-preserve-parens] [--return-outside-functions] [--v8-intrinsics] "
+               "[--use-strict] FILE\n"
                "       zyf-dump --batch LISTFILE\n";
   return 2;
 }

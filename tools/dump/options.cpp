@@ -68,7 +68,9 @@ bool load_input(const char* path, const Options& options, Input& input) {
   if (input.text.size() >= 0xFFFFFFFFull || !is_valid_utf8(input.text)) return false;
   input.source_type = options.lang ? *options.lang
                                    : SourceType::from_path(input.path).value_or(SourceType::js());
-  if (options.module_kind) input.source_type = input.source_type.with_module_kind(*options.module_kind);
+  if (options.module_kind) {
+    input.source_type = input.source_type.with_module_kind(*options.module_kind);
+  }
   input.tree = options.tree;
   input.module_record = options.module_record;
   input.preserve_parens = options.preserve_parens;

@@ -15,6 +15,12 @@ bool can_begin_member_name(Kind kind) {
          kind == Kind::LBrack || kind == Kind::Star || kind == Kind::PrivateIdentifier;
 }
 
+void reject_decorators(Parser& p, const ArenaVec<Decorator>& decorators) {
+  for (const Decorator& d : decorators) {
+    p.push_error(diagnostics::decorators_not_valid_here(d.span));
+  }
+}
+
 // The `static` written after a `readonly` in an index signature's modifiers.
 const Modifier* static_after_readonly(const Modifiers& modifiers) {
   bool readonly_seen = false;
@@ -28,19 +34,19 @@ const Modifier* static_after_readonly(const Modifiers& modifiers) {
 // What a class that is not parsed stands for: no name, no members.
 ArenaBox<Class> empty_class(Parser& p, ClassType type) {
   ClassBody* body = p.alloc(ClassBody{.span = Span{0, 0}, .body = p.new_vec<ClassElement>()});
-  return ArenaBox<Class>{p.alloc(Class{.span = Span{0, 0},
-                                       .decorators = p.new_vec<Decorator>(),
-                                       .id = BindingIdentifier::absent(),
-                                       .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
-                                       .superClass = Expression::absent(),
-                                       .superTypeArguments =
-                                           ArenaBox<TSTypeParameterInstantiation>::none(),
-                                       .implements = p.new_vec<TSClassImplements>(),
-                                       .body = ArenaBox<ClassBody>{body},
-                                       .scope_id = 0,
-                                       .type = type,
-                                       .abstract = false,
-                                       .declare = false})};
+  return ArenaBox<Class>{p.alloc(Class{
+      .span = Span{0, 0},
+      .decorators = p.new_vec<Decorator>(),
+      .id = BindingIdentifier::absent(),
+      .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
+      .superClass = Expression::absent(),
+      .superTypeArguments = ArenaBox<TSTypeParameterInstantiation>::none(),
+      .implements = p.new_vec<TSClassImplements>(),
+      .body = ArenaBox<ClassBody>{body},
+      .scope_id = 0,
+      .type = type,
+      .abstract = false,
+      .declare = false})};
 }
 
 }  // namespace
@@ -51,7 +57,7 @@ ArenaBox<Class> Parser::parse_class(std::uint32_t start, ClassType type, const M
   DepthGuard guard(*this);
   if (guard.exceeded()) return empty_class(*this, type);
   advance(Kind::Class);
-  if (type == ClassType::ClassExpression && !decorators.is_absent() && !decorators.empty()) {
+  if (type == ClassType::ClassExpression && !decorators.empty()) {
     start = decorators[0].span.start;
   }
   // A missing name is no error here: whether one is needed is decided later.
@@ -112,7 +118,8 @@ ArenaBox<Class> Parser::parse_class(std::uint32_t start, ClassType type, const M
 Statement Parser::parse_class_statement(std::uint32_t start, StatementContext statement_context,
                                         const Modifiers& modifiers,
                                         ArenaVec<Decorator> decorators) {
-  ArenaBox<Class> declaration = parse_class(start, ClassType::ClassDeclaration, modifiers, decorators);
+  ArenaBox<Class> declaration =
+      parse_class(start, ClassType::ClassDeclaration, modifiers, decorators);
   if (is_single_statement_context(statement_context)) {
     push_error(diagnostics::invalid_class_declaration(
         Span{declaration->span.start, declaration->body->span.start}));
@@ -175,7 +182,7 @@ ClassElement Parser::parse_class_member() {
   Modifiers modifiers = parse_class_element_modifiers(true, true);
 
   if (at(Kind::Static) && lexer.lookahead().kind == Kind::LCurly) {
-    for (const Decorator& d : decorators) push_error(diagnostics::decorators_not_valid_here(d.span));
+    reject_decorators(*this, decorators);
     reject_all_modifiers(modifiers);
     advance(Kind::Static);
     // A static block is its own function-like scope: `await` is reserved
@@ -198,7 +205,9 @@ ClassElement Parser::parse_class_member() {
         start, modifiers, decorators, is_abstract,
         kind == Kind::Get ? MethodDefinitionKind::Get : MethodDefinitionKind::Set);
   } else if (!modifiers.contains(ModifierKind::Static) && kind == Kind::Constructor) {
-    IdentifierName* name = alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
+    // A member name, which may be written with escapes: `c\u006fnstructor`.
+    IdentifierName* name =
+        alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
     bump_any();
     element = parse_class_constructor(start, PropertyKey::from(name), modifiers, decorators);
   } else if (!modifiers.contains(ModifierKind::Static) && kind == Kind::Str &&
@@ -210,7 +219,9 @@ ClassElement Parser::parse_class_member() {
     advance(Kind::Str);
     element = parse_class_constructor(start, PropertyKey::from(literal), modifiers, decorators);
   } else if (is_ts && at(Kind::LBrack) && is_ts_index_signature_start()) {
-    for (const Decorator& d : decorators) push_error(diagnostics::decorators_not_valid_here(d.span));
+    // Index signatures are TypeScript's: in JavaScript a `[` always opens a
+    // computed key, as in `[[a]]() {}`.
+    reject_decorators(*this, decorators);
     verify_index_signature_modifiers(modifiers, ModifierFlags::STATIC | ModifierFlags::READONLY);
     if (const Modifier* misplaced = static_after_readonly(modifiers)) {
       push_error(diagnostics::modifier_must_precede(*misplaced, ModifierKind::Readonly));

@@ -61,10 +61,37 @@ void check_field_name(Parser& p, const PropertyKey& key, bool computed, bool is_
   }
 }
 
+// The function of a constructor, method, getter or setter, from its `(` or `<`.
+ArenaBox<Function> parse_method_function(Parser& p, const Modifiers& modifiers, bool generator,
+                                         FunctionKind kind) {
+  return p.parse_function(p.cur_start(), BindingIdentifier::absent(),
+                          modifiers.contains(ModifierKind::Async), generator, kind,
+                          FormalParameterKind::UniqueFormalParameters, Modifiers::none());
+}
+
+MethodDefinition* new_method(Parser& p, std::uint32_t start, ArenaVec<Decorator> decorators,
+                             PropertyKeyResult key, ArenaBox<Function> function,
+                             MethodDefinitionKind kind, const Modifiers& modifiers, bool optional) {
+  return p.alloc(MethodDefinition{
+      .span = p.end_span(start),
+      .decorators = decorators,
+      .key = key.key,
+      .value = function,
+      .type = modifiers.contains(ModifierKind::Abstract)
+                  ? MethodDefinitionType::TSAbstractMethodDefinition
+                  : MethodDefinitionType::MethodDefinition,
+      .kind = kind,
+      .computed = key.computed,
+      .static_ = modifiers.contains(ModifierKind::Static),
+      .override = modifiers.contains(ModifierKind::Override),
+      .optional = optional,
+      .accessibility = accessibility_of(modifiers)});
+}
+
 }  // namespace
 
 PropertyKeyResult Parser::parse_class_element_name(const Modifiers& modifiers) {
-  if (modifiers.flags.intersects(ModifierFlags::TYPE_PARAM)) verify_class_member_modifiers(modifiers);
+  verify_class_member_modifiers(modifiers);
   if (!at(Kind::PrivateIdentifier)) return parse_property_key();
   Span span = cur_span();
   std::string_view name = current_string_value();
@@ -78,24 +105,14 @@ ClassElement Parser::parse_class_constructor(std::uint32_t start, PropertyKey ke
                                              const Modifiers& modifiers,
                                              ArenaVec<Decorator> decorators) {
   ArenaBox<Function> function =
-      parse_function(cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async),
-                     false, FunctionKind::ClassConstructor,
-                     FormalParameterKind::UniqueFormalParameters, Modifiers::none());
-  MethodDefinition* method = alloc(MethodDefinition{
-      .span = end_span(start),
-      .decorators = decorators,
-      .key = key,
-      .value = function,
-      .type = modifiers.contains(ModifierKind::Abstract) ? MethodDefinitionType::TSAbstractMethodDefinition
-                                                         : MethodDefinitionType::MethodDefinition,
-      .kind = MethodDefinitionKind::Constructor,
-      .computed = false,
-      .static_ = false,
-      .override = modifiers.contains(ModifierKind::Override),
-      .optional = false,
-      .accessibility = accessibility_of(modifiers)});
+      parse_method_function(*this, modifiers, false, FunctionKind::ClassConstructor);
+  MethodDefinition* method = new_method(*this, start, decorators, PropertyKeyResult{key, false},
+                                        function, MethodDefinitionKind::Constructor, modifiers,
+                                        false);
   check_method_definition(*method);
-  if (function->this_param) push_error(diagnostics::constructor_this_parameter(function->this_param->span));
+  if (function->this_param) {
+    push_error(diagnostics::constructor_this_parameter(function->this_param->span));
+  }
   if (function->typeParameters) {
     push_error(diagnostics::constructor_type_parameters(function->typeParameters->span));
   }
@@ -107,22 +124,9 @@ ClassElement Parser::parse_class_getter_setter(std::uint32_t start, const Modifi
                                                MethodDefinitionKind kind) {
   PropertyKeyResult key = parse_class_element_name(modifiers);
   ArenaBox<Function> function =
-      parse_function(cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async),
-                     false, FunctionKind::ClassMethod, FormalParameterKind::UniqueFormalParameters,
-                     Modifiers::none());
-  MethodDefinition* method = alloc(MethodDefinition{
-      .span = end_span(start),
-      .decorators = decorators,
-      .key = key.key,
-      .value = function,
-      .type = is_abstract ? MethodDefinitionType::TSAbstractMethodDefinition
-                          : MethodDefinitionType::MethodDefinition,
-      .kind = kind,
-      .computed = key.computed,
-      .static_ = modifiers.contains(ModifierKind::Static),
-      .override = modifiers.contains(ModifierKind::Override),
-      .optional = false,
-      .accessibility = accessibility_of(modifiers)});
+      parse_method_function(*this, modifiers, false, FunctionKind::ClassMethod);
+  MethodDefinition* method =
+      new_method(*this, start, decorators, key, function, kind, modifiers, false);
   check_method_definition(*method);
   if (kind == MethodDefinitionKind::Get) {
     check_getter(*function->params);
@@ -133,11 +137,10 @@ ClassElement Parser::parse_class_getter_setter(std::uint32_t start, const Modifi
     push_error(diagnostics::abstract_accessor_implementation(quoted_key(key.key, source_text),
                                                              key.key.span()));
   }
+  // Getters and setters take every modifier but these two.
   constexpr ModifierFlags NOT_ON_ACCESSORS = ModifierFlags::DECLARE | ModifierFlags::ASYNC;
-  if (modifiers.flags.intersects(NOT_ON_ACCESSORS)) {
-    verify_modifiers(modifiers, ModifierFlags{static_cast<std::uint16_t>(~NOT_ON_ACCESSORS.bits)},
-                     false);
-  }
+  verify_modifiers(modifiers, ModifierFlags{static_cast<std::uint16_t>(~NOT_ON_ACCESSORS.bits)},
+                   false);
   return ClassElement::from(method);
 }
 
@@ -166,25 +169,11 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
   }
 
   if (is_method) {
-    if (modifiers.flags.intersects(ModifierFlags::DECLARE | ModifierFlags::READONLY)) {
-      verify_method_modifiers(modifiers);
-    }
-    ArenaBox<Function> function = parse_function(
-        cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async), generator,
-        FunctionKind::ClassMethod, FormalParameterKind::UniqueFormalParameters, Modifiers::none());
-    MethodDefinition* method = alloc(MethodDefinition{
-        .span = end_span(start),
-        .decorators = decorators,
-        .key = key.key,
-        .value = function,
-        .type = is_abstract ? MethodDefinitionType::TSAbstractMethodDefinition
-                            : MethodDefinitionType::MethodDefinition,
-        .kind = MethodDefinitionKind::Method,
-        .computed = key.computed,
-        .static_ = is_static,
-        .override = modifiers.contains(ModifierKind::Override),
-        .optional = optional,
-        .accessibility = accessibility_of(modifiers)});
+    verify_method_modifiers(modifiers);
+    ArenaBox<Function> function =
+        parse_method_function(*this, modifiers, generator, FunctionKind::ClassMethod);
+    MethodDefinition* method = new_method(*this, start, decorators, key, function,
+                                          MethodDefinitionKind::Method, modifiers, optional);
     check_method_definition(*method);
     if (is_abstract && function->body) {
       push_error(diagnostics::abstract_method_implementation(quoted_key(key.key, source_text),
@@ -195,6 +184,7 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
 
   if (is_accessor) {
     if (optional) push_error(diagnostics::optional_accessor_property(question));
+    // An `accessor` field is a field: the same names are refused.
     check_field_name(*this, key.key, key.computed, is_static,
                      diagnostics::constructor_accessor_property);
     ArenaBox<TSTypeAnnotation> annotation =
@@ -202,11 +192,7 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
     Expression value = Expression::absent();
     if (eat(Kind::Eq)) value = parse_assignment_expression(true);
     asi();
-    constexpr ModifierFlags ACCESSOR_CONFLICTS =
-        ModifierFlags::ASYNC | ModifierFlags::CONST | ModifierFlags::DECLARE | ModifierFlags::IN |
-        ModifierFlags::READONLY | ModifierFlags::OUT | ModifierFlags::DEFAULT |
-        ModifierFlags::EXPORT;
-    if (modifiers.flags.intersects(ACCESSOR_CONFLICTS)) verify_accessor_modifiers(modifiers);
+    verify_accessor_modifiers(modifiers);
     return ClassElement::from(alloc(AccessorProperty{
         .span = end_span(start),
         .decorators = decorators,
@@ -243,8 +229,8 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
   }
   check_field_name(*this, key.key, key.computed, is_static, diagnostics::constructor_field);
   if (is_abstract && !value.is_absent()) {
-    push_error(
-        diagnostics::abstract_property_initializer(quoted_key(key.key, source_text), key.key.span()));
+    push_error(diagnostics::abstract_property_initializer(quoted_key(key.key, source_text),
+                                                          key.key.span()));
   }
   return ClassElement::from(alloc(PropertyDefinition{
       .span = end_span(start),

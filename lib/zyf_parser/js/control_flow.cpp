@@ -2,33 +2,32 @@
 // continue, return, throw, with and debugger. Checks that need scopes or
 // labels (a `break` outside a loop, duplicate `default` clauses, strict-mode
 // `with`) belong to semantic analysis.
+//
+// Every statement here may nest without bound, so each builds its node in
+// place in the arena and keeps its stack frame small.
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/statement_internal.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
 
 namespace {
 
-// Parses with `In` set (a `for` head clears it) and puts the flag back.
-template <class Parse>
-auto with_in(Parser& p, Parse parse) -> decltype(parse()) {
+// An expression parsed with `In` set (a `for` head clears it); the flag is
+// put back after.
+Expression parse_expression_with_in(Parser& p) {
   const ParserContext saved = p.context;
   p.set_context(ParserContext::In, true);
-  auto result = parse();
+  Expression expression = p.parse_expression();
   p.context = saved;
-  return result;
-}
-
-ArenaBox<TSTypeAnnotation> optional_type_annotation(Parser& p) {
-  if (!p.is_ts || !p.at(Kind::Colon)) return ArenaBox<TSTypeAnnotation>::none();
-  return p.parse_ts_type_annotation();
+  return expression;
 }
 
 // At `using` in a `for` head: a declaration when a binding follows on the
 // same line. `for (using of x)` iterates over the identifier `using`, while
 // `for (using of = a;;)` (and `of: T =` in TypeScript) declares `of`, as
 // does an escaped `o\u0066`, which is no `of` keyword.
-bool starts_for_using_declaration(Parser& p) {
+[[gnu::noinline]] bool starts_for_using_declaration(Parser& p) {
   LexerCheckpoint cp = p.lexer.checkpoint();
   const Token next = p.lexer.next_token();
   bool result = !next.is_on_new_line && kind_is_identifier_like(next.kind);
@@ -40,60 +39,90 @@ bool starts_for_using_declaration(Parser& p) {
   return result;
 }
 
-// The `)` that closes a `for` head, with "Opened here" on its `(`.
-void expect_for_head_end(Parser& p, Span paren) {
-  if (!p.at(Kind::RParen)) {
-    p.set_fatal_error(diagnostics::expect_closing(kind_to_str(Kind::RParen),
-                                                  kind_to_str(p.cur_kind()), p.cur_span(), paren));
+// At `let` in a `for` head: a declaration unless what follows cannot start
+// a binding (`for (let in o)`, `for (let.x of y)` use the identifier).
+bool starts_for_let_declaration(Parser& p) {
+  const Kind next = p.lexer.lookahead().kind;
+  return next != Kind::In && next != Kind::Instanceof &&
+         (next == Kind::LBrack || next == Kind::LCurly || kind_is_identifier_name(next));
+}
+
+// The checks on a `for (... of` head whose left side is an expression.
+[[gnu::noinline]] void check_for_of_expression_head(Parser& p, Kind first_kind,
+                                                    bool first_escaped, bool is_await,
+                                                    Expression left) {
+  if (first_kind == Kind::Async && !is_await && left.is_identifier_reference() && !first_escaped) {
+    push_span_error(p, diagnostics::for_of_async, left.span());
   }
-  p.advance(Kind::RParen);
+  if (first_kind == Kind::Let) push_span_error(p, diagnostics::for_of_let, left.span());
+}
+
+[[gnu::noinline]] void check_for_loop_declaration(Parser& p, ForInit init) {
+  for (const VariableDeclarator& declarator : init.as_variable_declaration()->declarations) {
+    p.check_missing_initializer(declarator);
+  }
+}
+
+// A `for` head that declares with `const`, `var` or `let`.
+Statement parse_for_declaration_head(Parser& p, std::uint32_t start, Span paren, bool is_await) {
+  const std::uint32_t head_start = p.cur_start();
+  const Kind keyword = p.cur_kind();
+  const VariableDeclarationKind kind = keyword == Kind::Const ? VariableDeclarationKind::Const
+                                       : keyword == Kind::Var ? VariableDeclarationKind::Var
+                                                              : VariableDeclarationKind::Let;
+  p.advance(keyword);
+  return p.parse_for_variable_head(start, paren, head_start, kind, is_await);
 }
 
 }  // namespace
 
 Statement Parser::parse_if_statement() {
   const std::uint32_t start = cur_start();
+  IfStatement* node = new_node<IfStatement>(*this);
   advance(Kind::If);
-  Expression test = parse_paren_expression();
-  Statement consequent = parse_statement_list_item(StatementContext::If);
-  Statement alternate = Statement::absent();
+  node->test = parse_paren_expression();
+  node->consequent = parse_statement_list_item(StatementContext::If);
+  node->alternate = Statement::absent();
   if (at(Kind::Else)) {
     advance(Kind::Else);
-    alternate = parse_statement_list_item(StatementContext::If);
+    node->alternate = parse_statement_list_item(StatementContext::If);
   }
-  return Statement::from(alloc(IfStatement{
-      .span = end_span(start), .test = test, .consequent = consequent, .alternate = alternate}));
+  node->span = end_span(start);
+  return Statement::from(node);
 }
 
 Statement Parser::parse_while_statement() {
   const std::uint32_t start = cur_start();
+  WhileStatement* node = new_node<WhileStatement>(*this);
   advance(Kind::While);
-  Expression test = parse_paren_expression();
-  Statement body = parse_statement_list_item(StatementContext::While);
-  return Statement::from(
-      alloc(WhileStatement{.span = end_span(start), .test = test, .body = body}));
+  node->test = parse_paren_expression();
+  node->body = parse_statement_list_item(StatementContext::While);
+  node->span = end_span(start);
+  return Statement::from(node);
 }
 
 Statement Parser::parse_do_while_statement() {
   const std::uint32_t start = cur_start();
+  DoWhileStatement* node = new_node<DoWhileStatement>(*this);
   advance(Kind::Do);
-  Statement body = parse_statement_list_item(StatementContext::Do);
+  node->body = parse_statement_list_item(StatementContext::Do);
   expect(Kind::While);
-  Expression test = parse_paren_expression();
+  node->test = parse_paren_expression();
   // No semicolon is needed after `do ... while (...)`, not even on the
   // same line; one that is there belongs to the statement.
   eat(Kind::Semicolon);
-  return Statement::from(
-      alloc(DoWhileStatement{.span = end_span(start), .body = body, .test = test}));
+  node->span = end_span(start);
+  return Statement::from(node);
 }
 
 Statement Parser::parse_with_statement() {
   const std::uint32_t start = cur_start();
+  WithStatement* node = new_node<WithStatement>(*this);
   advance(Kind::With);
-  Expression object = parse_paren_expression();
-  Statement body = parse_statement_list_item(StatementContext::With);
-  return Statement::from(alloc(
-      WithStatement{.span = end_span(start), .object = object, .body = body, .scope_id = 0}));
+  node->object = parse_paren_expression();
+  node->body = parse_statement_list_item(StatementContext::With);
+  node->span = end_span(start);
+  return Statement::from(node);
 }
 
 Statement Parser::parse_for_statement() {
@@ -102,34 +131,23 @@ Statement Parser::parse_for_statement() {
   bool is_await = false;
   if (at(Kind::Await)) {
     is_await = true;
-    if (!in_context(ParserContext::Await)) push_error(diagnostics::await_outside_async(cur_span()));
+    if (!in_context(ParserContext::Await)) {
+      push_span_error(*this, diagnostics::await_outside_async, cur_span());
+    }
     advance(Kind::Await);
   }
   const Span paren = cur_span();
   expect(Kind::LParen);
 
-  const std::uint32_t head_start = cur_start();
   switch (cur_kind()) {
     case Kind::Const:
-      advance(Kind::Const);
-      return parse_for_variable_head(start, paren, head_start, VariableDeclarationKind::Const,
-                                     is_await);
     case Kind::Var:
-      advance(Kind::Var);
-      return parse_for_variable_head(start, paren, head_start, VariableDeclarationKind::Var,
-                                     is_await);
-    case Kind::Let: {
-      // `let` declares unless what follows cannot start a binding:
-      // `for (let in o)`, `for (let.x of y)` use the identifier.
-      const Kind next = lexer.lookahead().kind;
-      if (next != Kind::In && next != Kind::Instanceof &&
-          (next == Kind::LBrack || next == Kind::LCurly || kind_is_identifier_name(next))) {
-        advance(Kind::Let);
-        return parse_for_variable_head(start, paren, head_start, VariableDeclarationKind::Let,
-                                       is_await);
+      return parse_for_declaration_head(*this, start, paren, is_await);
+    case Kind::Let:
+      if (starts_for_let_declaration(*this)) {
+        return parse_for_declaration_head(*this, start, paren, is_await);
       }
       break;
-    }
     case Kind::Semicolon:
     case Kind::RParen:
       return parse_for_loop_rest(start, paren, ForInit::absent(), is_await);
@@ -154,11 +172,7 @@ Statement Parser::parse_for_statement() {
                              ForInOfLeft::from(expression_to_assignment_target(init)));
   }
   if (at(Kind::Of)) {
-    if (first_kind == Kind::Async && !is_await && init.is_identifier_reference() &&
-        !first_escaped) {
-      push_error(diagnostics::for_of_async(init.span()));
-    }
-    if (first_kind == Kind::Let) push_error(diagnostics::for_of_let(init.span()));
+    check_for_of_expression_head(*this, first_kind, first_escaped, is_await, init);
     return parse_for_of_rest(start, paren, is_await,
                              ForInOfLeft::from(expression_to_assignment_target(init)));
   }
@@ -170,18 +184,18 @@ Statement Parser::parse_for_variable_head(std::uint32_t start, Span paren,
                                           VariableDeclarationKind kind, bool is_await) {
   const ParserContext saved = context;
   set_context(ParserContext::In, false);
-  ArenaBox<VariableDeclaration> declaration =
-      parse_variable_declaration(declaration_start, kind, false, false);
+  VariableDeclaration* declaration =
+      parse_variable_declaration(declaration_start, kind, false, false).ptr;
   context = saved;
   if (at(Kind::In)) {
     return parse_for_in_rest(start, paren, is_await,
-                             ForInOfLeft::from_variable_declaration(declaration.ptr));
+                             ForInOfLeft::from_variable_declaration(declaration));
   }
   if (at(Kind::Of)) {
     return parse_for_of_rest(start, paren, is_await,
-                             ForInOfLeft::from_variable_declaration(declaration.ptr));
+                             ForInOfLeft::from_variable_declaration(declaration));
   }
-  return parse_for_loop_rest(start, paren, ForInit::from_variable_declaration(declaration.ptr),
+  return parse_for_loop_rest(start, paren, ForInit::from_variable_declaration(declaration),
                              is_await);
 }
 
@@ -189,81 +203,107 @@ Statement Parser::parse_for_using_head(std::uint32_t start, Span paren, bool is_
   // As in the other declaration heads, `in` ends the initializer here.
   const ParserContext saved = context;
   set_context(ParserContext::In, false);
-  VariableDeclaration declaration = parse_using_declaration(StatementContext::For);
+  VariableDeclaration* declaration = new_node<VariableDeclaration>(*this);
+  *declaration = parse_using_declaration(StatementContext::For);
   context = saved;
   if (at(Kind::In)) {
-    push_error(declaration.kind == VariableDeclarationKind::AwaitUsing
-                   ? diagnostics::for_in_await_using(declaration.span)
-                   : diagnostics::for_in_using(declaration.span));
-  }
-  VariableDeclaration* boxed = alloc(declaration);
-  if (at(Kind::In)) {
-    return parse_for_in_rest(start, paren, is_await, ForInOfLeft::from_variable_declaration(boxed));
+    push_span_error(*this,
+                    declaration->kind == VariableDeclarationKind::AwaitUsing
+                        ? diagnostics::for_in_await_using
+                        : diagnostics::for_in_using,
+                    declaration->span);
+    return parse_for_in_rest(start, paren, is_await,
+                             ForInOfLeft::from_variable_declaration(declaration));
   }
   if (at(Kind::Of)) {
-    return parse_for_of_rest(start, paren, is_await, ForInOfLeft::from_variable_declaration(boxed));
+    return parse_for_of_rest(start, paren, is_await,
+                             ForInOfLeft::from_variable_declaration(declaration));
   }
-  return parse_for_loop_rest(start, paren, ForInit::from_variable_declaration(boxed), is_await);
+  return parse_for_loop_rest(start, paren, ForInit::from_variable_declaration(declaration),
+                             is_await);
 }
 
 Statement Parser::parse_for_loop_rest(std::uint32_t start, Span paren, ForInit init,
                                       bool is_await) {
+  ForStatement* node = new_node<ForStatement>(*this);
+  node->init = init;
   expect(Kind::Semicolon);
-  if (init.is_variable_declaration()) {
-    for (const VariableDeclarator& declarator : init.as_variable_declaration()->declarations) {
-      check_missing_initializer(declarator);
-    }
-  }
-  Expression test = Expression::absent();
-  if (!at(Kind::RParen) && !at(Kind::Semicolon)) {
-    test = with_in(*this, [&] { return parse_expression(); });
-  }
+  if (init.is_variable_declaration()) check_for_loop_declaration(*this, init);
+  node->test = Expression::absent();
+  if (!at(Kind::RParen) && !at(Kind::Semicolon)) node->test = parse_expression_with_in(*this);
   expect(Kind::Semicolon);
-  Expression update = Expression::absent();
-  if (!at(Kind::RParen)) update = with_in(*this, [&] { return parse_expression(); });
-  expect_for_head_end(*this, paren);
-  if (is_await) push_error(diagnostics::for_await_not_of(end_span(start)));
-  Statement body = parse_statement_list_item(StatementContext::For);
-  return Statement::from(alloc(ForStatement{.span = end_span(start),
-                                            .init = init,
-                                            .test = test,
-                                            .update = update,
-                                            .body = body,
-                                            .scope_id = 0}));
+  node->update = Expression::absent();
+  if (!at(Kind::RParen)) node->update = parse_expression_with_in(*this);
+  expect_closing_token(*this, Kind::RParen, paren);
+  if (is_await) push_span_error(*this, diagnostics::for_await_not_of, end_span(start));
+  node->body = parse_statement_list_item(StatementContext::For);
+  node->span = end_span(start);
+  return Statement::from(node);
 }
 
 Statement Parser::parse_for_in_rest(std::uint32_t start, Span paren, bool is_await,
                                     ForInOfLeft left) {
+  ForInStatement* node = new_node<ForInStatement>(*this);
+  node->left = left;
   advance(Kind::In);
-  Expression right = parse_expression();
-  expect_for_head_end(*this, paren);
-  if (is_await) push_error(diagnostics::for_await_not_of(end_span(start)));
-  Statement body = parse_statement_list_item(StatementContext::For);
-  return Statement::from(alloc(ForInStatement{
-      .span = end_span(start), .left = left, .right = right, .body = body, .scope_id = 0}));
+  node->right = parse_expression();
+  expect_closing_token(*this, Kind::RParen, paren);
+  if (is_await) push_span_error(*this, diagnostics::for_await_not_of, end_span(start));
+  node->body = parse_statement_list_item(StatementContext::For);
+  node->span = end_span(start);
+  return Statement::from(node);
 }
 
 Statement Parser::parse_for_of_rest(std::uint32_t start, Span paren, bool is_await,
                                     ForInOfLeft left) {
+  ForOfStatement* node = new_node<ForOfStatement>(*this);
+  node->left = left;
+  node->await = is_await;
   advance(Kind::Of);
-  Expression right = parse_assignment_expression(true);
-  expect_for_head_end(*this, paren);
-  Statement body = parse_statement_list_item(StatementContext::For);
-  return Statement::from(alloc(ForOfStatement{.span = end_span(start),
-                                              .left = left,
-                                              .right = right,
-                                              .body = body,
-                                              .scope_id = 0,
-                                              .await = is_await}));
+  node->right = parse_assignment_expression(true);
+  expect_closing_token(*this, Kind::RParen, paren);
+  node->body = parse_statement_list_item(StatementContext::For);
+  node->span = end_span(start);
+  return Statement::from(node);
 }
+
+namespace {
+
+// The statements of one `case` or `default` clause.
+ArenaVec<Statement> parse_switch_clause_statements(Parser& p) {
+  ArenaVec<Statement> consequent = p.new_vec<Statement>();
+  while (!p.at(Kind::Case) && !p.at(Kind::Default) && !p.at(Kind::RCurly) && !p.at(Kind::Eof) &&
+         !p.at(Kind::Undetermined) && !p.has_fatal_error()) {
+    Statement statement = p.parse_statement_list_item(StatementContext::StatementList);
+    if (statement.is_variable_declaration() && statement.payload != 0) {
+      const VariableDeclaration* declaration = statement.as_variable_declaration();
+      if (declaration->kind == VariableDeclarationKind::Using ||
+          declaration->kind == VariableDeclarationKind::AwaitUsing) {
+        push_span_error(p, diagnostics::using_declaration_in_case, declaration->span);
+      }
+    }
+    consequent.push(statement);
+  }
+  return consequent;
+}
+
+[[gnu::cold, gnu::noinline]] void report_missing_switch_clause(Parser& p,
+                                                               ArenaVec<SwitchCase>& cases) {
+  p.set_fatal_error(diagnostics::expect_switch_clause(p.cur_span()));
+  cases.push(SwitchCase{
+      .span = Span{0, 0}, .test = Expression::absent(), .consequent = p.new_vec<Statement>()});
+}
+
+}  // namespace
 
 Statement Parser::parse_switch_statement() {
   const std::uint32_t start = cur_start();
+  SwitchStatement* node = new_node<SwitchStatement>(*this);
   advance(Kind::Switch);
-  Expression discriminant = parse_paren_expression();
+  node->discriminant = parse_paren_expression();
   const Span open = cur_span();
   expect(Kind::LCurly);
-  ArenaVec<SwitchCase> cases = new_vec<SwitchCase>();
+  node->cases = new_vec<SwitchCase>();
   while (!at(Kind::Eof) && !at(Kind::Undetermined) && !at(Kind::RCurly) && !has_fatal_error()) {
     const std::uint32_t clause_start = cur_start();
     Expression test = Expression::absent();
@@ -273,74 +313,56 @@ Statement Parser::parse_switch_statement() {
     } else if (at(Kind::Default)) {
       advance(Kind::Default);
     } else {
-      set_fatal_error(diagnostics::expect_switch_clause(cur_span()));
-      cases.push(SwitchCase{
-          .span = Span{0, 0}, .test = Expression::absent(), .consequent = new_vec<Statement>()});
+      report_missing_switch_clause(*this, node->cases);
       break;
     }
     expect(Kind::Colon);
-    ArenaVec<Statement> consequent = new_vec<Statement>();
-    while (!at(Kind::Case) && !at(Kind::Default) && !at(Kind::RCurly) && !at(Kind::Eof) &&
-           !at(Kind::Undetermined) && !has_fatal_error()) {
-      Statement statement = parse_statement_list_item(StatementContext::StatementList);
-      if (statement.is_variable_declaration() && statement.payload != 0) {
-        const VariableDeclaration* declaration = statement.as_variable_declaration();
-        if (declaration->kind == VariableDeclarationKind::Using ||
-            declaration->kind == VariableDeclarationKind::AwaitUsing) {
-          push_error(diagnostics::using_declaration_in_case(declaration->span));
-        }
-      }
-      consequent.push(statement);
-    }
-    cases.push(
+    ArenaVec<Statement> consequent = parse_switch_clause_statements(*this);
+    node->cases.push(
         SwitchCase{.span = end_span(clause_start), .test = test, .consequent = consequent});
   }
-  if (!at(Kind::RCurly)) {
-    set_fatal_error(diagnostics::expect_closing(kind_to_str(Kind::RCurly), kind_to_str(cur_kind()),
-                                                cur_span(), open));
-  }
-  advance(Kind::RCurly);
-  return Statement::from(alloc(SwitchStatement{.span = end_span(start),
-                                               .discriminant = discriminant,
-                                               .cases = cases,
-                                               .scope_id = 0}));
+  expect_closing_token(*this, Kind::RCurly, open);
+  node->span = end_span(start);
+  return Statement::from(node);
 }
 
 Statement Parser::parse_try_statement() {
   const std::uint32_t start = cur_start();
+  TryStatement* node = new_node<TryStatement>(*this);
   advance(Kind::Try);
-  ArenaBox<BlockStatement> block = parse_block_statement();
-  ArenaBox<CatchClause> handler = ArenaBox<CatchClause>::none();
-  ArenaBox<BlockStatement> finalizer = ArenaBox<BlockStatement>::none();
-  if (at(Kind::Catch)) handler = parse_catch_clause();
+  node->block = parse_block_statement();
+  node->handler = ArenaBox<CatchClause>::none();
+  node->finalizer = ArenaBox<BlockStatement>::none();
+  if (at(Kind::Catch)) node->handler = parse_catch_clause();
   if (at(Kind::Finally)) {
     advance(Kind::Finally);
-    finalizer = parse_block_statement();
+    node->finalizer = parse_block_statement();
   }
-  if (!handler && !finalizer) {
-    push_error(diagnostics::missing_catch_or_finally(Span::at(block->span.end)));
+  if (!node->handler && !node->finalizer) {
+    push_span_error(*this, diagnostics::missing_catch_or_finally, Span::at(node->block->span.end));
   }
-  return Statement::from(alloc(TryStatement{
-      .span = end_span(start), .block = block, .handler = handler, .finalizer = finalizer}));
+  node->span = end_span(start);
+  return Statement::from(node);
 }
 
 ArenaBox<CatchClause> Parser::parse_catch_clause() {
   const std::uint32_t start = cur_start();
+  CatchClause* node = new_node<CatchClause>(*this);
   advance(Kind::Catch);
-  CatchParameter param = CatchParameter::absent();
+  node->param = CatchParameter::absent();
   if (at(Kind::LParen)) {
     advance(Kind::LParen);
-    BindingPattern pattern = parse_binding_pattern();
-    ArenaBox<TSTypeAnnotation> annotation = optional_type_annotation(*this);
-    const std::uint32_t param_end = annotation ? annotation->span.end : pattern.span().end;
+    node->param.pattern = parse_binding_pattern();
+    node->param.typeAnnotation = optional_type_annotation(*this);
+    const Span pattern = node->param.pattern.span();
+    node->param.span = Span{pattern.start, node->param.typeAnnotation
+                                               ? node->param.typeAnnotation->span.end
+                                               : pattern.end};
     expect(Kind::RParen);
-    param = CatchParameter{.span = Span{pattern.span().start, param_end},
-                           .pattern = pattern,
-                           .typeAnnotation = annotation};
   }
-  ArenaBox<BlockStatement> body = parse_block_statement();
-  return ArenaBox<CatchClause>{alloc(
-      CatchClause{.span = end_span(start), .param = param, .body = body, .scope_id = 0})};
+  node->body = parse_block_statement();
+  node->span = end_span(start);
+  return ArenaBox<CatchClause>{node};
 }
 
 Statement Parser::parse_break_or_continue_statement() {
@@ -360,28 +382,34 @@ Statement Parser::parse_break_or_continue_statement() {
 
 Statement Parser::parse_return_statement() {
   const std::uint32_t start = cur_start();
+  ReturnStatement* node = new_node<ReturnStatement>(*this);
   advance(Kind::Return);
-  Expression argument = Expression::absent();
+  node->argument = Expression::absent();
   if (at(Kind::Semicolon)) {
     advance(Kind::Semicolon);
   } else if (!at(Kind::Eof) && !at(Kind::RCurly) && !token.is_on_new_line) {
-    argument = with_in(*this, [&] { return parse_expression(); });
+    node->argument = parse_expression_with_in(*this);
     asi();
   }
   if (!in_context(ParserContext::Return)) {
-    push_error(diagnostics::return_outside_function(Span{start, start + 6}));
+    push_span_error(*this, diagnostics::return_outside_function, Span{start, start + 6});
   }
-  return Statement::from(alloc(ReturnStatement{.span = end_span(start), .argument = argument}));
+  node->span = end_span(start);
+  return Statement::from(node);
 }
 
 Statement Parser::parse_throw_statement() {
   const std::uint32_t start = cur_start();
+  ThrowStatement* node = new_node<ThrowStatement>(*this);
   const Span keyword = cur_span();
   advance(Kind::Throw);
-  if (token.is_on_new_line) push_error(diagnostics::illegal_newline(keyword, cur_span()));
-  Expression argument = parse_expression();
+  if (token.is_on_new_line) [[unlikely]] {
+    push_error(diagnostics::illegal_newline(keyword, cur_span()));
+  }
+  node->argument = parse_expression();
   asi();
-  return Statement::from(alloc(ThrowStatement{.span = end_span(start), .argument = argument}));
+  node->span = end_span(start);
+  return Statement::from(node);
 }
 
 Statement Parser::parse_debugger_statement() {

@@ -2,6 +2,7 @@
 // the TypeScript overloads and `declare function` forms share one routine
 // for what follows the name.
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/statement_internal.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
@@ -11,7 +12,8 @@ namespace {
 // The flags a function sets for its inside and puts back after it; the
 // others (Return, Decorator, DisallowConditionalTypes, Ambient) keep what
 // its parameters and body left.
-constexpr ParserContext FUNCTION_FLAGS = ParserContext::In | ParserContext::Yield | ParserContext::Await;
+constexpr ParserContext FUNCTION_FLAGS =
+    ParserContext::In | ParserContext::Yield | ParserContext::Await;
 
 FunctionType stored_type(FunctionKind kind, bool has_body) {
   switch (kind) {
@@ -31,6 +33,39 @@ FunctionType stored_type(FunctionKind kind, bool has_body) {
   return FunctionType::FunctionExpression;
 }
 
+// What follows a function's parameters and body: the missing-body error,
+// the ambient-implementation error and the modifier check. Out of line:
+// the function parser recurses through bodies and keeps its frame small.
+[[gnu::noinline]] bool finish_function(Parser& p, Function* node, std::uint32_t start,
+                                       FunctionKind kind, ParserContext saved,
+                                       const Modifiers& modifiers) {
+  if (!node->body) {
+    if (!p.is_ts || kind == FunctionKind::ObjectMethod) {
+      p.set_fatal_error(diagnostics::expect_function_body(p.end_span(start)));
+      return false;
+    }
+    // A body-less overload or declaration ends like a statement.
+    p.asi();
+  }
+  if (has(saved, ParserContext::Ambient) && node->body &&
+      modifiers.contains(ModifierKind::Declare)) {
+    p.push_error(diagnostics::implementation_in_ambient(Span::at(node->body->span.start)));
+  }
+  const ModifierFlags allowed = ModifierFlags::DECLARE | ModifierFlags::ASYNC;
+  if ((modifiers.flags.bits & ~allowed.bits) != 0) p.verify_modifiers(modifiers, allowed, true);
+  return true;
+}
+
+// The return type after `:`, with conditional types allowed again inside it.
+[[gnu::noinline]] ArenaBox<TSTypeAnnotation> parse_function_return_type(Parser& p) {
+  p.advance(Kind::Colon);
+  const bool disallow = p.in_context(ParserContext::DisallowConditionalTypes);
+  p.set_context(ParserContext::DisallowConditionalTypes, false);
+  ArenaBox<TSTypeAnnotation> return_type = p.parse_ts_return_type();
+  p.set_context(ParserContext::DisallowConditionalTypes, disallow);
+  return return_type;
+}
+
 }  // namespace
 
 ArenaBox<Function> Parser::parse_function(std::uint32_t start, BindingIdentifier id, bool is_async,
@@ -42,50 +77,30 @@ ArenaBox<Function> Parser::parse_function(std::uint32_t start, BindingIdentifier
   set_context(ParserContext::Yield, generator);
   set_context(ParserContext::Await, is_async);
 
-  ArenaBox<TSTypeParameterDeclaration> type_parameters =
-      is_ts && at(Kind::LAngle) ? parse_ts_type_parameters()
-                                : ArenaBox<TSTypeParameterDeclaration>::none();
-  FormalParametersResult params = parse_formal_parameters(kind, parameter_kind);
-  ArenaBox<TSTypeAnnotation> return_type = ArenaBox<TSTypeAnnotation>::none();
-  if (is_ts && at(Kind::Colon)) {
-    advance(Kind::Colon);
-    // Inside a return type a conditional type is a type again.
-    const bool disallow = in_context(ParserContext::DisallowConditionalTypes);
-    set_context(ParserContext::DisallowConditionalTypes, false);
-    return_type = parse_ts_return_type();
-    set_context(ParserContext::DisallowConditionalTypes, disallow);
-  }
-  ArenaBox<FunctionBody> body = ArenaBox<FunctionBody>::none();
-  if (kind == FunctionKind::Expression || at(Kind::LCurly)) body = parse_function_body();
+  Function* node = new_node<Function>(*this);
+  node->id = id;
+  node->typeParameters = is_ts && at(Kind::LAngle) ? parse_ts_type_parameters()
+                                                  : ArenaBox<TSTypeParameterDeclaration>::none();
+  const FormalParametersResult params = parse_formal_parameters(kind, parameter_kind);
+  node->this_param = params.this_param;
+  node->params = params.params;
+  node->returnType = is_ts && at(Kind::Colon) ? parse_function_return_type(*this)
+                                              : ArenaBox<TSTypeAnnotation>::none();
+  node->body = kind == FunctionKind::Expression || at(Kind::LCurly)
+                   ? parse_function_body()
+                   : ArenaBox<FunctionBody>::none();
   context = (context & ~FUNCTION_FLAGS) | (saved & FUNCTION_FLAGS);
 
-  if (!body) {
-    if (!is_ts || kind == FunctionKind::ObjectMethod) {
-      return fatal_error<ArenaBox<Function>>(diagnostics::expect_function_body(end_span(start)));
-    }
-    // A body-less overload or declaration ends like a statement.
-    asi();
+  if (!finish_function(*this, node, start, kind, saved, modifiers)) {
+    return placeholder<ArenaBox<Function>>();
   }
-  if (has(saved, ParserContext::Ambient) && body && modifiers.contains(ModifierKind::Declare)) {
-    push_error(diagnostics::implementation_in_ambient(Span::at(body->span.start)));
-  }
-  const ModifierFlags allowed = ModifierFlags::DECLARE | ModifierFlags::ASYNC;
-  if ((modifiers.flags.bits & ~allowed.bits) != 0) verify_modifiers(modifiers, allowed, true);
-
-  return ArenaBox<Function>{alloc(Function{.span = end_span(start),
-                                           .id = id,
-                                           .typeParameters = type_parameters,
-                                           .this_param = params.this_param,
-                                           .params = params.params,
-                                           .returnType = return_type,
-                                           .body = body,
-                                           .scope_id = 0,
-                                           .type = stored_type(kind, static_cast<bool>(body)),
-                                           .generator = generator,
-                                           .async = is_async,
-                                           .declare = modifiers.contains(ModifierKind::Declare),
-                                           .pure = false,
-                                           .parenthesized = false})};
+  node->span = end_span(start);
+  node->scope_id = 0;
+  node->type = stored_type(kind, static_cast<bool>(node->body));
+  node->generator = generator;
+  node->async = is_async;
+  node->declare = modifiers.contains(ModifierKind::Declare);
+  return ArenaBox<Function>{node};
 }
 
 BindingIdentifier Parser::parse_function_id(FunctionKind kind, bool is_async, bool generator) {
@@ -121,39 +136,48 @@ ArenaBox<Function> Parser::parse_function_declaration(std::uint32_t start, bool 
                                                       FunctionKind kind) {
   expect(Kind::Function);
   const bool generator = eat(Kind::Star);
-  BindingIdentifier id = parse_function_id(kind, is_async, generator);
+  const BindingIdentifier id = parse_function_id(kind, is_async, generator);
   return parse_function(start, id, is_async, generator, kind,
-                        FormalParameterKind::FormalParameter, Modifiers::none());
+                        FormalParameterKind::FormalParameter, NO_MODIFIERS);
 }
+
+namespace {
+
+[[gnu::noinline]] void check_single_statement_function(Parser& p, const Function& function,
+                                                       std::uint32_t start) {
+  const Span head{start, function.params->span.end};
+  if (function.async) {
+    push_span_error(p, diagnostics::async_function_declaration, head);
+  } else if (function.generator) {
+    push_span_error(p, diagnostics::generator_function_declaration, head);
+  }
+}
+
+}  // namespace
 
 Statement Parser::parse_function_declaration_statement(std::uint32_t start, bool is_async,
                                                        StatementContext statement_context) {
-  ArenaBox<Function> function = parse_function_declaration(start, is_async, FunctionKind::Declaration);
+  Function* function = parse_function_declaration(start, is_async, FunctionKind::Declaration).ptr;
   if (is_single_statement_context(statement_context)) {
-    const Span head{start, function->params->span.end};
-    if (is_async) {
-      push_error(diagnostics::async_function_declaration(head));
-    } else if (function->generator) {
-      push_error(diagnostics::generator_function_declaration(head));
-    }
+    check_single_statement_function(*this, *function, start);
   }
-  return Statement::from(function.ptr);
+  return Statement::from(function);
 }
 
 ArenaBox<FunctionBody> Parser::parse_function_body() {
   const Span open = cur_span();
+  // The body is a level of the tree of its own, between the function and
+  // its statements. Past the limit the fatal error ends the list at once.
+  DepthGuard guard(*this);
+  FunctionBody* node = new_node<FunctionBody>(*this);
   expect(Kind::LCurly);
   const ParserContext saved = context;
   set_context(ParserContext::Return, true);
-  DirectivesAndStatements body = parse_directives_and_statements(false);
+  parse_statement_list_into(*this, false, node->directives, node->statements);
   context = saved;
-  if (!at(Kind::RCurly)) {
-    set_fatal_error(diagnostics::expect_closing(kind_to_str(Kind::RCurly), kind_to_str(cur_kind()),
-                                                cur_span(), open));
-  }
-  advance(Kind::RCurly);
-  return ArenaBox<FunctionBody>{alloc(FunctionBody{
-      .span = end_span(open.start), .directives = body.directives, .statements = body.statements})};
+  expect_closing_token(*this, Kind::RCurly, open);
+  node->span = end_span(open.start);
+  return ArenaBox<FunctionBody>{node};
 }
 
 }  // namespace zyf

@@ -1,7 +1,6 @@
 // Import declarations: every clause form, the `source` and `defer` phases,
 // TypeScript `import type`, and the pieces the export parser shares with
 // them: specifier names, module export names and import attributes.
-#include "absl/container/flat_hash_map.h"
 #include "zyf_ast/queries.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/js/module_internal.h"
@@ -445,7 +444,7 @@ ArenaBox<WithClause> Parser::parse_with_clause() {
 
   if (attributes.size() > 1) {
     // Each repeated key is paired with the latest earlier one.
-    absl::flat_hash_map<std::string_view, Span> seen;
+    NameMap<Span> seen;
     for (const ImportAttribute& attribute : attributes) {
       std::string_view key = attribute.key.is_string_literal()
                                  ? attribute.key.string_literal.value.view()

@@ -46,7 +46,8 @@ PropertyKeyResult Parser::parse_property_key() {
   }
   if (kind_is_identifier_name(kind)) {
     // Any keyword names a property, escaped or not: `({ \u0069f: 1 })`.
-    IdentifierName* name = alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
+    IdentifierName* name =
+        alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
     bump_any();
     return {PropertyKey::from(name), false};
   }
@@ -58,7 +59,8 @@ ArenaBox<SpreadElement> Parser::parse_spread_element() {
   std::uint32_t start = cur_start();
   advance(Kind::Dot3);
   Expression argument = parse_assignment_expression(true);
-  return ArenaBox<SpreadElement>{alloc(SpreadElement{.span = end_span(start), .argument = argument})};
+  return ArenaBox<SpreadElement>{
+      alloc(SpreadElement{.span = end_span(start), .argument = argument})};
 }
 
 ArenaBox<ObjectExpression> Parser::parse_object_expression() {
@@ -95,8 +97,8 @@ ObjectLiteralEntry Parser::parse_object_property_definition() {
   Modifiers modifiers = parse_class_element_modifiers(false, false);
   Kind kind = token.kind;
   if ((kind == Kind::Get || kind == Kind::Set) && try_parse_modifier()) {
-    return parse_object_getter_setter(start, kind == Kind::Get ? PropertyKind::Get : PropertyKind::Set,
-                                      modifiers);
+    PropertyKind accessor = kind == Kind::Get ? PropertyKind::Get : PropertyKind::Set;
+    return parse_object_getter_setter(start, accessor, modifiers);
   }
   bool generator = eat(Kind::Star);
   bool may_shorthand = !generator && may_be_shorthand(*this, token.kind);
@@ -105,10 +107,10 @@ ObjectLiteralEntry Parser::parse_object_property_definition() {
   Expression value;
   if (generator || at(Kind::LParen) || at(Kind::LAngle)) {
     verify_modifiers(modifiers, ModifierFlags::ASYNC, true);
-    ArenaBox<Function> function =
-        parse_function(cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async),
-                       generator, FunctionKind::ObjectMethod,
-                       FormalParameterKind::UniqueFormalParameters, Modifiers::none());
+    ArenaBox<Function> function = parse_function(
+        cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async),
+        generator, FunctionKind::ObjectMethod, FormalParameterKind::UniqueFormalParameters,
+        Modifiers::none());
     return ObjectLiteralEntry::from(alloc(ObjectProperty{.span = end_span(start),
                                                          .key = key.key,
                                                          .value = Expression::from(function.ptr),

@@ -2,6 +2,7 @@
 // TypeScript signatures: the TypeScript `this` parameter, decorators and
 // parameter properties, defaults, and the rest parameter.
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/statement_internal.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
@@ -12,11 +13,6 @@ namespace {
 // parameter property.
 constexpr ModifierFlags PARAMETER_PROPERTY_FLAGS =
     ModifierFlags::ACCESSIBILITY | ModifierFlags::READONLY | ModifierFlags::OVERRIDE;
-
-ArenaBox<TSTypeAnnotation> optional_type_annotation(Parser& p) {
-  if (!p.is_ts || !p.at(Kind::Colon)) return ArenaBox<TSTypeAnnotation>::none();
-  return p.parse_ts_type_annotation();
-}
 
 Accessibility accessibility_of(const Modifiers& modifiers) {
   if (modifiers.contains(ModifierKind::Public)) return Accessibility::Public;
@@ -88,8 +84,8 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
       advance(Kind::Comma);
       if (at(Kind::RParen)) {
         if (rest && !in_context(ParserContext::Ambient)) {
-          push_error(
-              diagnostics::trailing_comma_not_allowed("A rest parameter or binding pattern", comma));
+          push_error(diagnostics::trailing_comma_not_allowed(
+              "A rest parameter or binding pattern", comma));
         }
         break;
       }

@@ -2,6 +2,7 @@
 // dispatch on the first token, labelled and expression statements, and the
 // no-side-effects annotation of a statement's leading comment.
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/statement_internal.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
@@ -10,20 +11,20 @@ namespace {
 
 // The statement becomes a directive when it is a string literal standing
 // alone: `("use strict")` starts before its string and is no directive.
-bool as_directive(Parser& p, Statement statement, Directive& directive) {
+// Out of line: only a prologue's statements come here.
+[[gnu::noinline]] bool take_directive(Parser& p, Statement statement,
+                                      ArenaVec<Directive>& directives) {
   if (!statement.is_expression_statement()) return false;
   const ExpressionStatement* node = statement.as_expression_statement();
   if (!node->expression.is_string_literal()) return false;
   const StringLiteral* literal = node->expression.as_string_literal();
   if (literal->span.start != node->span.start) return false;
   // The text between the quotes, escapes as written.
-  std::uint32_t inner_start = literal->span.start + 1;
-  std::uint32_t inner_len = literal->span.end - literal->span.start >= 2
-                                ? literal->span.end - literal->span.start - 2
-                                : 0;
-  directive = Directive{.span = node->span,
-                        .expression = *literal,
-                        .directive = p.str(p.source_text.substr(inner_start, inner_len))};
+  const std::uint32_t length = literal->span.end - literal->span.start;
+  const std::string_view inner =
+      p.source_text.substr(literal->span.start + 1, length >= 2 ? length - 2 : 0);
+  directives.push(
+      Directive{.span = node->span, .expression = *literal, .directive = p.str(inner)});
   return true;
 }
 
@@ -54,7 +55,7 @@ void mark_declaration_pure(Declaration declaration) {
 
 // What a no-side-effects comment before a statement marks: the function
 // that the statement declares or exports.
-void apply_no_side_effects(Statement statement) {
+[[gnu::noinline]] void apply_no_side_effects(Statement statement) {
   if (statement.payload == 0) return;
   switch (statement.tag) {
     case Statement::Tag::VariableDeclaration:
@@ -83,164 +84,196 @@ void apply_no_side_effects(Statement statement) {
   }
 }
 
+// `const` declarations, and `const enum` in TypeScript.
+[[gnu::noinline]] Statement parse_const_statement(Parser& p, std::uint32_t start,
+                                                  StatementContext statement_context) {
+  p.advance(Kind::Const);
+  if (p.is_ts && p.at(Kind::Enum)) {
+    ArenaVec<Modifier> list = p.new_vec<Modifier>();
+    list.push(Modifier{.span = Span{start, p.prev_token_end}, .kind = ModifierKind::Const});
+    const Modifiers modifiers{list, ModifierFlags::CONST};
+    return Statement::from(Declaration::from(p.parse_ts_enum_declaration(start, modifiers).ptr));
+  }
+  return p.parse_lexical_declaration_statement(start, VariableDeclarationKind::Const,
+                                               statement_context);
+}
+
+// Decorators before a class or an export.
+[[gnu::noinline]] Statement parse_decorated_statement(Parser& p, std::uint32_t start,
+                                                      StatementContext statement_context) {
+  ArenaVec<Decorator> decorators = p.parse_decorators();
+  if (p.at(Kind::Export)) {
+    return p.parse_export_declaration(p.cur_start(), decorators, statement_context);
+  }
+  const Modifiers modifiers = p.parse_class_element_modifiers(false, false);
+  if (p.at(Kind::Class)) {
+    return p.parse_class_statement(start, statement_context, modifiers, decorators);
+  }
+  return p.unexpected<Statement>();
+}
+
+// A TypeScript declaration that starts with a modifier or a contextual
+// keyword. Its own modifiers decide its context: `declare` makes it ambient,
+// `async` lets it await.
+[[gnu::noinline]] Statement parse_ts_declaration_statement(Parser& p, std::uint32_t start) {
+  const ParserContext saved = p.context;
+  const Modifiers modifiers = p.parse_statement_modifiers();
+  p.context = saved & ~ParserContext::Await;
+  if (modifiers.contains(ModifierKind::Declare)) p.set_context(ParserContext::Ambient, true);
+  if (modifiers.contains(ModifierKind::Async)) p.set_context(ParserContext::Await, true);
+  Statement result =
+      Statement::from(p.parse_declaration(start, modifiers, p.new_vec<Decorator>()));
+  p.context = saved;
+  return result;
+}
+
+[[gnu::cold, gnu::noinline]] void report_unclosed(Parser& p, Kind closing, Span open) {
+  p.set_fatal_error(diagnostics::expect_closing(kind_to_str(closing), kind_to_str(p.cur_kind()),
+                                                p.cur_span(), open));
+}
+
 }  // namespace
 
-DirectivesAndStatements Parser::parse_directives_and_statements(bool top_level) {
-  DirectivesAndStatements result{new_vec<Directive>(), new_vec<Statement>()};
+[[gnu::noinline]] void push_span_error(Parser& p, ZyfDiagnostic (*make)(Span), Span span) {
+  p.push_error(make(span));
+}
+
+void expect_closing_token(Parser& p, Kind closing, Span open) {
+  if (!p.at(closing)) [[unlikely]] report_unclosed(p, closing, open);
+  p.advance(closing);
+}
+
+void parse_statement_list_into(Parser& p, bool top_level, ArenaVec<Directive>& directives,
+                               ArenaVec<Statement>& statements) {
+  directives = p.new_vec<Directive>();
+  statements = p.new_vec<Statement>();
   const auto at_list_end = [&] {
-    return at(Kind::Eof) || at(Kind::Undetermined) || has_fatal_error() ||
-           (!top_level && at(Kind::RCurly));
+    return p.at(Kind::Eof) || p.at(Kind::Undetermined) || p.has_fatal_error() ||
+           (!top_level && p.at(Kind::RCurly));
   };
-  if (at_list_end()) return result;
+  if (at_list_end()) return;
   const StatementContext statement_context =
       top_level ? StatementContext::TopLevelStatementList : StatementContext::StatementList;
   bool in_prologue = true;
   do {
-    Statement statement = parse_statement_list_item(statement_context);
+    Statement statement = p.parse_statement_list_item(statement_context);
     if (in_prologue) {
-      Directive directive;
-      if (as_directive(*this, statement, directive)) {
-        result.directives.push(directive);
-        continue;
-      }
+      if (take_directive(p, statement, directives)) continue;
       in_prologue = false;
     }
-    result.statements.push(statement);
+    statements.push(statement);
   } while (!at_list_end());
+}
+
+DirectivesAndStatements Parser::parse_directives_and_statements(bool top_level) {
+  DirectivesAndStatements result;
+  parse_statement_list_into(*this, top_level, result.directives, result.statements);
   return result;
 }
 
-Statement Parser::parse_statement_list_item(StatementContext statement_context) {
-  DepthGuard guard(*this);
-  if (guard.exceeded()) return placeholder<Statement>();
-  const bool no_side_effects = cur_has_no_side_effects_comment();
-  const std::uint32_t start = cur_start();
-  Statement result;
-  switch (cur_kind()) {
+namespace {
+
+[[gnu::noinline]] Statement parse_block_as_statement(Parser& p) {
+  return Statement::from(p.parse_block_statement().ptr);
+}
+
+[[gnu::noinline]] Statement parse_var_statement(Parser& p, std::uint32_t start) {
+  p.advance(Kind::Var);
+  return Statement::from(
+      p.parse_variable_declaration(start, VariableDeclarationKind::Var, true, false).ptr);
+}
+
+[[gnu::noinline]] Statement parse_empty_statement(Parser& p, std::uint32_t start) {
+  p.advance(Kind::Semicolon);
+  return Statement::from(p.alloc(EmptyStatement{.span = p.end_span(start)}));
+}
+
+// `async function` declares; anything else after `async` is an expression
+// or, in TypeScript, a declaration with modifiers.
+[[gnu::noinline]] Statement parse_async_statement(Parser& p, std::uint32_t start,
+                                                  StatementContext statement_context) {
+  const Token next = p.lexer.lookahead();
+  if (next.kind == Kind::Function && !next.is_on_new_line) {
+    p.advance(Kind::Async);
+    return p.parse_function_declaration_statement(start, true, statement_context);
+  }
+  if (p.is_ts && p.is_ts_declaration_start()) {
+    return Statement::from(p.parse_declaration_with_modifiers(start));
+  }
+  return p.parse_expression_or_labeled_statement();
+}
+
+// `import.meta` and `import(...)` are expressions.
+[[gnu::noinline]] Statement parse_import_statement(Parser& p, std::uint32_t start,
+                                                   StatementContext statement_context) {
+  const Kind next = p.lexer.lookahead().kind;
+  if (next == Kind::Dot || next == Kind::LParen) return p.parse_expression_or_labeled_statement();
+  p.advance(Kind::Import);
+  return p.parse_import_declaration(start,
+                                    statement_context == StatementContext::TopLevelStatementList);
+}
+
+// The statement that the current token starts. Every case ends in a call
+// in tail position, so that the recursion through nested statements keeps
+// no frame of this dispatch.
+[[gnu::noinline]] Statement dispatch_statement(Parser& p, StatementContext statement_context) {
+  const std::uint32_t start = p.cur_start();
+  switch (p.cur_kind()) {
     case Kind::LCurly:
-      result = Statement::from(parse_block_statement().ptr);
-      break;
+      return parse_block_as_statement(p);
     case Kind::Semicolon:
-      advance(Kind::Semicolon);
-      result = Statement::from(alloc(EmptyStatement{.span = end_span(start)}));
-      break;
+      return parse_empty_statement(p, start);
     case Kind::Var:
-      advance(Kind::Var);
-      result = Statement::from(
-          parse_variable_declaration(start, VariableDeclarationKind::Var, true, false).ptr);
-      break;
+      return parse_var_statement(p, start);
     case Kind::Let:
-      result = token.escaped ? parse_expression_or_labeled_statement()
-                             : parse_let_statement(statement_context);
-      break;
+      if (p.token.escaped) return p.parse_expression_or_labeled_statement();
+      return p.parse_let_statement(statement_context);
     case Kind::Const:
-      advance(Kind::Const);
-      if (is_ts && at(Kind::Enum)) {
-        ArenaVec<Modifier> list = new_vec<Modifier>();
-        list.push(Modifier{.span = Span{start, prev_token_end}, .kind = ModifierKind::Const});
-        Modifiers modifiers{list, ModifierFlags::CONST};
-        result = Statement::from(
-            Declaration::from(parse_ts_enum_declaration(start, modifiers).ptr));
-      } else {
-        result = parse_lexical_declaration_statement(start, VariableDeclarationKind::Const,
-                                                     statement_context);
-      }
-      break;
+      return parse_const_statement(p, start, statement_context);
     case Kind::Using:
-      result = is_identifier_or_brace_on_same_line() ? parse_using_statement(statement_context)
-                                                     : parse_expression_or_labeled_statement();
-      break;
+      if (p.is_identifier_or_brace_on_same_line()) {
+        return p.parse_using_statement(statement_context);
+      }
+      return p.parse_expression_or_labeled_statement();
     case Kind::Await:
-      result = is_await_using_declaration() ? parse_using_statement(statement_context)
-                                            : parse_expression_or_labeled_statement();
-      break;
+      if (p.is_await_using_declaration()) return p.parse_using_statement(statement_context);
+      return p.parse_expression_or_labeled_statement();
     case Kind::Function:
-      result = parse_function_declaration_statement(start, false, statement_context);
-      break;
-    case Kind::Async: {
-      ParserCheckpoint cp = checkpoint();
-      advance(Kind::Async);
-      if (at(Kind::Function) && !token.is_on_new_line) {
-        commit(std::move(cp));
-        result = parse_function_declaration_statement(start, true, statement_context);
-      } else {
-        rewind(std::move(cp));
-        if (is_ts && is_ts_declaration_start()) {
-          result = Statement::from(parse_declaration_with_modifiers(start));
-        } else {
-          result = parse_expression_or_labeled_statement();
-        }
-      }
-      break;
-    }
+      return p.parse_function_declaration_statement(start, false, statement_context);
+    case Kind::Async:
+      return parse_async_statement(p, start, statement_context);
     case Kind::Class:
-      result = parse_class_statement(start, statement_context, Modifiers::none(),
-                                     new_vec<Decorator>());
-      break;
-    case Kind::At: {
-      ArenaVec<Decorator> decorators = parse_decorators();
-      if (at(Kind::Export)) {
-        result = parse_export_declaration(cur_start(), decorators, statement_context);
-        break;
-      }
-      Modifiers modifiers = parse_class_element_modifiers(false, false);
-      if (at(Kind::Class)) {
-        result = parse_class_statement(start, statement_context, modifiers, decorators);
-      } else {
-        result = unexpected<Statement>();
-      }
-      break;
-    }
-    case Kind::Import: {
-      ParserCheckpoint cp = checkpoint();
-      advance(Kind::Import);
-      if (at(Kind::Dot) || at(Kind::LParen)) {
-        rewind(std::move(cp));
-        result = parse_expression_or_labeled_statement();
-      } else {
-        commit(std::move(cp));
-        result = parse_import_declaration(
-            start, statement_context == StatementContext::TopLevelStatementList);
-      }
-      break;
-    }
+      return p.parse_class_statement(start, statement_context, Modifiers::none(),
+                                     p.new_vec<Decorator>());
+    case Kind::At:
+      return parse_decorated_statement(p, start, statement_context);
+    case Kind::Import:
+      return parse_import_statement(p, start, statement_context);
     case Kind::Export:
-      result = parse_export_declaration(start, new_vec<Decorator>(), statement_context);
-      break;
+      return p.parse_export_declaration(start, p.new_vec<Decorator>(), statement_context);
     case Kind::If:
-      result = parse_if_statement();
-      break;
+      return p.parse_if_statement();
     case Kind::Do:
-      result = parse_do_while_statement();
-      break;
+      return p.parse_do_while_statement();
     case Kind::While:
-      result = parse_while_statement();
-      break;
+      return p.parse_while_statement();
     case Kind::For:
-      result = parse_for_statement();
-      break;
+      return p.parse_for_statement();
     case Kind::Switch:
-      result = parse_switch_statement();
-      break;
+      return p.parse_switch_statement();
     case Kind::Try:
-      result = parse_try_statement();
-      break;
+      return p.parse_try_statement();
     case Kind::With:
-      result = parse_with_statement();
-      break;
+      return p.parse_with_statement();
     case Kind::Break:
     case Kind::Continue:
-      result = parse_break_or_continue_statement();
-      break;
+      return p.parse_break_or_continue_statement();
     case Kind::Return:
-      result = parse_return_statement();
-      break;
+      return p.parse_return_statement();
     case Kind::Throw:
-      result = parse_throw_statement();
-      break;
+      return p.parse_throw_statement();
     case Kind::Debugger:
-      result = parse_debugger_statement();
-      break;
+      return p.parse_debugger_statement();
     case Kind::Enum:
     case Kind::Accessor:
     case Kind::Abstract:
@@ -255,62 +288,76 @@ Statement Parser::parse_statement_list_item(StatementContext statement_context) 
     case Kind::Protected:
     case Kind::Public:
     case Kind::Static:
-      if (is_ts && is_ts_declaration_start()) {
-        // The declaration's own modifiers decide its context: `declare`
-        // makes it ambient, `async` lets it await.
-        const ParserContext saved = context;
-        Modifiers modifiers = parse_statement_modifiers();
-        context = saved & ~ParserContext::Await;
-        if (modifiers.contains(ModifierKind::Declare)) set_context(ParserContext::Ambient, true);
-        if (modifiers.contains(ModifierKind::Async)) set_context(ParserContext::Await, true);
-        result = Statement::from(parse_declaration(start, modifiers, new_vec<Decorator>()));
-        context = saved;
-      } else {
-        result = parse_expression_or_labeled_statement();
-      }
-      break;
+      if (p.is_ts && p.is_ts_declaration_start()) return parse_ts_declaration_statement(p, start);
+      return p.parse_expression_or_labeled_statement();
     default:
-      result = parse_expression_or_labeled_statement();
-      break;
+      return p.parse_expression_or_labeled_statement();
   }
-  if (no_side_effects) [[unlikely]] apply_no_side_effects(result);
-  return result;
 }
 
-ArenaBox<BlockStatement> Parser::parse_block_statement() {
+// A statement after a no-side-effects comment: the function it declares or
+// exports is marked.
+[[gnu::cold, gnu::noinline]] Statement parse_annotated_statement(
+    Parser& p, StatementContext statement_context) {
+  Statement statement = dispatch_statement(p, statement_context);
+  apply_no_side_effects(statement);
+  return statement;
+}
+
+}  // namespace
+
+Statement Parser::parse_statement_list_item(StatementContext statement_context) {
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return placeholder<Statement>();
+  // The annotation is the current token's, read before any look ahead.
+  if (cur_has_no_side_effects_comment()) [[unlikely]] {
+    return parse_annotated_statement(*this, statement_context);
+  }
+  return dispatch_statement(*this, statement_context);
+}
+
+[[gnu::noinline]] ArenaBox<BlockStatement> Parser::parse_block_statement() {
   const Span open = cur_span();
+  BlockStatement* node = new_node<BlockStatement>(*this);
   expect(Kind::LCurly);
-  ArenaVec<Statement> body = new_vec<Statement>();
+  node->body = new_vec<Statement>();
   while (!at(Kind::Eof) && !at(Kind::Undetermined) && !at(Kind::RCurly) && !has_fatal_error()) {
-    body.push(parse_statement_list_item(StatementContext::StatementList));
+    node->body.push(parse_statement_list_item(StatementContext::StatementList));
   }
-  if (!at(Kind::RCurly)) {
-    set_fatal_error(diagnostics::expect_closing(kind_to_str(Kind::RCurly), kind_to_str(cur_kind()),
-                                                cur_span(), open));
-  }
-  advance(Kind::RCurly);
-  return ArenaBox<BlockStatement>{
-      alloc(BlockStatement{.span = end_span(open.start), .body = body, .scope_id = 0})};
+  expect_closing_token(*this, Kind::RCurly, open);
+  node->span = end_span(open.start);
+  return ArenaBox<BlockStatement>{node};
 }
 
-Statement Parser::parse_expression_or_labeled_statement() {
+namespace {
+
+[[gnu::noinline]] Statement parse_labeled_statement(Parser& p, std::uint32_t start,
+                                                    const IdentifierReference& identifier) {
+  LabeledStatement* node = new_node<LabeledStatement>(p);
+  node->label = LabelIdentifier{.span = identifier.span, .name = identifier.name};
+  p.advance(Kind::Colon);
+  node->body = p.parse_statement_list_item(StatementContext::Label);
+  node->span = p.end_span(start);
+  return Statement::from(node);
+}
+
+}  // namespace
+
+[[gnu::noinline]] Statement Parser::parse_expression_or_labeled_statement() {
   const std::uint32_t start = cur_start();
-  Expression expression = parse_expression();
+  const Expression expression = parse_expression();
   if (expression.is_identifier_reference() && at(Kind::Colon)) {
-    const IdentifierReference* identifier = expression.as_identifier_reference();
-    LabelIdentifier label{.span = identifier->span, .name = identifier->name};
-    advance(Kind::Colon);
-    Statement body = parse_statement_list_item(StatementContext::Label);
-    return Statement::from(
-        alloc(LabeledStatement{.span = end_span(start), .label = label, .body = body}));
+    return parse_labeled_statement(*this, start, *expression.as_identifier_reference());
   }
   return parse_expression_statement(start, expression);
 }
 
 Statement Parser::parse_expression_statement(std::uint32_t start, Expression expression) {
+  ExpressionStatement* node = new_node<ExpressionStatement>(*this);
+  node->expression = expression;
   asi();
-  return Statement::from(
-      alloc(ExpressionStatement{.span = end_span(start), .expression = expression}));
+  node->span = end_span(start);
+  return Statement::from(node);
 }
 
 }  // namespace zyf

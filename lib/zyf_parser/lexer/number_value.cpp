@@ -118,12 +118,12 @@ double parse_hex_digits_with_separators(std::string_view d) {
   return parse_power_of_two<true>(d, 4);
 }
 
-double parse_decimal_number(std::string_view text) {
+std::optional<double> parse_decimal_number(std::string_view text) {
   double value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
   if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-    zyf_abort("internal error: invalid decimal number text");
+    return std::nullopt;
   }
   if (ec == std::errc::result_out_of_range) {
     // from_chars leaves the value alone when it overflows or underflows.
@@ -132,9 +132,9 @@ double parse_decimal_number(std::string_view text) {
   return value;
 }
 
-double numeric_value(Kind kind, std::string_view text, bool has_separator) {
+std::optional<double> numeric_value(Kind kind, std::string_view text, bool has_separator) {
   switch (kind) {
-    case Kind::Decimal:
+    case Kind::Decimal: {
       if (text.size() <= 19) {
         std::uint64_t v = 0;
         for (char c : text) {
@@ -143,6 +143,7 @@ double numeric_value(Kind kind, std::string_view text, bool has_separator) {
         return static_cast<double>(v);
       }
       [[fallthrough]];
+    }
     case Kind::Float:
     case Kind::PositiveExponential:
     case Kind::NegativeExponential:

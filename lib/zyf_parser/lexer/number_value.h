@@ -3,6 +3,7 @@
 // length) and the decimal digits of big integers.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "zyf_allocator/allocator.h"
@@ -19,12 +20,13 @@ double parse_binary_digits_with_separators(std::string_view digits);
 double parse_octal_digits_with_separators(std::string_view digits);
 double parse_hex_digits_with_separators(std::string_view digits);
 // A decimal integer, fraction or exponent text without `_` ("1", ".5",
-// "1.", "1e-7"); aborts on a text the lexer cannot have produced.
-double parse_decimal_number(std::string_view text);
+// "1.", "1e-7"); absent for any other text.
+std::optional<double> parse_decimal_number(std::string_view text);
 
 // The value of a numeric token of kind 149-155 from its whole text
-// (prefix, separators and all).
-double numeric_value(Kind kind, std::string_view text, bool has_separator);
+// (prefix, separators and all). Absent when a decimal text is malformed,
+// which only a token the lexer reported an error for can be (`3e`).
+std::optional<double> numeric_value(Kind kind, std::string_view text, bool has_separator);
 
 // The decimal digits of a big-integer token (kind 156-159) from its whole
 // text including the `n`: a slice of `text` when nothing had to change,

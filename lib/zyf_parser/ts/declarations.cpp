@@ -15,7 +15,7 @@ Declaration Parser::parse_declaration_with_modifiers(std::uint32_t start) {
   Modifiers modifiers = parse_statement_modifiers();
   if (modifiers.contains(ModifierKind::Declare)) set_context(ParserContext::Ambient, true);
   set_context(ParserContext::Await, modifiers.contains(ModifierKind::Async));
-  return parse_declaration(start, modifiers, ArenaVec<Decorator>::none());
+  return parse_declaration(start, modifiers, new_vec<Decorator>());
 }
 
 Declaration Parser::parse_declaration(std::uint32_t start, const Modifiers& modifiers,

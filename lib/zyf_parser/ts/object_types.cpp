@@ -41,49 +41,61 @@ TSType Parser::parse_ts_tuple_type() {
       alloc(TSTupleType{.span = end_span(open.start), .elementTypes = elements}));
 }
 
+namespace {
+
+// `a: T`, `a?: T` and `a: ...T` (the label is current), and `...a: T` when
+// `rest` (its `...` at `start` already consumed).
+[[gnu::noinline]] TSTupleElement parse_named_tuple_member(Parser& p, std::uint32_t start, bool rest) {
+  IdentifierName label{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+  p.advance(p.cur_kind());
+  const bool optional = p.eat(Kind::Question);
+  p.expect(Kind::Colon);
+  TSTupleElement element;
+  if (p.at(Kind::Dot3)) {
+    // `a: ...T`: the rest marker belongs before the label.
+    const std::uint32_t dots = p.cur_start();
+    p.advance(Kind::Dot3);
+    TSType type = p.parse_ts_type();
+    element = ts_tuple_element_from_type(p.allocator, type);
+    p.push_error(diagnostics::labeled_tuple_rest_position(p.end_span(dots)));
+    if (type.is_ts_jsdoc_nullable_type()) {
+      p.push_error(diagnostics::labeled_tuple_optional_position(p.end_span(dots)));
+    }
+  } else {
+    TSType type = p.parse_ts_type();
+    element = ts_tuple_element_from_type(p.allocator, type);
+    if (type.is_ts_jsdoc_nullable_type()) {
+      p.push_error(diagnostics::labeled_tuple_optional_position(type.span()));
+    }
+  }
+  TSNamedTupleMember* member = p.alloc(TSNamedTupleMember{
+      .span = p.end_span(label.span.start), .label = label, .elementType = element, .optional = optional});
+  if (!rest) return TSTupleElement::from(member);
+  if (optional) p.push_error(diagnostics::optional_rest_tuple_member(p.end_span(start)));
+  return TSTupleElement::from(
+      p.alloc(TSRestType{.span = p.end_span(start), .typeAnnotation = TSType::from(member)}));
+}
+
+// At an identifier or keyword in a tuple: does `:` or `?:` follow it?
+[[gnu::noinline]] bool is_named_tuple_member(Parser& p) {
+  return p.lookahead([&] {
+    p.advance(p.cur_kind());
+    p.eat(Kind::Question);
+    return p.at(Kind::Colon);
+  });
+}
+
+}  // namespace
+
 TSTupleElement Parser::parse_ts_tuple_element() {
   const std::uint32_t start = cur_start();
   const bool rest = eat(Kind::Dot3);
-  const bool named = kind_is_identifier_name(cur_kind()) && lookahead([&] {
-                       advance(cur_kind());
-                       eat(Kind::Question);
-                       return at(Kind::Colon);
-                     });
-  if (!named) {
-    TSType type = parse_ts_type();
-    if (!rest) return ts_tuple_element_from_type(allocator, type);
-    return TSTupleElement::from(
-        alloc(TSRestType{.span = end_span(start), .typeAnnotation = type}));
+  if (kind_is_identifier_name(cur_kind()) && is_named_tuple_member(*this)) {
+    return parse_named_tuple_member(*this, start, rest);
   }
-
-  IdentifierName label{.span = cur_span(), .name = str(current_string_value())};
-  advance(cur_kind());
-  const bool optional = eat(Kind::Question);
-  expect(Kind::Colon);
-  TSTupleElement element;
-  if (at(Kind::Dot3)) {
-    // `a: ...T`: the rest marker belongs before the label.
-    const std::uint32_t dots = cur_start();
-    advance(Kind::Dot3);
-    TSType type = parse_ts_type();
-    element = ts_tuple_element_from_type(allocator, type);
-    push_error(diagnostics::labeled_tuple_rest_position(end_span(dots)));
-    if (type.is_ts_jsdoc_nullable_type()) {
-      push_error(diagnostics::labeled_tuple_optional_position(end_span(dots)));
-    }
-  } else {
-    TSType type = parse_ts_type();
-    element = ts_tuple_element_from_type(allocator, type);
-    if (type.is_ts_jsdoc_nullable_type()) {
-      push_error(diagnostics::labeled_tuple_optional_position(type.span()));
-    }
-  }
-  TSNamedTupleMember* member = alloc(TSNamedTupleMember{
-      .span = end_span(label.span.start), .label = label, .elementType = element, .optional = optional});
-  if (!rest) return TSTupleElement::from(member);
-  if (optional) push_error(diagnostics::optional_rest_tuple_member(end_span(start)));
-  return TSTupleElement::from(
-      alloc(TSRestType{.span = end_span(start), .typeAnnotation = TSType::from(member)}));
+  TSType type = parse_ts_type();
+  if (!rest) return ts_tuple_element_from_type(allocator, type);
+  return TSTupleElement::from(alloc(TSRestType{.span = end_span(start), .typeAnnotation = type}));
 }
 
 TSType Parser::parse_ts_mapped_type() {

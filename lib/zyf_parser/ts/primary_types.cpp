@@ -122,8 +122,6 @@ StringLiteral take_string_literal(Parser& p) {
 [[gnu::noinline]] TSType parse_jsdoc_prefix_type(Parser& p) {
   const std::uint32_t start = p.cur_start();
   if (p.at(Kind::Bang)) {
-    DepthGuard guard(p);
-    if (guard.exceeded()) return p.placeholder<TSType>();
     p.advance(Kind::Bang);
     TSType inner = p.parse_ts_non_array_type();
     return TSType::from(p.alloc(TSJSDocNonNullableType{
@@ -153,6 +151,8 @@ StringLiteral take_string_literal(Parser& p) {
 }  // namespace
 
 TSType Parser::parse_ts_non_array_type() {
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return placeholder<TSType>();
   const Kind kind = cur_kind();
   switch (kind) {
     case Kind::Any:

@@ -229,6 +229,10 @@ ArenaBox<TSTypeParameterInstantiation> Parser::try_parse_ts_type_arguments_in_ex
 
 ArenaBox<TSTypeAnnotation> Parser::parse_ts_type_annotation() {
   if (!is_ts || !at(Kind::Colon)) return ArenaBox<TSTypeAnnotation>::none();
+  // Annotations nest through parameter lists and members, whose frames
+  // count here.
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return ArenaBox<TSTypeAnnotation>::none();
   const std::uint32_t start = cur_start();
   advance(Kind::Colon);
   TSType type = parse_ts_type();
@@ -236,39 +240,44 @@ ArenaBox<TSTypeAnnotation> Parser::parse_ts_type_annotation() {
       alloc(TSTypeAnnotation{.span = end_span(start), .typeAnnotation = type})};
 }
 
+namespace {
+
+// At a name: `x is T` or `this is T` on one line gives a predicate; else
+// the parser comes back to the name and the type is read from it.
+[[gnu::noinline]] TSType parse_return_type_at_name(Parser& p) {
+  ParserCheckpoint cp = p.checkpoint();
+  const std::uint32_t name_start = p.cur_start();
+  TSTypePredicateName name =
+      p.at(Kind::This) ? TSTypePredicateName::from_this(p.cur_span())
+                       : TSTypePredicateName::from(p.alloc(IdentifierName{
+                             .span = p.cur_span(), .name = p.str(p.current_string_value())}));
+  p.advance(p.cur_kind());
+  if (!p.at(Kind::Is) || p.token.is_on_new_line) {
+    p.rewind(std::move(cp));
+    return p.parse_ts_type();
+  }
+  p.commit(std::move(cp));
+  p.advance(Kind::Is);
+  TSType asserted = p.parse_ts_type();
+  TSTypeAnnotation* annotation =
+      p.alloc(TSTypeAnnotation{.span = asserted.span(), .typeAnnotation = asserted});
+  return TSType::from(p.alloc(TSTypePredicate{.span = p.end_span(name_start),
+                                              .parameterName = name,
+                                              .typeAnnotation = ArenaBox<TSTypeAnnotation>{annotation},
+                                              .asserts = false}));
+}
+
+}  // namespace
+
 ArenaBox<TSTypeAnnotation> Parser::parse_ts_return_type() {
   // The token just consumed is the `:` or the `=>`, neither of which can be
   // written with escapes: its start follows from its last byte.
   const std::uint32_t end = prev_token_end;
   const std::uint32_t start = end >= 2 && source_text[end - 1] == '>' ? end - 2 : end - 1;
-  ContextScope scope(*this);
+  const ParserContext saved = context;
   set_context(ParserContext::DisallowConditionalTypes, false);
-  TSType type;
-  if (!kind_is_identifier_name(cur_kind())) {
-    type = parse_ts_type();
-  } else {
-    ParserCheckpoint cp = checkpoint();
-    const std::uint32_t name_start = cur_start();
-    TSTypePredicateName name =
-        at(Kind::This) ? TSTypePredicateName::from_this(cur_span())
-                       : TSTypePredicateName::from(alloc(IdentifierName{
-                             .span = cur_span(), .name = str(current_string_value())}));
-    advance(cur_kind());
-    if (at(Kind::Is) && !token.is_on_new_line) {
-      commit(std::move(cp));
-      advance(Kind::Is);
-      TSType asserted = parse_ts_type();
-      TSTypeAnnotation* annotation =
-          alloc(TSTypeAnnotation{.span = asserted.span(), .typeAnnotation = asserted});
-      type = TSType::from(alloc(TSTypePredicate{.span = end_span(name_start),
-                                                .parameterName = name,
-                                                .typeAnnotation = ArenaBox<TSTypeAnnotation>{annotation},
-                                                .asserts = false}));
-    } else {
-      rewind(std::move(cp));
-      type = parse_ts_type();
-    }
-  }
+  TSType type = kind_is_identifier_name(cur_kind()) ? parse_return_type_at_name(*this) : parse_ts_type();
+  context = saved;
   return ArenaBox<TSTypeAnnotation>{
       alloc(TSTypeAnnotation{.span = end_span(start), .typeAnnotation = type})};
 }

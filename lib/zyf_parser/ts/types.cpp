@@ -37,6 +37,8 @@ namespace {
 
 // `extends U ? X : Y` after the check type `check` that starts at `start`.
 [[gnu::noinline]] TSType parse_conditional_rest(Parser& p, std::uint32_t start, TSType check) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<TSType>();
   ContextScope scope(p);
   p.advance(Kind::Extends);
   p.set_context(ParserContext::DisallowConditionalTypes, true);
@@ -136,6 +138,8 @@ bool Parser::is_ts_function_type_after_paren() {
 }
 
 TSType Parser::parse_ts_function_or_constructor_type() {
+  DepthGuard guard(*this);
+  if (guard.exceeded()) return placeholder<TSType>();
   const std::uint32_t start = cur_start();
   bool abstract = false;
   const bool constructor = at(Kind::New) || at(Kind::Abstract);
@@ -187,6 +191,8 @@ namespace {
 
 // `keyof T`, `unique T`, `readonly T`, after which `keyword` is current.
 [[gnu::noinline]] TSType parse_type_operator_keyword(Parser& p) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<TSType>();
   const std::uint32_t start = p.cur_start();
   const Kind keyword = p.cur_kind();
   const Span keyword_span = p.cur_span();

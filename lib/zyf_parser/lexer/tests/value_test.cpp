@@ -53,7 +53,7 @@ TEST(NumberValues, MatchNode) {
       EXPECT_EQ(bigint_value(*lexed.allocator, t.kind, text, t.has_separator).view(), row[1])
           << text;
     } else {
-      double v = numeric_value(t.kind, text, t.has_separator);
+      double v = numeric_value(t.kind, text, t.has_separator).value();
       char bits[17];
       std::snprintf(bits, sizeof bits, "%016llx",
                     static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(v)));
@@ -82,10 +82,15 @@ TEST(NumberValues, DecimalTexts) {
   EXPECT_EQ(parse_decimal_number("1."), 1.0);
   EXPECT_EQ(parse_decimal_number(".5"), 0.5);
   EXPECT_EQ(parse_decimal_number("1.e3"), 1000.0);
-  EXPECT_TRUE(std::isinf(parse_decimal_number("1e400")));
+  EXPECT_TRUE(std::isinf(parse_decimal_number("1e400").value()));
   EXPECT_EQ(parse_decimal_number("0.1e-400"), 0.0);
   EXPECT_EQ(parse_decimal_number("5e-324"), 4.9406564584124654e-324);
   EXPECT_EQ(numeric_value(Kind::Decimal, "9007199254740993", false), 9007199254740992.0);
+  // Only a text the lexer reported can be malformed; it has no value.
+  for (std::string_view text : {"3e", "3e+", "1.5e-", "."}) {
+    EXPECT_EQ(parse_decimal_number(text), std::nullopt) << text;
+  }
+  EXPECT_EQ(numeric_value(Kind::PositiveExponential, "3e", false), std::nullopt);
 }
 
 TEST(NumberValues, BigIntTexts) {

@@ -1,0 +1,79 @@
+// zyf-bench-parse FILE...: parses each file (lexer and parser into a fresh
+// arena, no output) many times and prints the median throughput and the
+// arena's size against the source's.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "zyf_allocator/allocator.h"
+#include "zyf_parser/parser.h"
+
+namespace {
+
+using namespace zyf;
+
+struct Result {
+  std::size_t statements = 0;
+  std::size_t errors = 0;
+  std::size_t arena_used = 0;
+  std::size_t arena_reserved = 0;
+};
+
+Result parse_once(std::string_view text, SourceType type) {
+  Allocator allocator;
+  ParserReturn r = Parser::parse(text, allocator, ParsingOptions{}, type);
+  Result result;
+  result.statements = r.program.body.size();
+  result.errors = r.errors.size();
+  result.arena_used = allocator.used_bytes();
+  result.arena_reserved = allocator.current_chunk()->allocated_bytes;
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: zyf-bench-parse FILE...\n");
+    return 2;
+  }
+  std::printf("%-28s %7s %6s %10s %10s %11s %11s\n", "file", "MB", "errors", "MB/s", "best MB/s",
+              "arena used", "arena taken");
+  for (int i = 1; i < argc; ++i) {
+    std::ifstream in(argv[i], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "cannot read %s\n", argv[i]);
+      return 2;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    SourceType type = SourceType::from_path(argv[i]).value_or(SourceType::js());
+    Result result = parse_once(text, type);  // warm-up
+    std::vector<double> rates;
+    auto begin = std::chrono::steady_clock::now();
+    while (rates.size() < 10 ||
+           (rates.size() < 100 && std::chrono::steady_clock::now() - begin < std::chrono::seconds(3))) {
+      auto t0 = std::chrono::steady_clock::now();
+      result = parse_once(text, type);
+      auto t1 = std::chrono::steady_clock::now();
+      double seconds = std::chrono::duration<double>(t1 - t0).count();
+      rates.push_back(static_cast<double>(text.size()) / 1e6 / seconds);
+    }
+    std::sort(rates.begin(), rates.end());
+    std::string name = argv[i];
+    name = name.substr(name.find_last_of('/') + 1);
+    double size = static_cast<double>(text.size());
+    // The arena's size in multiples of the source size: what it holds, and
+    // what its chunks take from the heap.
+    std::printf("%-28s %7.2f %6zu %10.0f %10.0f %10.2fx %10.2fx\n", name.c_str(), size / 1e6,
+                result.errors, rates[rates.size() / 2], rates.back(),
+                static_cast<double>(result.arena_used) / size,
+                static_cast<double>(result.arena_reserved) / size);
+  }
+  return 0;
+}
