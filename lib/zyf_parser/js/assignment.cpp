@@ -418,7 +418,7 @@ ArenaBox<ArrowFunctionExpression> Parser::parse_arrow_function_body(
   if (!concise) {
     // A block body reaches the next expression through the statement
     // grammar's frames, several times the stack of one expression level.
-    ExtraNesting nesting(*this, 5);
+    ExtraNesting nesting(*this, 1);
     body = nesting.exceeded() ? ArenaBox<FunctionBody>{alloc(FunctionBody{
                                     .span = Span{0, 0},
                                     .directives = new_vec<Directive>(),

@@ -8,18 +8,15 @@ namespace zyf {
 
 namespace {
 
-// How many levels of the nesting limit a function, class or object literal
-// in expression position counts: the frames of their grammar (members,
-// parameters, bodies, statements) take several times the stack of one
-// expression level before the next expression is reached.
-constexpr std::uint32_t FUNCTION_LEVELS = 5;
-constexpr std::uint32_t CLASS_LEVELS = 8;
-constexpr std::uint32_t OBJECT_LEVELS = 3;
+// How many more levels of the nesting limit a class or an object literal in
+// expression position counts: the frames of their grammar (members, keys,
+// bodies) take several times the stack of one expression level before the
+// next expression is reached.
+constexpr std::uint32_t CLASS_LEVELS = 3;
+constexpr std::uint32_t OBJECT_LEVELS = 2;
 
 // `function` (after `async`, when it was there) in expression position.
 [[gnu::noinline]] Expression parse_function_expression(Parser& p, std::uint32_t start, bool is_async) {
-  ExtraNesting nesting(p, FUNCTION_LEVELS);
-  if (nesting.exceeded()) return p.placeholder<Expression>();
   p.advance(Kind::Function);
   const bool generator = p.eat(Kind::Star);
   BindingIdentifier id = p.parse_function_id(FunctionKind::Expression, is_async, generator);
