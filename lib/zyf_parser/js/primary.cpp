@@ -12,7 +12,7 @@ namespace {
 // expression position counts: the frames of their grammar (members, keys,
 // bodies) take several times the stack of one expression level before the
 // next expression is reached.
-constexpr std::uint32_t CLASS_LEVELS = 3;
+constexpr std::uint32_t CLASS_LEVELS = 5;
 constexpr std::uint32_t OBJECT_LEVELS = 2;
 
 // `function` (after `async`, when it was there) in expression position.
