@@ -364,6 +364,8 @@ TEST(ExpressionErrors, FatalErrorsAndWhereTheyPoint) {
        {0, 4}, SourceType::ts()},
       {"(f() as any) = 1;", "Cannot assign to this expression", {1, 11}, SourceType::ts()},
       {"if (a {}", "Expected `)` but found `{`", {6, 7}},
+      // `new` keeps the decorator context in its arguments: `[` ends `b`.
+      {"@new A(b[0]) class C {}", "Expected `,` or `)` but found `[`", {8, 9}},
       // Parentheses that were dropped still bar nested patterns and arrows.
       {"[(a = 1)] = t;", "Cannot assign to this expression", {2, 7}, SourceType::js(), false},
       {"[([x])] = t;", "Cannot assign to this expression", {2, 5}, SourceType::js(), false},
