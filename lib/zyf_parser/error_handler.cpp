@@ -63,12 +63,9 @@ std::optional<Span> Parser::find_diff_marker() const {
 
 void Parser::report_escaped_keyword(Span span) { errors.push_back(diagnostics::escaped_keyword(span)); }
 
-DepthGuard::DepthGuard(Parser& parser) : parser_(parser), exceeded_(false) {
-  if (++parser_.depth > parser_.depth_peak) parser_.depth_peak = parser_.depth;
-  if (parser_.depth > MAX_NESTING_DEPTH) [[unlikely]] {
-    exceeded_ = true;
-    parser_.set_fatal_error(diagnostics::nesting_depth_exceeded(parser_.token.span()));
-  }
+void DepthGuard::exceed() {
+  exceeded_ = true;
+  parser_.set_fatal_error(diagnostics::nesting_depth_exceeded(parser_.token.span()));
 }
 
 // ---- Placeholders ----------------------------------------------------------

@@ -144,6 +144,27 @@ struct CoverInitializer {
   Expression initializer;
 };
 
+// A parenthesized expression parsed during an arrow-head speculation, kept
+// with everything its parse left behind, so that the parse after a failed
+// head takes it over instead of parsing it again: without this, heads nested
+// in default values (`(a = (b = (c = ...`) would take quadratic work.
+struct ParenthesizedReplay {
+  Expression expression;
+  // The state after the `)`.
+  Token token;
+  std::uint32_t prev_token_end;
+  std::uint32_t lexer_offset;
+  std::uint32_t height;
+  bool pure;
+  bool no_side_effects;
+  bool has_module_syntax;
+  // What the parse recorded, which the rewind took away again.
+  std::vector<ZyfDiagnostic> errors;
+  std::vector<ZyfDiagnostic> lexer_errors;
+  std::vector<DynamicImportEntry> dynamic_imports;
+  std::vector<Span> import_metas;
+};
+
 // Results of grammar areas that only their own files need in full.
 struct ArrowFunctionHead;
 struct ClassHeritage;
@@ -188,6 +209,10 @@ class Parser {
   // Without preserved parentheses: the patterns and assignments that stood
   // in parentheses of their own, which may not be nested assignment targets.
   absl::flat_hash_set<const void*> parenthesized_patterns;
+  // Keyed by the start of the `(` and the context byte (low 8 bits).
+  absl::flat_hash_map<std::uint64_t, ParenthesizedReplay> parenthesized_replays;
+  // Arrow heads being parsed speculatively around the current token.
+  std::uint32_t arrow_head_speculations = 0;
 
   // ---- Cursor --------------------------------------------------------------
   Kind cur_kind() const { return token.kind; }
@@ -554,7 +579,10 @@ class Parser {
 // deeper than MAX_NESTING_DEPTH records a fatal error at the current token.
 class DepthGuard {
  public:
-  explicit DepthGuard(Parser& parser);
+  explicit DepthGuard(Parser& parser) : parser_(parser), exceeded_(false) {
+    if (++parser.depth > parser.depth_peak) parser.depth_peak = parser.depth;
+    if (parser.depth > MAX_NESTING_DEPTH) [[unlikely]] exceed();
+  }
   ~DepthGuard() { --parser_.depth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
@@ -562,6 +590,9 @@ class DepthGuard {
   bool exceeded() const { return exceeded_; }
 
  private:
+  // Records the fatal error at the current token.
+  [[gnu::cold]] [[gnu::noinline]] void exceed();
+
   Parser& parser_;
   bool exceeded_;
 };

@@ -226,7 +226,9 @@ namespace {
   if (test == ArrowTest::Maybe && !p.not_arrow_memo.contains(start)) {
     const ParserContext saved = p.context;
     ParserCheckpoint cp = p.checkpoint();
+    ++p.arrow_head_speculations;
     ArrowFunctionHead head = p.parse_arrow_function_head();
+    --p.arrow_head_speculations;
     bool arrow = !is_list_end(p.token.kind) && !p.has_fatal_error();
     ArenaBox<ArrowFunctionExpression> function = ArenaBox<ArrowFunctionExpression>::none();
     if (arrow) {

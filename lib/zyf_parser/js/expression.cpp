@@ -141,11 +141,17 @@ namespace {
 
 // `#x in obj`: the private name is the left operand of `in`.
 [[gnu::noinline]] Expression parse_private_in(Parser& p, std::uint32_t start) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<Expression>();
   const Span name_span = p.cur_span();
   const ArenaStr name = p.str(p.current_string_value());
   p.bump_any();
   p.expect(Kind::In);
-  Expression right = p.parse_binary_expression(PRECEDENCE_RELATIONAL);
+  // The right operand binds tighter than `in`; another private name there
+  // begins a private-in of its own, which is reported.
+  Expression right = p.at(Kind::PrivateIdentifier) && p.in_context(ParserContext::In)
+                         ? parse_private_in(p, p.cur_start())
+                         : p.parse_binary_expression(PRECEDENCE_RELATIONAL);
   if (right.is_private_in_expression()) {
     return p.fatal_error<Expression>(diagnostics::unexpected_private_in_right(right.span()));
   }
@@ -276,8 +282,18 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
     left = parse_private_in(*this, start);
   } else {
     const bool pure = cur_has_pure_comment();
-    left = is_unary_operator_start(token.kind, source_type.is_jsx()) ? parse_unary_expression(start)
-                                                                     : parse_update_expression(start);
+    const Kind kind = token.kind;
+    if (is_unary_operator_start(kind, source_type.is_jsx())) {
+      left = parse_unary_expression(start);
+    } else if (kind == Kind::Plus2 || kind == Kind::Minus2 || kind == Kind::LAngle) {
+      left = parse_update_expression(start);
+    } else {
+      // The update layer's common case, without its frame.
+      left = parse_left_hand_side_expression();
+      if ((at(Kind::Plus2) || at(Kind::Minus2)) && !token.is_on_new_line) {
+        left = parse_postfix_update(*this, start, left);
+      }
+    }
     if (pure) [[unlikely]] mark_call_pure(left);
   }
   if (binary_precedence(token.kind) == 0) return left;
@@ -287,11 +303,14 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
 // ---- Identifiers -----------------------------------------------------------
 
 ArenaBox<IdentifierReference> Parser::parse_identifier_reference() {
-  if (!kind_is_identifier_like(token.kind)) return unexpected<ArenaBox<IdentifierReference>>();
+  const Kind kind = token.kind;
+  if (!kind_is_identifier_like(kind)) return unexpected<ArenaBox<IdentifierReference>>();
   const Span span = cur_span();
-  check_await_yield_identifier(token.kind, context, span);
+  if (kind == Kind::Await || kind == Kind::Yield) [[unlikely]] {
+    check_await_yield_identifier(kind, context, span);
+  }
   IdentifierReference* reference =
-      alloc(IdentifierReference{.span = span, .name = str(current_string_value()), .reference_id = 0});
+      alloc(IdentifierReference{.span = span, .name = str(token_name(*this)), .reference_id = 0});
   bump_any();
   return ArenaBox<IdentifierReference>{reference};
 }
@@ -301,7 +320,7 @@ BindingIdentifier Parser::parse_binding_identifier() {
   const Span span = cur_span();
   if (kind_is_identifier_like(kind)) {
     check_await_yield_identifier(kind, context, span);
-    BindingIdentifier identifier{.span = span, .name = str(current_string_value()), .symbol_id = 0};
+    BindingIdentifier identifier{.span = span, .name = str(token_name(*this)), .symbol_id = 0};
     bump_any();
     return identifier;
   }
@@ -318,14 +337,14 @@ LabelIdentifier Parser::parse_label_identifier() {
                         (kind == Kind::Yield && !in_context(ParserContext::Yield)) ||
                         (kind == Kind::Await && !in_context(ParserContext::Await));
   if (!accepted) return unexpected<LabelIdentifier>();
-  LabelIdentifier label{.span = cur_span(), .name = str(current_string_value())};
+  LabelIdentifier label{.span = cur_span(), .name = str(token_name(*this))};
   bump_any();
   return label;
 }
 
 IdentifierName Parser::parse_identifier_name() {
   if (!kind_is_identifier_name(token.kind)) return unexpected<IdentifierName>();
-  IdentifierName name{.span = cur_span(), .name = str(current_string_value())};
+  IdentifierName name{.span = cur_span(), .name = str(token_name(*this))};
   bump_any();
   return name;
 }

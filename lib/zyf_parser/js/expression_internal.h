@@ -89,6 +89,29 @@ class ExtraNesting {
   bool exceeded_;
 };
 
+// Records what the parse of one expression from the current token leaves
+// behind, for a replay after the rewind of the arrow head it is part of.
+class ReplayRecorder {
+ public:
+  explicit ReplayRecorder(Parser& parser);
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+  // The expression is parsed: keep it unless the parse failed.
+  void finish(Expression expression);
+
+ private:
+  Parser& parser_;
+  std::uint64_t key_;
+  std::size_t errors_before_;
+  std::size_t lexer_errors_before_;
+  ModuleRecordBuilder::Mark module_before_;
+  HeightProbe height_;
+};
+
+// The expression recorded at the current token in the current context, with
+// the parser moved past it; absent when there is none.
+Expression take_replay(Parser& parser);
+
 // The annotation flags of the current token, kept across a look-ahead or a
 // rewind: the lexer computes them afresh for every token it reads, so
 // reading ahead leaves the flags of a later token behind.
@@ -110,6 +133,14 @@ class KeepAnnotationFlags {
   bool pure_;
   bool no_side_effects_;
 };
+
+// The name an identifier or keyword token spells: its source text, or the
+// cooked text when it was written with escapes.
+inline std::string_view token_name(const Parser& parser) {
+  const Token& token = parser.token;
+  return token.escaped ? parser.lexer.string_value(token)
+                       : parser.lexer.source_text().substr(token.start, token.end - token.start);
+}
 
 // The next token, read by the lexer alone.
 inline Token peek_token(Parser& parser) {
@@ -140,6 +171,10 @@ inline bool is_unary_operator_start(Kind kind, bool jsx) {
 inline bool is_list_end(Kind kind) {
   return kind == Kind::Eof || kind == Kind::Undetermined;
 }
+
+// `operand++` or `operand--`, the operator current.
+[[gnu::noinline]] Expression parse_postfix_update(Parser& parser, std::uint32_t start,
+                                                  Expression operand);
 
 // A call, a member expression or a non-null assertion becomes the element
 // of a ChainExpression with `span`; any other expression is returned as is.

@@ -86,7 +86,7 @@ ArenaVec<CallArgument> parse_parenthesized_arguments(Parser& p, bool clear_decor
   }
   IdentifierName property = p.placeholder<IdentifierName>();
   if (kind_is_identifier_name(p.token.kind)) {
-    property = IdentifierName{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+    property = IdentifierName{.span = p.cur_span(), .name = p.str(token_name(p))};
     p.bump_any();
   } else {
     p.set_unexpected();
@@ -253,6 +253,23 @@ bool may_continue_chain(Kind kind, bool is_ts) {
   return make_call(p, start, callee, type_arguments, arguments, false);
 }
 
+// `async(...)`: an async arrow head that did not stand, parsed as a call;
+// inside another head being tried it is kept for a replay.
+[[gnu::noinline]] Expression parse_async_call(Parser& p, std::uint32_t start, Expression callee) {
+  Expression replayed = take_replay(p);
+  if (!replayed.is_absent()) return replayed;
+  if (p.arrow_head_speculations == 0) return parse_call(p, start, callee);
+  ReplayRecorder recorder(p);
+  Expression call = parse_call(p, start, callee);
+  recorder.finish(call);
+  return call;
+}
+
+bool is_async_callee(const Parser& p, Expression callee) {
+  return (p.arrow_head_speculations != 0 || !p.parenthesized_replays.empty()) &&
+         callee.is_identifier_reference() && callee.as_identifier_reference()->name == "async";
+}
+
 [[gnu::noinline]] Expression wrap_optional_chain(Parser& p, std::uint32_t start, Expression expression) {
   if (p.in_context(ParserContext::Decorator)) {
     p.push_error(diagnostics::decorator_not_parenthesized(expression.span()));
@@ -280,7 +297,8 @@ bool may_continue_chain(Kind kind, bool is_ts) {
       expression = parse_optional_call_link(p, start, expression, in_optional_chain);
       if (p.has_fatal_error()) break;
     } else if (p.at(Kind::LParen)) {
-      expression = parse_call(p, start, expression);
+      expression = is_async_callee(p, expression) ? parse_async_call(p, start, expression)
+                                                  : parse_call(p, start, expression);
     } else {
       break;
     }
@@ -321,7 +339,8 @@ Expression map_to_chain_expression(Allocator& allocator, Span span, Expression e
 Expression Parser::parse_left_hand_side_expression() {
   const std::uint32_t start = cur_start();
   HeightProbe head(*this);
-  Expression expression = parse_primary_expression();
+  Expression expression = at(Kind::Ident) ? Expression::from(parse_identifier_reference().ptr)
+                                          : parse_primary_expression();
   if (!may_continue_chain(token.kind, is_ts)) return expression;
   return parse_left_hand_side_rest(*this, start, expression, head.height());
 }

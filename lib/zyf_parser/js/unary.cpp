@@ -107,7 +107,9 @@ namespace {
       .prefix = true}));
 }
 
-[[gnu::noinline]] Expression parse_postfix_update(Parser& p, std::uint32_t start, Expression operand) {
+}  // namespace
+
+Expression parse_postfix_update(Parser& p, std::uint32_t start, Expression operand) {
   const Kind kind = p.token.kind;
   p.advance(kind);
   SimpleAssignmentTarget target = p.expression_to_simple_assignment_target(operand);
@@ -117,6 +119,8 @@ namespace {
       .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
       .prefix = false}));
 }
+
+namespace {
 
 [[gnu::noinline]] Expression make_unary(Parser& p, std::uint32_t start, Kind kind, Expression argument) {
   return Expression::from(p.alloc(UnaryExpression{

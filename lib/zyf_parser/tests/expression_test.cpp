@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,7 @@ std::vector<DeepShape> deep_shapes() {
       {"function expressions", repeat("(function(){return ", N)},
       {"class expressions", repeat("(class{[", N)},
       {"arrows with blocks", repeat("x=>{return ", N)},
+      {"private-in chain", "class C { #a; m() { " + repeat("#a in ", N) + "x } }"},
       {"call chain", "f" + repeat("()", N)},
       {"member chain", "a" + repeat(".b", N)},
       {"computed member chain", "a" + repeat("[0]", N)},
@@ -223,14 +226,27 @@ TEST(ArrowHeads, DeepParenthesesAndArrowLikeHeadsTakeLinearWork) {
   }
 }
 
-TEST(ArrowHeads, AHeadThatFailedIsNotTriedAgain) {
-  // `(a = (b = ...)) ` speculates an arrow head at every `(`; the heads
-  // inside a failed one are parsed again as expressions, but none is tried
-  // as a head a second time, so the work grows with the square of the depth
-  // rather than exponentially.
-  const std::size_t single = parse_work(nested("(a = ", "x", ")", 12));
-  const std::size_t twice = parse_work(nested("(a = ", "x", ")", 24));
-  EXPECT_LE(twice, single * 9 / 2);
+TEST(ArrowHeads, HeadsNestedInDefaultValuesTakeLinearWork) {
+  // Each `(` or `async (` below is tried as an arrow head, and each head
+  // holds the next in a default value; a failed head is not tried again,
+  // and the parentheses it parsed are taken over by the parse that follows
+  // the rewind rather than parsed once more.
+  struct Shape {
+    const char* name;
+    std::string_view open, middle, close;
+  };
+  const Shape shapes[] = {
+      {"parentheses", "(a = ", "x", ")"},
+      {"arrays", "([a = ", "x", "])"},
+      {"async calls", "async (a = ", "x", ")"},
+      {"arrows", "(a = (b) => ", "x", ")"},
+  };
+  for (const Shape& shape : shapes) {
+    const std::size_t n = 40;
+    const std::size_t single = parse_work(nested(shape.open, shape.middle, shape.close, n));
+    const std::size_t twice = parse_work(nested(shape.open, shape.middle, shape.close, 2 * n));
+    EXPECT_LE(twice, single * 5 / 2) << shape.name;
+  }
 }
 
 // ---- Regular expressions ---------------------------------------------------
@@ -293,6 +309,135 @@ TEST(Exponentiation, AParenthesisedUnaryOperandIsAccepted) {
               (std::vector<std::string>{"Unexpected exponentiation expression"}));
     EXPECT_TRUE(ParsedExpression("(-a) ** 2", SourceType::js(), options).messages().empty());
     EXPECT_TRUE(ParsedExpression("2 ** -a", SourceType::js(), options).messages().empty());
+  }
+}
+
+// ---- Fatal errors ----------------------------------------------------------
+
+struct FatalCase {
+  std::string_view text;
+  std::string_view message;
+  Span label;
+  SourceType type = SourceType::js();
+  bool preserve_parens = true;
+};
+
+// Each source stops the parse; the error is the last one reported.
+TEST(ExpressionErrors, FatalErrorsAndWhereTheyPoint) {
+  const FatalCase cases[] = {
+      {"++a++;", "Cannot assign to this expression", {2, 5}},
+      {"++ ++x;", "Cannot assign to this expression", {3, 6}},
+      {"f() = 1;", "Cannot assign to this expression", {0, 3}},
+      {"a?.b = 1;", "Cannot assign to this expression", {0, 4}},
+      {"([a]) = 1;", "Cannot assign to this expression", {0, 5}},
+      {"[...a, b] = c;", "Spread must be last element", {1, 5}},
+      {"({...a, b} = c);", "Spread must be last element", {2, 6}},
+      {"import.foo;", "The only valid meta property for import is import.meta", {0, 10}},
+      {"new.foo;", "The only valid meta property for new is new.target", {0, 7}},
+      {"new A?.b();", "Invalid optional chain from new expression.", {5, 7}},
+      {"a?.);", "Identifier expected after '?.'", {1, 3}},
+      {"a?. 1;", "Unexpected token", {4, 5}},
+      {"();", "Empty parenthesized expression", {0, 2}},
+      {"(a,);", "Parenthesized expressions may not have a trailing comma.", {2, 3}},
+      {"(a b);", "Expected `,` or `)` but found `Identifier`", {3, 4}},
+      {"[a b];", "Expected `,` or `]` but found `Identifier`", {3, 4}},
+      {"f(a b);", "Expected `,` or `)` but found `Identifier`", {4, 5}},
+      {"a[b;", "Expected `]` but found `;`", {3, 4}},
+      {"a ? b;", "Expected `:` but found `;`", {5, 6}},
+      {"`a${b;", "Expected `}` but found `;`", {5, 6}},
+      {"/a/gg;", "Unexpected token", {0, 5}},
+      {"/a/x;", "Unexpected token", {0, 4}},
+      {"a.;", "Unexpected token", {2, 3}},
+      {"var if = 1;", "Identifier expected. 'if' is a reserved word that cannot be used here.", {4, 6}},
+      {"async function f() { await; }", "Unexpected token", {26, 27}},
+      {"await;", "Unexpected token", {5, 6}},
+      {"function* g() { yield*; }", "Unexpected token", {22, 23}},
+      {"class C { m() { #x in #y in a; } }", "Unexpected right-hand side of private-in expression",
+       {22, 29}},
+      {"class C { #x; m() { 1 + #x in a; } }", "Unexpected token", {24, 26}},
+      {"class C { #x; m() { a < #x in b; } }", "Unexpected token", {24, 26}},
+      {"<div/>;", "Unexpected JSX expression", {0, 6}},
+      {"<;", "Unexpected token", {0, 1}},
+      {"%F(x);", "Unexpected token", {0, 1}},
+      {"x = (a) ? : b;", "Unexpected token", {10, 11}},
+      {"a<T> = 1;", "The left-hand side of an assignment expression must be a variable or a property access.",
+       {0, 4}, SourceType::ts()},
+      {"(f() as any) = 1;", "Cannot assign to this expression", {1, 11}, SourceType::ts()},
+      {"if (a {}", "Expected `)` but found `{`", {6, 7}},
+      // Parentheses that were dropped still bar nested patterns and arrows.
+      {"[(a = 1)] = t;", "Cannot assign to this expression", {2, 7}, SourceType::js(), false},
+      {"[([x])] = t;", "Cannot assign to this expression", {2, 5}, SourceType::js(), false},
+      {"({a: (b = 1)} = t);", "Cannot assign to this expression", {6, 11}, SourceType::js(), false},
+      {"[...([a])] = t;", "Cannot assign to this expression", {5, 8}, SourceType::js(), false},
+      {"((a)) => 0;", "Expected a semicolon or an implicit semicolon after a statement, but found none",
+       {5, 5}, SourceType::js(), false},
+  };
+  for (const FatalCase& c : cases) {
+    Allocator arena;
+    ParsingOptions options;
+    options.preserve_parens = c.preserve_parens;
+    ParserReturn r = Parser::parse(c.text, arena, options, c.type);
+    ASSERT_TRUE(r.panicked) << c.text;
+    ASSERT_FALSE(r.errors.empty()) << c.text;
+    const ZyfDiagnostic& e = r.errors.back();
+    EXPECT_EQ(e.message(), c.message) << c.text;
+    ASSERT_TRUE(e.label_list().has_value() && !e.label_list()->empty()) << c.text;
+    const SourceSpan label = e.label_list()->front().span;
+    EXPECT_EQ(label.offset, c.label.start) << c.text;
+    EXPECT_EQ(label.offset + label.length, c.label.end) << c.text;
+  }
+}
+
+// Parenthesised patterns and assignments nested in a target stand as they
+// would with the parentheses kept; names and members in parentheses do not.
+TEST(ExpressionErrors, NestedTargetsInDroppedParentheses) {
+  ParsingOptions options;
+  options.preserve_parens = false;
+  for (std::string_view text : {"[(a)] = t;", "[(a.b)] = t;", "({a: (b)} = t);", "(a) = 1;"}) {
+    Allocator arena;
+    ParserReturn r = Parser::parse(text, arena, options, SourceType::js());
+    EXPECT_TRUE(r.errors.empty()) << text;
+  }
+}
+
+// ---- Robustness ------------------------------------------------------------
+
+// Random runs of expression pieces, in every language: whatever they make,
+// the parse ends, and a program it keeps spans its source.
+TEST(ExpressionRobustness, RandomPiecesParse) {
+  const char* pieces[] = {
+      "(", ")", "[", "]", "{", "}", "a", "b", "=>", "async ", "await ", "yield ", "?.", ".", "`",
+      "`${", "}`", "${", "/", "/=", "**", "??", "||", "&&", "=", "+=", ",", "...", "new ",
+      "import", "super", "this", "#x", " in ", "<", ">", "!", "++", "--", ":", "?", "class ",
+      "function ", "@", "%", "1", "'s'", " as ", " satisfies ", "<T>", ";", "\n", " ", "x:",
+      "of ", "let ", "get ", "-", "+", "0n", "/a/g", "=", "typeof ", "delete ", "()", "=>{}",
+  };
+  const SourceType types[] = {SourceType::js(), SourceType::cjs(), SourceType::jsx(),
+                              SourceType::ts(), SourceType::tsx()};
+  std::mt19937 rng(20260101);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const int n = 1 + static_cast<int>(rng() % 28);
+    for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
+    // Exactly the text's bytes on the heap, so an over-read is caught.
+    auto bytes = std::make_unique<char[]>(text.size());
+    std::memcpy(bytes.get(), text.data(), text.size());
+    const std::string_view source(bytes.get(), text.size());
+    for (SourceType type : types) {
+      for (bool preserve : {true, false}) {
+        Allocator arena;
+        ParsingOptions options;
+        options.preserve_parens = preserve;
+        options.v8_intrinsics = (round & 1) != 0;
+        ParserReturn r = Parser::parse(source, arena, options, type);
+        if (!r.panicked) {
+          for (const Statement& statement : r.program.body) {
+            EXPECT_LE(statement.span().end, source.size()) << text;
+            EXPECT_LE(statement.span().start, statement.span().end) << text;
+          }
+        }
+      }
+    }
   }
 }
 
