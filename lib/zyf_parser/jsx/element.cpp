@@ -1,5 +1,10 @@
 // JSX elements and fragments in expression position and as children: tags,
 // attributes, children and expression containers.
+//
+// JSX nests through children, attribute values and expression containers.
+// The frames on those paths are kept small (the work of a tag is done in
+// helpers that return before anything nested is parsed), so that the
+// deepest JSX the nesting limit accepts fits a small thread stack.
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/jsx/jsx_internal.h"
 #include "zyf_parser/parser.h"
@@ -10,7 +15,7 @@ using jsx::next_child;
 
 namespace {
 
-ArenaBox<JSXElement> placeholder_element(Parser& p) {
+[[gnu::noinline, gnu::cold]] ArenaBox<JSXElement> placeholder_element(Parser& p) {
   JSXOpeningElement* opening = p.alloc(JSXOpeningElement{
       .span = Span{0, 0},
       .name = p.placeholder<JSXElementName>(),
@@ -22,7 +27,7 @@ ArenaBox<JSXElement> placeholder_element(Parser& p) {
                                                  .closingElement = ArenaBox<JSXClosingElement>::none()})};
 }
 
-ArenaBox<JSXFragment> placeholder_fragment(Parser& p) {
+[[gnu::noinline, gnu::cold]] ArenaBox<JSXFragment> placeholder_fragment(Parser& p) {
   return ArenaBox<JSXFragment>{p.alloc(JSXFragment{.span = Span{0, 0},
                                                    .openingFragment = JSXOpeningFragment{Span{0, 0}},
                                                    .children = p.new_vec<JSXChild>(),
@@ -48,45 +53,37 @@ void end_tag(Parser& p, bool in_child) {
   }
 }
 
-JSXAttributeValue parse_attribute_value(Parser& p) {
-  switch (p.cur_kind()) {
-    case Kind::Str: {
-      StringLiteral* literal = p.alloc(StringLiteral{
-          .span = p.cur_span(),
-          .value = ArenaStr::from_source(p.current_string_value()),
-          .raw = ArenaStr::from_source(p.cur_src()),
-          .lone_surrogates = static_cast<std::uint8_t>(p.token.lone_surrogates ? 1 : 0)});
-      p.bump_any();
-      return JSXAttributeValue::from(literal);
-    }
-    case Kind::LCurly: {
-      std::uint32_t start = p.cur_start();
-      p.advance(Kind::LCurly);
-      return JSXAttributeValue::from(p.parse_jsx_expression_container(start, false).ptr);
-    }
-    case Kind::LAngle: {
-      Expression value = p.parse_jsx_expression();
-      if (value.is_jsx_element()) return JSXAttributeValue::from(value.as_jsx_element());
-      if (value.is_jsx_fragment()) return JSXAttributeValue::from(value.as_jsx_fragment());
-      p.set_unexpected();
-      return p.placeholder<JSXAttributeValue>();
-    }
-    default:
-      p.set_unexpected();
-      return p.placeholder<JSXAttributeValue>();
-  }
+[[gnu::noinline]] JSXAttributeValue string_attribute_value(Parser& p) {
+  StringLiteral* literal = p.alloc(StringLiteral{
+      .span = p.cur_span(),
+      .value = ArenaStr::from_source(p.current_string_value()),
+      .raw = ArenaStr::from_source(p.cur_src()),
+      .lone_surrogates = static_cast<std::uint8_t>(p.token.lone_surrogates ? 1 : 0)});
+  p.bump_any();
+  return JSXAttributeValue::from(literal);
 }
 
-JSXAttributeItem parse_attribute(Parser& p) {
+[[gnu::noinline, gnu::cold]] JSXAttributeValue unexpected_attribute_value(Parser& p) {
+  p.set_unexpected();
+  return p.placeholder<JSXAttributeValue>();
+}
+
+[[gnu::noinline]] JSXAttributeItem parse_spread_attribute(Parser& p) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return JSXAttributeItem::from(p.alloc(JSXSpreadAttribute{.span = Span{0, 0}, .argument = p.placeholder<Expression>()}));
   std::uint32_t start = p.cur_start();
-  if (p.at(Kind::LCurly)) {
-    p.advance(Kind::LCurly);
-    p.expect(Kind::Dot3);
-    Expression argument = jsx::parse_braced_expression(p);
-    p.expect(Kind::RCurly);
-    return JSXAttributeItem::from(
-        p.alloc(JSXSpreadAttribute{.span = p.end_span(start), .argument = argument}));
-  }
+  p.advance(Kind::LCurly);
+  p.expect(Kind::Dot3);
+  Expression argument = jsx::parse_braced_expression(p);
+  p.expect(Kind::RCurly);
+  return JSXAttributeItem::from(
+      p.alloc(JSXSpreadAttribute{.span = p.end_span(start), .argument = argument}));
+}
+
+// The name of an attribute and its `=`, when it has one; the lexer then
+// holds the first token of the value.
+[[gnu::noinline]] JSXAttributeName parse_attribute_name(Parser& p, bool& has_value) {
+  std::uint32_t start = p.cur_start();
   JSXIdentifier first = p.parse_jsx_identifier();
   JSXAttributeName name;
   if (p.at(Kind::Colon)) {
@@ -97,16 +94,170 @@ JSXAttributeItem parse_attribute(Parser& p) {
   } else {
     name = JSXAttributeName::from(p.alloc(first));
   }
-  JSXAttributeValue value = JSXAttributeValue::absent();
-  if (p.at(Kind::Eq)) {
+  has_value = p.at(Kind::Eq);
+  if (has_value) {
     // Quotes after `=` read raw text up to the matching quote.
     p.lexer.jsx_attribute_value_mode = true;
     p.advance(Kind::Eq);
     p.lexer.jsx_attribute_value_mode = false;
-    value = parse_attribute_value(p);
   }
+  return name;
+}
+
+JSXAttributeValue parse_attribute_value(Parser& p) {
+  switch (p.cur_kind()) {
+    case Kind::Str:
+      return string_attribute_value(p);
+    case Kind::LCurly: {
+      std::uint32_t start = p.cur_start();
+      p.advance(Kind::LCurly);
+      return JSXAttributeValue::from(p.parse_jsx_expression_container(start, false).ptr);
+    }
+    case Kind::LAngle: {
+      // Elements nest here through attribute values.
+      DepthGuard guard(p);
+      if (guard.exceeded()) return p.placeholder<JSXAttributeValue>();
+      Expression value = p.parse_jsx_expression();
+      if (value.is_jsx_element()) return JSXAttributeValue::from(value.as_jsx_element());
+      if (value.is_jsx_fragment()) return JSXAttributeValue::from(value.as_jsx_fragment());
+      return unexpected_attribute_value(p);
+    }
+    default:
+      return unexpected_attribute_value(p);
+  }
+}
+
+[[gnu::noinline]] JSXAttributeItem make_attribute(Parser& p, std::uint32_t start,
+                                                  JSXAttributeName name, JSXAttributeValue value) {
   return JSXAttributeItem::from(
       p.alloc(JSXAttribute{.span = p.end_span(start), .name = name, .value = value}));
+}
+
+[[gnu::noinline]] JSXAttributeItem parse_attribute(Parser& p) {
+  if (p.at(Kind::LCurly)) return parse_spread_attribute(p);
+  std::uint32_t start = p.cur_start();
+  bool has_value;
+  JSXAttributeName name = parse_attribute_name(p, has_value);
+  JSXAttributeValue value = has_value ? parse_attribute_value(p) : JSXAttributeValue::absent();
+  return make_attribute(p, start, name, value);
+}
+
+[[gnu::noinline]] JSXOpeningElement* make_opening_element(Parser& p, std::uint32_t start,
+                                                          JSXElementName name,
+                                                          ArenaBox<TSTypeParameterInstantiation> type_arguments,
+                                                          ArenaVec<JSXAttributeItem> attributes) {
+  return p.alloc(JSXOpeningElement{.span = p.end_span(start),
+                                   .name = name,
+                                   .typeArguments = type_arguments,
+                                   .attributes = attributes});
+}
+
+// The opening tag after `<`: name, type arguments, attributes and the `>`
+// or `/>` that ends it.
+struct OpeningTag {
+  JSXOpeningElement* element;
+  bool self_closing;
+};
+
+[[gnu::noinline]] OpeningTag parse_opening_element(Parser& p, std::uint32_t start, bool in_child) {
+  JSXElementName name = p.parse_jsx_element_name();
+  ArenaBox<TSTypeParameterInstantiation> type_arguments =
+      p.is_ts ? p.parse_ts_type_arguments() : ArenaBox<TSTypeParameterInstantiation>::none();
+  ArenaVec<JSXAttributeItem> attributes = p.new_vec<JSXAttributeItem>();
+  while (!p.at(Kind::LAngle) && !p.at(Kind::RAngle) && !p.at(Kind::Slash) && !p.has_fatal_error()) {
+    attributes.push(parse_attribute(p));
+  }
+  bool self_closing = p.at(Kind::Slash);
+  if (self_closing) {
+    p.advance(Kind::Slash);
+    end_tag(p, in_child);
+  } else {
+    next_child(p, Kind::RAngle);
+  }
+  return OpeningTag{make_opening_element(p, start, name, type_arguments, attributes), self_closing};
+}
+
+// The closing tag `</name>`, checked against the opening tag's name.
+[[gnu::noinline]] JSXClosingElement* parse_closing_element(Parser& p, bool in_child,
+                                                           const JSXElementName& opening_name) {
+  std::uint32_t start = p.cur_start();
+  p.expect(Kind::LAngle);
+  p.expect(Kind::Slash);
+  JSXElementName name = p.parse_jsx_element_name();
+  end_tag(p, in_child);
+  if (!p.has_fatal_error() && !jsx::names_match(opening_name, name)) {
+    Span opening_span = opening_name.span();
+    p.push_error(diagnostics::expect_jsx_closing_tag(opening_span, name.span(),
+                                                     opening_span.source_text(p.source_text)));
+  }
+  return p.alloc(JSXClosingElement{.span = p.end_span(start), .name = name});
+}
+
+[[gnu::noinline]] ArenaBox<JSXElement> finish_element(Parser& p, std::uint32_t start,
+                                                      JSXOpeningElement* opening,
+                                                      ArenaVec<JSXChild> children,
+                                                      JSXClosingElement* closing) {
+  return ArenaBox<JSXElement>{p.alloc(JSXElement{.span = p.end_span(start),
+                                                 .openingElement = ArenaBox<JSXOpeningElement>{opening},
+                                                 .children = children,
+                                                 .closingElement = ArenaBox<JSXClosingElement>{closing}})};
+}
+
+[[gnu::noinline]] ArenaBox<JSXElement> finish_self_closing(Parser& p, std::uint32_t start,
+                                                           JSXOpeningElement* opening) {
+  return finish_element(p, start, opening, p.new_vec<JSXChild>(), nullptr);
+}
+
+[[gnu::noinline]] ArenaBox<JSXFragment> finish_fragment(Parser& p, std::uint32_t start,
+                                                        Span opening, ArenaVec<JSXChild> children,
+                                                        bool in_child) {
+  std::uint32_t closing_start = p.cur_start();
+  p.expect(Kind::LAngle);
+  p.expect(Kind::Slash);
+  end_tag(p, in_child);
+  return ArenaBox<JSXFragment>{p.alloc(JSXFragment{.span = p.end_span(start),
+                                                   .openingFragment = JSXOpeningFragment{opening},
+                                                   .children = children,
+                                                   .closingFragment = JSXClosingFragment{p.end_span(closing_start)}})};
+}
+
+[[gnu::noinline]] std::optional<JSXChild> parse_spread_child(Parser& p, std::uint32_t start) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return std::nullopt;
+  p.advance(Kind::Dot3);
+  Expression expression = jsx::parse_braced_expression(p);
+  next_child(p, Kind::RCurly);
+  return JSXChild::from(p.alloc(JSXSpreadChild{.span = p.end_span(start), .expression = expression}));
+}
+
+// `{` as a child: an expression container or a spread child.
+[[gnu::noinline]] std::optional<JSXChild> parse_braced_child(Parser& p) {
+  std::uint32_t start = p.cur_start();
+  p.bump_any();
+  if (p.at(Kind::Dot3)) return parse_spread_child(p, start);
+  return JSXChild::from(p.parse_jsx_expression_container(start, true).ptr);
+}
+
+// Text, or what cannot be a child.
+[[gnu::noinline]] std::optional<JSXChild> parse_text_child(Parser& p) {
+  if (!p.at(Kind::JSXText)) {
+    p.set_unexpected();
+    return std::nullopt;
+  }
+  JSXText* text = p.alloc(JSXText{.span = p.cur_span(),
+                                  .value = ArenaStr::from_source(p.current_string_value()),
+                                  .raw = ArenaStr::from_source(p.cur_src())});
+  p.bump_any();
+  return JSXChild::from(text);
+}
+
+[[gnu::noinline, gnu::cold]] std::optional<JSXChild> unexpected_child(Parser& p) {
+  p.set_unexpected();
+  return std::nullopt;
+}
+
+[[gnu::noinline, gnu::cold]] Expression unexpected_expression(Parser& p) {
+  return p.unexpected<Expression>();
 }
 
 }  // namespace
@@ -120,119 +271,48 @@ Expression Parser::parse_jsx_expression() {
       kind == Kind::PrivateIdentifier) {
     return Expression::from(parse_jsx_element(start, false).ptr);
   }
-  return unexpected<Expression>();
+  return unexpected_expression(*this);
 }
 
 ArenaBox<JSXElement> Parser::parse_jsx_element(std::uint32_t start, bool in_child) {
   DepthGuard guard(*this);
   if (guard.exceeded()) return placeholder_element(*this);
-
-  JSXElementName name = parse_jsx_element_name();
-  ArenaBox<TSTypeParameterInstantiation> type_arguments =
-      is_ts ? parse_ts_type_arguments() : ArenaBox<TSTypeParameterInstantiation>::none();
-  ArenaVec<JSXAttributeItem> attributes = new_vec<JSXAttributeItem>();
-  while (!at(Kind::LAngle) && !at(Kind::RAngle) && !at(Kind::Slash) && !has_fatal_error()) {
-    attributes.push(parse_attribute(*this));
-  }
-
-  bool self_closing = false;
-  if (at(Kind::Slash)) {
-    advance(Kind::Slash);
-    self_closing = true;
-    end_tag(*this, in_child);
-  } else {
-    next_child(*this, Kind::RAngle);
-  }
-  JSXOpeningElement* opening = alloc(JSXOpeningElement{.span = end_span(start),
-                                                       .name = name,
-                                                       .typeArguments = type_arguments,
-                                                       .attributes = attributes});
-  if (self_closing) {
-    return ArenaBox<JSXElement>{alloc(JSXElement{.span = end_span(start),
-                                                 .openingElement = ArenaBox<JSXOpeningElement>{opening},
-                                                 .children = new_vec<JSXChild>(),
-                                                 .closingElement = ArenaBox<JSXClosingElement>::none()})};
-  }
-
+  OpeningTag opening = parse_opening_element(*this, start, in_child);
+  if (opening.self_closing) return finish_self_closing(*this, start, opening.element);
   ArenaVec<JSXChild> children = parse_children(*this);
-  std::uint32_t closing_start = cur_start();
-  expect(Kind::LAngle);
-  expect(Kind::Slash);
-  JSXElementName closing_name = parse_jsx_element_name();
-  end_tag(*this, in_child);
-  JSXClosingElement* closing =
-      alloc(JSXClosingElement{.span = end_span(closing_start), .name = closing_name});
-  if (!has_fatal_error() && !jsx::names_match(name, closing_name)) {
-    Span opening_span = name.span();
-    push_error(diagnostics::expect_jsx_closing_tag(opening_span, closing_name.span(),
-                                                   opening_span.source_text(source_text)));
-  }
-  return ArenaBox<JSXElement>{alloc(JSXElement{.span = end_span(start),
-                                               .openingElement = ArenaBox<JSXOpeningElement>{opening},
-                                               .children = children,
-                                               .closingElement = ArenaBox<JSXClosingElement>{closing}})};
+  JSXClosingElement* closing = parse_closing_element(*this, in_child, opening.element->name);
+  return finish_element(*this, start, opening.element, children, closing);
 }
 
 ArenaBox<JSXFragment> Parser::parse_jsx_fragment(std::uint32_t start, bool in_child) {
   DepthGuard guard(*this);
   if (guard.exceeded()) return placeholder_fragment(*this);
-
   next_child(*this, Kind::RAngle);
-  JSXOpeningFragment opening{.span = end_span(start)};
+  Span opening = end_span(start);
   ArenaVec<JSXChild> children = parse_children(*this);
-  std::uint32_t closing_start = cur_start();
-  expect(Kind::LAngle);
-  expect(Kind::Slash);
-  end_tag(*this, in_child);
-  JSXClosingFragment closing{.span = end_span(closing_start)};
-  return ArenaBox<JSXFragment>{alloc(JSXFragment{.span = end_span(start),
-                                                 .openingFragment = opening,
-                                                 .children = children,
-                                                 .closingFragment = closing})};
+  return finish_fragment(*this, start, opening, children, in_child);
 }
 
 std::optional<JSXChild> Parser::parse_jsx_child() {
-  switch (cur_kind()) {
-    case Kind::LAngle: {
-      // `</` ends the children; the closing tag reads it again.
-      if (lexer.lookahead().kind == Kind::Slash) return std::nullopt;
-      std::uint32_t start = cur_start();
-      bump_any();
-      if (at(Kind::RAngle)) return JSXChild::from(parse_jsx_fragment(start, true).ptr);
-      if (kind_is_identifier_name(cur_kind())) {
-        return JSXChild::from(parse_jsx_element(start, true).ptr);
-      }
-      set_unexpected();
-      return std::nullopt;
-    }
-    case Kind::LCurly: {
-      std::uint32_t start = cur_start();
-      bump_any();
-      if (at(Kind::Dot3)) {
-        advance(Kind::Dot3);
-        Expression expression = jsx::parse_braced_expression(*this);
-        next_child(*this, Kind::RCurly);
-        return JSXChild::from(
-            alloc(JSXSpreadChild{.span = end_span(start), .expression = expression}));
-      }
-      return JSXChild::from(parse_jsx_expression_container(start, true).ptr);
-    }
-    case Kind::JSXText: {
-      JSXText* text = alloc(JSXText{.span = cur_span(),
-                                    .value = ArenaStr::from_source(current_string_value()),
-                                    .raw = ArenaStr::from_source(cur_src())});
-      bump_any();
-      return JSXChild::from(text);
-    }
-    default:
-      set_unexpected();
-      return std::nullopt;
-  }
+  if (at(Kind::LCurly)) return parse_braced_child(*this);
+  if (!at(Kind::LAngle)) return parse_text_child(*this);
+  // `</` ends the children; the closing tag reads it again.
+  if (lexer.lookahead().kind == Kind::Slash) return std::nullopt;
+  std::uint32_t start = cur_start();
+  bump_any();
+  if (at(Kind::RAngle)) return JSXChild::from(parse_jsx_fragment(start, true).ptr);
+  if (kind_is_identifier_name(cur_kind())) return JSXChild::from(parse_jsx_element(start, true).ptr);
+  return unexpected_child(*this);
 }
 
 ArenaBox<JSXExpressionContainer> Parser::parse_jsx_expression_container(std::uint32_t start,
                                                                         bool in_child) {
-  JSXExpression expression;
+  DepthGuard guard(*this);
+  JSXExpression expression = JSXExpression::from_jsx_empty_expression(Span{0, 0});
+  if (guard.exceeded()) {
+    return ArenaBox<JSXExpressionContainer>{
+        alloc(JSXExpressionContainer{.span = Span{0, 0}, .expression = expression})};
+  }
   if (at(Kind::RCurly)) {
     expression = JSXExpression::from_jsx_empty_expression(Span{start + 1, cur_start()});
     if (in_child) {
