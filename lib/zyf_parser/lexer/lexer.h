@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -161,11 +162,18 @@ class Lexer {
     trivia.previous_kind = kind;
     trivia.attach_pending(token_.start);
     trivia.saw_newline = false;
-    Token token = token_;
-    token.end = offset();
-    token.kind = kind;
+    // The token is assembled in two registers from its fields: the record
+    // being built was just written in pieces, and copying it whole (or
+    // composing the result in memory) would load those pieces back as one
+    // word before the stores complete, a stall on every token.
+    const std::uint64_t low = std::uint64_t{token_.start} | (std::uint64_t{offset()} << 32);
+    const std::uint64_t high = std::uint64_t{kind_number(kind)} |
+                               (std::uint64_t{token_.is_on_new_line} << 8) |
+                               (std::uint64_t{token_.escaped} << 16) |
+                               (std::uint64_t{token_.lone_surrogates} << 24) |
+                               (std::uint64_t{token_.has_separator} << 32);
     token_ = Token{};
-    return token;
+    return std::bit_cast<Token>(std::array<std::uint64_t, 2>{low, high});
   }
 
   // Identifiers (identifier.cpp; the ASCII fast path is here, inline).

@@ -1,6 +1,7 @@
 // One lexed token: a byte range of the source, its kind and four flags.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "zyf_parser/lexer/kind.h"
@@ -21,8 +22,14 @@ struct Token {
   bool lone_surrogates = false;
   // A numeric literal with at least one `_`.
   bool has_separator = false;
+  // Makes the record exactly two words, so that it is copied as two whole
+  // words: a 13-byte copy overlaps its halves and stalls the store buffer on
+  // every token.
+  std::uint8_t reserved_[3] = {};
 
   Span span() const { return Span{start, end}; }
 };
+static_assert(sizeof(Token) == 16 && offsetof(Token, kind) == 8 &&
+              offsetof(Token, is_on_new_line) == 9 && offsetof(Token, has_separator) == 12);
 
 }  // namespace zyf
