@@ -171,26 +171,7 @@ bool Parser::is_using_declaration_start() {
 }
 
 bool Parser::is_statement_modifier() {
-  switch (token.kind) {
-    case Kind::Const:
-    case Kind::Default:
-    case Kind::Export:
-    case Kind::In:
-    case Kind::Async:
-    case Kind::Accessor:
-    case Kind::Abstract:
-    case Kind::Declare:
-    case Kind::Out:
-    case Kind::Readonly:
-    case Kind::Override:
-    case Kind::Private:
-    case Kind::Protected:
-    case Kind::Public:
-    case Kind::Static:
-      break;
-    default:
-      return false;
-  }
+  if (!is_modifier_kind(token.kind)) return false;
   return lookahead([&] {
     Kind modifier = token.kind;
     advance(modifier);

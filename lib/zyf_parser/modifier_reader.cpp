@@ -13,30 +13,6 @@ bool is_accessibility(ModifierKind kind) {
          kind == ModifierKind::Protected;
 }
 
-// The keywords the member reader tries through Parser::try_parse_modifier;
-// `const` is tried on its own.
-bool is_member_modifier_keyword(Kind kind) {
-  switch (kind) {
-    case Kind::Default:
-    case Kind::Export:
-    case Kind::In:
-    case Kind::Async:
-    case Kind::Accessor:
-    case Kind::Abstract:
-    case Kind::Declare:
-    case Kind::Out:
-    case Kind::Readonly:
-    case Kind::Override:
-    case Kind::Private:
-    case Kind::Protected:
-    case Kind::Public:
-    case Kind::Static:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Appends the modifier that the keyword of kind `keyword` at `span` makes,
 // reporting it when the run already holds its kind or, for an
 // accessibility, any accessibility. The modifier is kept either way.
@@ -101,7 +77,7 @@ Modifiers Parser::parse_class_element_modifiers(bool allow_const, bool stop_at_s
         // A second `static` is the member's name: `static static() {}`.
         if (static_seen) break;
         if (stop_at_static_block && lexer.lookahead().kind == Kind::LCurly) break;
-      } else if (!is_member_modifier_keyword(keyword)) {
+      } else if (keyword == Kind::Const || !is_modifier_kind(keyword)) {
         break;
       }
       if (!try_parse_modifier()) break;

@@ -76,27 +76,6 @@ void modifier_kind_fmt_display(ModifierKind kind, std::string& sink) {
   sink += modifier_kind_to_str(kind);
 }
 
-ModifierKind modifier_kind_from_kind(Kind kind) {
-  switch (kind) {
-    case Kind::Abstract: return ModifierKind::Abstract;
-    case Kind::Accessor: return ModifierKind::Accessor;
-    case Kind::Async: return ModifierKind::Async;
-    case Kind::Const: return ModifierKind::Const;
-    case Kind::Declare: return ModifierKind::Declare;
-    case Kind::In: return ModifierKind::In;
-    case Kind::Public: return ModifierKind::Public;
-    case Kind::Private: return ModifierKind::Private;
-    case Kind::Protected: return ModifierKind::Protected;
-    case Kind::Readonly: return ModifierKind::Readonly;
-    case Kind::Static: return ModifierKind::Static;
-    case Kind::Out: return ModifierKind::Out;
-    case Kind::Override: return ModifierKind::Override;
-    case Kind::Default: return ModifierKind::Default;
-    case Kind::Export: return ModifierKind::Export;
-    default: return ModifierKind::None;
-  }
-}
-
 ModifierFlags ModifierFlags::from_kind(Kind kind) {
   switch (kind) {
     case Kind::Abstract: return ABSTRACT;

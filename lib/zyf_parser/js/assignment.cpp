@@ -20,28 +20,6 @@ namespace {
 
 enum class ArrowTest : std::uint8_t { NotArrow, Maybe, Arrow };
 
-bool is_modifier_word(Kind kind) {
-  switch (kind) {
-    case Kind::Const:
-    case Kind::Default:
-    case Kind::Export:
-    case Kind::In:
-    case Kind::Accessor:
-    case Kind::Abstract:
-    case Kind::Declare:
-    case Kind::Out:
-    case Kind::Readonly:
-    case Kind::Override:
-    case Kind::Private:
-    case Kind::Protected:
-    case Kind::Public:
-    case Kind::Static:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // After `(` and a first name: what the next token says about a head.
 ArrowTest after_first_parameter_name(Parser& p) {
   switch (p.token.kind) {
@@ -90,7 +68,7 @@ ArrowTest test_parenthesized_head(Parser& p) {
     default:
       break;
   }
-  if (is_modifier_word(first)) {
+  if (first != Kind::Async && is_modifier_kind(first)) {
     p.bump_any();
     const Kind second = p.token.kind;
     if (second == Kind::As) return ArrowTest::NotArrow;

@@ -147,7 +147,7 @@ bool Parser::is_ts_index_signature_start() {
     advance(Kind::LBrack);
     const Kind first = cur_kind();
     if (first == Kind::Dot3 || first == Kind::LBrack) return true;
-    if (ts::is_modifier_keyword(first)) {
+    if (is_modifier_kind(first)) {
       advance(first);
       if (cur_kind() == Kind::Ident || ts::is_contextual_keyword_before_yield(cur_kind())) return true;
     } else if (first == Kind::Ident || ts::is_contextual_keyword_before_yield(first)) {

@@ -6,31 +6,6 @@
 
 namespace zyf::ts {
 
-// The keywords that may open a run of modifiers before a parameter or a
-// member: const, default, export, in and the modifier words.
-constexpr bool is_modifier_keyword(Kind kind) {
-  switch (kind) {
-    case Kind::Const:
-    case Kind::Default:
-    case Kind::Export:
-    case Kind::In:
-    case Kind::Async:
-    case Kind::Accessor:
-    case Kind::Abstract:
-    case Kind::Declare:
-    case Kind::Out:
-    case Kind::Readonly:
-    case Kind::Override:
-    case Kind::Private:
-    case Kind::Protected:
-    case Kind::Public:
-    case Kind::Static:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The contextual keywords from `async` through `static` (not `yield`).
 constexpr bool is_contextual_keyword_before_yield(Kind kind) {
   return kind_in(kind, Kind::Async, Kind::Static);
