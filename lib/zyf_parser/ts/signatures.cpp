@@ -146,7 +146,9 @@ bool Parser::is_ts_index_signature_start() {
   return lookahead([&] {
     advance(Kind::LBrack);
     const Kind first = cur_kind();
-    if (first == Kind::Dot3 || first == Kind::LBrack) return true;
+    // `[...` and `[]` can only open an index signature (the second then
+    // lacks its parameter); `[[` opens a computed name such as `[[a]]`.
+    if (first == Kind::Dot3 || first == Kind::RBrack) return true;
     if (is_modifier_kind(first)) {
       advance(first);
       if (cur_kind() == Kind::Ident || ts::is_contextual_keyword_before_yield(cur_kind())) return true;
