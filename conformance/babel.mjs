@@ -131,8 +131,12 @@ function plan(fixture) {
 
 function expectsRejection(fixture) {
   if (fixture.options.throws) return true;
-  const output = readJson(path.join(fixture.dir, "output.json"));
-  return Array.isArray(output?.errors) && output.errors.length > 0;
+  // Some fixtures keep the recovered tree in output.extended.json instead.
+  for (const name of ["output.json", "output.extended.json"]) {
+    const output = readJson(path.join(fixture.dir, name));
+    if (Array.isArray(output?.errors) && output.errors.length > 0) return true;
+  }
+  return false;
 }
 
 async function main() {
