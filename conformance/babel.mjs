@@ -90,6 +90,16 @@ function pluginOptions(plugin) {
   return Array.isArray(plugin) ? plugin[1] ?? {} : {};
 }
 
+const FLOW_NODE = /"type":\s*"(TypeAnnotation|TypeParameterDeclaration|TypeParameterInstantiation|TypeCastExpression|[A-Za-z]+TypeAnnotation)"/;
+
+function usesFlowSyntax(fixture) {
+  for (const name of ["output.json", "output.extended.json"]) {
+    const file = path.join(fixture.dir, name);
+    if (existsSync(file) && FLOW_NODE.test(readFileSync(file, "utf8"))) return true;
+  }
+  return false;
+}
+
 // The zyf-dump options for a fixture, or the reason it is skipped.
 function plan(fixture) {
   const { options } = fixture;
@@ -98,6 +108,8 @@ function plan(fixture) {
   // The JSX and ESTree suites list flow beside jsx for every fixture; their
   // inputs are JSX. Flow on its own is a Flow fixture.
   if (names.includes("flow") && names.includes("jsx")) {
+    // ... unless the other parser's tree shows that it read Flow syntax.
+    if (usesFlowSyntax(fixture)) return { skip: "flow syntax" };
     plugins = plugins.filter((p) => pluginName(p) !== "flow");
   }
   for (const p of plugins) {
