@@ -3,31 +3,22 @@
 // limit accepts fits in a third of a 1 MiB thread stack.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "zyf_parser/parser.h"
+#include "zyf_parser/tests/parser_fixture.h"
 #include "zyf_parser/tests/stack_harness.h"
 
 namespace zyf {
 namespace {
-
-struct Fixture {
-  explicit Fixture(std::string_view text, SourceType type = SourceType::js())
-      : parser(std::make_unique<Parser>(text, text, arena, ParsingOptions{}, type)) {
-    parser->token = parser->lexer.next_token();
-  }
-  Allocator arena;
-  std::unique_ptr<Parser> parser;
-};
 
 TEST(BindingPatterns, DeepNestingIsAFatalErrorNotACrash) {
   std::string arrays(200000, '[');
   std::string objects;
   for (int i = 0; i < 100000; ++i) objects += "{a:";
   for (const std::string& text : {arrays, objects}) {
-    Fixture f(text);
+    ParserFixture f(text, SourceType::js());
     Parser& p = *f.parser;
     p.parse_binding_pattern();
     ASSERT_TRUE(p.fatal);
@@ -62,25 +53,15 @@ constexpr PatternShape SHAPES[] = {
     {"array catch parameters", "try{}catch(", "[", "b", "]", "){}"},
 };
 
-// The fatal error of a whole-program parse, or "" when there is none.
-std::string fatal_of(const std::string& text, SourceType type) {
-  Allocator arena;
-  ParserReturn result = Parser::parse(text, arena, ParsingOptions{}, type);
-  if (!result.panicked || result.errors.empty()) return "";
-  return std::string(result.errors.back().message());
-}
-
 // TypeScript reads more after a pattern (`?`, annotations) in its frames.
 constexpr SourceType TYPES[] = {SourceType::js(), SourceType::ts()};
 
 TEST(BindingPatterns, DeepPatternsEndWithTheFatalErrorOnASmallStack) {
-  const std::size_t stack = LEAN_FRAMES ? MEBIBYTE : 64 * MEBIBYTE;
   for (SourceType type : TYPES) {
+    SCOPED_TRACE(type.is_typescript() ? "ts" : "js");
     for (const PatternShape& shape : SHAPES) {
-      const std::string text = shape.text(100'000);
-      std::string fatal = "not run";
-      run_on_stack(stack, [&] { fatal = fatal_of(text, type); });
-      EXPECT_EQ(fatal, "Maximum nesting depth exceeded") << shape.name;
+      EXPECT_EQ(fatal_on_small_stack(shape.text(100'000), type), "Maximum nesting depth exceeded")
+          << shape.name;
     }
   }
 }
@@ -88,17 +69,10 @@ TEST(BindingPatterns, DeepPatternsEndWithTheFatalErrorOnASmallStack) {
 TEST(BindingPatterns, TheDeepestAcceptedPatternUsesAThirdOfAMebibyte) {
   if (!LEAN_FRAMES) GTEST_SKIP() << "frames of instrumented builds are larger";
   for (SourceType type : TYPES) {
-    const char* language = type.is_typescript() ? " (ts)" : " (js)";
+    SCOPED_TRACE(type.is_typescript() ? "ts" : "js");
     for (const PatternShape& shape : SHAPES) {
-      const std::size_t depth = deepest_accepted(
-          [&](std::size_t n) { return fatal_of(shape.text(n), type).empty(); });
-      // A shape that fails for another reason would be accepted at no depth.
-      ASSERT_GE(depth, 100u) << shape.name << language;
-      const std::string text = shape.text(depth);
-      std::string fatal = "not run";
-      const std::size_t used = run_on_stack(MEBIBYTE, [&] { fatal = fatal_of(text, type); });
-      EXPECT_EQ(fatal, "") << shape.name << language;
-      EXPECT_LE(used, STACK_BUDGET) << shape.name << language << " at depth " << depth;
+      expect_deepest_within_budget(
+          shape, [&](const std::string& text) { return fatal_of(text, type).empty(); });
     }
   }
 }

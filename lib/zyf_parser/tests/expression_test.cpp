@@ -130,14 +130,8 @@ TEST(NestingLimit, TheDeepestAcceptedInputUsesAThirdOfAMebibyte) {
       {"arrows with blocks", "x=>{return ", "x", "}"},
   };
   for (const NestedShape& shape : shapes) {
-    // The deepest nesting of the shape that parses without the error.
-    const std::size_t depth = deepest_accepted(
-        [&](std::size_t n) { return ParsedExpression(shape.text(n)).fatal().empty(); });
-    const std::string text = shape.text(depth);
-    std::string fatal = "not run";
-    const std::size_t used = run_on_stack(MEBIBYTE, [&] { fatal = ParsedExpression(text).fatal(); });
-    EXPECT_EQ(fatal, "") << shape.name;
-    EXPECT_LE(used, STACK_BUDGET) << shape.name << " at depth " << depth;
+    expect_deepest_within_budget(
+        shape, [](const std::string& text) { return ParsedExpression(text).fatal().empty(); });
   }
 }
 
@@ -151,18 +145,21 @@ std::size_t parse_work(const std::string& text) {
   return e.arena.used_bytes();
 }
 
+// The shape nested 2n deep takes at most two and a half times the work of
+// n levels.
+void expect_linear_work(const NestedShape& shape, std::size_t n) {
+  const std::size_t single = parse_work(shape.text(n));
+  const std::size_t twice = parse_work(shape.text(2 * n));
+  EXPECT_LE(twice, single * 5 / 2) << shape.name;
+}
+
 TEST(ArrowHeads, DeepParenthesesAndArrowLikeHeadsTakeLinearWork) {
   const NestedShape shapes[] = {
       {"parentheses", "(", "x", ")"},
       {"sequences with parenthesised tails", "(a, ", "x", ")"},
       {"arrays with parenthesised tails", "([a], ", "x", ")"},
   };
-  for (const NestedShape& shape : shapes) {
-    const std::size_t n = 200;
-    const std::size_t single = parse_work(shape.text(n));
-    const std::size_t twice = parse_work(shape.text(2 * n));
-    EXPECT_LE(twice, single * 5 / 2) << shape.name;
-  }
+  for (const NestedShape& shape : shapes) expect_linear_work(shape, 200);
 }
 
 TEST(ArrowHeads, HeadsNestedInDefaultValuesTakeLinearWork) {
@@ -176,12 +173,7 @@ TEST(ArrowHeads, HeadsNestedInDefaultValuesTakeLinearWork) {
       {"async calls", "async (a = ", "x", ")"},
       {"arrows", "(a = (b) => ", "x", ")"},
   };
-  for (const NestedShape& shape : shapes) {
-    const std::size_t n = 40;
-    const std::size_t single = parse_work(shape.text(n));
-    const std::size_t twice = parse_work(shape.text(2 * n));
-    EXPECT_LE(twice, single * 5 / 2) << shape.name;
-  }
+  for (const NestedShape& shape : shapes) expect_linear_work(shape, 40);
 }
 
 // ---- Regular expressions ---------------------------------------------------

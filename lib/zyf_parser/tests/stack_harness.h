@@ -36,6 +36,10 @@ inline constexpr std::size_t MEBIBYTE = 1024 * 1024;
 // 1 MiB thread stack.
 inline constexpr std::size_t STACK_BUDGET = MEBIBYTE / 3;
 
+// The stack of a worker thread a host may start, on which inputs past the
+// limit must end with the nesting error; instrumented builds get more room.
+inline constexpr std::size_t SMALL_STACK = LEAN_FRAMES ? MEBIBYTE : 64 * MEBIBYTE;
+
 inline std::string repeat(std::string_view piece, std::size_t n) {
   std::string out;
   out.reserve(piece.size() * n);
@@ -98,6 +102,39 @@ std::size_t deepest_accepted(Accepted&& accepted) {
     (accepted(mid) ? low : high) = mid;
   }
   return low;
+}
+
+// Checks the deepest input of a shape that the limit accepts: it is at least
+// 100 levels deep (a shape that fails for another reason would be accepted
+// at no depth), and its parse, run again on a 1 MiB stack, accepts it within
+// STACK_BUDGET. `shape.text(n)` is the shape nested n deep (`shape.name`
+// names it); `accepted(source)` parses a source and tells whether it was
+// taken without the nesting error.
+template <class Shape, class Accepted>
+void expect_deepest_within_budget(const Shape& shape, Accepted&& accepted) {
+  const std::size_t depth =
+      deepest_accepted([&](std::size_t n) { return accepted(shape.text(n)); });
+  ASSERT_GE(depth, 100u) << shape.name;
+  const std::string source = shape.text(depth);
+  bool again = false;
+  const std::size_t used = run_on_stack(MEBIBYTE, [&] { again = accepted(source); });
+  EXPECT_TRUE(again) << shape.name;
+  EXPECT_LE(used, STACK_BUDGET) << shape.name << " at depth " << depth;
+}
+
+// The fatal error of a whole-program parse, or "" when there is none.
+inline std::string fatal_of(const std::string& text, SourceType type) {
+  Allocator arena;
+  ParserReturn result = Parser::parse(text, arena, ParsingOptions{}, type);
+  if (!result.panicked || result.errors.empty()) return "";
+  return std::string(result.errors.back().message());
+}
+
+// The same, from a parse on SMALL_STACK.
+inline std::string fatal_on_small_stack(const std::string& text, SourceType type) {
+  std::string fatal = "not run";
+  run_on_stack(SMALL_STACK, [&] { fatal = fatal_of(text, type); });
+  return fatal;
 }
 
 }  // namespace zyf

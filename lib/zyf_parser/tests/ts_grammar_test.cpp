@@ -1903,14 +1903,7 @@ TEST(TsType, TheDeepestAcceptedTypeUsesAThirdOfAMebibyte) {
     return parse_type(text).find("fatal:") == std::string::npos;
   };
   for (const NestedShape& shape : shapes) {
-    // The deepest nesting of the shape that parses without the error.
-    const std::size_t depth =
-        deepest_accepted([&](std::size_t n) { return accepted(shape.text(n)); });
-    const std::string text = shape.text(depth);
-    bool ok = false;
-    const std::size_t used = run_on_stack(MEBIBYTE, [&] { ok = accepted(text); });
-    EXPECT_TRUE(ok) << shape.name;
-    EXPECT_LE(used, STACK_BUDGET) << shape.name << " at depth " << depth;
+    expect_deepest_within_budget(shape, accepted);
   }
 }
 
