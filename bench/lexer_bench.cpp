@@ -7,11 +7,11 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+#include "support/template_follower.h"
 #include "zyf_allocator/allocator.h"
 #include "zyf_parser/lexer/lexer.h"
 
@@ -82,7 +82,7 @@ struct Counts {
 Counts lex_all(std::string_view text) {
   Allocator allocator;
   Lexer lexer(allocator, text, SourceType::cjs());
-  std::vector<int> substitutions;
+  TemplateFollower templates;
   Counts counts;
   Kind previous = Kind::Undetermined;
   for (;;) {
@@ -95,19 +95,9 @@ Counts lex_all(std::string_view text) {
     if ((t.kind == Kind::Slash || t.kind == Kind::SlashEq) && regex_allowed_after(previous)) {
       lexer.set_offset(skip_regex(text, t.start + 1));
       t = lexer.finish_token_at(t.start, Kind::RegExp);
-    } else if (!substitutions.empty()) {
-      if (t.kind == Kind::LCurly) {
-        ++substitutions.back();
-      } else if (t.kind == Kind::RCurly) {
-        if (substitutions.back() == 0) {
-          substitutions.pop_back();
-          t = lexer.read_template_continuation(t.start);
-        } else {
-          --substitutions.back();
-        }
-      }
+    } else {
+      t = templates.follow(lexer, t);
     }
-    if (t.kind == Kind::TemplateHead || t.kind == Kind::TemplateMiddle) substitutions.push_back(0);
     ++counts.tokens;
     previous = t.kind;
     if (t.kind == Kind::Eof) break;
@@ -129,28 +119,15 @@ int main(int argc, char** argv) {
   std::printf("%-28s %9s %9s %9s %7s %10s %10s\n", "file", "MB", "tokens", "comments", "errors",
               "MB/s", "best MB/s");
   for (int i = 1; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!bench::read_file(argv[i], text)) {
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
       return 2;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
     Counts counts = lex_all(text);  // warm-up
-    std::vector<double> rates;
-    auto begin = std::chrono::steady_clock::now();
-    while (rates.size() < 15 ||
-           (rates.size() < 200 && std::chrono::steady_clock::now() - begin < std::chrono::seconds(2))) {
-      auto t0 = std::chrono::steady_clock::now();
-      counts = lex_all(text);
-      auto t1 = std::chrono::steady_clock::now();
-      double seconds = std::chrono::duration<double>(t1 - t0).count();
-      rates.push_back(static_cast<double>(text.size()) / 1e6 / seconds);
-    }
-    std::sort(rates.begin(), rates.end());
-    std::string name = argv[i];
-    name = name.substr(name.find_last_of('/') + 1);
+    const std::vector<double> rates = bench::measure_rates(
+        text.size(), 15, 200, std::chrono::seconds(2), [&] { counts = lex_all(text); });
+    const std::string name = bench::file_name(argv[i]);
     std::printf("%-28s %9.2f %9zu %9zu %7zu %10.0f %10.0f\n", name.c_str(),
                 static_cast<double>(text.size()) / 1e6, counts.tokens, counts.comments,
                 counts.errors, rates[rates.size() / 2], rates.back());

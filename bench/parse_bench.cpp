@@ -1,14 +1,12 @@
 // zyf-bench-parse FILE...: parses each file (lexer and parser into a fresh
 // arena, no output) many times and prints the median throughput and the
 // arena's size against the source's.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "zyf_allocator/allocator.h"
 #include "zyf_parser/parser.h"
 
@@ -44,29 +42,16 @@ int main(int argc, char** argv) {
   std::printf("%-28s %7s %6s %10s %10s %11s %11s\n", "file", "MB", "errors", "MB/s", "best MB/s",
               "arena used", "arena taken");
   for (int i = 1; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!bench::read_file(argv[i], text)) {
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
       return 2;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
     SourceType type = SourceType::from_path(argv[i]).value_or(SourceType::js());
     Result result = parse_once(text, type);  // warm-up
-    std::vector<double> rates;
-    auto begin = std::chrono::steady_clock::now();
-    while (rates.size() < 10 ||
-           (rates.size() < 100 && std::chrono::steady_clock::now() - begin < std::chrono::seconds(3))) {
-      auto t0 = std::chrono::steady_clock::now();
-      result = parse_once(text, type);
-      auto t1 = std::chrono::steady_clock::now();
-      double seconds = std::chrono::duration<double>(t1 - t0).count();
-      rates.push_back(static_cast<double>(text.size()) / 1e6 / seconds);
-    }
-    std::sort(rates.begin(), rates.end());
-    std::string name = argv[i];
-    name = name.substr(name.find_last_of('/') + 1);
+    const std::vector<double> rates = bench::measure_rates(
+        text.size(), 10, 100, std::chrono::seconds(3), [&] { result = parse_once(text, type); });
+    const std::string name = bench::file_name(argv[i]);
     double size = static_cast<double>(text.size());
     // The arena's size in multiples of the source size: what it holds, and
     // what its chunks take from the heap.

@@ -9,20 +9,14 @@
 // PREFIX limits the run to fixtures whose path under fixtures/ starts with
 // it (jsx/basic); N is the folder depth of the table (default 2). Failures
 // and skipped fixtures are listed in build/conformance/babel-failures.txt.
-import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-import { runBatch } from "./batch.mjs";
+import { DATA, OUT, dumpIsBuilt, parseArgs, report, run, unpack } from "./report.mjs";
 
-const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-const DATA = process.env.ZYF_CONFORMANCE_DATA ?? path.resolve(ROOT, "../shared/conformance");
 const ARCHIVE = path.join(DATA, "babel-parser-fixtures.tar.xz");
-const OUT = path.join(ROOT, "build/conformance");
 const SUITE = path.join(OUT, "babel");
 const FIXTURES = path.join(SUITE, "packages/babel-parser/test/fixtures");
-const DUMP = path.join(ROOT, "build/bin/zyf-dump");
 
 // Plugins whose syntax is standard, or TypeScript and JSX, which the parser
 // takes; estree only changes the other parser's output. Any other plugin
@@ -38,27 +32,6 @@ const UNSUPPORTED_OPTIONS = [
   "allowAwaitOutsideFunction", "allowNewTargetOutsideFunction", "allowSuperOutsideMethod",
   "allowUndeclaredExports", "allowYieldOutsideFunction", "annexB", "strictMode", "ecmaVersion",
 ];
-
-function parseArgs(argv) {
-  const args = { filter: "", depth: 2 };
-  for (let i = 0; i < argv.length; i++) {
-    if (argv[i] === "--filter") args.filter = argv[++i] ?? "";
-    else if (argv[i] === "--depth") args.depth = Number(argv[++i]) || 2;
-  }
-  return args;
-}
-
-function unpack() {
-  const stamp = path.join(SUITE, ".unpacked");
-  if (existsSync(stamp)) return;
-  if (!existsSync(ARCHIVE)) {
-    console.log(`conformance: ${ARCHIVE} not found (set ZYF_CONFORMANCE_DATA)`);
-    process.exit(0);
-  }
-  mkdirSync(SUITE, { recursive: true });
-  execFileSync("tar", ["-xJf", ARCHIVE, "-C", SUITE]);
-  writeFileSync(stamp, "");
-}
 
 function readJson(file) {
   if (!existsSync(file)) return null;
@@ -153,11 +126,8 @@ function expectsRejection(fixture) {
 
 async function main() {
   const args = parseArgs(process.argv.slice(2));
-  if (!existsSync(DUMP)) {
-    console.log(`conformance: ${DUMP} is missing; run make build first`);
-    return;
-  }
-  unpack();
+  if (!dumpIsBuilt()) return;
+  unpack(ARCHIVE, SUITE);
   const jobs = [];
   const skipped = [];
   for (const fixture of fixtures(FIXTURES, "", {})) {
@@ -169,62 +139,17 @@ async function main() {
     }
     jobs.push({ rel: fixture.rel, path: fixture.input, args: p.args, reject: expectsRejection(fixture) });
   }
-
-  const started = Date.now();
-  const results = await runBatch(DUMP, jobs, path.join(OUT, "tmp-babel"));
-  const seconds = ((Date.now() - started) / 1000).toFixed(1);
-
-  const rows = new Map();
-  const failures = [];
-  const total = { acc: 0, accOk: 0, rej: 0, rejOk: 0 };
-  for (const j of jobs) {
-    const r = results.get(j.path) ?? { status: "crash", message: "no result" };
-    const key = j.rel.split("/").slice(0, args.depth).join("/");
-    if (!rows.has(key)) rows.set(key, { acc: 0, accOk: 0, rej: 0, rejOk: 0 });
-    const row = rows.get(key);
-    let passed;
-    if (j.reject) {
-      passed = r.status === "error";
-      row.rej++, total.rej++;
-      if (passed) row.rejOk++, total.rejOk++;
-    } else {
-      passed = r.status === "ok";
-      row.acc++, total.acc++;
-      if (passed) row.accOk++, total.accOk++;
-    }
-    if (!passed) {
-      const detail = r.status === "error" ? `${r.message} ${r.span ?? ""}` : r.status;
-      failures.push(`${j.rel}\texpected ${j.reject ? "error" : "clean"}\t${j.args.join(" ")}\t${detail}`);
-    }
-  }
-
-  const pct = (a, b) => (b === 0 ? "     -" : `${((100 * a) / b).toFixed(1).padStart(5)}%`);
-  const width = Math.max(24, ...[...rows.keys()].map((k) => k.length));
-  console.log(`@babel/parser fixtures (${jobs.length} inputs, ${seconds} s)`);
-  console.log(`${"folder".padEnd(width)}  ${"valid accepted".padStart(21)}  ${"invalid rejected".padStart(25)}`);
-  const line = (name, r) =>
-    console.log(
-      `${name.padEnd(width)}  ${`${r.accOk}/${r.acc}`.padStart(14)} ${pct(r.accOk, r.acc)}  ${`${r.rejOk}/${r.rej}`.padStart(18)} ${pct(r.rejOk, r.rej)}`,
-    );
-  for (const key of [...rows.keys()].sort()) line(key, rows.get(key));
-  line("total", total);
-
-  const reasons = new Map();
-  for (const s of skipped) reasons.set(s.reason, (reasons.get(s.reason) ?? 0) + 1);
-  for (const [reason, count] of [...reasons].sort((a, b) => b[1] - a[1])) {
-    console.log(`skipped: ${count} (${reason})`);
-  }
-
-  mkdirSync(OUT, { recursive: true });
-  const report = path.join(OUT, "babel-failures.txt");
-  writeFileSync(
-    report,
-    failures.join("\n") + (failures.length ? "\n" : "") +
-      skipped.map((s) => `${s.rel}\tskipped\t${s.reason}`).join("\n") + (skipped.length ? "\n" : ""),
-  );
-  console.log(`${failures.length} failures listed in ${path.relative(ROOT, report)}`);
+  await report({
+    title: "@babel/parser fixtures",
+    unit: "inputs",
+    columns: ["valid accepted", "invalid rejected"],
+    jobs,
+    skipped,
+    depth: args.depth,
+    tmp: "tmp-babel",
+    failuresFile: "babel-failures.txt",
+    shownArgs: (job) => job.args.join(" "),
+  });
 }
 
-main().catch((error) => {
-  console.log(`conformance: ${error.stack ?? error}`);
-});
+run(main);

@@ -8,45 +8,18 @@
 // PREFIX limits the run to the tests whose path under test/ starts with it
 // (language/statements/for); N is the folder depth of the table (default 2).
 // The failures and the skipped files are listed in build/conformance/failures.txt.
-import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-import { runBatch } from "./batch.mjs";
+import { DATA, OUT, dumpIsBuilt, parseArgs, report, run, unpack } from "./report.mjs";
 
-const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-const DATA = process.env.ZYF_CONFORMANCE_DATA ?? path.resolve(ROOT, "../shared/conformance");
 const ARCHIVE = path.join(DATA, "test262-language.tar.xz");
-const OUT = path.join(ROOT, "build/conformance");
 const SUITE = path.join(OUT, "test262");
-const DUMP = path.join(ROOT, "build/bin/zyf-dump");
 
 // Features whose syntax the parser does not take; their tests are skipped.
 const UNSUPPORTED_FEATURES = new Set([]);
 // The identifier tables are Unicode 17's.
 const UNICODE_VERSION = 17;
-
-function parseArgs(argv) {
-  const args = { filter: "", depth: 2 };
-  for (let i = 0; i < argv.length; i++) {
-    if (argv[i] === "--filter") args.filter = argv[++i] ?? "";
-    else if (argv[i] === "--depth") args.depth = Number(argv[++i]) || 2;
-  }
-  return args;
-}
-
-function unpack() {
-  const stamp = path.join(SUITE, ".unpacked");
-  if (existsSync(stamp)) return;
-  if (!existsSync(ARCHIVE)) {
-    console.log(`conformance: ${ARCHIVE} not found (set ZYF_CONFORMANCE_DATA)`);
-    process.exit(0);
-  }
-  mkdirSync(SUITE, { recursive: true });
-  execFileSync("tar", ["-xJf", ARCHIVE, "-C", SUITE]);
-  writeFileSync(stamp, "");
-}
 
 function* walk(dir) {
   for (const entry of readdirSync(dir, { withFileTypes: true })) {
@@ -99,17 +72,10 @@ function skipReason(rel, meta) {
   return null;
 }
 
-function group(rel, depth) {
-  return rel.split("/").slice(0, depth).join("/");
-}
-
 async function main() {
   const args = parseArgs(process.argv.slice(2));
-  if (!existsSync(DUMP)) {
-    console.log(`conformance: ${DUMP} is missing; run make build first`);
-    return;
-  }
-  unpack();
+  if (!dumpIsBuilt()) return;
+  unpack(ARCHIVE, SUITE);
   const testDir = path.join(SUITE, "test");
   const tests = [];
   const skipped = [];
@@ -128,66 +94,22 @@ async function main() {
       if (!module && meta.flags.includes("onlyStrict") && !meta.flags.includes("raw")) {
         jobArgs.push("--use-strict");
       }
-      tests.push({ rel, path: file, args: jobArgs, negative: meta.phase === "parse" });
+      tests.push({ rel, path: file, args: jobArgs, reject: meta.phase === "parse" });
     }
   }
 
-  const started = Date.now();
-  const results = await runBatch(DUMP, tests, path.join(OUT, "tmp"));
-  const seconds = ((Date.now() - started) / 1000).toFixed(1);
-
-  const rows = new Map();
-  const failures = [];
-  const total = { pos: 0, posOk: 0, neg: 0, negOk: 0 };
-  for (const t of tests) {
-    const r = results.get(t.path) ?? { status: "crash", message: "no result" };
-    const key = group(t.rel, args.depth);
-    if (!rows.has(key)) rows.set(key, { pos: 0, posOk: 0, neg: 0, negOk: 0 });
-    const row = rows.get(key);
-    let passed;
-    if (t.negative) {
-      passed = r.status === "error";
-      row.neg++;
-      total.neg++;
-      if (passed) row.negOk++, total.negOk++;
-    } else {
-      passed = r.status === "ok";
-      row.pos++;
-      total.pos++;
-      if (passed) row.posOk++, total.posOk++;
-    }
-    if (!passed) {
-      const expected = t.negative ? "error" : "clean";
-      const detail = r.status === "error" ? `${r.message} ${r.span ?? ""}` : r.status;
-      failures.push(`${t.rel}\texpected ${expected}\t${t.args.slice(2).join(" ")}\t${detail}`);
-    }
-  }
-
-  const pct = (a, b) => (b === 0 ? "     -" : `${((100 * a) / b).toFixed(1).padStart(5)}%`);
-  const width = Math.max(24, ...[...rows.keys()].map((k) => k.length));
-  console.log(`test262 (${tests.length} files, ${seconds} s)`);
-  console.log(`${"folder".padEnd(width)}  ${"positive parse clean".padStart(21)}  ${"parse negatives rejected".padStart(25)}`);
-  const line = (name, r) =>
-    console.log(
-      `${name.padEnd(width)}  ${`${r.posOk}/${r.pos}`.padStart(14)} ${pct(r.posOk, r.pos)}  ${`${r.negOk}/${r.neg}`.padStart(18)} ${pct(r.negOk, r.neg)}`,
-    );
-  for (const key of [...rows.keys()].sort()) line(key, rows.get(key));
-  line("total", total);
-
-  const reasons = new Map();
-  for (const s of skipped) reasons.set(s.reason, (reasons.get(s.reason) ?? 0) + 1);
-  for (const [reason, count] of reasons) console.log(`skipped: ${count} (${reason})`);
-
-  mkdirSync(OUT, { recursive: true });
-  const report = path.join(OUT, "failures.txt");
-  writeFileSync(
-    report,
-    failures.join("\n") + (failures.length ? "\n" : "") +
-      skipped.map((s) => `${s.rel}\tskipped\t${s.reason}`).join("\n") + (skipped.length ? "\n" : ""),
-  );
-  console.log(`${failures.length} failures listed in ${path.relative(ROOT, report)}`);
+  await report({
+    title: "test262",
+    unit: "files",
+    columns: ["positive parse clean", "parse negatives rejected"],
+    jobs: tests,
+    skipped,
+    depth: args.depth,
+    tmp: "tmp",
+    failuresFile: "failures.txt",
+    // Every test is JavaScript: only the options after `--lang js`.
+    shownArgs: (test) => test.args.slice(2).join(" "),
+  });
 }
 
-main().catch((error) => {
-  console.log(`conformance: ${error.stack ?? error}`);
-});
+run(main);

@@ -55,6 +55,12 @@ std::size_t utf8_sequence(std::string_view text, std::size_t at, std::uint32_t& 
   return length;
 }
 
+constexpr std::string_view LANGUAGE_TEXTS[] = {"javascript", "typescript", "typescript-definition"};
+constexpr std::string_view MODULE_KIND_TEXTS[] = {"script", "module", "unambiguous"};
+constexpr std::string_view VARIANT_TEXTS[] = {"standard", "jsx"};
+
+}  // namespace
+
 void append_quoted(std::string& out, std::string_view text) {
   out += '"';
   std::size_t i = 0;
@@ -110,12 +116,6 @@ void append_quoted(std::string& out, std::string_view text) {
   }
   out += '"';
 }
-
-constexpr std::string_view LANGUAGE_TEXTS[] = {"javascript", "typescript", "typescript-definition"};
-constexpr std::string_view MODULE_KIND_TEXTS[] = {"script", "module", "unambiguous"};
-constexpr std::string_view VARIANT_TEXTS[] = {"standard", "jsx"};
-
-}  // namespace
 
 void DumpWriter::indent(int depth) { out_.append(static_cast<std::size_t>(depth) * 2, ' '); }
 

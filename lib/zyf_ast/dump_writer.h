@@ -1,6 +1,7 @@
 // The line-level pieces of the tree dump: indentation, node headers,
-// `key=value` scalars and string quoting. The walk generated into
-// generated/ast_dump.cpp decides what goes on each line.
+// `key=value` scalars and string quoting (which zyf-dump's other modes use
+// too). The walk generated into generated/ast_dump.cpp decides what goes on
+// each line.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,12 @@
 #include "zyf_span/span.h"
 
 namespace zyf {
+
+// `text` as a JSON string, on the end of `out`. Control characters (C0, DEL,
+// C1) and the line separators U+2028 and U+2029 become \u escapes so that
+// the string stays on one line; bytes that are not UTF-8 become \xNN, which
+// no JSON escape can express.
+void append_quoted(std::string& out, std::string_view text);
 
 class DumpWriter {
  public:
@@ -26,10 +33,7 @@ class DumpWriter {
   void flag(std::string_view key);
   void number(std::string_view key, double value);
   void byte(std::string_view key, std::uint8_t value);
-  // `value` as a JSON string. Control characters (C0, DEL, C1) and the line
-  // separators U+2028 and U+2029 become \u escapes so that every node stays
-  // on one line; bytes that are not UTF-8 become \xNN, which no JSON escape
-  // can express.
+  // `value` quoted by append_quoted.
   void string(std::string_view key, std::string_view value);
   void span(std::string_view key, Span value);
   void source_type(std::string_view key, SourceType value);

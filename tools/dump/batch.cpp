@@ -43,11 +43,7 @@ bool parse_line_options(std::string_view words, Options& options) {
 
 void append_result(std::string& out, const Input& input) {
   Allocator allocator;
-  ParsingOptions options;
-  options.preserve_parens = input.preserve_parens;
-  options.return_outside_functions = input.return_outside_functions;
-  options.v8_intrinsics = input.v8_intrinsics;
-  ParserReturn result = Parser::parse(input.text, allocator, options, input.source_type);
+  ParserReturn result = parse_input(input, allocator);
   if (result.errors.empty()) {
     out += "ok\t";
     out += input.path;

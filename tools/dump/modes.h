@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "zyf_allocator/allocator.h"
+#include "zyf_parser/parser.h"
 #include "zyf_span/source_type.h"
-
-namespace zyf {
-struct ModuleRecord;
-}
 
 namespace zyf::dump {
 
@@ -32,6 +30,9 @@ bool dump_tokens(const Input& input, std::string& out);
 // The default mode: parses the file and prints each error (message, code,
 // labels, help), then with `tree` the syntax tree.
 bool dump_parse(const Input& input, std::string& out);
+
+// Parses the input's text with its options into `allocator`.
+ParserReturn parse_input(const Input& input, Allocator& allocator);
 
 // --module-record: requested modules, import and export entries (local,
 // indirect, star), dynamic imports and import.meta uses.

@@ -7,13 +7,17 @@
 
 namespace zyf::dump {
 
-bool dump_parse(const Input& input, std::string& out) {
-  Allocator allocator;
+ParserReturn parse_input(const Input& input, Allocator& allocator) {
   ParsingOptions options;
   options.preserve_parens = input.preserve_parens;
   options.return_outside_functions = input.return_outside_functions;
   options.v8_intrinsics = input.v8_intrinsics;
-  ParserReturn result = Parser::parse(input.text, allocator, options, input.source_type);
+  return Parser::parse(input.text, allocator, options, input.source_type);
+}
+
+bool dump_parse(const Input& input, std::string& out) {
+  Allocator allocator;
+  ParserReturn result = parse_input(input, allocator);
   for (const ZyfDiagnostic& e : result.errors) append_error(out, e);
   if (result.panicked) out += "panicked\n";
   if (input.tree) dump_program(result.program, out);

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "zyf_ast/dump_writer.h"
 #include "zyf_diagnostics/diagnostic.h"
 
 namespace zyf::dump {
 
-// A JSON-like quoted string: quotes, backslashes and control bytes escaped.
-void append_quoted(std::string& out, std::string_view text);
+// Strings are quoted as in the tree: zyf::append_quoted.
 // start-end
 void append_span(std::string& out, std::uint64_t start, std::uint64_t end);
 // One line: error "message" start-end ...

@@ -1,11 +1,9 @@
 // --tokens: the lexer's view of a file. Templates are followed through
 // their substitutions (a `}` that closes one continues the template), as
 // the parser would drive the lexer; everything else is plain next_token.
-#include <cstdio>
-#include <vector>
-
 #include "modes.h"
 #include "print.h"
+#include "support/template_follower.h"
 #include "zyf_allocator/allocator.h"
 #include "zyf_parser/lexer/lexer.h"
 
@@ -51,23 +49,9 @@ constexpr std::string_view ANNOTATIONS[] = {"None",          "Legal",   "Jsdoc",
 bool dump_tokens(const Input& input, std::string& out) {
   Allocator allocator;
   Lexer lexer(allocator, input.text, input.source_type);
-  // Per open template substitution, how many `{` are open inside it.
-  std::vector<int> substitutions;
+  TemplateFollower templates;
   for (;;) {
-    Token t = lexer.next_token();
-    if (!substitutions.empty()) {
-      if (t.kind == Kind::LCurly) {
-        ++substitutions.back();
-      } else if (t.kind == Kind::RCurly) {
-        if (substitutions.back() == 0) {
-          substitutions.pop_back();
-          t = lexer.read_template_continuation(t.start);
-        } else {
-          --substitutions.back();
-        }
-      }
-    }
-    if (t.kind == Kind::TemplateHead || t.kind == Kind::TemplateMiddle) substitutions.push_back(0);
+    Token t = templates.follow(lexer, lexer.next_token());
     append_token(out, lexer, t);
     if (t.kind == Kind::Eof) break;
   }

@@ -1,6 +1,11 @@
 // Binding patterns: what a declaration, a parameter or a catch clause binds.
 // The TypeScript `?` and annotation after a whole pattern belong to the
 // construct that holds it; only a rest element reads (and rejects) its own.
+//
+// Nested patterns recurse through parse_binding_pattern and the list parser
+// of each level, so those frames are kept small: each list is built in its
+// node, allocated up front, and everything off the nesting path (errors,
+// default values, shorthand properties, names) is done out of line.
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
@@ -16,11 +21,105 @@ bool at_list_end(const Parser& p, Kind closing) {
 
 // The comma just passed, before the closing bracket of a list whose rest
 // element came earlier; declarations in ambient contexts may keep it.
-void check_rest_trailing_comma(Parser& p, bool has_rest) {
-  if (has_rest && !p.in_context(ParserContext::Ambient)) {
+[[gnu::cold]] [[gnu::noinline]] void check_rest_trailing_comma(Parser& p) {
+  if (!p.in_context(ParserContext::Ambient)) {
     p.push_error(diagnostics::trailing_comma_not_allowed(
         REST_TRAILING_COMMA, Span{p.prev_token_end - 1, p.prev_token_end}));
   }
+}
+
+[[gnu::cold]] [[gnu::noinline]] void report_missing_separator(Parser& p, std::string_view closing,
+                                                              Span open) {
+  p.set_fatal_error(diagnostics::expect_closing_or_separator(
+      closing, ",", kind_to_str(p.token.kind), p.cur_span(), open));
+}
+
+[[gnu::cold]] [[gnu::noinline]] void report_rest_not_last(Parser& p, Span rest) {
+  p.set_fatal_error(diagnostics::rest_element_not_last(rest));
+}
+
+[[gnu::cold]] [[gnu::noinline]] BindingPattern invalid_rest_element(Parser& p, Span argument) {
+  return p.fatal_error<BindingPattern>(diagnostics::invalid_rest_element(argument));
+}
+
+// A pattern that is a plain name.
+[[gnu::noinline]] BindingPattern parse_identifier_pattern(Parser& p) {
+  return BindingPattern::from(p.alloc(p.parse_binding_identifier()));
+}
+
+// `= value` after the pattern `left`, which began at `start`.
+[[gnu::noinline]] BindingPattern parse_default_value(Parser& p, std::uint32_t start,
+                                                    BindingPattern left) {
+  ParserContext saved = p.context;
+  p.set_context(ParserContext::In, true);
+  p.advance(Kind::Eq);
+  Expression right = p.parse_assignment_expression(true);
+  p.context = saved;
+  return BindingPattern::from(
+      p.alloc(AssignmentPattern{.span = p.end_span(start), .left = left, .right = right}));
+}
+
+// A pattern with its default value, if any: the lists call this in place of
+// parse_binding_element, to spare a frame at each level of nesting.
+[[gnu::always_inline]] inline BindingPattern parse_element(Parser& p) {
+  std::uint32_t start = p.cur_start();
+  BindingPattern pattern = p.parse_binding_pattern();
+  if (!p.at(Kind::Eq)) return pattern;
+  return parse_default_value(p, start, pattern);
+}
+
+// `a` or `a = value` in an object pattern, after its key.
+[[gnu::noinline]] void push_shorthand_property(Parser& p, ObjectPattern* node, Kind key_kind,
+                                               PropertyKeyResult key, std::uint32_t start) {
+  if (!key.key.is_static_identifier()) {
+    p.set_unexpected();
+    node->properties.push(BindingProperty::placeholder(p.allocator));
+    return;
+  }
+  const IdentifierName* name = key.key.as_static_identifier();
+  p.check_await_yield_identifier(key_kind, p.context, name->span);
+  BindingPattern value = BindingPattern::from(
+      p.alloc(BindingIdentifier{.span = name->span, .name = name->name, .symbol_id = 0}));
+  if (p.at(Kind::Eq)) value = parse_default_value(p, start, value);
+  node->properties.push(BindingProperty{.span = p.end_span(start),
+                                        .key = key.key,
+                                        .value = value,
+                                        .shorthand = true,
+                                        .computed = key.computed});
+}
+
+[[gnu::noinline]] void push_property(Parser& p, ObjectPattern* node, std::uint32_t start,
+                                     PropertyKeyResult key, BindingPattern value) {
+  node->properties.push(BindingProperty{.span = p.end_span(start),
+                                        .key = key.key,
+                                        .value = value,
+                                        .shorthand = false,
+                                        .computed = key.computed});
+}
+
+// The rest element that began at `start`, after its argument: what may
+// follow the argument, a TypeScript `?` or annotation and a default value,
+// is read and reported.
+[[gnu::noinline]] ArenaBox<BindingRestElement> finish_rest_element(Parser& p, std::uint32_t start,
+                                                                   BindingPattern argument) {
+  if (p.is_ts) {
+    if (p.at(Kind::Question)) {
+      p.push_error(diagnostics::optional_rest_parameter(p.cur_span()));
+      p.advance(Kind::Question);
+    }
+    if (p.at(Kind::Colon)) {
+      // Read so that the parse goes on, but a rest element has no type of
+      // its own: the annotation is reported and dropped.
+      ArenaBox<TSTypeAnnotation> annotation = p.parse_ts_type_annotation();
+      if (annotation) p.push_error(diagnostics::rest_element_property_name(annotation->span));
+    }
+  }
+  if (p.at(Kind::Eq)) {
+    argument = parse_default_value(p, argument.span().start, argument);
+    p.push_error(diagnostics::rest_element_initializer(argument.span()));
+  }
+  return ArenaBox<BindingRestElement>{
+      p.alloc(BindingRestElement{.span = p.end_span(start), .argument = argument})};
 }
 
 }  // namespace
@@ -34,160 +133,102 @@ BindingPattern Parser::parse_binding_pattern() {
     case Kind::LCurly:
       return parse_object_pattern();
     default:
-      return BindingPattern::from(alloc(parse_binding_identifier()));
+      return parse_identifier_pattern(*this);
   }
 }
 
-BindingPattern Parser::parse_binding_element() {
-  std::uint32_t start = cur_start();
-  BindingPattern pattern = parse_binding_pattern();
-  if (!at(Kind::Eq)) return pattern;
-  ParserContext saved = context;
-  set_context(ParserContext::In, true);
-  advance(Kind::Eq);
-  Expression right = parse_assignment_expression(true);
-  context = saved;
-  return BindingPattern::from(
-      alloc(AssignmentPattern{.span = end_span(start), .left = pattern, .right = right}));
-}
+BindingPattern Parser::parse_binding_element() { return parse_element(*this); }
 
 BindingPattern Parser::parse_array_pattern() {
   Span open = cur_span();
   expect(Kind::LBrack);
-  ArenaVec<BindingPattern> elements = new_vec<BindingPattern>();
-  ArenaBox<BindingRestElement> rest = ArenaBox<BindingRestElement>::none();
+  ArrayPattern* node = alloc(ArrayPattern{.span = open,
+                                          .elements = new_vec<BindingPattern>(),
+                                          .rest = ArenaBox<BindingRestElement>::none()});
   // A `,` where an element could stand is a hole; the loop consumes it.
-  auto element = [&] {
-    if (at(Kind::Dot3)) {
-      rest = parse_rest_element();
-    } else if (at(Kind::Comma)) {
-      elements.push(BindingPattern::absent());
-    } else {
-      elements.push(parse_binding_element());
-    }
-  };
-  if (!at_list_end(*this, Kind::RBrack)) element();
+  bool first = true;
   while (!at_list_end(*this, Kind::RBrack)) {
-    if (!at(Kind::Comma)) {
-      set_fatal_error(diagnostics::expect_closing_or_separator("]", ",", kind_to_str(token.kind),
-                                                               cur_span(), open));
-      break;
+    if (!first) {
+      if (!at(Kind::Comma)) {
+        report_missing_separator(*this, "]", open);
+        break;
+      }
+      advance(Kind::Comma);
+      if (at(Kind::RBrack)) {
+        if (node->rest) check_rest_trailing_comma(*this);
+        break;
+      }
+      if (node->rest) {
+        report_rest_not_last(*this, node->rest->span);
+        break;
+      }
     }
-    advance(Kind::Comma);
-    if (at(Kind::RBrack)) {
-      check_rest_trailing_comma(*this, static_cast<bool>(rest));
-      break;
+    first = false;
+    if (at(Kind::Dot3)) {
+      node->rest = parse_rest_element();
+    } else if (at(Kind::Comma)) {
+      node->elements.push(BindingPattern::absent());
+    } else {
+      BindingPattern element = parse_element(*this);
+      node->elements.push(element);
     }
-    if (rest) {
-      set_fatal_error(diagnostics::rest_element_not_last(rest->span));
-      break;
-    }
-    element();
   }
   expect(Kind::RBrack);
-  return BindingPattern::from(
-      alloc(ArrayPattern{.span = end_span(open.start), .elements = elements, .rest = rest}));
+  node->span = end_span(open.start);
+  return BindingPattern::from(node);
 }
 
 BindingPattern Parser::parse_object_pattern() {
   Span open = cur_span();
   expect(Kind::LCurly);
-  ArenaVec<BindingProperty> properties = new_vec<BindingProperty>();
-  ArenaBox<BindingRestElement> rest = ArenaBox<BindingRestElement>::none();
+  ObjectPattern* node = alloc(ObjectPattern{.span = open,
+                                            .properties = new_vec<BindingProperty>(),
+                                            .rest = ArenaBox<BindingRestElement>::none()});
   bool first = true;
   while (!at_list_end(*this, Kind::RCurly)) {
     if (!first) {
       if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator(
-            "}", ",", kind_to_str(token.kind), cur_span(), open));
+        report_missing_separator(*this, "}", open);
         break;
       }
       advance(Kind::Comma);
       if (at(Kind::RCurly)) {
-        check_rest_trailing_comma(*this, static_cast<bool>(rest));
+        if (node->rest) check_rest_trailing_comma(*this);
         break;
       }
     }
     first = false;
-    if (rest) {
-      set_fatal_error(diagnostics::rest_element_not_last(rest->span));
+    if (node->rest) {
+      report_rest_not_last(*this, node->rest->span);
       break;
     }
     std::uint32_t start = cur_start();
     if (at(Kind::Dot3)) {
-      rest = parse_rest_element();
+      node->rest = parse_rest_element();
       continue;
     }
     Kind key_kind = token.kind;
     PropertyKeyResult key = parse_property_key();
-    BindingPattern value;
-    bool shorthand = kind_is_identifier_like(key_kind) && !at(Kind::Colon);
-    if (shorthand) {
-      if (!key.key.is_static_identifier()) {
-        set_unexpected();
-        properties.push(BindingProperty::placeholder(allocator));
-        continue;
-      }
-      const IdentifierName* name = key.key.as_static_identifier();
-      check_await_yield_identifier(key_kind, context, name->span);
-      value = BindingPattern::from(
-          alloc(BindingIdentifier{.span = name->span, .name = name->name, .symbol_id = 0}));
-      if (at(Kind::Eq)) {
-        ParserContext saved = context;
-        set_context(ParserContext::In, true);
-        advance(Kind::Eq);
-        Expression right = parse_assignment_expression(true);
-        context = saved;
-        value = BindingPattern::from(
-            alloc(AssignmentPattern{.span = end_span(start), .left = value, .right = right}));
-      }
-    } else {
-      expect(Kind::Colon);
-      value = parse_binding_element();
+    if (kind_is_identifier_like(key_kind) && !at(Kind::Colon)) {
+      push_shorthand_property(*this, node, key_kind, key, start);
+      continue;
     }
-    properties.push(BindingProperty{.span = end_span(start),
-                                    .key = key.key,
-                                    .value = value,
-                                    .shorthand = shorthand,
-                                    .computed = key.computed});
+    expect(Kind::Colon);
+    BindingPattern value = parse_element(*this);
+    push_property(*this, node, start, key, value);
   }
-  if (rest && !rest->argument.is_binding_identifier()) {
-    return fatal_error<BindingPattern>(diagnostics::invalid_rest_element(rest->argument.span()));
+  if (node->rest && !node->rest->argument.is_binding_identifier()) {
+    return invalid_rest_element(*this, node->rest->argument.span());
   }
   expect(Kind::RCurly);
-  return BindingPattern::from(
-      alloc(ObjectPattern{.span = end_span(open.start), .properties = properties, .rest = rest}));
+  node->span = end_span(open.start);
+  return BindingPattern::from(node);
 }
 
 ArenaBox<BindingRestElement> Parser::parse_rest_element() {
   std::uint32_t start = cur_start();
   advance(Kind::Dot3);
-  BindingPattern argument = parse_binding_pattern();
-  if (is_ts) {
-    if (at(Kind::Question)) {
-      push_error(diagnostics::optional_rest_parameter(cur_span()));
-      advance(Kind::Question);
-    }
-    if (at(Kind::Colon)) {
-      // Read so that the parse goes on, but a rest element has no type of
-      // its own: the annotation is reported and dropped.
-      ArenaBox<TSTypeAnnotation> annotation = parse_ts_type_annotation();
-      if (annotation) push_error(diagnostics::rest_element_property_name(annotation->span));
-    }
-  }
-  if (at(Kind::Eq)) {
-    ParserContext saved = context;
-    set_context(ParserContext::In, true);
-    advance(Kind::Eq);
-    Expression right = parse_assignment_expression(true);
-    context = saved;
-    Span span{argument.span().start, prev_token_end};
-    argument = BindingPattern::from(
-        alloc(AssignmentPattern{.span = span, .left = argument, .right = right}));
-    push_error(diagnostics::rest_element_initializer(span));
-  }
-  return ArenaBox<BindingRestElement>{
-      alloc(BindingRestElement{.span = end_span(start), .argument = argument})};
+  return finish_rest_element(*this, start, parse_binding_pattern());
 }
 
 }  // namespace zyf

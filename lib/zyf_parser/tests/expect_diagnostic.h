@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zyf_diagnostics/diagnostic.h"
+#include "zyf_span/span.h"
 
 namespace zyf::diagnostics {
 
@@ -63,6 +64,33 @@ inline void expect_diagnostic(const ZyfDiagnostic& d, const Expected& e) {
 // The default layout: one label without text, not primary, at the span.
 inline std::vector<ExpectedLabel> plain_label(std::uint32_t start, std::uint32_t end) {
   return {{std::nullopt, start, end - start, false}};
+}
+
+// A message of the span-only catalogue built on `span`: its texts, its code
+// and one plain label at the span, its fixed texts referenced, never copied.
+inline void expect_span_only(const ZyfDiagnostic& d, Span span, std::string_view message,
+                             std::optional<std::string_view> help,
+                             std::optional<std::string_view> ts_code) {
+  expect_diagnostic(d, {message, help, ts_code, plain_label(span.start, span.end)});
+  EXPECT_FALSE(d.inner().message_text.is_owned());
+  if (d.inner().help_text) {
+    EXPECT_FALSE(d.inner().help_text->is_owned());
+  }
+}
+
+// A built diagnostic, what it should be, and what it is for a failure to
+// name.
+struct DiagnosticRow {
+  std::string_view what;
+  ZyfDiagnostic diagnostic;
+  Expected expected;
+};
+
+inline void expect_rows(const DiagnosticRow* rows, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(rows[i].what);
+    expect_diagnostic(rows[i].diagnostic, rows[i].expected);
+  }
 }
 
 }  // namespace zyf::diagnostics

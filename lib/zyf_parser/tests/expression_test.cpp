@@ -2,9 +2,7 @@
 // limit on deep and long inputs and on small stacks, the work that arrow-head
 // speculation does, and the rules decided on faults of the grammar.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -13,16 +11,10 @@
 #include <vector>
 
 #include "zyf_parser/parser.h"
+#include "zyf_parser/tests/stack_harness.h"
 
 namespace zyf {
 namespace {
-
-// Compilers that instrument or do not optimise use several times the stack.
-#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
-constexpr bool LEAN_FRAMES = false;
-#else
-constexpr bool LEAN_FRAMES = true;
-#endif
 
 // One expression parsed on its own, as a statement would parse it.
 struct ParsedExpression {
@@ -51,44 +43,6 @@ struct ParsedExpression {
   std::unique_ptr<Parser> parser;
   Expression expression;
 };
-
-std::string repeat(std::string_view piece, std::size_t n) {
-  std::string out;
-  out.reserve(piece.size() * n);
-  for (std::size_t i = 0; i < n; ++i) out += piece;
-  return out;
-}
-
-// `open` n times, then `middle`, then `close` n times.
-std::string nested(std::string_view open, std::string_view middle, std::string_view close,
-                   std::size_t n) {
-  return repeat(open, n) + std::string(middle) + repeat(close, n);
-}
-
-// Runs `job` on a thread whose stack is `size` bytes of our own, filled with
-// a pattern first; returns how many bytes of it the job used.
-template <class Job>
-std::size_t run_on_stack(std::size_t size, Job& job) {
-  void* memory = nullptr;
-  if (posix_memalign(&memory, 65536, size) != 0) std::abort();
-  std::memset(memory, 0xA5, size);
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstack(&attr, memory, size);
-  pthread_t thread;
-  auto entry = [](void* arg) -> void* {
-    (*static_cast<Job*>(arg))();
-    return nullptr;
-  };
-  EXPECT_EQ(pthread_create(&thread, &attr, entry, &job), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-  const auto* bytes = static_cast<const unsigned char*>(memory);
-  std::size_t untouched = 0;
-  while (untouched < size && bytes[untouched] == 0xA5) ++untouched;
-  std::free(memory);
-  return size - untouched;
-}
 
 // ---- Nesting limit ---------------------------------------------------------
 
@@ -137,11 +91,10 @@ TEST(NestingLimit, DeepInputsEndWithTheFatalError) {
 TEST(NestingLimit, DeepInputsEndWithTheFatalErrorOnASmallStack) {
   // A worker thread of the host may have little stack; the parse of the
   // deepest accepted input must fit with room to spare.
-  const std::size_t stack = LEAN_FRAMES ? 512 * 1024 : 64 * 1024 * 1024;
+  const std::size_t stack = LEAN_FRAMES ? MEBIBYTE / 2 : 64 * MEBIBYTE;
   for (const DeepShape& shape : deep_shapes()) {
     std::string fatal;
-    auto job = [&] { fatal = ParsedExpression(shape.text, SourceType::ts()).fatal(); };
-    run_on_stack(stack, job);
+    run_on_stack(stack, [&] { fatal = ParsedExpression(shape.text, SourceType::ts()).fatal(); });
     EXPECT_EQ(fatal, "Maximum nesting depth exceeded") << shape.name;
   }
 }
@@ -164,11 +117,7 @@ TEST(NestingLimit, NestingFarBelowTheLimitIsAccepted) {
 // follow the parse have the rest.
 TEST(NestingLimit, TheDeepestAcceptedInputUsesAThirdOfAMebibyte) {
   if (!LEAN_FRAMES) GTEST_SKIP() << "frames of instrumented builds are larger";
-  struct Shape {
-    const char* name;
-    std::string_view open, middle, close;
-  };
-  const Shape shapes[] = {
+  const NestedShape shapes[] = {
       {"parentheses", "(", "x", ")"},  {"arrays", "[", "x", "]"},
       {"unary", "!", "x", ""},         {"calls", "f(", "x", ")"},
       {"templates", "`${", "x", "}`"}, {"computed members", "a[", "x", "]"},
@@ -180,21 +129,9 @@ TEST(NestingLimit, TheDeepestAcceptedInputUsesAThirdOfAMebibyte) {
       {"class expressions", "(class{[", "x", "](){}})"},
       {"arrows with blocks", "x=>{return ", "x", "}"},
   };
-  for (const Shape& shape : shapes) {
-    // The deepest nesting of the shape that parses without the error.
-    std::size_t low = 1;
-    std::size_t high = MAX_NESTING_DEPTH + 1;
-    while (high - low > 1) {
-      std::size_t mid = (low + high) / 2;
-      ParsedExpression e(nested(shape.open, shape.middle, shape.close, mid));
-      (e.fatal().empty() ? low : high) = mid;
-    }
-    const std::string text = nested(shape.open, shape.middle, shape.close, low);
-    std::string fatal = "not run";
-    auto job = [&] { fatal = ParsedExpression(text).fatal(); };
-    const std::size_t used = run_on_stack(1024 * 1024, job);
-    EXPECT_EQ(fatal, "") << shape.name;
-    EXPECT_LE(used, 1024u * 1024u / 3u) << shape.name << " at depth " << low;
+  for (const NestedShape& shape : shapes) {
+    expect_deepest_within_budget(
+        shape, [](const std::string& text) { return ParsedExpression(text).fatal().empty(); });
   }
 }
 
@@ -208,22 +145,21 @@ std::size_t parse_work(const std::string& text) {
   return e.arena.used_bytes();
 }
 
+// The shape nested 2n deep takes at most two and a half times the work of
+// n levels.
+void expect_linear_work(const NestedShape& shape, std::size_t n) {
+  const std::size_t single = parse_work(shape.text(n));
+  const std::size_t twice = parse_work(shape.text(2 * n));
+  EXPECT_LE(twice, single * 5 / 2) << shape.name;
+}
+
 TEST(ArrowHeads, DeepParenthesesAndArrowLikeHeadsTakeLinearWork) {
-  struct Shape {
-    const char* name;
-    std::string_view open, middle, close;
-  };
-  const Shape shapes[] = {
+  const NestedShape shapes[] = {
       {"parentheses", "(", "x", ")"},
       {"sequences with parenthesised tails", "(a, ", "x", ")"},
       {"arrays with parenthesised tails", "([a], ", "x", ")"},
   };
-  for (const Shape& shape : shapes) {
-    const std::size_t n = 200;
-    const std::size_t single = parse_work(nested(shape.open, shape.middle, shape.close, n));
-    const std::size_t twice = parse_work(nested(shape.open, shape.middle, shape.close, 2 * n));
-    EXPECT_LE(twice, single * 5 / 2) << shape.name;
-  }
+  for (const NestedShape& shape : shapes) expect_linear_work(shape, 200);
 }
 
 TEST(ArrowHeads, HeadsNestedInDefaultValuesTakeLinearWork) {
@@ -231,22 +167,13 @@ TEST(ArrowHeads, HeadsNestedInDefaultValuesTakeLinearWork) {
   // holds the next in a default value; a failed head is not tried again,
   // and the parentheses it parsed are taken over by the parse that follows
   // the rewind rather than parsed once more.
-  struct Shape {
-    const char* name;
-    std::string_view open, middle, close;
-  };
-  const Shape shapes[] = {
+  const NestedShape shapes[] = {
       {"parentheses", "(a = ", "x", ")"},
       {"arrays", "([a = ", "x", "])"},
       {"async calls", "async (a = ", "x", ")"},
       {"arrows", "(a = (b) => ", "x", ")"},
   };
-  for (const Shape& shape : shapes) {
-    const std::size_t n = 40;
-    const std::size_t single = parse_work(nested(shape.open, shape.middle, shape.close, n));
-    const std::size_t twice = parse_work(nested(shape.open, shape.middle, shape.close, 2 * n));
-    EXPECT_LE(twice, single * 5 / 2) << shape.name;
-  }
+  for (const NestedShape& shape : shapes) expect_linear_work(shape, 40);
 }
 
 // ---- Regular expressions ---------------------------------------------------

@@ -215,32 +215,13 @@ TEST(JsMessages, SpanOnlyMessagesCarryTheirTextsAndOnePlainLabel) {
     EXPECT_TRUE(tested.insert(row.name).second);
     const Span span{start, start + 1 + start % 5};
     start += 7;
-    ZyfDiagnostic d = row.make(span);
-    expect_diagnostic(d, {row.message, row.help, NO_CODE, plain_label(span.start, span.end)});
-    // Fixed texts are referenced, never copied.
-    EXPECT_FALSE(d.inner().message_text.is_owned());
-    if (d.inner().help_text) {
-      EXPECT_FALSE(d.inner().help_text->is_owned());
-    }
+    expect_span_only(row.make(span), span, row.message, row.help, NO_CODE);
   }
   EXPECT_EQ(tested, declared);
 }
 
-struct Row {
-  std::string_view what;
-  ZyfDiagnostic diagnostic;
-  Expected expected;
-};
-
-void expect_rows(const Row* rows, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    SCOPED_TRACE(rows[i].what);
-    expect_diagnostic(rows[i].diagnostic, rows[i].expected);
-  }
-}
-
 TEST(JsMessages, ExpectedTokenMessagesLabelTheTokenAndTheOpening) {
-  const Row rows[] = {
+  const DiagnosticRow rows[] = {
       {"`)` at the end of the file",
        expect_token(kind_to_str(Kind::RParen), kind_to_str(Kind::Eof), {12, 12}),
        {"Expected `)` but found `EOF`", NO_HELP, NO_CODE, {{{"`)` expected", 12, 0, false}}}}},
@@ -282,7 +263,7 @@ TEST(JsMessages, ExpectedTokenMessagesLabelTheTokenAndTheOpening) {
 }
 
 TEST(JsMessages, MessagesWithTwoLabelsOrNone) {
-  const Row rows[] = {
+  const DiagnosticRow rows[] = {
       {"a line break after `throw`",
        illegal_newline({0, 5}, {6, 7}),
        {"Illegal newline after throw",
@@ -310,7 +291,7 @@ TEST(JsMessages, MessagesWithTwoLabelsOrNone) {
 }
 
 TEST(JsMessages, MessagesFilledFromTheirArguments) {
-  const Row rows[] = {
+  const DiagnosticRow rows[] = {
       {"a float text the conversion rejects", invalid_number("invalid float", {0, 3}),
        {"Invalid Number invalid float", NO_HELP, NO_CODE, plain_label(0, 3)}},
       {"`class` as a binding", reserved_word({4, 9}, "class"),
@@ -357,7 +338,7 @@ TEST(JsMessages, MessagesFilledFromTheirArguments) {
 }
 
 TEST(JsMessages, AnArgumentChoosesTheHelp) {
-  const Row rows[] = {
+  const DiagnosticRow rows[] = {
       {"`yield` before an operand", identifier_in_generator_context({1, 6}, true),
        {"Cannot use `yield` as an identifier in a generator context",
         "Wrap this in parentheses if you want to use a `yield` expression here", NO_CODE,

@@ -4,23 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "zyf_parser/parser.h"
+#include "zyf_parser/tests/parser_fixture.h"
 
 namespace zyf {
 namespace {
-
-struct Fixture {
-  explicit Fixture(std::string_view text, SourceType type = SourceType::ts())
-      : parser(std::make_unique<Parser>(text, text, arena, ParsingOptions{}, type)) {
-    parser->token = parser->lexer.next_token();
-  }
-  Allocator arena;
-  std::unique_ptr<Parser> parser;
-};
 
 // "keyword@start-end" for each modifier of the run.
 std::string describe(const Modifiers& modifiers) {
@@ -57,6 +48,20 @@ struct ReaderCase {
   std::string_view stopped_at;
   std::vector<std::string> errors;
 };
+
+// Runs `read` on the case's text and checks what it read, where it stopped
+// and what it reported.
+template <class Read>
+void expect_read(const ReaderCase& c, Read read) {
+  SCOPED_TRACE(c.text);
+  ParserFixture f(c.text);
+  Parser& p = *f.parser;
+  Modifiers m = read(p, c);
+  EXPECT_EQ(describe(m), c.modifiers);
+  EXPECT_EQ(p.cur_src(), c.stopped_at);
+  EXPECT_EQ(describe(p.errors), c.errors);
+  EXPECT_FALSE(p.fatal);
+}
 
 TEST(MemberModifiers, ReadsTheRunAndStopsWhereAMemberBegins) {
   const ReaderCase cases[] = {
@@ -104,19 +109,14 @@ TEST(MemberModifiers, ReadsTheRunAndStopsWhereAMemberBegins) {
        {"TS(1030) 'async' modifier already seen. @13-18 [Remove the duplicate modifier.]"}},
   };
   for (const ReaderCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    Fixture f(c.text);
-    Parser& p = *f.parser;
-    Modifiers m = p.parse_class_element_modifiers(c.allow_const, c.stop_at_static_block);
-    EXPECT_EQ(describe(m), c.modifiers);
-    EXPECT_EQ(p.cur_src(), c.stopped_at);
-    EXPECT_EQ(describe(p.errors), c.errors);
-    EXPECT_FALSE(p.fatal);
+    expect_read(c, [](Parser& p, const ReaderCase& c) {
+      return p.parse_class_element_modifiers(c.allow_const, c.stop_at_static_block);
+    });
   }
 }
 
 TEST(MemberModifiers, FlagsAreTheUnionOfTheKindsRead) {
-  Fixture f("public static readonly x");
+  ParserFixture f("public static readonly x");
   Modifiers m = f.parser->parse_class_element_modifiers(true, true);
   EXPECT_EQ(m.flags, ModifierFlags::PUBLIC | ModifierFlags::STATIC | ModifierFlags::READONLY);
   EXPECT_TRUE(m.contains(ModifierKind::Static));
@@ -124,7 +124,7 @@ TEST(MemberModifiers, FlagsAreTheUnionOfTheKindsRead) {
 }
 
 TEST(MemberModifiers, ARunOfNoneAllocatesNothing) {
-  Fixture f("x");
+  ParserFixture f("x");
   Modifiers m = f.parser->parse_class_element_modifiers(true, true);
   EXPECT_TRUE(m.list.is_absent());
   EXPECT_TRUE(m.flags.is_empty());
@@ -133,7 +133,7 @@ TEST(MemberModifiers, ARunOfNoneAllocatesNothing) {
 TEST(MemberModifiers, ATriedKeywordLeavesNoTrace) {
   // `public` followed by a line break is tried and given back, with the
   // escaped-keyword report it made on the way.
-  Fixture f("p\\u0075blic\nx");
+  ParserFixture f("p\\u0075blic\nx");
   Parser& p = *f.parser;
   ParserContext before = p.context;
   Modifiers m = p.parse_class_element_modifiers(true, true);
@@ -166,13 +166,7 @@ TEST(StatementModifiers, ReadsDeclarationModifiers) {
        {"TS(1030) 'declare' modifier already seen. @8-15 [Remove the duplicate modifier.]"}},
   };
   for (const ReaderCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    Fixture f(c.text);
-    Parser& p = *f.parser;
-    Modifiers m = p.parse_statement_modifiers();
-    EXPECT_EQ(describe(m), c.modifiers);
-    EXPECT_EQ(p.cur_src(), c.stopped_at);
-    EXPECT_EQ(describe(p.errors), c.errors);
+    expect_read(c, [](Parser& p, const ReaderCase&) { return p.parse_statement_modifiers(); });
   }
 }
 
@@ -262,7 +256,7 @@ TEST(ModifierChecks, ReportEachOffendingModifierAtItsPlace) {
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.text);
-    Fixture f(c.text);
+    ParserFixture f(c.text);
     Parser& p = *f.parser;
     Modifiers m = p.parse_class_element_modifiers(true, false);
     ASSERT_TRUE(p.errors.empty());

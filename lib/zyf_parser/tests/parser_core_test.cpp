@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zyf_parser/parser.h"
+#include "zyf_parser/tests/parser_fixture.h"
 
 namespace zyf {
 namespace {
@@ -16,16 +17,6 @@ std::vector<std::string> messages(const std::vector<ZyfDiagnostic>& errors) {
   for (const ZyfDiagnostic& e : errors) out.emplace_back(e.message());
   return out;
 }
-
-// A parser over `text` with its first token read, as Parser::parse does.
-struct Fixture {
-  explicit Fixture(std::string_view text, SourceType type = SourceType::ts())
-      : parser(std::make_unique<Parser>(text, text, arena, ParsingOptions{}, type)) {
-    parser->token = parser->lexer.next_token();
-  }
-  Allocator arena;
-  std::unique_ptr<Parser> parser;
-};
 
 TEST(ParserEntry, EmptySource) {
   Allocator arena;
@@ -149,7 +140,7 @@ TEST(ErrorRecovery, LexerErrorsPrecedeTheFatalError) {
 }
 
 TEST(ErrorRecovery, TheFirstFatalErrorStays) {
-  Fixture f("a b");
+  ParserFixture f("a b");
   Parser& p = *f.parser;
   p.set_fatal_error(ZyfDiagnostic::error("first"));
   p.set_fatal_error(ZyfDiagnostic::error("second"));
@@ -161,17 +152,17 @@ TEST(ErrorRecovery, TheFirstFatalErrorStays) {
 
 TEST(Cursor, ExpectAndAsi) {
   {
-    Fixture f(";");
+    ParserFixture f(";");
     f.parser->expect(Kind::RParen);
     EXPECT_EQ(f.parser->fatal->diagnostic.message(), "Expected `)` but found `;`");
   }
   {
-    Fixture f("");
+    ParserFixture f("");
     f.parser->expect(Kind::RParen);
     EXPECT_EQ(f.parser->fatal->diagnostic.message(), "Expected `)` but found `EOF`");
   }
   {
-    Fixture f("a b");
+    ParserFixture f("a b");
     f.parser->advance(Kind::Ident);
     f.parser->asi();
     ASSERT_TRUE(f.parser->fatal);
@@ -180,7 +171,7 @@ TEST(Cursor, ExpectAndAsi) {
     EXPECT_EQ(f.parser->fatal->diagnostic.label_list()->front().span, (SourceSpan{1, 0}));
   }
   for (std::string_view text : {"a\nb", "a }", "a", "a;"}) {
-    Fixture f(text);
+    ParserFixture f(text);
     f.parser->advance(Kind::Ident);
     f.parser->asi();
     EXPECT_FALSE(f.parser->fatal) << text;
@@ -188,7 +179,7 @@ TEST(Cursor, ExpectAndAsi) {
 }
 
 TEST(Cursor, EscapedKeywordsAreReportedWhenAdvancedOverAsKeywords) {
-  Fixture f("\\u0069f x");
+  ParserFixture f("\\u0069f x");
   Parser& p = *f.parser;
   ASSERT_EQ(p.token.kind, Kind::If);
   ASSERT_TRUE(p.token.escaped);
@@ -203,7 +194,7 @@ TEST(Cursor, EscapedKeywordsAreReportedWhenAdvancedOverAsKeywords) {
 }
 
 TEST(Checkpoint, RewindRestoresPositionErrorsAndTheFatalSlot) {
-  Fixture f("a b c d");
+  ParserFixture f("a b c d");
   Parser& p = *f.parser;
   p.push_error(ZyfDiagnostic::error("kept"));
   ParserCheckpoint cp = p.checkpoint();
@@ -221,7 +212,7 @@ TEST(Checkpoint, RewindRestoresPositionErrorsAndTheFatalSlot) {
 }
 
 TEST(Checkpoint, CommitKeepsTheFatalErrorItHolds) {
-  Fixture f("a b");
+  ParserFixture f("a b");
   Parser& p = *f.parser;
   p.set_fatal_error(ZyfDiagnostic::error("held"));
   ParserCheckpoint cp = p.checkpoint();
@@ -237,7 +228,7 @@ TEST(Checkpoint, CommitKeepsTheFatalErrorItHolds) {
 TEST(Checkpoint, LexerErrorsTakenBySpeculationComeBack) {
   {
     // Taken from before the checkpoint: the current token is the early Eof.
-    Fixture f("'\\x4' \"abc");
+    ParserFixture f("'\\x4' \"abc");
     Parser& p = *f.parser;
     p.advance(Kind::Str);
     ASSERT_EQ(messages(p.lexer.errors),
@@ -254,7 +245,7 @@ TEST(Checkpoint, LexerErrorsTakenBySpeculationComeBack) {
   }
   {
     // Made and taken inside the speculation: gone after the rewind.
-    Fixture f("'\\x4' a \"abc");
+    ParserFixture f("'\\x4' a \"abc");
     Parser& p = *f.parser;
     p.advance(Kind::Str);
     ParserCheckpoint cp = p.checkpoint();
@@ -266,7 +257,7 @@ TEST(Checkpoint, LexerErrorsTakenBySpeculationComeBack) {
   }
   {
     // Nested speculations each take one error; both come back in order.
-    Fixture f("\"a\\x4\" \"b\\x4\"");
+    ParserFixture f("\"a\\x4\" \"b\\x4\"");
     Parser& p = *f.parser;
     p.advance(Kind::Str);
     p.advance(Kind::Str);
@@ -288,7 +279,7 @@ TEST(Checkpoint, LexerErrorsTakenBySpeculationComeBack) {
 
 TEST(Checkpoint, SetUnexpectedTakesNoLexerErrorForAnOrdinaryEnd) {
   // The lexer's error is unrelated to the end of the file.
-  Fixture f("'\\x4'");
+  ParserFixture f("'\\x4'");
   Parser& p = *f.parser;
   p.advance(Kind::Str);
   ASSERT_EQ(p.token.kind, Kind::Eof);
@@ -309,7 +300,7 @@ TEST(Cursor, TryParseModifier) {
       {"declare ;", false},
   };
   for (const Case& c : cases) {
-    Fixture f(c.text);
+    ParserFixture f(c.text);
     Parser& p = *f.parser;
     ParserContext before = p.context;
     bool ok = p.try_parse_modifier();
@@ -351,7 +342,7 @@ TEST(Cursor, LookaheadPredicates) {
       {"let x", &Parser::is_statement_modifier, false},
   };
   for (const Case& c : cases) {
-    Fixture f(c.text);
+    ParserFixture f(c.text);
     Parser& p = *f.parser;
     EXPECT_EQ((p.*c.predicate)(), c.expected) << c.text;
     EXPECT_EQ(p.token.start, 0u) << c.text;
@@ -360,7 +351,7 @@ TEST(Cursor, LookaheadPredicates) {
 }
 
 TEST(NestingDepth, TheLimitIsAFatalErrorAtTheCurrentToken) {
-  Fixture f("x");
+  ParserFixture f("x");
   Parser& p = *f.parser;
   std::vector<std::unique_ptr<DepthGuard>> guards;
   for (std::uint32_t i = 0; i < MAX_NESTING_DEPTH; ++i) {

@@ -2,19 +2,15 @@
 // type arguments after expressions, and declarations that hold no
 // statements.
 #include <gtest/gtest.h>
-#include <pthread.h>
-
-#include <cstdlib>
-#include <cstring>
 
 #include <iterator>
-
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "zyf_ast/dump.h"
 #include "zyf_parser/parser.h"
+#include "zyf_parser/tests/stack_harness.h"
 
 namespace zyf {
 namespace {
@@ -1862,12 +1858,7 @@ TSImportEqualsDeclaration 0..12 importKind="value"
 // Types nested past the limit end in the nesting error, not in a stack
 // overflow, whatever construct does the nesting.
 TEST(TsType, DeepNestingStopsAtTheLimit) {
-  auto repeat = [](std::string_view unit, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += unit;
-    return out;
-  };
-  constexpr int N = 5000;
+  constexpr std::size_t N = 5000;
   const std::string sources[] = {
       repeat("A<", N) + "B",
       repeat("[", N),
@@ -1888,55 +1879,12 @@ TEST(TsType, DeepNestingStopsAtTheLimit) {
   }
 }
 
-// Compilers that instrument or do not optimise use several times the stack.
-#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
-constexpr bool LEAN_FRAMES = false;
-#else
-constexpr bool LEAN_FRAMES = true;
-#endif
-
-std::string repeat(std::string_view piece, std::size_t n) {
-  std::string out;
-  out.reserve(piece.size() * n);
-  for (std::size_t i = 0; i < n; ++i) out += piece;
-  return out;
-}
-
-// Runs `job` on a thread whose stack is `size` bytes of our own, filled with
-// a pattern first; returns how many bytes of it the job used.
-template <class Job>
-std::size_t run_on_stack(std::size_t size, Job& job) {
-  void* memory = nullptr;
-  if (posix_memalign(&memory, 65536, size) != 0) std::abort();
-  std::memset(memory, 0xA5, size);
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstack(&attr, memory, size);
-  pthread_t thread;
-  auto entry = [](void* arg) -> void* {
-    (*static_cast<Job*>(arg))();
-    return nullptr;
-  };
-  EXPECT_EQ(pthread_create(&thread, &attr, entry, &job), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-  const auto* bytes = static_cast<const unsigned char*>(memory);
-  std::size_t untouched = 0;
-  while (untouched < size && bytes[untouched] == 0xA5) ++untouched;
-  std::free(memory);
-  return size - untouched;
-}
-
 // The stack the parse of the deepest accepted type of each shape takes: at
 // most a third of a 1 MiB thread stack, so that the walks of the tree that
 // follow the parse have the rest.
 TEST(TsType, TheDeepestAcceptedTypeUsesAThirdOfAMebibyte) {
   if (!LEAN_FRAMES) GTEST_SKIP() << "frames of instrumented builds are larger";
-  struct Shape {
-    const char* name;
-    std::string_view open, middle, close;
-  };
-  const Shape shapes[] = {
+  const NestedShape shapes[] = {
       {"parentheses", "(", "X", ")"},
       {"tuples", "[", "X", "]"},
       {"type arguments", "A<", "X", ">"},
@@ -1951,26 +1899,11 @@ TEST(TsType, TheDeepestAcceptedTypeUsesAThirdOfAMebibyte) {
       {"non-null", "!", "X", ""},
       {"indexed access", "T[", "X", "]"},
   };
-  for (const Shape& shape : shapes) {
-    auto text_at = [&](std::size_t n) {
-      return repeat(shape.open, n) + std::string(shape.middle) + repeat(shape.close, n);
-    };
-    auto accepted = [](const std::string& text) {
-      return parse_type(text).find("fatal:") == std::string::npos;
-    };
-    // The deepest nesting of the shape that parses without the error.
-    std::size_t low = 1;
-    std::size_t high = MAX_NESTING_DEPTH + 1;
-    while (high - low > 1) {
-      std::size_t mid = (low + high) / 2;
-      (accepted(text_at(mid)) ? low : high) = mid;
-    }
-    const std::string text = text_at(low);
-    bool ok = false;
-    auto job = [&] { ok = accepted(text); };
-    const std::size_t used = run_on_stack(1024 * 1024, job);
-    EXPECT_TRUE(ok) << shape.name;
-    EXPECT_LE(used, 1024u * 1024u / 3u) << shape.name << " at depth " << low;
+  auto accepted = [](const std::string& text) {
+    return parse_type(text).find("fatal:") == std::string::npos;
+  };
+  for (const NestedShape& shape : shapes) {
+    expect_deepest_within_budget(shape, accepted);
   }
 }
 

@@ -152,12 +152,7 @@ TEST(TsMessages, SpanOnlyMessagesCarryTheirCodesTextsAndOnePlainLabel) {
     EXPECT_TRUE(tested.insert(row.name).second);
     const Span span{start, start + 2 + start % 3};
     start += 11;
-    ZyfDiagnostic d = row.make(span);
-    expect_diagnostic(d, {row.message, row.help, row.number, plain_label(span.start, span.end)});
-    EXPECT_FALSE(d.inner().message_text.is_owned());
-    if (d.inner().help_text) {
-      EXPECT_FALSE(d.inner().help_text->is_owned());
-    }
+    expect_span_only(row.make(span), span, row.message, row.help, row.number);
   }
   EXPECT_EQ(tested, declared);
 }
@@ -167,21 +162,8 @@ TEST(TsMessages, CodesOfTheJavaScriptFileChecksAreTheCompilersNumbers) {
   EXPECT_EQ(satisfies_in_js({0, 1}).code(), "TS(8037)");
 }
 
-struct Row {
-  std::string_view what;
-  ZyfDiagnostic diagnostic;
-  Expected expected;
-};
-
-void expect_rows(const Row* rows, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    SCOPED_TRACE(rows[i].what);
-    expect_diagnostic(rows[i].diagnostic, rows[i].expected);
-  }
-}
-
 TEST(TsMessages, HeritageAndAbstractMemberMessages) {
-  const Row rows[] = {
+  const DiagnosticRow rows[] = {
       {"`class A implements B implements C {}`",
        implements_clause_already_seen({22, 32}, {8, 21}),
        {"'implements' clause already seen",
@@ -217,7 +199,7 @@ TEST(TsMessages, ModifierMessagesShowTheKeywordAndLabelTheModifier) {
   const Modifier export_at_8{{8, 14}, ModifierKind::Export};
   const Modifier readonly_at_2{{2, 10}, ModifierKind::Readonly};
   const Modifier declare_at_2{{2, 9}, ModifierKind::Declare};
-  const Row rows[] = {
+  const DiagnosticRow rows[] = {
       {"a second `public`", modifier_already_seen(public_at_10),
        {"'public' modifier already seen.", "Remove the duplicate modifier.", "1030",
         plain_label(10, 16)}},
@@ -276,7 +258,7 @@ TEST(TsMessages, ModifierMessagesShowTheKeywordAndLabelTheModifier) {
 
 TEST(TsMessages, ModifierCannotBeUsedHereHasNoCodeAndAnOptionalHelp) {
   const Modifier async_at_0{{0, 5}, ModifierKind::Async};
-  const Row rows[] = {
+  const DiagnosticRow rows[] = {
       {"`async class`", modifier_cannot_be_used_here(async_at_0, true, ModifierFlags::DECLARE |
                                                                       ModifierFlags::ABSTRACT),
        {"'async' modifier cannot be used here.", "Allowed modifiers are: declare, abstract",
