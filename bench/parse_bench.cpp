@@ -1,12 +1,14 @@
-// zyf-bench-parse FILE...: parses each file (lexer and parser into a fresh
-// arena, no output) many times and prints the median throughput and the
-// arena's size against the source's.
+// zyf-bench-parse [--once] FILE...: parses each file (lexer and parser into
+// a fresh arena, no output) many times and prints the median throughput and
+// the arena's size against the source's. With --once each file is parsed a
+// single time, for instruction counts under callgrind.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zyf_allocator/allocator.h"
@@ -37,13 +39,15 @@ Result parse_once(std::string_view text, SourceType type) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: zyf-bench-parse FILE...\n");
+  bool once = argc > 1 && std::string_view(argv[1]) == "--once";
+  int first = once ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: zyf-bench-parse [--once] FILE...\n");
     return 2;
   }
   std::printf("%-28s %7s %6s %10s %10s %11s %11s\n", "file", "MB", "errors", "MB/s", "best MB/s",
               "arena used", "arena taken");
-  for (int i = 1; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
@@ -54,6 +58,15 @@ int main(int argc, char** argv) {
     std::string text = s.str();
     SourceType type = SourceType::from_path(argv[i]).value_or(SourceType::js());
     Result result = parse_once(text, type);  // warm-up
+    std::string name = argv[i];
+    name = name.substr(name.find_last_of('/') + 1);
+    double size = static_cast<double>(text.size());
+    if (once) {
+      std::printf("%-28s %7.2f %6zu %10s %10s %10.2fx %10.2fx\n", name.c_str(), size / 1e6,
+                  result.errors, "-", "-", static_cast<double>(result.arena_used) / size,
+                  static_cast<double>(result.arena_reserved) / size);
+      continue;
+    }
     std::vector<double> rates;
     auto begin = std::chrono::steady_clock::now();
     while (rates.size() < 10 ||
@@ -65,9 +78,6 @@ int main(int argc, char** argv) {
       rates.push_back(static_cast<double>(text.size()) / 1e6 / seconds);
     }
     std::sort(rates.begin(), rates.end());
-    std::string name = argv[i];
-    name = name.substr(name.find_last_of('/') + 1);
-    double size = static_cast<double>(text.size());
     // The arena's size in multiples of the source size: what it holds, and
     // what its chunks take from the heap.
     std::printf("%-28s %7.2f %6zu %10.0f %10.0f %10.2fx %10.2fx\n", name.c_str(), size / 1e6,
