@@ -164,7 +164,7 @@ function genCell(s) {
   out.push(`struct ${T} {`);
   out.push(`  using Tag = ${T}Tag;`);
   if (hasAbsent) out.push(`  static constexpr Tag ABSENT_TAG = static_cast<Tag>(${s.absent});`);
-  out.push('', '  Tag tag;', '  std::uint8_t pad_[7] = {};', '  std::uint64_t payload;', '');
+  out.push('', '  // The tag and the zero padding after it form one 64-bit unit, so that a', '  // cell is built and copied as two whole words (a byte array of padding had', '  // copies assembled in memory, a store-buffer stall in every frame).', '  Tag tag : 8;', '  std::uint64_t pad_ : 56 = 0;', '  std::uint64_t payload;', '');
   if (hasAbsent) {
     out.push(`  static constexpr ${T} absent() { return ${T}{ABSENT_TAG, {}, 0}; }`);
     out.push('  constexpr bool is_absent() const { return tag == ABSENT_TAG; }');
@@ -312,7 +312,7 @@ function genUnion(u) {
 // ------------------------------------------------------------------ layout
 
 function genLayout() {
-  const out = [BANNER, '// The layout of every record, cell and union, checked against the schema.', '#include <bit>', '#include <cstddef>', '#include <type_traits>', '', '#include "zyf_ast/generated/ast_nodes.h"', '', 'namespace zyf {', '', 'static_assert(sizeof(void*) == 8);', 'static_assert(std::endian::native == std::endian::little);', ''];
+  const out = [BANNER, '// The layout of every record, cell and union, checked against the schema.', '#include <array>', '#include <bit>', '#include <cstddef>', '#include <cstdint>', '#include <type_traits>', '', '#include "zyf_ast/generated/ast_nodes.h"', '', 'namespace zyf {', '', 'static_assert(sizeof(void*) == 8);', 'static_assert(std::endian::native == std::endian::little);', '', '// The first 8 bytes of a cell: the tag in byte 0, zero padding above it.', 'template <class Cell>', 'constexpr std::uint64_t cell_first_word(Cell cell) {', '  return std::bit_cast<std::array<std::uint64_t, 2>>(cell)[0];', '}', ''];
   const traits = (T) => [
     `static_assert(std::is_standard_layout_v<${T}>);`,
     `static_assert(std::is_trivially_copyable_v<${T}>);`,
@@ -326,7 +326,7 @@ function genLayout() {
   out.push('');
   for (const s of schema.sums) {
     out.push(`static_assert(sizeof(${s.name}) == 16 && alignof(${s.name}) == 8);`);
-    out.push(`static_assert(offsetof(${s.name}, tag) == 0 && offsetof(${s.name}, payload) == 8);`);
+    out.push(`static_assert(cell_first_word(${s.name}{static_cast<${s.name}Tag>(0xA5), {}, 0}) == 0xA5 &&`, `              offsetof(${s.name}, payload) == 8);`);
     out.push(...traits(s.name), `static_assert(std::is_aggregate_v<${s.name}>);`, '');
   }
   for (const u of schema.unions) {
