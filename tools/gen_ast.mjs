@@ -241,6 +241,24 @@ function estreeNote(r) {
   return '';
 }
 
+// The zero padding of a record as naturally aligned scalar members (1, 2 or
+// 4 bytes each): GCC does not break up records that hold byte arrays, so a
+// record built with padding arrays was written to the stack field by field
+// and copied into the arena as 16-byte words, a store-forwarding stall at
+// every node.
+function padMembers(pad) {
+  const out = [];
+  let at = pad.offset;
+  const end = pad.offset + pad.size;
+  while (at < end) {
+    let width = 4;
+    while (width > 1 && (at % width !== 0 || at + width > end)) width /= 2;
+    out.push(`  std::uint${width * 8}_t pad_${at}_ = 0;`);
+    at += width;
+  }
+  return out;
+}
+
 function genRecord(r) {
   const out = [];
   const note = estreeNote(r);
@@ -249,12 +267,12 @@ function genRecord(r) {
   const pads = new Map(r.pads.map((p) => [p.offset, p]));
   for (const f of r.fields) {
     const before = r.pads.find((p) => p.offset + p.size === f.offset);
-    if (before) out.push(`  std::uint8_t pad_${before.offset}_[${before.size}] = {};`);
+    if (before) out.push(...padMembers(before));
     const notes = [f.type.optional ? 'optional' : '', f.type.elemOptional ? 'elements optional' : '', f.flags.has('nojson') ? 'not in JSON' : '', f.flags.has('selects-type') ? 'selects the ESTree type' : '', f.comment].filter(Boolean).join('; ');
     out.push(`  ${cppType(f.type)} ${f.cname};${comment(notes)}`);
   }
   const tail = [...pads.values()].find((p) => p.offset + p.size === r.size);
-  if (tail) out.push(`  std::uint8_t pad_${tail.offset}_[${tail.size}] = {};`);
+  if (tail) out.push(...padMembers(tail));
   if (r.absentRule) {
     const a = r.absentRule;
     out.push('', '  // The absent value of an optional inline record.');
