@@ -239,12 +239,28 @@ class Parser {
   bool cur_has_pure_comment() const { return lexer.trivia.has_pure_comment; }
   bool cur_has_no_side_effects_comment() const { return lexer.trivia.has_no_side_effects_comment; }
 
-  void advance(Kind kind);
+  // The cursor moves are inline: one call per token, the lexer's.
+  void advance(Kind kind) {
+    if (token.escaped) [[unlikely]] check_escaped_keyword(kind);
+    bump_any();
+  }
   // Moves on without the escaped-keyword report (identifier readers).
-  void bump_any();
-  bool eat(Kind kind);
-  void expect(Kind kind);
-  void set_expect_error(Kind kind);
+  void bump_any() {
+    prev_token_end = token.end;
+    token = lexer.next_token();
+  }
+  bool eat(Kind kind) {
+    if (token.kind != kind) return false;
+    advance(kind);
+    return true;
+  }
+  void expect(Kind kind) {
+    if (token.kind != kind) [[unlikely]] set_expect_error(kind);
+    advance(kind);
+  }
+  // Reports a keyword written with escapes, where `kind` is a keyword.
+  [[gnu::noinline]] void check_escaped_keyword(Kind kind);
+  [[gnu::noinline]] void set_expect_error(Kind kind);
   void asi();
   ParserCheckpoint checkpoint();
   void rewind(ParserCheckpoint checkpoint);
