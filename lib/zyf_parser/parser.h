@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "absl/container/flat_hash_map.h"
@@ -16,6 +17,7 @@
 #include "zyf_parser/lexer/lexer.h"
 #include "zyf_parser/modifiers.h"
 #include "zyf_parser/module_record.h"
+#include "zyf_parser/scratch_list.h"
 #include "zyf_span/source_type.h"
 #include "zyf_span/span.h"
 
@@ -218,6 +220,16 @@ class Parser {
   absl::flat_hash_map<std::uint64_t, ParenthesizedReplay> parenthesized_replays;
   // Arrow heads being parsed speculatively around the current token.
   std::uint32_t arrow_head_speculations = 0;
+  // The stacks on which the common lists are built, one per element type.
+  std::tuple<std::vector<Statement>, std::vector<CallArgument>, std::vector<FormalParameter>,
+             std::vector<VariableDeclarator>, std::vector<ObjectLiteralEntry>,
+             std::vector<ArrayElement>, std::vector<SwitchCase>, std::vector<BindingProperty>,
+             std::vector<BindingPattern>, std::vector<ClassElement>, std::vector<Expression>>
+      list_stacks;
+  template <class T>
+  ScratchList<T> scratch_list() {
+    return ScratchList<T>(std::get<std::vector<T>>(list_stacks));
+  }
 
   // ---- Cursor --------------------------------------------------------------
   Kind cur_kind() const { return token.kind; }

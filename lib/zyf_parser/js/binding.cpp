@@ -54,7 +54,7 @@ BindingPattern Parser::parse_binding_element() {
 BindingPattern Parser::parse_array_pattern() {
   Span open = cur_span();
   expect(Kind::LBrack);
-  ArenaVec<BindingPattern> elements = new_vec<BindingPattern>();
+  ScratchList<BindingPattern> elements = scratch_list<BindingPattern>();
   ArenaBox<BindingRestElement> rest = ArenaBox<BindingRestElement>::none();
   // A `,` where an element could stand is a hole; the loop consumes it.
   auto element = [&] {
@@ -84,15 +84,16 @@ BindingPattern Parser::parse_array_pattern() {
     }
     element();
   }
+  const ArenaVec<BindingPattern> list = elements.finish(allocator);
   expect(Kind::RBrack);
   return BindingPattern::from(
-      alloc(ArrayPattern{.span = end_span(open.start), .elements = elements, .rest = rest}));
+      alloc(ArrayPattern{.span = end_span(open.start), .elements = list, .rest = rest}));
 }
 
 BindingPattern Parser::parse_object_pattern() {
   Span open = cur_span();
   expect(Kind::LCurly);
-  ArenaVec<BindingProperty> properties = new_vec<BindingProperty>();
+  ScratchList<BindingProperty> properties = scratch_list<BindingProperty>();
   ArenaBox<BindingRestElement> rest = ArenaBox<BindingRestElement>::none();
   bool first = true;
   while (!at_list_end(*this, Kind::RCurly)) {
@@ -154,9 +155,10 @@ BindingPattern Parser::parse_object_pattern() {
   if (rest && !rest->argument.is_binding_identifier()) {
     return fatal_error<BindingPattern>(diagnostics::invalid_rest_element(rest->argument.span()));
   }
+  const ArenaVec<BindingProperty> list = properties.finish(allocator);
   expect(Kind::RCurly);
   return BindingPattern::from(
-      alloc(ObjectPattern{.span = end_span(open.start), .properties = properties, .rest = rest}));
+      alloc(ObjectPattern{.span = end_span(open.start), .properties = list, .rest = rest}));
 }
 
 ArenaBox<BindingRestElement> Parser::parse_rest_element() {

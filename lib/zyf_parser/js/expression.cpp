@@ -101,12 +101,13 @@ bool is_bare_or_and(Expression operand, std::uint32_t first_token) {
 namespace {
 
 [[gnu::noinline]] Expression parse_sequence(Parser& p, std::uint32_t start, Expression first) {
-  ArenaVec<Expression> expressions = ArenaVec<Expression>::with_capacity(p.allocator, 1);
-  expressions.push(first);
+  ScratchList<Expression> list = p.scratch_list<Expression>();
+  list.push(first);
   while (p.at(Kind::Comma)) {
     p.advance(Kind::Comma);
-    expressions.push(p.parse_assignment_expression(true));
+    list.push(p.parse_assignment_expression(true));
   }
+  const ArenaVec<Expression> expressions = list.finish(p.allocator);
   return Expression::from(
       p.alloc(SequenceExpression{.span = p.end_span(start), .expressions = expressions}));
 }

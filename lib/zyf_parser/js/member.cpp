@@ -372,8 +372,10 @@ CallArgument Parser::parse_argument() {
 }
 
 ArenaVec<CallArgument> Parser::parse_call_arguments(Token open_paren) {
-  ArenaVec<CallArgument> arguments = new_vec<CallArgument>();
-  if (at(Kind::RParen) || is_list_end(token.kind) || has_fatal_error()) return arguments;
+  if (at(Kind::RParen) || is_list_end(token.kind) || has_fatal_error()) {
+    return new_vec<CallArgument>();
+  }
+  ScratchList<CallArgument> arguments = scratch_list<CallArgument>();
   for (;;) {
     arguments.push(at(Kind::Dot3) ? parse_spread_argument(*this)
                                   : CallArgument::from(parse_assignment_expression(true)));
@@ -386,7 +388,7 @@ ArenaVec<CallArgument> Parser::parse_call_arguments(Token open_paren) {
     // A trailing comma is allowed in arguments.
     if (at(Kind::RParen)) break;
   }
-  return arguments;
+  return arguments.finish(allocator);
 }
 
 namespace {
