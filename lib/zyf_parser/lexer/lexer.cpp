@@ -34,7 +34,7 @@ Lexer::Lexer(Allocator& allocator, std::string_view source_text, SourceType sour
       allocator_(&allocator),
       source_type_(source_type) {
   // The first token of the source counts as following a line break.
-  token_.is_on_new_line = true;
+  token_.set(TokenInProgress::ON_NEW_LINE);
 }
 
 Token Lexer::next_token() {
@@ -178,12 +178,12 @@ std::string_view Lexer::template_raw(const Token& token) const {
 
 void Lexer::save_escaped_string(ArenaStr text) {
   escaped_strings_.insert(token_.start, text);
-  token_.escaped = true;
+  token_.set(TokenInProgress::ESCAPED);
 }
 
 void Lexer::save_escaped_template(ArenaStr text) {
   escaped_templates_.insert(token_.start, text);
-  token_.escaped = true;
+  token_.set(TokenInProgress::ESCAPED);
 }
 
 }  // namespace zyf
