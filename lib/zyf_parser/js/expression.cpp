@@ -311,7 +311,7 @@ ArenaBox<IdentifierReference> Parser::parse_identifier_reference() {
     check_await_yield_identifier(kind, context, span);
   }
   IdentifierReference* reference =
-      alloc(IdentifierReference{.span = span, .name = str(token_name(*this)), .reference_id = 0});
+      alloc(IdentifierReference{.span = span, .name = token_name(*this), .reference_id = 0});
   bump_any();
   return ArenaBox<IdentifierReference>{reference};
 }
@@ -321,7 +321,7 @@ BindingIdentifier Parser::parse_binding_identifier() {
   const Span span = cur_span();
   if (kind_is_identifier_like(kind)) {
     check_await_yield_identifier(kind, context, span);
-    BindingIdentifier identifier{.span = span, .name = str(token_name(*this)), .symbol_id = 0};
+    BindingIdentifier identifier{.span = span, .name = token_name(*this), .symbol_id = 0};
     bump_any();
     return identifier;
   }
@@ -338,14 +338,14 @@ LabelIdentifier Parser::parse_label_identifier() {
                         (kind == Kind::Yield && !in_context(ParserContext::Yield)) ||
                         (kind == Kind::Await && !in_context(ParserContext::Await));
   if (!accepted) return unexpected<LabelIdentifier>();
-  LabelIdentifier label{.span = cur_span(), .name = str(token_name(*this))};
+  LabelIdentifier label{.span = cur_span(), .name = token_name(*this)};
   bump_any();
   return label;
 }
 
 IdentifierName Parser::parse_identifier_name() {
   if (!kind_is_identifier_name(token.kind)) return unexpected<IdentifierName>();
-  IdentifierName name{.span = cur_span(), .name = str(token_name(*this))};
+  IdentifierName name{.span = cur_span(), .name = token_name(*this)};
   bump_any();
   return name;
 }

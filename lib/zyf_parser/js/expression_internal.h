@@ -134,12 +134,12 @@ class KeepAnnotationFlags {
   bool no_side_effects_;
 };
 
-// The name an identifier or keyword token spells: its source text, or the
-// cooked text when it was written with escapes.
-inline std::string_view token_name(const Parser& parser) {
+// The name an identifier or keyword token spells: its source text (never
+// empty), or the cooked text when it was written with escapes.
+inline ArenaStr token_name(const Parser& parser) {
   const Token& token = parser.token;
-  return token.escaped ? parser.lexer.string_value(token)
-                       : parser.lexer.source_text().substr(token.start, token.end - token.start);
+  if (token.escaped) [[unlikely]] return ArenaStr::from_source(parser.lexer.string_value(token));
+  return ArenaStr{parser.lexer.source_text().data() + token.start, token.end - token.start};
 }
 
 // The next token, read by the lexer alone.

@@ -86,7 +86,7 @@ ArenaVec<CallArgument> parse_parenthesized_arguments(Parser& p, bool clear_decor
   }
   IdentifierName property = p.placeholder<IdentifierName>();
   if (kind_is_identifier_name(p.token.kind)) {
-    property = IdentifierName{.span = p.cur_span(), .name = p.str(token_name(p))};
+    property = IdentifierName{.span = p.cur_span(), .name = token_name(p)};
     p.bump_any();
   } else {
     p.set_unexpected();
