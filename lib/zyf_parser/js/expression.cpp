@@ -290,7 +290,7 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
       left = parse_update_expression(start);
     } else {
       // The update layer's common case, without its frame.
-      left = parse_left_hand_side_expression();
+      left = left_hand_side_expression(*this);
       if ((at(Kind::Plus2) || at(Kind::Minus2)) && !token.is_on_new_line) {
         left = parse_postfix_update(*this, start, left);
       }
@@ -306,14 +306,10 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
 ArenaBox<IdentifierReference> Parser::parse_identifier_reference() {
   const Kind kind = token.kind;
   if (!kind_is_identifier_like(kind)) return unexpected<ArenaBox<IdentifierReference>>();
-  const Span span = cur_span();
   if (kind == Kind::Await || kind == Kind::Yield) [[unlikely]] {
-    check_await_yield_identifier(kind, context, span);
+    check_await_yield_identifier(kind, context, cur_span());
   }
-  IdentifierReference* reference =
-      alloc(IdentifierReference{.span = span, .name = token_name(*this), .reference_id = 0});
-  bump_any();
-  return ArenaBox<IdentifierReference>{reference};
+  return ArenaBox<IdentifierReference>{read_plain_identifier_reference(*this)};
 }
 
 BindingIdentifier Parser::parse_binding_identifier() {

@@ -181,25 +181,6 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
   return object;
 }
 
-// Whether the token after a primary expression may continue it.
-bool may_continue_chain(Kind kind, bool is_ts) {
-  switch (kind) {
-    case Kind::Dot:
-    case Kind::QuestionDot:
-    case Kind::LBrack:
-    case Kind::LParen:
-    case Kind::NoSubstitutionTemplate:
-    case Kind::TemplateHead:
-      return true;
-    case Kind::Bang:
-    case Kind::LAngle:
-    case Kind::ShiftLeft:
-      return is_ts;
-    default:
-      return false;
-  }
-}
-
 // `?.` that the member chain left for a call: `?.(`, `?.<T>(`, or an error.
 [[gnu::noinline]] Expression parse_optional_call_link(Parser& p, std::uint32_t start,
                                                       Expression callee, bool& in_optional_chain) {
@@ -284,10 +265,10 @@ bool is_async_callee(const Parser& p, Expression callee) {
   return map_to_chain_expression(p.allocator, p.end_span(start), expression);
 }
 
-// Member accesses, calls and optional links after a primary expression.
-[[gnu::noinline]] Expression parse_left_hand_side_rest(Parser& p, std::uint32_t start,
-                                                       Expression expression,
-                                                       std::uint32_t head_height) {
+}  // namespace
+
+Expression parse_left_hand_side_rest(Parser& p, std::uint32_t start, Expression expression,
+                                     std::uint32_t head_height) {
   bool in_optional_chain = false;
   ChainHeight chain(p, head_height);
   expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
@@ -309,8 +290,6 @@ bool is_async_callee(const Parser& p, Expression callee) {
   if (in_optional_chain) expression = wrap_optional_chain(p, start, expression);
   return expression;
 }
-
-}  // namespace
 
 Expression map_to_chain_expression(Allocator& allocator, Span span, Expression expression) {
   ChainElement element;
@@ -336,14 +315,7 @@ Expression map_to_chain_expression(Allocator& allocator, Span span, Expression e
   return Expression::from(allocator.alloc_value(ChainExpression{.span = span, .expression = element}));
 }
 
-Expression Parser::parse_left_hand_side_expression() {
-  const std::uint32_t start = cur_start();
-  HeightProbe head(*this);
-  Expression expression = at(Kind::Ident) ? Expression::from(parse_identifier_reference().ptr)
-                                          : parse_primary_expression();
-  if (!may_continue_chain(token.kind, is_ts)) return expression;
-  return parse_left_hand_side_rest(*this, start, expression, head.height());
-}
+Expression Parser::parse_left_hand_side_expression() { return left_hand_side_expression(*this); }
 
 Expression Parser::parse_member_expression_rest(std::uint32_t start, Expression lhs,
                                                 bool& in_optional_chain,
