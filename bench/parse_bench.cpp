@@ -1,9 +1,11 @@
-// zyf-bench-parse FILE...: parses each file (lexer and parser into a fresh
-// arena, no output) many times and prints the median throughput and the
-// arena's size against the source's.
+// zyf-bench-parse [--once] FILE...: parses each file (lexer and parser into
+// a fresh arena, no output) many times and prints the median throughput and
+// the arena's size against the source's. With --once each file is parsed a
+// single time, for instruction counts under callgrind.
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_support.h"
@@ -35,13 +37,15 @@ Result parse_once(std::string_view text, SourceType type) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: zyf-bench-parse FILE...\n");
+  const bool once = argc > 1 && std::string_view(argv[1]) == "--once";
+  const int first = once ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: zyf-bench-parse [--once] FILE...\n");
     return 2;
   }
   std::printf("%-28s %7s %6s %10s %10s %11s %11s\n", "file", "MB", "errors", "MB/s", "best MB/s",
               "arena used", "arena taken");
-  for (int i = 1; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     std::string text;
     if (!bench::read_file(argv[i], text)) {
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
@@ -49,10 +53,16 @@ int main(int argc, char** argv) {
     }
     SourceType type = SourceType::from_path(argv[i]).value_or(SourceType::js());
     Result result = parse_once(text, type);  // warm-up
-    const std::vector<double> rates = bench::measure_rates(
-        text.size(), 10, 100, std::chrono::seconds(3), [&] { result = parse_once(text, type); });
     const std::string name = bench::file_name(argv[i]);
     double size = static_cast<double>(text.size());
+    if (once) {
+      std::printf("%-28s %7.2f %6zu %10s %10s %10.2fx %10.2fx\n", name.c_str(), size / 1e6,
+                  result.errors, "-", "-", static_cast<double>(result.arena_used) / size,
+                  static_cast<double>(result.arena_reserved) / size);
+      continue;
+    }
+    const std::vector<double> rates = bench::measure_rates(
+        text.size(), 10, 100, std::chrono::seconds(3), [&] { result = parse_once(text, type); });
     // The arena's size in multiples of the source size: what it holds, and
     // what its chunks take from the heap.
     std::printf("%-28s %7.2f %6zu %10.0f %10.0f %10.2fx %10.2fx\n", name.c_str(), size / 1e6,

@@ -164,7 +164,7 @@ function genCell(s) {
   out.push(`struct ${T} {`);
   out.push(`  using Tag = ${T}Tag;`);
   if (hasAbsent) out.push(`  static constexpr Tag ABSENT_TAG = static_cast<Tag>(${s.absent});`);
-  out.push('', '  Tag tag;', '  std::uint8_t pad_[7] = {};', '  std::uint64_t payload;', '');
+  out.push('', '  // The tag and the zero padding after it form one 64-bit unit, so that a', '  // cell is built and copied as two whole words (a byte array of padding had', '  // copies assembled in memory, a store-buffer stall in every frame).', '  Tag tag : 8;', '  std::uint64_t pad_ : 56 = 0;', '  std::uint64_t payload;', '');
   if (hasAbsent) {
     out.push(`  static constexpr ${T} absent() { return ${T}{ABSENT_TAG, {}, 0}; }`);
     out.push('  constexpr bool is_absent() const { return tag == ABSENT_TAG; }');
@@ -241,6 +241,24 @@ function estreeNote(r) {
   return '';
 }
 
+// The zero padding of a record as naturally aligned scalar members (1, 2 or
+// 4 bytes each): GCC does not break up records that hold byte arrays, so a
+// record built with padding arrays was written to the stack field by field
+// and copied into the arena as 16-byte words, a store-forwarding stall at
+// every node.
+function padMembers(pad) {
+  const out = [];
+  let at = pad.offset;
+  const end = pad.offset + pad.size;
+  while (at < end) {
+    let width = 4;
+    while (width > 1 && (at % width !== 0 || at + width > end)) width /= 2;
+    out.push(`  std::uint${width * 8}_t pad_${at}_ = 0;`);
+    at += width;
+  }
+  return out;
+}
+
 function genRecord(r) {
   const out = [];
   const note = estreeNote(r);
@@ -249,12 +267,12 @@ function genRecord(r) {
   const pads = new Map(r.pads.map((p) => [p.offset, p]));
   for (const f of r.fields) {
     const before = r.pads.find((p) => p.offset + p.size === f.offset);
-    if (before) out.push(`  std::uint8_t pad_${before.offset}_[${before.size}] = {};`);
+    if (before) out.push(...padMembers(before));
     const notes = [f.type.optional ? 'optional' : '', f.type.elemOptional ? 'elements optional' : '', f.flags.has('nojson') ? 'not in JSON' : '', f.flags.has('selects-type') ? 'selects the ESTree type' : '', f.comment].filter(Boolean).join('; ');
     out.push(`  ${cppType(f.type)} ${f.cname};${comment(notes)}`);
   }
   const tail = [...pads.values()].find((p) => p.offset + p.size === r.size);
-  if (tail) out.push(`  std::uint8_t pad_${tail.offset}_[${tail.size}] = {};`);
+  if (tail) out.push(...padMembers(tail));
   if (r.absentRule) {
     const a = r.absentRule;
     out.push('', '  // The absent value of an optional inline record.');
@@ -312,7 +330,7 @@ function genUnion(u) {
 // ------------------------------------------------------------------ layout
 
 function genLayout() {
-  const out = [BANNER, '// The layout of every record, cell and union, checked against the schema.', '#include <bit>', '#include <cstddef>', '#include <type_traits>', '', '#include "zyf_ast/generated/ast_nodes.h"', '', 'namespace zyf {', '', 'static_assert(sizeof(void*) == 8);', 'static_assert(std::endian::native == std::endian::little);', ''];
+  const out = [BANNER, '// The layout of every record, cell and union, checked against the schema.', '#include <array>', '#include <bit>', '#include <cstddef>', '#include <cstdint>', '#include <type_traits>', '', '#include "zyf_ast/generated/ast_nodes.h"', '', 'namespace zyf {', '', 'static_assert(sizeof(void*) == 8);', 'static_assert(std::endian::native == std::endian::little);', '', '// The first 8 bytes of a cell: the tag in byte 0, zero padding above it.', 'template <class Cell>', 'constexpr std::uint64_t cell_first_word(Cell cell) {', '  return std::bit_cast<std::array<std::uint64_t, 2>>(cell)[0];', '}', ''];
   const traits = (T) => [
     `static_assert(std::is_standard_layout_v<${T}>);`,
     `static_assert(std::is_trivially_copyable_v<${T}>);`,
@@ -326,7 +344,7 @@ function genLayout() {
   out.push('');
   for (const s of schema.sums) {
     out.push(`static_assert(sizeof(${s.name}) == 16 && alignof(${s.name}) == 8);`);
-    out.push(`static_assert(offsetof(${s.name}, tag) == 0 && offsetof(${s.name}, payload) == 8);`);
+    out.push(`static_assert(cell_first_word(${s.name}{static_cast<${s.name}Tag>(0xA5), {}, 0}) == 0xA5 &&`, `              offsetof(${s.name}, payload) == 8);`);
     out.push(...traits(s.name), `static_assert(std::is_aggregate_v<${s.name}>);`, '');
   }
   for (const u of schema.unions) {

@@ -11,26 +11,8 @@ std::string_view Parser::cur_src() const {
 
 std::string_view Parser::current_string_value() const { return lexer.string_value(token); }
 
-void Parser::advance(Kind kind) {
-  if (kind_is_keyword(kind) && token.escaped) report_escaped_keyword(token.span());
-  prev_token_end = token.end;
-  token = lexer.next_token();
-}
-
-void Parser::bump_any() {
-  prev_token_end = token.end;
-  token = lexer.next_token();
-}
-
-bool Parser::eat(Kind kind) {
-  if (token.kind != kind) return false;
-  advance(kind);
-  return true;
-}
-
-void Parser::expect(Kind kind) {
-  if (token.kind != kind) set_expect_error(kind);
-  advance(kind);
+void Parser::check_escaped_keyword(Kind kind) {
+  if (kind_is_keyword(kind)) report_escaped_keyword(token.span());
 }
 
 void Parser::set_expect_error(Kind kind) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "absl/container/flat_hash_map.h"
@@ -16,6 +17,7 @@
 #include "zyf_parser/lexer/lexer.h"
 #include "zyf_parser/modifiers.h"
 #include "zyf_parser/module_record.h"
+#include "zyf_parser/scratch_list.h"
 #include "zyf_span/source_type.h"
 #include "zyf_span/span.h"
 
@@ -218,6 +220,16 @@ class Parser {
   absl::flat_hash_map<std::uint64_t, ParenthesizedReplay> parenthesized_replays;
   // Arrow heads being parsed speculatively around the current token.
   std::uint32_t arrow_head_speculations = 0;
+  // The stacks on which the common lists are built, one per element type.
+  std::tuple<std::vector<Statement>, std::vector<CallArgument>, std::vector<FormalParameter>,
+             std::vector<VariableDeclarator>, std::vector<ObjectLiteralEntry>,
+             std::vector<ArrayElement>, std::vector<SwitchCase>, std::vector<BindingProperty>,
+             std::vector<BindingPattern>, std::vector<ClassElement>, std::vector<Expression>>
+      list_stacks;
+  template <class T>
+  ScratchList<T> scratch_list() {
+    return ScratchList<T>(std::get<std::vector<T>>(list_stacks));
+  }
 
   // ---- Cursor --------------------------------------------------------------
   Kind cur_kind() const { return token.kind; }
@@ -239,12 +251,28 @@ class Parser {
   bool cur_has_pure_comment() const { return lexer.trivia.has_pure_comment; }
   bool cur_has_no_side_effects_comment() const { return lexer.trivia.has_no_side_effects_comment; }
 
-  void advance(Kind kind);
+  // The cursor moves are inline: one call per token, the lexer's.
+  void advance(Kind kind) {
+    if (token.escaped) [[unlikely]] check_escaped_keyword(kind);
+    bump_any();
+  }
   // Moves on without the escaped-keyword report (identifier readers).
-  void bump_any();
-  bool eat(Kind kind);
-  void expect(Kind kind);
-  void set_expect_error(Kind kind);
+  void bump_any() {
+    prev_token_end = token.end;
+    token = lexer.next_token();
+  }
+  bool eat(Kind kind) {
+    if (token.kind != kind) return false;
+    advance(kind);
+    return true;
+  }
+  void expect(Kind kind) {
+    if (token.kind != kind) [[unlikely]] set_expect_error(kind);
+    advance(kind);
+  }
+  // Reports a keyword written with escapes, where `kind` is a keyword.
+  [[gnu::noinline]] void check_escaped_keyword(Kind kind);
+  [[gnu::noinline]] void set_expect_error(Kind kind);
   void asi();
   ParserCheckpoint checkpoint();
   void rewind(ParserCheckpoint checkpoint);

@@ -259,8 +259,11 @@ struct Expression {
   using Tag = ExpressionTag;
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(51);
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   static constexpr Expression absent() { return Expression{ABSENT_TAG, {}, 0}; }
@@ -636,8 +639,11 @@ enum class ArrayElementTag : std::uint8_t {
 struct ArrayElement {
   using Tag = ArrayElementTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -1036,8 +1042,11 @@ enum class CallArgumentTag : std::uint8_t {
 struct CallArgument {
   using Tag = CallArgumentTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -1430,8 +1439,11 @@ enum class PropertyKeyTag : std::uint8_t {
 struct PropertyKey {
   using Tag = PropertyKeyTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -1791,8 +1803,11 @@ enum class ChainElementTag : std::uint8_t {
 struct ChainElement {
   using Tag = ChainElementTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -1855,8 +1870,11 @@ enum class ObjectLiteralEntryTag : std::uint8_t {
 struct ObjectLiteralEntry {
   using Tag = ObjectLiteralEntryTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -1906,8 +1924,11 @@ struct Declaration {
   using Tag = DeclarationTag;
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(31);
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   static constexpr Declaration absent() { return Declaration{ABSENT_TAG, {}, 0}; }
@@ -2032,8 +2053,11 @@ struct Statement {
   using Tag = StatementTag;
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(70);
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   static constexpr Statement absent() { return Statement{ABSENT_TAG, {}, 0}; }
@@ -2355,8 +2379,11 @@ struct ForInit {
   using Tag = ForInitTag;
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(65);
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   static constexpr ForInit absent() { return ForInit{ABSENT_TAG, {}, 0}; }
@@ -2715,8 +2742,11 @@ enum class SimpleAssignmentTargetTag : std::uint8_t {
 struct SimpleAssignmentTarget {
   using Tag = SimpleAssignmentTargetTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -2810,8 +2840,11 @@ enum class AssignmentTargetTag : std::uint8_t {
 struct AssignmentTarget {
   using Tag = AssignmentTargetTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -2931,8 +2964,11 @@ enum class ForInOfLeftTag : std::uint8_t {
 struct ForInOfLeft {
   using Tag = ForInOfLeftTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3064,8 +3100,11 @@ enum class ImportDeclarationSpecifierTag : std::uint8_t {
 struct ImportDeclarationSpecifier {
   using Tag = ImportDeclarationSpecifierTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3158,8 +3197,11 @@ enum class ExportDefaultValueTag : std::uint8_t {
 struct ExportDefaultValue {
   using Tag = ExportDefaultValueTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3522,8 +3564,11 @@ enum class ClassElementTag : std::uint8_t {
 struct ClassElement {
   using Tag = ClassElementTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3591,8 +3636,11 @@ struct BindingPattern {
   using Tag = BindingPatternTag;
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(4);
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   static constexpr BindingPattern absent() { return BindingPattern{ABSENT_TAG, {}, 0}; }
@@ -3660,8 +3708,11 @@ struct AssignmentElement {
   using Tag = AssignmentElementTag;
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(51);
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   static constexpr AssignmentElement absent() { return AssignmentElement{ABSENT_TAG, {}, 0}; }
@@ -3794,8 +3845,11 @@ enum class AssignmentPropertyTag : std::uint8_t {
 struct AssignmentProperty {
   using Tag = AssignmentPropertyTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3842,8 +3896,11 @@ enum class JSXElementNameTag : std::uint8_t {
 struct JSXElementName {
   using Tag = JSXElementNameTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3909,8 +3966,11 @@ enum class JSXMemberExpressionObjectTag : std::uint8_t {
 struct JSXMemberExpressionObject {
   using Tag = JSXMemberExpressionObjectTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3959,8 +4019,11 @@ enum class JSXAttributeItemTag : std::uint8_t {
 struct JSXAttributeItem {
   using Tag = JSXAttributeItemTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -4002,8 +4065,11 @@ enum class JSXAttributeNameTag : std::uint8_t {
 struct JSXAttributeName {
   using Tag = JSXAttributeNameTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -4048,8 +4114,11 @@ struct JSXAttributeValue {
   using Tag = JSXAttributeValueTag;
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(4);
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   static constexpr JSXAttributeValue absent() { return JSXAttributeValue{ABSENT_TAG, {}, 0}; }
@@ -4112,8 +4181,11 @@ enum class JSXChildTag : std::uint8_t {
 struct JSXChild {
   using Tag = JSXChildTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -4218,8 +4290,11 @@ enum class JSXExpressionTag : std::uint8_t {
 struct JSXExpression {
   using Tag = JSXExpressionTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -4605,8 +4680,11 @@ struct TSType {
   using Tag = TSTypeTag;
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(38);
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   static constexpr TSType absent() { return TSType{ABSENT_TAG, {}, 0}; }
@@ -4934,8 +5012,11 @@ enum class TSTupleElementTag : std::uint8_t {
 struct TSTupleElement {
   using Tag = TSTupleElementTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5251,8 +5332,11 @@ enum class TSTypeNameTag : std::uint8_t {
 struct TSTypeName {
   using Tag = TSTypeNameTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5303,8 +5387,11 @@ enum class TSTypeQueryExprNameTag : std::uint8_t {
 struct TSTypeQueryExprName {
   using Tag = TSTypeQueryExprNameTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5374,8 +5461,11 @@ struct TSImportTypeQualifier {
   using Tag = TSImportTypeQualifierTag;
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(2);
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   static constexpr TSImportTypeQualifier absent() { return TSImportTypeQualifier{ABSENT_TAG, {}, 0}; }
@@ -5419,8 +5509,11 @@ enum class TSTypePredicateNameTag : std::uint8_t {
 struct TSTypePredicateName {
   using Tag = TSTypePredicateNameTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5466,8 +5559,11 @@ enum class TSLiteralTag : std::uint8_t {
 struct TSLiteral {
   using Tag = TSLiteralTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5541,8 +5637,11 @@ enum class TSSignatureTag : std::uint8_t {
 struct TSSignature {
   using Tag = TSSignatureTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5607,8 +5706,11 @@ enum class TSEnumMemberNameTag : std::uint8_t {
 struct TSEnumMemberName {
   using Tag = TSEnumMemberNameTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5665,8 +5767,11 @@ struct TSModuleBody {
   using Tag = TSModuleBodyTag;
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(2);
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   static constexpr TSModuleBody absent() { return TSModuleBody{ABSENT_TAG, {}, 0}; }
@@ -5712,8 +5817,11 @@ enum class TSModuleReferenceTag : std::uint8_t {
 struct TSModuleReference {
   using Tag = TSModuleReferenceTag;
 
-  Tag tag;
-  std::uint8_t pad_[7] = {};
+  // The tag and the zero padding after it form one 64-bit unit, so that a
+  // cell is built and copied as two whole words (a byte array of padding had
+  // copies assembled in memory, a store-buffer stall in every frame).
+  Tag tag : 8;
+  std::uint64_t pad_ : 56 = 0;
   std::uint64_t payload;
 
   // A tag that some variant uses.

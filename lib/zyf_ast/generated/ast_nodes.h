@@ -37,7 +37,9 @@ struct alignas(8) StringLiteral {
   ArenaStr value;  // cooked; lone surrogates encoded
   ArenaStr raw;  // optional; with its quotes
   std::uint8_t lone_surrogates;  // not in JSON; 0 or 1; 2 marks an absent inline literal
-  std::uint8_t pad_41_[7] = {};
+  std::uint8_t pad_41_ = 0;
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 
   // The absent value of an optional inline record.
   static StringLiteral absent() { return StringLiteral{.span = Span{0, 0}, .value = ArenaStr::none(), .raw = ArenaStr::none(), .lone_surrogates = 2}; }
@@ -61,14 +63,16 @@ struct alignas(8) Program {
   ArenaVec<Statement> body;
   std::uint32_t scope_id;  // not in JSON
   SourceType sourceType;  // module kind settled: never unambiguous
-  std::uint8_t pad_127_[1] = {};
+  std::uint8_t pad_127_ = 0;
 };
 
 // BooleanLiteral (16 bytes). ESTree "Literal".
 struct alignas(8) BooleanLiteral {
   Span span;
   bool value;
-  std::uint8_t pad_9_[7] = {};
+  std::uint8_t pad_9_ = 0;
+  std::uint16_t pad_10_ = 0;
+  std::uint32_t pad_12_ = 0;
 };
 
 // NullLiteral (8 bytes). ESTree "Literal".
@@ -82,7 +86,9 @@ struct alignas(8) NumericLiteral {
   double value;
   ArenaStr raw;  // optional
   NumberBase base;  // not in JSON
-  std::uint8_t pad_33_[7] = {};
+  std::uint8_t pad_33_ = 0;
+  std::uint16_t pad_34_ = 0;
+  std::uint32_t pad_36_ = 0;
 };
 
 // BigIntLiteral (48 bytes). ESTree "Literal".
@@ -91,7 +97,9 @@ struct alignas(8) BigIntLiteral {
   ArenaStr value;  // decimal digits, without the n
   ArenaStr raw;  // optional
   BigintBase base;  // not in JSON
-  std::uint8_t pad_41_[7] = {};
+  std::uint8_t pad_41_ = 0;
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 };
 
 // RegExpLiteral (56 bytes). ESTree "Literal".
@@ -100,7 +108,9 @@ struct alignas(8) RegExpLiteral {
   ArenaStr pattern;  // the source text between the slashes
   ArenaBox<Pattern> parsed_pattern;  // optional; not in JSON
   RegExpFlags flags;
-  std::uint8_t pad_33_[7] = {};
+  std::uint8_t pad_33_ = 0;
+  std::uint16_t pad_34_ = 0;
+  std::uint32_t pad_36_ = 0;
   ArenaStr raw;  // optional
 };
 
@@ -111,7 +121,8 @@ struct alignas(8) TemplateElement {
   ArenaStr cooked;  // optional; absent after an escape invalid in templates
   bool tail;
   bool lone_surrogates;  // not in JSON
-  std::uint8_t pad_42_[6] = {};
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 };
 
 // TemplateLiteral (56 bytes).
@@ -136,7 +147,7 @@ struct alignas(8) IdentifierReference {
   Span span;
   ArenaStr name;
   std::uint32_t reference_id;  // not in JSON
-  std::uint8_t pad_28_[4] = {};
+  std::uint32_t pad_28_ = 0;
 };
 
 // BindingIdentifier (32 bytes). ESTree "Identifier".
@@ -144,7 +155,7 @@ struct alignas(8) BindingIdentifier {
   Span span;
   ArenaStr name;
   std::uint32_t symbol_id;  // not in JSON
-  std::uint8_t pad_28_[4] = {};
+  std::uint32_t pad_28_ = 0;
 
   // The absent value of an optional inline record.
   static BindingIdentifier absent() { return BindingIdentifier{.span = Span{0, 0}, .name = ArenaStr::none(), .symbol_id = 0}; }
@@ -198,7 +209,7 @@ struct alignas(8) ObjectProperty {
   bool method;
   bool shorthand;
   bool computed;
-  std::uint8_t pad_44_[4] = {};
+  std::uint32_t pad_44_ = 0;
 
   static ObjectProperty placeholder(Allocator& arena);
 };
@@ -222,7 +233,9 @@ struct alignas(8) AssignmentExpression {
   AssignmentTarget left;
   Expression right;
   AssignmentOperator operator_;
-  std::uint8_t pad_41_[7] = {};
+  std::uint8_t pad_41_ = 0;
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 };
 
 // AwaitExpression (24 bytes).
@@ -237,7 +250,9 @@ struct alignas(8) BinaryExpression {
   Expression left;
   Expression right;
   BinaryOperator operator_;
-  std::uint8_t pad_41_[7] = {};
+  std::uint8_t pad_41_ = 0;
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 };
 
 // PrivateInExpression (48 bytes). ESTree "BinaryExpression".
@@ -253,7 +268,9 @@ struct alignas(8) LogicalExpression {
   Expression left;
   Expression right;
   LogicalOperator operator_;
-  std::uint8_t pad_41_[7] = {};
+  std::uint8_t pad_41_ = 0;
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 };
 
 // ConditionalExpression (56 bytes).
@@ -269,7 +286,9 @@ struct alignas(8) UnaryExpression {
   Span span;
   Expression argument;
   UnaryOperator operator_;
-  std::uint8_t pad_25_[7] = {};
+  std::uint8_t pad_25_ = 0;
+  std::uint16_t pad_26_ = 0;
+  std::uint32_t pad_28_ = 0;
 };
 
 // UpdateExpression (32 bytes).
@@ -278,7 +297,8 @@ struct alignas(8) UpdateExpression {
   SimpleAssignmentTarget argument;
   UpdateOperator operator_;
   bool prefix;
-  std::uint8_t pad_26_[6] = {};
+  std::uint16_t pad_26_ = 0;
+  std::uint32_t pad_28_ = 0;
 };
 
 // YieldExpression (32 bytes).
@@ -286,7 +306,9 @@ struct alignas(8) YieldExpression {
   Span span;
   Expression argument;  // optional
   bool delegate;
-  std::uint8_t pad_25_[7] = {};
+  std::uint8_t pad_25_ = 0;
+  std::uint16_t pad_26_ = 0;
+  std::uint32_t pad_28_ = 0;
 };
 
 // SequenceExpression (32 bytes).
@@ -309,7 +331,8 @@ struct alignas(8) CallExpression {
   ArenaVec<CallArgument> arguments;
   bool optional;  // ?.(
   bool pure;  // not in JSON; a leading pure annotation
-  std::uint8_t pad_58_[6] = {};
+  std::uint16_t pad_58_ = 0;
+  std::uint32_t pad_60_ = 0;
 };
 
 // NewExpression (64 bytes).
@@ -319,7 +342,9 @@ struct alignas(8) NewExpression {
   ArenaBox<TSTypeParameterInstantiation> typeArguments;  // optional
   ArenaVec<CallArgument> arguments;
   bool pure;  // not in JSON
-  std::uint8_t pad_57_[7] = {};
+  std::uint8_t pad_57_ = 0;
+  std::uint16_t pad_58_ = 0;
+  std::uint32_t pad_60_ = 0;
 };
 
 // ImportExpression (48 bytes).
@@ -328,7 +353,9 @@ struct alignas(8) ImportExpression {
   Expression source;
   Expression options;  // optional
   ImportPhase phase;  // optional
-  std::uint8_t pad_41_[7] = {};
+  std::uint8_t pad_41_ = 0;
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 };
 
 // TaggedTemplateExpression (88 bytes).
@@ -351,7 +378,9 @@ struct alignas(8) ComputedMemberExpression {
   Expression object;
   Expression property;
   bool optional;
-  std::uint8_t pad_41_[7] = {};
+  std::uint8_t pad_41_ = 0;
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 };
 
 // StaticMemberExpression (56 bytes). ESTree "MemberExpression".
@@ -360,7 +389,9 @@ struct alignas(8) StaticMemberExpression {
   Expression object;
   IdentifierName property;
   bool optional;
-  std::uint8_t pad_49_[7] = {};
+  std::uint8_t pad_49_ = 0;
+  std::uint16_t pad_50_ = 0;
+  std::uint32_t pad_52_ = 0;
 };
 
 // PrivateMemberExpression (56 bytes). ESTree "MemberExpression".
@@ -369,7 +400,9 @@ struct alignas(8) PrivateMemberExpression {
   Expression object;
   PrivateIdentifier property;
   bool optional;
-  std::uint8_t pad_49_[7] = {};
+  std::uint8_t pad_49_ = 0;
+  std::uint16_t pad_50_ = 0;
+  std::uint32_t pad_52_ = 0;
 };
 
 // V8IntrinsicExpression (56 bytes).
@@ -418,7 +451,7 @@ struct alignas(8) BlockStatement {
   Span span;
   ArenaVec<Statement> body;
   std::uint32_t scope_id;  // not in JSON
-  std::uint8_t pad_36_[4] = {};
+  std::uint32_t pad_36_ = 0;
 };
 
 // BreakStatement (32 bytes).
@@ -470,7 +503,7 @@ struct alignas(8) ForInStatement {
   Expression right;
   Statement body;
   std::uint32_t scope_id;  // not in JSON
-  std::uint8_t pad_60_[4] = {};
+  std::uint32_t pad_60_ = 0;
 };
 
 // ForOfStatement (64 bytes).
@@ -481,7 +514,8 @@ struct alignas(8) ForOfStatement {
   Statement body;
   std::uint32_t scope_id;  // not in JSON
   bool await;
-  std::uint8_t pad_61_[3] = {};
+  std::uint8_t pad_61_ = 0;
+  std::uint16_t pad_62_ = 0;
 };
 
 // ForStatement (80 bytes).
@@ -492,7 +526,7 @@ struct alignas(8) ForStatement {
   Expression update;  // optional
   Statement body;
   std::uint32_t scope_id;  // not in JSON
-  std::uint8_t pad_76_[4] = {};
+  std::uint32_t pad_76_ = 0;
 };
 
 // IfStatement (56 bytes).
@@ -535,7 +569,7 @@ struct alignas(8) SwitchStatement {
   Expression discriminant;
   ArenaVec<SwitchCase> cases;
   std::uint32_t scope_id;  // not in JSON
-  std::uint8_t pad_52_[4] = {};
+  std::uint32_t pad_52_ = 0;
 };
 
 // TryStatement (32 bytes).
@@ -563,7 +597,7 @@ struct alignas(8) CatchClause {
   CatchParameter param;  // optional
   ArenaBox<BlockStatement> body;
   std::uint32_t scope_id;  // not in JSON
-  std::uint8_t pad_52_[4] = {};
+  std::uint32_t pad_52_ = 0;
 };
 
 // WithStatement (48 bytes).
@@ -572,7 +606,7 @@ struct alignas(8) WithStatement {
   Expression object;
   Statement body;
   std::uint32_t scope_id;  // not in JSON
-  std::uint8_t pad_44_[4] = {};
+  std::uint32_t pad_44_ = 0;
 };
 
 // VariableDeclarator (56 bytes).
@@ -583,7 +617,8 @@ struct alignas(8) VariableDeclarator {
   Expression init;  // optional
   VariableDeclarationKind kind;  // not in JSON; a copy of the declaration's
   bool definite;
-  std::uint8_t pad_50_[6] = {};
+  std::uint16_t pad_50_ = 0;
+  std::uint32_t pad_52_ = 0;
 };
 
 // VariableDeclaration (40 bytes).
@@ -592,7 +627,8 @@ struct alignas(8) VariableDeclaration {
   ArenaVec<VariableDeclarator> declarations;
   VariableDeclarationKind kind;
   bool declare;
-  std::uint8_t pad_34_[6] = {};
+  std::uint16_t pad_34_ = 0;
+  std::uint32_t pad_36_ = 0;
 };
 
 // ImportDeclaration (96 bytes).
@@ -603,7 +639,8 @@ struct alignas(8) ImportDeclaration {
   ArenaBox<WithClause> attributes;  // optional
   ImportPhase phase;  // optional
   ImportOrExportKind importKind;
-  std::uint8_t pad_90_[6] = {};
+  std::uint16_t pad_90_ = 0;
+  std::uint32_t pad_92_ = 0;
 };
 
 enum class ModuleExportNameTag : std::uint8_t {
@@ -705,7 +742,9 @@ struct alignas(8) ImportSpecifier {
   ModuleExportName imported;
   BindingIdentifier local;
   ImportOrExportKind importKind;
-  std::uint8_t pad_97_[7] = {};
+  std::uint8_t pad_97_ = 0;
+  std::uint16_t pad_98_ = 0;
+  std::uint32_t pad_100_ = 0;
 };
 
 // ImportDefaultSpecifier (40 bytes).
@@ -798,7 +837,9 @@ struct alignas(8) WithClause {
   Span span;
   ArenaVec<ImportAttribute> with_entries;  // written as the parent's attributes list
   WithClauseKeyword keyword;
-  std::uint8_t pad_33_[7] = {};
+  std::uint8_t pad_33_ = 0;
+  std::uint16_t pad_34_ = 0;
+  std::uint32_t pad_36_ = 0;
 };
 
 // ExportAllDeclaration (128 bytes).
@@ -808,7 +849,9 @@ struct alignas(8) ExportAllDeclaration {
   StringLiteral source;
   ArenaBox<WithClause> attributes;  // optional
   ImportOrExportKind exportKind;
-  std::uint8_t pad_121_[7] = {};
+  std::uint8_t pad_121_ = 0;
+  std::uint16_t pad_122_ = 0;
+  std::uint32_t pad_124_ = 0;
 };
 
 // ExportDefaultDeclaration (24 bytes).
@@ -823,7 +866,9 @@ struct alignas(8) ExportSpecifier {
   ModuleExportName local;
   ModuleExportName exported;
   ImportOrExportKind exportKind;
-  std::uint8_t pad_121_[7] = {};
+  std::uint8_t pad_121_ = 0;
+  std::uint16_t pad_122_ = 0;
+  std::uint32_t pad_124_ = 0;
 };
 
 // ExportNamedDeclaration (112 bytes).
@@ -834,7 +879,9 @@ struct alignas(8) ExportNamedDeclaration {
   StringLiteral source;  // optional
   ArenaBox<WithClause> attributes;  // optional
   ImportOrExportKind exportKind;
-  std::uint8_t pad_105_[7] = {};
+  std::uint8_t pad_105_ = 0;
+  std::uint16_t pad_106_ = 0;
+  std::uint32_t pad_108_ = 0;
 };
 
 // TSExportAssignment (24 bytes).
@@ -865,7 +912,8 @@ struct alignas(8) Function {
   bool declare;
   bool pure;  // not in JSON; a no-side-effects annotation
   bool parenthesized;  // not in JSON; a function expression alone in parentheses
-  std::uint8_t pad_90_[6] = {};
+  std::uint16_t pad_90_ = 0;
+  std::uint32_t pad_92_ = 0;
 
   static Function placeholder(Allocator& arena);
 };
@@ -915,7 +963,7 @@ struct alignas(8) FormalParameter {
   Accessibility accessibility;  // optional
   bool readonly;
   bool override;
-  std::uint8_t pad_68_[4] = {};
+  std::uint32_t pad_68_ = 0;
 };
 
 // FormalParameters (48 bytes). No ESTree node of its own.
@@ -924,7 +972,9 @@ struct alignas(8) FormalParameters {
   ArenaVec<FormalParameter> items;
   ArenaBox<FormalParameterRest> rest;  // optional
   FormalParameterKind kind;  // not in JSON
-  std::uint8_t pad_41_[7] = {};
+  std::uint8_t pad_41_ = 0;
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 };
 
 // BindingRestElement (24 bytes). ESTree "RestElement".
@@ -961,7 +1011,7 @@ struct alignas(8) Class {
   ClassType type;  // selects the ESTree type
   bool abstract;
   bool declare;
-  std::uint8_t pad_135_[1] = {};
+  std::uint8_t pad_135_ = 0;
 };
 
 // ClassBody (32 bytes).
@@ -975,7 +1025,7 @@ struct alignas(8) StaticBlock {
   Span span;
   ArenaVec<Statement> body;
   std::uint32_t scope_id;  // not in JSON
-  std::uint8_t pad_36_[4] = {};
+  std::uint32_t pad_36_ = 0;
 };
 
 // MethodDefinition (64 bytes). ESTree type from `type`: "MethodDefinition", "TSAbstractMethodDefinition".
@@ -991,7 +1041,7 @@ struct alignas(8) MethodDefinition {
   bool override;
   bool optional;
   Accessibility accessibility;  // optional
-  std::uint8_t pad_63_[1] = {};
+  std::uint8_t pad_63_ = 0;
 };
 
 // PropertyDefinition (88 bytes). ESTree type from `type`: "PropertyDefinition", "TSAbstractPropertyDefinition".
@@ -1010,7 +1060,9 @@ struct alignas(8) PropertyDefinition {
   bool definite;
   bool readonly;
   Accessibility accessibility;  // optional
-  std::uint8_t pad_81_[7] = {};
+  std::uint8_t pad_81_ = 0;
+  std::uint16_t pad_82_ = 0;
+  std::uint32_t pad_84_ = 0;
 };
 
 // AccessorProperty (80 bytes). ESTree type from `type`: "AccessorProperty", "TSAbstractAccessorProperty".
@@ -1026,7 +1078,7 @@ struct alignas(8) AccessorProperty {
   bool override;
   bool definite;
   Accessibility accessibility;  // optional
-  std::uint8_t pad_78_[2] = {};
+  std::uint16_t pad_78_ = 0;
 };
 
 // BindingProperty (48 bytes). ESTree "Property".
@@ -1036,7 +1088,8 @@ struct alignas(8) BindingProperty {
   BindingPattern value;
   bool shorthand;
   bool computed;
-  std::uint8_t pad_42_[6] = {};
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 
   static BindingProperty placeholder(Allocator& arena);
 };
@@ -1102,7 +1155,9 @@ struct alignas(8) AssignmentPropertyKeyed {
   PropertyKey key;
   AssignmentElement value;
   bool computed;
-  std::uint8_t pad_41_[7] = {};
+  std::uint8_t pad_41_ = 0;
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 };
 
 // JSXElement (48 bytes).
@@ -1288,7 +1343,7 @@ struct alignas(8) TSConditionalType {
   TSType trueType;
   TSType falseType;
   std::uint32_t scope_id;  // not in JSON
-  std::uint8_t pad_76_[4] = {};
+  std::uint32_t pad_76_ = 0;
 };
 
 // TSConstructorType (40 bytes).
@@ -1299,7 +1354,8 @@ struct alignas(8) TSConstructorType {
   ArenaBox<TSTypeAnnotation> returnType;
   std::uint32_t scope_id;  // not in JSON
   bool abstract;
-  std::uint8_t pad_37_[3] = {};
+  std::uint8_t pad_37_ = 0;
+  std::uint16_t pad_38_ = 0;
 };
 
 // TSFunctionType (48 bytes).
@@ -1310,7 +1366,7 @@ struct alignas(8) TSFunctionType {
   ArenaBox<FormalParameters> params;
   ArenaBox<TSTypeAnnotation> returnType;
   std::uint32_t scope_id;  // not in JSON
-  std::uint8_t pad_44_[4] = {};
+  std::uint32_t pad_44_ = 0;
 };
 
 // TSImportType (88 bytes).
@@ -1362,7 +1418,7 @@ struct alignas(8) TSMappedType {
   std::uint32_t scope_id;  // not in JSON
   MappedTypeModifier optional;  // optional
   MappedTypeModifier readonly;  // optional
-  std::uint8_t pad_54_[2] = {};
+  std::uint16_t pad_54_ = 0;
 };
 
 // TSNamedTupleMember (56 bytes).
@@ -1371,7 +1427,9 @@ struct alignas(8) TSNamedTupleMember {
   IdentifierName label;
   TSTupleElement elementType;
   bool optional;
-  std::uint8_t pad_49_[7] = {};
+  std::uint8_t pad_49_ = 0;
+  std::uint16_t pad_50_ = 0;
+  std::uint32_t pad_52_ = 0;
 };
 
 // TSOptionalType (24 bytes).
@@ -1416,7 +1474,9 @@ struct alignas(8) TSTypeOperator {
   Span span;
   TSType typeAnnotation;
   TSTypeOperatorKind operator_;
-  std::uint8_t pad_25_[7] = {};
+  std::uint8_t pad_25_ = 0;
+  std::uint16_t pad_26_ = 0;
+  std::uint32_t pad_28_ = 0;
 };
 
 // TSTypePredicate (40 bytes).
@@ -1425,7 +1485,9 @@ struct alignas(8) TSTypePredicate {
   TSTypePredicateName parameterName;
   ArenaBox<TSTypeAnnotation> typeAnnotation;  // optional
   bool asserts;
-  std::uint8_t pad_33_[7] = {};
+  std::uint8_t pad_33_ = 0;
+  std::uint16_t pad_34_ = 0;
+  std::uint32_t pad_36_ = 0;
 };
 
 // TSTypeQuery (32 bytes).
@@ -1447,7 +1509,9 @@ struct alignas(8) TSJSDocNullableType {
   Span span;
   TSType typeAnnotation;
   bool postfix;
-  std::uint8_t pad_25_[7] = {};
+  std::uint8_t pad_25_ = 0;
+  std::uint16_t pad_26_ = 0;
+  std::uint32_t pad_28_ = 0;
 };
 
 // TSJSDocNonNullableType (32 bytes).
@@ -1455,7 +1519,9 @@ struct alignas(8) TSJSDocNonNullableType {
   Span span;
   TSType typeAnnotation;
   bool postfix;
-  std::uint8_t pad_25_[7] = {};
+  std::uint8_t pad_25_ = 0;
+  std::uint16_t pad_26_ = 0;
+  std::uint32_t pad_28_ = 0;
 };
 
 // TSQualifiedName (48 bytes).
@@ -1487,7 +1553,8 @@ struct alignas(8) TSTypeParameter {
   bool in_;
   bool out_;
   bool const_;
-  std::uint8_t pad_75_[5] = {};
+  std::uint8_t pad_75_ = 0;
+  std::uint32_t pad_76_ = 0;
 };
 
 // TSTypeParameterDeclaration (32 bytes).
@@ -1518,7 +1585,8 @@ struct alignas(8) TSIndexSignature {
   ArenaBox<TSTypeAnnotation> typeAnnotation;
   bool readonly;
   bool static_;
-  std::uint8_t pad_42_[6] = {};
+  std::uint16_t pad_42_ = 0;
+  std::uint32_t pad_44_ = 0;
 
   static TSIndexSignature placeholder(Allocator& arena);
 };
@@ -1531,7 +1599,8 @@ struct alignas(8) TSPropertySignature {
   bool computed;
   bool optional;
   bool readonly;
-  std::uint8_t pad_35_[5] = {};
+  std::uint8_t pad_35_ = 0;
+  std::uint32_t pad_36_ = 0;
 };
 
 // TSCallSignatureDeclaration (48 bytes).
@@ -1542,7 +1611,7 @@ struct alignas(8) TSCallSignatureDeclaration {
   ArenaBox<FormalParameters> params;
   ArenaBox<TSTypeAnnotation> returnType;  // optional
   std::uint32_t scope_id;  // not in JSON
-  std::uint8_t pad_44_[4] = {};
+  std::uint32_t pad_44_ = 0;
 };
 
 // TSConstructSignatureDeclaration (40 bytes).
@@ -1552,7 +1621,7 @@ struct alignas(8) TSConstructSignatureDeclaration {
   ArenaBox<FormalParameters> params;
   ArenaBox<TSTypeAnnotation> returnType;  // optional
   std::uint32_t scope_id;  // not in JSON
-  std::uint8_t pad_36_[4] = {};
+  std::uint32_t pad_36_ = 0;
 };
 
 // TSMethodSignature (64 bytes).
@@ -1567,7 +1636,7 @@ struct alignas(8) TSMethodSignature {
   bool computed;
   bool optional;
   TSMethodSignatureKind kind;
-  std::uint8_t pad_63_[1] = {};
+  std::uint8_t pad_63_ = 0;
 };
 
 // TSTypeAliasDeclaration (72 bytes).
@@ -1578,7 +1647,8 @@ struct alignas(8) TSTypeAliasDeclaration {
   TSType typeAnnotation;
   std::uint32_t scope_id;  // not in JSON
   bool declare;
-  std::uint8_t pad_69_[3] = {};
+  std::uint8_t pad_69_ = 0;
+  std::uint16_t pad_70_ = 0;
 };
 
 // TSInterfaceHeritage (32 bytes).
@@ -1597,7 +1667,8 @@ struct alignas(8) TSInterfaceDeclaration {
   ArenaBox<TSInterfaceBody> body;
   std::uint32_t scope_id;  // not in JSON
   bool declare;
-  std::uint8_t pad_85_[3] = {};
+  std::uint8_t pad_85_ = 0;
+  std::uint16_t pad_86_ = 0;
 };
 
 // TSInterfaceBody (32 bytes).
@@ -1627,7 +1698,7 @@ struct alignas(8) TSEnumDeclaration {
   std::uint32_t scope_id;  // not in JSON
   bool const_;
   bool declare;
-  std::uint8_t pad_78_[2] = {};
+  std::uint16_t pad_78_ = 0;
 };
 
 enum class TSModuleDeclarationNameTag : std::uint8_t {
@@ -1704,7 +1775,7 @@ struct alignas(8) TSModuleDeclaration {
   std::uint32_t scope_id;  // not in JSON
   TSModuleDeclarationKind kind;
   bool declare;
-  std::uint8_t pad_86_[2] = {};
+  std::uint16_t pad_86_ = 0;
 };
 
 // TSModuleBlock (56 bytes).
@@ -1721,7 +1792,8 @@ struct alignas(8) TSGlobalDeclaration {
   TSModuleBlock body;
   std::uint32_t scope_id;  // not in JSON
   bool declare;
-  std::uint8_t pad_77_[3] = {};
+  std::uint8_t pad_77_ = 0;
+  std::uint16_t pad_78_ = 0;
 };
 
 // TSImportEqualsDeclaration (64 bytes).
@@ -1730,7 +1802,9 @@ struct alignas(8) TSImportEqualsDeclaration {
   BindingIdentifier id;
   TSModuleReference moduleReference;
   ImportOrExportKind importKind;
-  std::uint8_t pad_57_[7] = {};
+  std::uint8_t pad_57_ = 0;
+  std::uint16_t pad_58_ = 0;
+  std::uint32_t pad_60_ = 0;
 };
 
 // TSExternalModuleReference (56 bytes).

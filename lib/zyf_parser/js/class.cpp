@@ -80,15 +80,16 @@ ArenaBox<Class> Parser::parse_class(std::uint32_t start, ClassType type, const M
 
   Span open = cur_span();
   expect(Kind::LCurly);
-  ArenaVec<ClassElement> elements = new_vec<ClassElement>();
+  ScratchList<ClassElement> list = scratch_list<ClassElement>();
   while (!at(Kind::Eof) && !at(Kind::Undetermined) && !at(Kind::RCurly) && !has_fatal_error()) {
     if (at(Kind::Semicolon)) {
       while (eat(Kind::Semicolon)) {
       }
       continue;
     }
-    elements.push(parse_class_member());
+    list.push(parse_class_member());
   }
+  const ArenaVec<ClassElement> elements = list.finish(allocator);
   if (at(Kind::RCurly)) {
     advance(Kind::RCurly);
   } else {

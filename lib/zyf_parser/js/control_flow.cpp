@@ -271,7 +271,7 @@ namespace {
 
 // The statements of one `case` or `default` clause.
 ArenaVec<Statement> parse_switch_clause_statements(Parser& p) {
-  ArenaVec<Statement> consequent = p.new_vec<Statement>();
+  ScratchList<Statement> consequent = p.scratch_list<Statement>();
   while (!p.at(Kind::Case) && !p.at(Kind::Default) && !p.at(Kind::RCurly) && !p.at(Kind::Eof) &&
          !p.at(Kind::Undetermined) && !p.has_fatal_error()) {
     Statement statement = p.parse_statement_list_item(StatementContext::StatementList);
@@ -284,11 +284,11 @@ ArenaVec<Statement> parse_switch_clause_statements(Parser& p) {
     }
     consequent.push(statement);
   }
-  return consequent;
+  return consequent.finish(p.allocator);
 }
 
 [[gnu::cold, gnu::noinline]] void report_missing_switch_clause(Parser& p,
-                                                               ArenaVec<SwitchCase>& cases) {
+                                                               ScratchList<SwitchCase>& cases) {
   p.set_fatal_error(diagnostics::expect_switch_clause(p.cur_span()));
   cases.push(SwitchCase{
       .span = Span{0, 0}, .test = Expression::absent(), .consequent = p.new_vec<Statement>()});
@@ -303,7 +303,7 @@ Statement Parser::parse_switch_statement() {
   node->discriminant = parse_paren_expression();
   const Span open = cur_span();
   expect(Kind::LCurly);
-  node->cases = new_vec<SwitchCase>();
+  ScratchList<SwitchCase> cases = scratch_list<SwitchCase>();
   while (!at(Kind::Eof) && !at(Kind::Undetermined) && !at(Kind::RCurly) && !has_fatal_error()) {
     const std::uint32_t clause_start = cur_start();
     Expression test = Expression::absent();
@@ -313,14 +313,14 @@ Statement Parser::parse_switch_statement() {
     } else if (at(Kind::Default)) {
       advance(Kind::Default);
     } else {
-      report_missing_switch_clause(*this, node->cases);
+      report_missing_switch_clause(*this, cases);
       break;
     }
     expect(Kind::Colon);
     ArenaVec<Statement> consequent = parse_switch_clause_statements(*this);
-    node->cases.push(
-        SwitchCase{.span = end_span(clause_start), .test = test, .consequent = consequent});
+    cases.push(SwitchCase{.span = end_span(clause_start), .test = test, .consequent = consequent});
   }
+  node->cases = cases.finish(allocator);
   expect_closing_token(*this, Kind::RCurly, open);
   node->span = end_span(start);
   return Statement::from(node);

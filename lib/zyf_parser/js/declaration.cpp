@@ -71,12 +71,13 @@ bool can_start_let_binding(Kind kind) {
 ArenaBox<VariableDeclaration> Parser::parse_variable_declaration(std::uint32_t start,
                                                                  VariableDeclarationKind kind,
                                                                  bool statement, bool declare) {
-  ArenaVec<VariableDeclarator> declarations = new_vec<VariableDeclarator>();
-  declarations.push(parse_variable_declarator(statement, kind));
+  ScratchList<VariableDeclarator> list = scratch_list<VariableDeclarator>();
+  list.push(parse_variable_declarator(statement, kind));
   while (at(Kind::Comma)) {
     advance(Kind::Comma);
-    declarations.push(parse_variable_declarator(statement, kind));
+    list.push(parse_variable_declarator(statement, kind));
   }
+  const ArenaVec<VariableDeclarator> declarations = list.finish(allocator);
   if (statement) asi();
   return ArenaBox<VariableDeclaration>{alloc(VariableDeclaration{
       .span = end_span(start), .declarations = declarations, .kind = kind, .declare = declare})};

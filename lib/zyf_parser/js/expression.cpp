@@ -101,12 +101,13 @@ bool is_bare_or_and(Expression operand, std::uint32_t first_token) {
 namespace {
 
 [[gnu::noinline]] Expression parse_sequence(Parser& p, std::uint32_t start, Expression first) {
-  ArenaVec<Expression> expressions = ArenaVec<Expression>::with_capacity(p.allocator, 1);
-  expressions.push(first);
+  ScratchList<Expression> list = p.scratch_list<Expression>();
+  list.push(first);
   while (p.at(Kind::Comma)) {
     p.advance(Kind::Comma);
-    expressions.push(p.parse_assignment_expression(true));
+    list.push(p.parse_assignment_expression(true));
   }
+  const ArenaVec<Expression> expressions = list.finish(p.allocator);
   return Expression::from(
       p.alloc(SequenceExpression{.span = p.end_span(start), .expressions = expressions}));
 }
@@ -289,7 +290,7 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
       left = parse_update_expression(start);
     } else {
       // The update layer's common case, without its frame.
-      left = parse_left_hand_side_expression();
+      left = left_hand_side_expression(*this);
       if ((at(Kind::Plus2) || at(Kind::Minus2)) && !token.is_on_new_line) {
         left = parse_postfix_update(*this, start, left);
       }
@@ -305,14 +306,10 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
 ArenaBox<IdentifierReference> Parser::parse_identifier_reference() {
   const Kind kind = token.kind;
   if (!kind_is_identifier_like(kind)) return unexpected<ArenaBox<IdentifierReference>>();
-  const Span span = cur_span();
   if (kind == Kind::Await || kind == Kind::Yield) [[unlikely]] {
-    check_await_yield_identifier(kind, context, span);
+    check_await_yield_identifier(kind, context, cur_span());
   }
-  IdentifierReference* reference =
-      alloc(IdentifierReference{.span = span, .name = str(token_name(*this)), .reference_id = 0});
-  bump_any();
-  return ArenaBox<IdentifierReference>{reference};
+  return ArenaBox<IdentifierReference>{read_plain_identifier_reference(*this)};
 }
 
 BindingIdentifier Parser::parse_binding_identifier() {
@@ -320,7 +317,7 @@ BindingIdentifier Parser::parse_binding_identifier() {
   const Span span = cur_span();
   if (kind_is_identifier_like(kind)) {
     check_await_yield_identifier(kind, context, span);
-    BindingIdentifier identifier{.span = span, .name = str(token_name(*this)), .symbol_id = 0};
+    BindingIdentifier identifier{.span = span, .name = token_name(*this), .symbol_id = 0};
     bump_any();
     return identifier;
   }
@@ -337,14 +334,14 @@ LabelIdentifier Parser::parse_label_identifier() {
                         (kind == Kind::Yield && !in_context(ParserContext::Yield)) ||
                         (kind == Kind::Await && !in_context(ParserContext::Await));
   if (!accepted) return unexpected<LabelIdentifier>();
-  LabelIdentifier label{.span = cur_span(), .name = str(token_name(*this))};
+  LabelIdentifier label{.span = cur_span(), .name = token_name(*this)};
   bump_any();
   return label;
 }
 
 IdentifierName Parser::parse_identifier_name() {
   if (!kind_is_identifier_name(token.kind)) return unexpected<IdentifierName>();
-  IdentifierName name{.span = cur_span(), .name = str(token_name(*this))};
+  IdentifierName name{.span = cur_span(), .name = token_name(*this)};
   bump_any();
   return name;
 }

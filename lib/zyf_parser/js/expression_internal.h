@@ -134,12 +134,58 @@ class KeepAnnotationFlags {
   bool no_side_effects_;
 };
 
-// The name an identifier or keyword token spells: its source text, or the
-// cooked text when it was written with escapes.
-inline std::string_view token_name(const Parser& parser) {
+// The name an identifier or keyword token spells: its source text (never
+// empty), or the cooked text when it was written with escapes.
+inline ArenaStr token_name(const Parser& parser) {
   const Token& token = parser.token;
-  return token.escaped ? parser.lexer.string_value(token)
-                       : parser.lexer.source_text().substr(token.start, token.end - token.start);
+  if (token.escaped) [[unlikely]] return ArenaStr::from_source(parser.lexer.string_value(token));
+  return ArenaStr{parser.lexer.source_text().data() + token.start, token.end - token.start};
+}
+
+// An identifier reference at an Ident token (not `await` or `yield`, whose
+// use as a name is checked): parse_identifier_reference's common case, inline
+// where most names are read.
+inline IdentifierReference* read_plain_identifier_reference(Parser& parser) {
+  IdentifierReference* reference = parser.alloc(
+      IdentifierReference{.span = parser.cur_span(), .name = token_name(parser), .reference_id = 0});
+  parser.bump_any();
+  return reference;
+}
+
+// Whether the token after a primary expression may continue it.
+inline bool may_continue_chain(Kind kind, bool is_ts) {
+  switch (kind) {
+    case Kind::Dot:
+    case Kind::QuestionDot:
+    case Kind::LBrack:
+    case Kind::LParen:
+    case Kind::NoSubstitutionTemplate:
+    case Kind::TemplateHead:
+      return true;
+    case Kind::Bang:
+    case Kind::LAngle:
+    case Kind::ShiftLeft:
+      return is_ts;
+    default:
+      return false;
+  }
+}
+
+// Member accesses, calls and optional links after a primary expression.
+[[gnu::noinline]] Expression parse_left_hand_side_rest(Parser& parser, std::uint32_t start,
+                                                       Expression expression,
+                                                       std::uint32_t head_height);
+
+// Parser::parse_left_hand_side_expression, inline in the binary layer, which
+// reads most operands: a name or a literal takes no frame of its own.
+inline Expression left_hand_side_expression(Parser& parser) {
+  const std::uint32_t start = parser.cur_start();
+  HeightProbe head(parser);
+  Expression expression = parser.at(Kind::Ident)
+                              ? Expression::from(read_plain_identifier_reference(parser))
+                              : parser.parse_primary_expression();
+  if (!may_continue_chain(parser.token.kind, parser.is_ts)) return expression;
+  return parse_left_hand_side_rest(parser, start, expression, head.height());
 }
 
 // The next token, read by the lexer alone.

@@ -86,7 +86,7 @@ ArenaVec<CallArgument> parse_parenthesized_arguments(Parser& p, bool clear_decor
   }
   IdentifierName property = p.placeholder<IdentifierName>();
   if (kind_is_identifier_name(p.token.kind)) {
-    property = IdentifierName{.span = p.cur_span(), .name = p.str(token_name(p))};
+    property = IdentifierName{.span = p.cur_span(), .name = token_name(p)};
     p.bump_any();
   } else {
     p.set_unexpected();
@@ -181,25 +181,6 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
   return object;
 }
 
-// Whether the token after a primary expression may continue it.
-bool may_continue_chain(Kind kind, bool is_ts) {
-  switch (kind) {
-    case Kind::Dot:
-    case Kind::QuestionDot:
-    case Kind::LBrack:
-    case Kind::LParen:
-    case Kind::NoSubstitutionTemplate:
-    case Kind::TemplateHead:
-      return true;
-    case Kind::Bang:
-    case Kind::LAngle:
-    case Kind::ShiftLeft:
-      return is_ts;
-    default:
-      return false;
-  }
-}
-
 // `?.` that the member chain left for a call: `?.(`, `?.<T>(`, or an error.
 [[gnu::noinline]] Expression parse_optional_call_link(Parser& p, std::uint32_t start,
                                                       Expression callee, bool& in_optional_chain) {
@@ -284,10 +265,10 @@ bool is_async_callee(const Parser& p, Expression callee) {
   return map_to_chain_expression(p.allocator, p.end_span(start), expression);
 }
 
-// Member accesses, calls and optional links after a primary expression.
-[[gnu::noinline]] Expression parse_left_hand_side_rest(Parser& p, std::uint32_t start,
-                                                       Expression expression,
-                                                       std::uint32_t head_height) {
+}  // namespace
+
+Expression parse_left_hand_side_rest(Parser& p, std::uint32_t start, Expression expression,
+                                     std::uint32_t head_height) {
   bool in_optional_chain = false;
   ChainHeight chain(p, head_height);
   expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
@@ -309,8 +290,6 @@ bool is_async_callee(const Parser& p, Expression callee) {
   if (in_optional_chain) expression = wrap_optional_chain(p, start, expression);
   return expression;
 }
-
-}  // namespace
 
 Expression map_to_chain_expression(Allocator& allocator, Span span, Expression expression) {
   ChainElement element;
@@ -336,14 +315,7 @@ Expression map_to_chain_expression(Allocator& allocator, Span span, Expression e
   return Expression::from(allocator.alloc_value(ChainExpression{.span = span, .expression = element}));
 }
 
-Expression Parser::parse_left_hand_side_expression() {
-  const std::uint32_t start = cur_start();
-  HeightProbe head(*this);
-  Expression expression = at(Kind::Ident) ? Expression::from(parse_identifier_reference().ptr)
-                                          : parse_primary_expression();
-  if (!may_continue_chain(token.kind, is_ts)) return expression;
-  return parse_left_hand_side_rest(*this, start, expression, head.height());
-}
+Expression Parser::parse_left_hand_side_expression() { return left_hand_side_expression(*this); }
 
 Expression Parser::parse_member_expression_rest(std::uint32_t start, Expression lhs,
                                                 bool& in_optional_chain,
@@ -372,8 +344,10 @@ CallArgument Parser::parse_argument() {
 }
 
 ArenaVec<CallArgument> Parser::parse_call_arguments(Token open_paren) {
-  ArenaVec<CallArgument> arguments = new_vec<CallArgument>();
-  if (at(Kind::RParen) || is_list_end(token.kind) || has_fatal_error()) return arguments;
+  if (at(Kind::RParen) || is_list_end(token.kind) || has_fatal_error()) {
+    return new_vec<CallArgument>();
+  }
+  ScratchList<CallArgument> arguments = scratch_list<CallArgument>();
   for (;;) {
     arguments.push(at(Kind::Dot3) ? parse_spread_argument(*this)
                                   : CallArgument::from(parse_assignment_expression(true)));
@@ -386,7 +360,7 @@ ArenaVec<CallArgument> Parser::parse_call_arguments(Token open_paren) {
     // A trailing comma is allowed in arguments.
     if (at(Kind::RParen)) break;
   }
-  return arguments;
+  return arguments.finish(allocator);
 }
 
 namespace {

@@ -68,8 +68,8 @@ ArenaBox<ObjectExpression> Parser::parse_object_expression() {
   expect(Kind::LCurly);
   ParserContext saved = context;
   set_context(ParserContext::In, true);
-  ArenaVec<ObjectLiteralEntry> properties = new_vec<ObjectLiteralEntry>();
-  if (!at_list_end(*this, Kind::RCurly)) properties.push(parse_object_property_definition());
+  ScratchList<ObjectLiteralEntry> list = scratch_list<ObjectLiteralEntry>();
+  if (!at_list_end(*this, Kind::RCurly)) list.push(parse_object_property_definition());
   while (!at_list_end(*this, Kind::RCurly)) {
     if (!at(Kind::Comma)) {
       set_fatal_error(diagnostics::expect_closing_or_separator("}", ",", kind_to_str(token.kind),
@@ -81,8 +81,9 @@ ArenaBox<ObjectExpression> Parser::parse_object_expression() {
       trailing_commas[open.start] = Span{prev_token_end - 1, prev_token_end};
       break;
     }
-    properties.push(parse_object_property_definition());
+    list.push(parse_object_property_definition());
   }
+  const ArenaVec<ObjectLiteralEntry> properties = list.finish(allocator);
   context = saved;
   expect(Kind::RCurly);
   return ArenaBox<ObjectExpression>{

@@ -68,7 +68,7 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
   // Decorators on parameters belong to class methods and constructors.
   const bool decorators_allowed =
       is_ts && (kind == FunctionKind::ClassConstructor || kind == FunctionKind::ClassMethod);
-  ArenaVec<FormalParameter> items = new_vec<FormalParameter>();
+  ScratchList<FormalParameter> items = scratch_list<FormalParameter>();
   ArenaBox<FormalParameterRest> rest = ArenaBox<FormalParameterRest>::none();
   Span rest_extent{0, 0};
   bool first = true;
@@ -165,10 +165,11 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
                                .readonly = modifiers.contains(ModifierKind::Readonly),
                                .override = modifiers.contains(ModifierKind::Override)});
   }
+  const ArenaVec<FormalParameter> list = items.finish(allocator);
   expect(Kind::RParen);
   return FormalParametersResult{
       this_param, ArenaBox<FormalParameters>{alloc(FormalParameters{.span = end_span(open.start),
-                                                                    .items = items,
+                                                                    .items = list,
                                                                     .rest = rest,
                                                                     .kind = parameter_kind})}};
 }

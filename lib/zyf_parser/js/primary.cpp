@@ -101,7 +101,7 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   p.advance(Kind::LBrack);
   const ParserContext saved = p.context;
   p.set_context(ParserContext::In, true);
-  ArenaVec<ArrayElement> elements = p.new_vec<ArrayElement>();
+  ScratchList<ArrayElement> elements = p.scratch_list<ArrayElement>();
   if (!p.at(Kind::RBrack) && !is_list_end(p.token.kind) && !p.has_fatal_error()) {
     for (;;) {
       elements.push(p.parse_array_expression_element());
@@ -118,7 +118,7 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
     }
   }
   p.context = saved;
-  return finish_array(p, start, elements);
+  return finish_array(p, start, elements.finish(p.allocator));
 }
 
 [[gnu::cold]] [[gnu::noinline]] Expression reject_parenthesized_trailing_comma(Parser& p) {

@@ -154,6 +154,7 @@ void parse_statement_list_into(Parser& p, bool top_level, ArenaVec<Directive>& d
   if (at_list_end()) return;
   const StatementContext statement_context =
       top_level ? StatementContext::TopLevelStatementList : StatementContext::StatementList;
+  ScratchList<Statement> list = p.scratch_list<Statement>();
   bool in_prologue = true;
   do {
     Statement statement = p.parse_statement_list_item(statement_context);
@@ -161,8 +162,9 @@ void parse_statement_list_into(Parser& p, bool top_level, ArenaVec<Directive>& d
       if (take_directive(p, statement, directives)) continue;
       in_prologue = false;
     }
-    statements.push(statement);
+    list.push(statement);
   } while (!at_list_end());
+  statements = list.finish(p.allocator);
 }
 
 DirectivesAndStatements Parser::parse_directives_and_statements(bool top_level) {
@@ -320,10 +322,11 @@ Statement Parser::parse_statement_list_item(StatementContext statement_context) 
   const Span open = cur_span();
   BlockStatement* node = new_node<BlockStatement>(*this);
   expect(Kind::LCurly);
-  node->body = new_vec<Statement>();
+  ScratchList<Statement> body = scratch_list<Statement>();
   while (!at(Kind::Eof) && !at(Kind::Undetermined) && !at(Kind::RCurly) && !has_fatal_error()) {
-    node->body.push(parse_statement_list_item(StatementContext::StatementList));
+    body.push(parse_statement_list_item(StatementContext::StatementList));
   }
+  node->body = body.finish(allocator);
   expect_closing_token(*this, Kind::RCurly, open);
   node->span = end_span(open.start);
   return ArenaBox<BlockStatement>{node};

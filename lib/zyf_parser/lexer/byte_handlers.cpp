@@ -60,7 +60,7 @@ Kind byte_handler_minus(Lexer& lx) {
   if (lx.eat('=')) return Kind::MinusEq;
   if (lx.eat('-')) {
     // "-->" at the start of a line opens an HTML-like comment in scripts.
-    if (lx.is_script() && lx.token_being_built().is_on_new_line && lx.next_is('>')) {
+    if (lx.is_script() && lx.token_being_built().is_on_new_line() && lx.next_is('>')) {
       lx.advance(1);
       return lx.skip_single_line_comment();
     }
@@ -213,7 +213,7 @@ Kind byte_handler_whitespace(Lexer& lx) {
 Kind byte_handler_line_break(Lexer& lx) { return lx.skip_line_break(); }
 
 [[gnu::hot]] Kind Lexer::skip_line_break() {
-  token_.is_on_new_line = true;
+  token_.set(TokenInProgress::ON_NEW_LINE);
   trivia.on_line_break();
   // A CR LF pair and the blank lines and indentation after it are one step.
   source_.position = scan::skip_line_break_run(source_.position + 1, source_.end);
@@ -233,7 +233,7 @@ Kind Lexer::skip_line_separator() {
   // comment bookkeeping alone.
   source_.position += 3;
   trivia.irregular_whitespaces.push_back(Span{token_.start, offset()});
-  token_.is_on_new_line = true;
+  token_.set(TokenInProgress::ON_NEW_LINE);
   return Kind::Skip;
 }
 

@@ -140,7 +140,7 @@ Kind Lexer::skip_single_line_comment() {
     trivia.add_comment(token_.start, offset_of(p), CommentKind::Line, source_text());
     // A CR LF pair leaves its LF to the line-break handler.
     source_.position = p + terminator;
-    token_.is_on_new_line = true;
+    token_.set(TokenInProgress::ON_NEW_LINE);
     return Kind::Skip;
   }
 }
@@ -163,13 +163,13 @@ Kind Lexer::skip_block_comment() {
     if (c == 0xE2) {
       if (source_.end - p >= 3 && static_cast<std::uint8_t>(p[1]) == 0x80 &&
           (static_cast<std::uint8_t>(p[2]) == 0xA8 || static_cast<std::uint8_t>(p[2]) == 0xA9)) {
-        token_.is_on_new_line = true;
+        token_.set(TokenInProgress::ON_NEW_LINE);
       }
       p += std::min<std::ptrdiff_t>(3, source_.end - p);
       continue;
     }
     // A line break: the rest is found with one search for "*/".
-    token_.is_on_new_line = true;
+    token_.set(TokenInProgress::ON_NEW_LINE);
     const char* close = scan::find_comment_end(p + 1, source_.end);
     if (close == source_.end) break;
     source_.position = close + 2;

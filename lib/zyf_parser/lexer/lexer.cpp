@@ -19,6 +19,27 @@ constexpr std::array<bool, 256> IDENTIFIER_FAST_PATH = [] {
   return t;
 }();
 
+// The one-byte punctuators that begin no longer token: their kind,
+// else Undetermined. They are two in five tokens and need no handler
+// (the table of handlers keeps them for the last byte of the source).
+constexpr std::array<Kind, 256> SINGLE_BYTE_TOKENS = [] {
+  std::array<Kind, 256> t{};
+  t.fill(Kind::Undetermined);
+  t['('] = Kind::LParen;
+  t[')'] = Kind::RParen;
+  t[','] = Kind::Comma;
+  t[':'] = Kind::Colon;
+  t[';'] = Kind::Semicolon;
+  t['>'] = Kind::RAngle;
+  t['@'] = Kind::At;
+  t['['] = Kind::LBrack;
+  t[']'] = Kind::RBrack;
+  t['{'] = Kind::LCurly;
+  t['}'] = Kind::RCurly;
+  t['~'] = Kind::Tilde;
+  return t;
+}();
+
 }  // namespace
 
 ErrorSnapshot ErrorSnapshot::full(const std::vector<ZyfDiagnostic>& errors) {
@@ -34,7 +55,7 @@ Lexer::Lexer(Allocator& allocator, std::string_view source_text, SourceType sour
       allocator_(&allocator),
       source_type_(source_type) {
   // The first token of the source counts as following a line break.
-  token_.is_on_new_line = true;
+  token_.set(TokenInProgress::ON_NEW_LINE);
 }
 
 Token Lexer::next_token() {
@@ -59,6 +80,11 @@ Token Lexer::next_token() {
     // Identifiers and keywords, half of all tokens, are lexed here too.
     if (IDENTIFIER_FAST_PATH[b]) [[likely]] {
       kind = identifier_or_keyword();
+      break;
+    }
+    kind = SINGLE_BYTE_TOKENS[b];
+    if (kind != Kind::Undetermined) {
+      ++source_.position;
       break;
     }
     kind = BYTE_HANDLERS[b](*this);
@@ -178,12 +204,12 @@ std::string_view Lexer::template_raw(const Token& token) const {
 
 void Lexer::save_escaped_string(ArenaStr text) {
   escaped_strings_.insert(token_.start, text);
-  token_.escaped = true;
+  token_.set(TokenInProgress::ESCAPED);
 }
 
 void Lexer::save_escaped_template(ArenaStr text) {
   escaped_templates_.insert(token_.start, text);
-  token_.escaped = true;
+  token_.set(TokenInProgress::ESCAPED);
 }
 
 }  // namespace zyf

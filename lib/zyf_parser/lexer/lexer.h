@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,30 @@
 
 namespace zyf {
 
+// The token being built: its start, and its flags where they sit in the
+// second word of a Token (the kind's byte left zero). Every flag update
+// rewrites the whole word, so that finishing the token reads it back as one
+// word: flag bytes stored one by one and read back together would stall the
+// store buffer on every token.
+struct TokenInProgress {
+  static constexpr std::uint64_t ON_NEW_LINE = std::uint64_t{1} << 8;
+  static constexpr std::uint64_t ESCAPED = std::uint64_t{1} << 16;
+  static constexpr std::uint64_t LONE_SURROGATES = std::uint64_t{1} << 24;
+  static constexpr std::uint64_t HAS_SEPARATOR = std::uint64_t{1} << 32;
+
+  std::uint32_t start = 0;
+  std::uint64_t flags = 0;
+
+  bool is_on_new_line() const { return (flags & ON_NEW_LINE) != 0; }
+  bool escaped() const { return (flags & ESCAPED) != 0; }
+  bool lone_surrogates() const { return (flags & LONE_SURROGATES) != 0; }
+  void set(std::uint64_t flag) { flags |= flag; }
+};
+// Each flag bit is the low bit of the byte that the flag takes in a Token.
+static_assert(offsetof(Token, kind) == 8 && offsetof(Token, is_on_new_line) == 9 &&
+              offsetof(Token, escaped) == 10 && offsetof(Token, lone_surrogates) == 11 &&
+              offsetof(Token, has_separator) == 12);
+
 // What a checkpoint keeps of the lexer's error list.
 struct ErrorSnapshot {
   enum class Tag : std::uint8_t { Empty, Count, Full };
@@ -39,7 +64,7 @@ struct ErrorSnapshot {
 // A saved lexer position. Comments, irregular whitespace, the trivia flags
 // and the side maps are never rolled back.
 struct LexerCheckpoint {
-  Token token;  // the token being built
+  TokenInProgress token;  // the token being built
   ErrorSnapshot errors;
   std::uint32_t position;
 };
@@ -127,7 +152,7 @@ class Lexer {
 
   // ---- Scanning steps, called by the byte handlers -------------------------
   Allocator& allocator() { return *allocator_; }
-  Token& token_being_built() { return token_; }
+  TokenInProgress& token_being_built() { return token_; }
   const char* pos() const { return source_.position; }
   const char* end() const { return source_.end; }
   bool at_end() const { return source_.position >= source_.end; }
@@ -162,17 +187,11 @@ class Lexer {
     trivia.previous_kind = kind;
     trivia.attach_pending(token_.start);
     trivia.saw_newline = false;
-    // The token is assembled in two registers from its fields: the record
-    // being built was just written in pieces, and copying it whole (or
-    // composing the result in memory) would load those pieces back as one
-    // word before the stores complete, a stall on every token.
+    // The token is assembled in two registers, its start and end in one word,
+    // its kind and flags in the other.
     const std::uint64_t low = std::uint64_t{token_.start} | (std::uint64_t{offset()} << 32);
-    const std::uint64_t high = std::uint64_t{kind_number(kind)} |
-                               (std::uint64_t{token_.is_on_new_line} << 8) |
-                               (std::uint64_t{token_.escaped} << 16) |
-                               (std::uint64_t{token_.lone_surrogates} << 24) |
-                               (std::uint64_t{token_.has_separator} << 32);
-    token_ = Token{};
+    const std::uint64_t high = std::uint64_t{kind_number(kind)} | token_.flags;
+    token_ = TokenInProgress{};
     return std::bit_cast<Token>(std::array<std::uint64_t, 2>{low, high});
   }
 
@@ -196,7 +215,7 @@ class Lexer {
     // The first byte and the tail are contiguous (in the source, or in the
     // cooked text when the name has escapes).
     const char* name = tail.data() - 1;
-    bool readable16 = !token_.escaped && source_.end - name >= 16;
+    bool readable16 = !token_.escaped() && source_.end - name >= 16;
     return match_keyword_fast(name, tail.size() + 1, readable16);
   }
   [[gnu::noinline]] std::string_view identifier_tail_unicode(const char* start);
@@ -254,7 +273,7 @@ class Lexer {
   OffsetMap<ArenaStr> escaped_strings_;
   // Absent values (ArenaStr::none()) mark chunks with an invalid escape.
   OffsetMap<ArenaStr> escaped_templates_;
-  Token token_;
+  TokenInProgress token_;
   Allocator* allocator_;
   SourceType source_type_;
 };

@@ -32,7 +32,7 @@ void Lexer::read_decimal_digits() {
     while (!at_end() && is_decimal_digit(peek())) ++source_.position;
     if (!next_is('_')) return;
     ++source_.position;
-    token_.has_separator = true;
+    token_.set(TokenInProgress::HAS_SEPARATOR);
     if (at_end() || !is_decimal_digit(peek())) {
       report_unexpected_char();
       return;
@@ -169,7 +169,7 @@ Kind Lexer::read_non_decimal_number(Kind kind) {
       ++source_.position;
     } else if (b == '_') {
       ++source_.position;
-      token_.has_separator = true;
+      token_.set(TokenInProgress::HAS_SEPARATOR);
       if (at_end() || !is_radix_digit(kind, peek())) {
         report_unexpected_char();
         move_to_end();

@@ -122,7 +122,7 @@ Kind Lexer::read_string_escaped(char quote, const char* text_start) {
         return Kind::Undetermined;
       }
       // 0xEF: a literal U+FFFD must be marked once lone surrogates are encoded.
-      if (is_replacement_at(p, source_.end) && token_.lone_surrogates) {
+      if (is_replacement_at(p, source_.end) && token_.lone_surrogates()) {
         builder.write_str(std::string_view(run, static_cast<std::size_t>(p + 3 - run)));
         builder.write_str("fffd");
         source_.position = p + 3;
@@ -135,7 +135,7 @@ Kind Lexer::read_string_escaped(char quote, const char* text_start) {
 }
 
 void Lexer::set_lone_surrogates(StringBuilder& builder) {
-  token_.lone_surrogates = true;
+  token_.set(TokenInProgress::LONE_SURROGATES);
   std::string_view text = builder.view();
   if (text.find(REPLACEMENT_UTF8) == std::string_view::npos) return;
   std::string rewritten;
@@ -247,7 +247,7 @@ void Lexer::read_escape_sequence(StringBuilder& builder, EscapeMode mode, bool& 
   // Any other character stands for itself (line separators continue the line).
   std::uint32_t cp = next_char();
   if (cp == 0x2028 || cp == 0x2029) return;
-  if (cp == REPLACEMENT_CHARACTER && token_.lone_surrogates) {
+  if (cp == REPLACEMENT_CHARACTER && token_.lone_surrogates()) {
     builder.write_str(REPLACEMENT_UTF8);
     builder.write_str("fffd");
     return;
@@ -299,11 +299,11 @@ void Lexer::read_unicode_escape(StringBuilder& builder, bool& valid) {
     }
   }
   if (cp >= 0xD800 && cp <= 0xDFFF) {
-    if (!token_.lone_surrogates) set_lone_surrogates(builder);
+    if (!token_.lone_surrogates()) set_lone_surrogates(builder);
     write_encoded_unit(builder, cp);
     return;
   }
-  if (cp == REPLACEMENT_CHARACTER && token_.lone_surrogates) {
+  if (cp == REPLACEMENT_CHARACTER && token_.lone_surrogates()) {
     builder.write_str(REPLACEMENT_UTF8);
     builder.write_str("fffd");
     return;

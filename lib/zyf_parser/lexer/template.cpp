@@ -87,7 +87,7 @@ Kind Lexer::read_template_chunk_cooked(StringBuilder& builder, bool valid, Kind 
       ++p;  // a `$` alone stays in the run
       continue;
     }
-    if (c == static_cast<char>(0xEF) && !token_.lone_surrogates) {
+    if (c == static_cast<char>(0xEF) && !token_.lone_surrogates()) {
       p += std::min<std::ptrdiff_t>(3, source_.end - p);
       continue;
     }

@@ -191,10 +191,10 @@ TEST(Checkpoint, RewindWithEachSnapshot) {
   EXPECT_EQ(lexer.next_token().start, first_pass.start);
 
   // Count: keeps the first n errors.
-  lexer.rewind(LexerCheckpoint{Token{}, ErrorSnapshot::of_count(2), 0});
+  lexer.rewind(LexerCheckpoint{TokenInProgress{}, ErrorSnapshot::of_count(2), 0});
   EXPECT_EQ(lexer.errors.size(), 2u);
   // A count above the current length changes nothing.
-  lexer.rewind(LexerCheckpoint{Token{}, ErrorSnapshot::of_count(5), 0});
+  lexer.rewind(LexerCheckpoint{TokenInProgress{}, ErrorSnapshot::of_count(5), 0});
   EXPECT_EQ(lexer.errors.size(), 2u);
 
   // Full: the saved list comes back even when errors were removed meanwhile.
