@@ -79,24 +79,7 @@ std::string_view Lexer::unescape_identifier(StringBuilder& builder, bool at_star
       ++source_.position;
       std::int64_t value = -1;  // -1: invalid
       if (eat('{')) {
-        std::uint32_t v = 0;
-        bool any = false;
-        for (;;) {
-          if (at_end()) break;
-          int d = hex_value(peek());
-          if (d >= 0) {
-            ++source_.position;
-            if (v > 0x10FFF) break;
-            v = v * 16 + static_cast<std::uint32_t>(d);
-            any = true;
-            continue;
-          }
-          if (peek() == '}' && any) {
-            ++source_.position;
-            value = v;
-          }
-          break;
-        }
+        value = read_braced_code_point();
       } else {
         int unit = read_four_hex_digits();
         if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -139,6 +122,25 @@ std::string_view Lexer::unescape_identifier(StringBuilder& builder, bool at_star
   ArenaStr text = builder.finish();
   save_escaped_string(text);
   return text.view();
+}
+
+std::int64_t Lexer::read_braced_code_point() {
+  std::uint32_t value = 0;
+  bool any = false;
+  while (!at_end()) {
+    const int d = hex_value(peek());
+    if (d < 0) {
+      if (peek() != '}' || !any) return -1;
+      ++source_.position;
+      return value;
+    }
+    ++source_.position;
+    // Past U+10FFFF: the digit that overflows ends the escape, unclosed.
+    if (value > 0x10FFF) return -1;
+    value = value * 16 + static_cast<std::uint32_t>(d);
+    any = true;
+  }
+  return -1;
 }
 
 int Lexer::read_four_hex_digits() {

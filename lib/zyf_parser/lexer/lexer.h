@@ -247,6 +247,9 @@ class Lexer {
   Kind read_string_escaped(char quote, const char* text_start);
   void read_escape_sequence(StringBuilder& builder, EscapeMode mode, bool& valid);
   int read_four_hex_digits();
+  // The code point of `\u{...}` after its `{`, or -1 when the escape is
+  // malformed (no digit, no `}`, past U+10FFFF).
+  std::int64_t read_braced_code_point();
   void read_unicode_escape(StringBuilder& builder, bool& valid);
   void set_lone_surrogates(StringBuilder& builder);
   void report_unterminated_string();

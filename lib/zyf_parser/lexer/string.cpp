@@ -259,24 +259,7 @@ void Lexer::read_unicode_escape(StringBuilder& builder, bool& valid) {
   std::int64_t value = -1;
   bool braced = eat('{');
   if (braced) {
-    std::uint32_t v = 0;
-    bool any = false;
-    for (;;) {
-      if (at_end()) break;
-      int d = hex_value(peek());
-      if (d >= 0) {
-        ++source_.position;
-        if (v > 0x10FFF) break;
-        v = v * 16 + static_cast<std::uint32_t>(d);
-        any = true;
-        continue;
-      }
-      if (peek() == '}' && any) {
-        ++source_.position;
-        value = v;
-      }
-      break;
-    }
+    value = read_braced_code_point();
   } else {
     value = read_four_hex_digits();
   }
