@@ -73,34 +73,29 @@ bool has_use_strict_directive(const TSModuleBody& body) {
   return body.is_ts_module_block() && any_use_strict(body.as_ts_module_block()->directives);
 }
 
+Expression* wrapped_expression(const Expression& expression) {
+  switch (expression.tag) {
+    case ExpressionTag::ParenthesizedExpression:
+      return &expression.as_parenthesized_expression()->expression;
+    case ExpressionTag::TSAsExpression:
+      return &expression.as_ts_as_expression()->expression;
+    case ExpressionTag::TSSatisfiesExpression:
+      return &expression.as_ts_satisfies_expression()->expression;
+    case ExpressionTag::TSNonNullExpression:
+      return &expression.as_ts_non_null_expression()->expression;
+    case ExpressionTag::TSInstantiationExpression:
+      return &expression.as_ts_instantiation_expression()->expression;
+    case ExpressionTag::TSTypeAssertion:
+      return &expression.as_ts_type_assertion()->expression;
+    default:
+      return nullptr;
+  }
+}
+
 bool is_identifier_named(const Expression& expression, std::string_view name) {
   const Expression* e = &expression;
-  for (;;) {
-    switch (e->tag) {
-      case ExpressionTag::ParenthesizedExpression:
-        e = &e->as_parenthesized_expression()->expression;
-        break;
-      case ExpressionTag::TSAsExpression:
-        e = &e->as_ts_as_expression()->expression;
-        break;
-      case ExpressionTag::TSSatisfiesExpression:
-        e = &e->as_ts_satisfies_expression()->expression;
-        break;
-      case ExpressionTag::TSNonNullExpression:
-        e = &e->as_ts_non_null_expression()->expression;
-        break;
-      case ExpressionTag::TSInstantiationExpression:
-        e = &e->as_ts_instantiation_expression()->expression;
-        break;
-      case ExpressionTag::TSTypeAssertion:
-        e = &e->as_ts_type_assertion()->expression;
-        break;
-      case ExpressionTag::IdentifierReference:
-        return e->as_identifier_reference()->name == name;
-      default:
-        return false;
-    }
-  }
+  while (const Expression* inner = wrapped_expression(*e)) e = inner;
+  return e->is_identifier_reference() && e->as_identifier_reference()->name == name;
 }
 
 bool is_identifier_or_static_member_chain(const Expression& expression) {

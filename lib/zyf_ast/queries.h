@@ -43,6 +43,10 @@ bool has_use_strict_directive(const ArrowFunctionExpression& arrow);
 // False unless the body is a block (a nested declaration or no body).
 bool has_use_strict_directive(const TSModuleBody& body);
 
+// The expression inside a parenthesis or a TypeScript `as`, `satisfies`,
+// non-null, instantiation or type-assertion wrapper; null for any other.
+Expression* wrapped_expression(const Expression& expression);
+
 // Whether the expression, inside any parentheses and TypeScript `as`,
 // `satisfies`, non-null, instantiation and type-assertion wrappers, is an
 // identifier reference with exactly this name.

@@ -10,30 +10,8 @@ namespace {
 
 // The expression inside any parentheses and TypeScript wrappers.
 Expression innermost(Expression expression) {
-  for (;;) {
-    switch (expression.tag) {
-      case ExpressionTag::ParenthesizedExpression:
-        expression = expression.as_parenthesized_expression()->expression;
-        break;
-      case ExpressionTag::TSAsExpression:
-        expression = expression.as_ts_as_expression()->expression;
-        break;
-      case ExpressionTag::TSSatisfiesExpression:
-        expression = expression.as_ts_satisfies_expression()->expression;
-        break;
-      case ExpressionTag::TSNonNullExpression:
-        expression = expression.as_ts_non_null_expression()->expression;
-        break;
-      case ExpressionTag::TSInstantiationExpression:
-        expression = expression.as_ts_instantiation_expression()->expression;
-        break;
-      case ExpressionTag::TSTypeAssertion:
-        expression = expression.as_ts_type_assertion()->expression;
-        break;
-      default:
-        return expression;
-    }
-  }
+  while (const Expression* inner = wrapped_expression(expression)) expression = *inner;
+  return expression;
 }
 
 bool is_identifier_or_member(Expression expression) {

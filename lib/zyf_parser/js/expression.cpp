@@ -372,24 +372,6 @@ void mark_call_pure(Expression expression) {
       case ExpressionTag::ConditionalExpression:
         expression = expression.as_conditional_expression()->test;
         break;
-      case ExpressionTag::ParenthesizedExpression:
-        expression = expression.as_parenthesized_expression()->expression;
-        break;
-      case ExpressionTag::TSAsExpression:
-        expression = expression.as_ts_as_expression()->expression;
-        break;
-      case ExpressionTag::TSSatisfiesExpression:
-        expression = expression.as_ts_satisfies_expression()->expression;
-        break;
-      case ExpressionTag::TSNonNullExpression:
-        expression = expression.as_ts_non_null_expression()->expression;
-        break;
-      case ExpressionTag::TSInstantiationExpression:
-        expression = expression.as_ts_instantiation_expression()->expression;
-        break;
-      case ExpressionTag::TSTypeAssertion:
-        expression = expression.as_ts_type_assertion()->expression;
-        break;
       case ExpressionTag::CallExpression:
         expression.as_call_expression()->pure = true;
         return;
@@ -402,6 +384,10 @@ void mark_call_pure(Expression expression) {
         return;
       }
       default:
+        if (const Expression* inner = wrapped_expression(expression)) {
+          expression = *inner;
+          break;
+        }
         return;
     }
   }
