@@ -1,5 +1,5 @@
 # The one entry point: `make test` installs what is missing, builds and runs
-# every test suite.
+# every test suite; `make parse FILE=...` builds and parses one file.
 
 SANITIZE ?=
 ifeq ($(SANITIZE),)
@@ -17,7 +17,7 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev lib
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
-	conformance-dump conformance-babel
+	conformance-dump conformance-babel parse
 
 all: build
 
@@ -51,6 +51,11 @@ build: deps configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Parses FILE and prints its errors, its tree and its module record.
+parse: build
+	@[ -n "$(FILE)" ] || { echo "usage: make parse FILE=path/to/file.js"; exit 2; }
+	@$(BUILD_DIR)/bin/zyf-dump --tree --module-record "$(FILE)"
 
 # Reruns every generator (tools/gen_*.mjs); their output is committed.
 generate: npm-deps
