@@ -66,7 +66,8 @@ check-generated: generate
 	@changes=$$(git status --porcelain --untracked-files=all); \
 	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
 
-# The lexer benchmark: a Release build over large files of pinned npm packages.
+# The benchmarks: the lexer and the whole parse (a Release build), then the
+# peers written in JavaScript, over large files of pinned npm packages.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js
 
@@ -79,6 +80,8 @@ bench: deps
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
 	@echo "parse: lexer and parser into the arena, no output"
 	build-bench/bin/zyf-bench-parse $(BENCH_FILES)
+	@echo "peers: the same parse by the parsers written in JavaScript"
+	node bench/peers.mjs $(BENCH_FILES)
 
 # Conformance reports (not part of `make test`; they never fail): test262's
 # language and annexB tests and @babel/parser's fixtures, parsed with zyf-dump.
