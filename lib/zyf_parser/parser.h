@@ -259,7 +259,7 @@ class Parser {
   // Moves on without the escaped-keyword report (identifier readers).
   void bump_any() {
     prev_token_end = token.end;
-    token = lexer.next_token();
+    lexer.next_token_into(token);
   }
   bool eat(Kind kind) {
     if (token.kind != kind) return false;

@@ -58,7 +58,7 @@ Lexer::Lexer(Allocator& allocator, std::string_view source_text, SourceType sour
   token_.set(TokenInProgress::ON_NEW_LINE);
 }
 
-Token Lexer::next_token() {
+TokenWords Lexer::next_token_words() {
   trivia.has_pure_comment = false;
   trivia.has_no_side_effects_comment = false;
   Kind kind;
@@ -90,7 +90,7 @@ Token Lexer::next_token() {
     kind = BYTE_HANDLERS[b](*this);
     if (kind != Kind::Skip) break;
   }
-  return finish_token(kind);
+  return finish_token_words(kind);
 }
 
 Kind Lexer::next_token_at_end() {
