@@ -9,22 +9,21 @@ namespace zyf {
 
 namespace {
 
-// The bytes whose handler is an ASCII identifier or keyword handler: the
-// keyword test of identifier_or_keyword gives Ident for the other letters.
-constexpr std::array<bool, 256> IDENTIFIER_FAST_PATH = [] {
-  std::array<bool, 256> t{};
-  for (int c = 'a'; c <= 'z'; ++c) t[c] = true;
-  for (int c = 'A'; c <= 'Z'; ++c) t[c] = true;
-  t['$'] = t['_'] = true;
-  return t;
-}();
-
-// The one-byte punctuators that begin no longer token: their kind,
-// else Undetermined. They are two in five tokens and need no handler
-// (the table of handlers keeps them for the last byte of the source).
-constexpr std::array<Kind, 256> SINGLE_BYTE_TOKENS = [] {
+// What the token loop does at a token's first byte, in one table: Ident
+// for the bytes that begin an ASCII identifier or keyword (the keyword test
+// of identifier_or_keyword gives Ident for the other letters), Skip for a
+// line break (LF or CR), the kind of a one-byte punctuator that begins no
+// longer token, and Undetermined for every byte left to its handler.
+// Identifiers and keywords are half of all tokens and those punctuators two
+// in five; neither takes a call through the handler table (which keeps them
+// for the last byte of the source).
+constexpr std::array<Kind, 256> TOKEN_START = [] {
   std::array<Kind, 256> t{};
   t.fill(Kind::Undetermined);
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = Kind::Ident;
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = Kind::Ident;
+  t['$'] = t['_'] = Kind::Ident;
+  t['\n'] = t['\r'] = Kind::Skip;
   t['('] = Kind::LParen;
   t[')'] = Kind::RParen;
   t[','] = Kind::Comma;
@@ -70,20 +69,19 @@ TokenWords Lexer::next_token_words() {
     // Most tokens are separated by exactly one space.
     if (*source_.position == ' ') ++source_.position;
     token_.start = offset();
-    std::uint8_t b = static_cast<std::uint8_t>(*source_.position);
-    // Line breaks and indentation end most lines; handled here they cost
-    // no dispatch (the handler does the same for the last byte).
-    if (b == '\n' || b == '\r') {
-      skip_line_break();
-      continue;
-    }
-    // Identifiers and keywords, half of all tokens, are lexed here too.
-    if (IDENTIFIER_FAST_PATH[b]) [[likely]] {
+    const std::uint8_t b = static_cast<std::uint8_t>(*source_.position);
+    kind = TOKEN_START[b];
+    if (kind == Kind::Ident) [[likely]] {
       kind = identifier_or_keyword();
       break;
     }
-    kind = SINGLE_BYTE_TOKENS[b];
     if (kind != Kind::Undetermined) {
+      // Line breaks and indentation end most lines; handled here they cost
+      // no dispatch (the handler does the same for the last byte).
+      if (kind == Kind::Skip) {
+        skip_line_break();
+        continue;
+      }
       ++source_.position;
       break;
     }
