@@ -108,8 +108,8 @@ namespace {
     list.push(p.parse_assignment_expression(true));
   }
   const ArenaVec<Expression> expressions = list.finish(p.allocator);
-  return Expression::from(
-      p.alloc(SequenceExpression{.span = p.end_span(start), .expressions = expressions}));
+  return Expression::from(p.build(
+      [&] { return SequenceExpression{.span = p.end_span(start), .expressions = expressions}; }));
 }
 
 }  // namespace
@@ -156,8 +156,11 @@ namespace {
   if (right.is_private_in_expression()) {
     return p.fatal_error<Expression>(diagnostics::unexpected_private_in_right(right.span()));
   }
-  return Expression::from(p.alloc(PrivateInExpression{
-      .span = p.end_span(start), .left = PrivateIdentifier{.span = name_span, .name = name}, .right = right}));
+  return Expression::from(p.build([&] {
+    return PrivateInExpression{.span = p.end_span(start),
+                               .left = PrivateIdentifier{.span = name_span, .name = name},
+                               .right = right};
+  }));
 }
 
 // `x as T`, `x satisfies T`: a type, not a right operand.
@@ -173,11 +176,14 @@ namespace {
   }
   Expression node;
   if (kind == Kind::As) {
-    node = Expression::from(
-        p.alloc(TSAsExpression{.span = p.end_span(start), .expression = left, .typeAnnotation = type}));
+    node = Expression::from(p.build([&] {
+      return TSAsExpression{.span = p.end_span(start), .expression = left, .typeAnnotation = type};
+    }));
   } else {
-    node = Expression::from(p.alloc(
-        TSSatisfiesExpression{.span = p.end_span(start), .expression = left, .typeAnnotation = type}));
+    node = Expression::from(p.build([&] {
+      return TSSatisfiesExpression{
+          .span = p.end_span(start), .expression = left, .typeAnnotation = type};
+    }));
   }
   chain.grow(type_height.height() + 1);
   return node;
@@ -206,11 +212,17 @@ namespace {
     const LogicalOperator op = kind == Kind::Question2 ? LogicalOperator::Coalesce
                                : kind == Kind::Pipe2   ? LogicalOperator::Or
                                                        : LogicalOperator::And;
-    return Expression::from(p.alloc(
-        LogicalExpression{.span = p.end_span(start), .left = left, .right = right, .operator_ = op}));
+    return Expression::from(p.build([&] {
+      return LogicalExpression{
+          .span = p.end_span(start), .left = left, .right = right, .operator_ = op};
+    }));
   }
-  return Expression::from(p.alloc(BinaryExpression{
-      .span = p.end_span(start), .left = left, .right = right, .operator_ = binary_operator(kind)}));
+  return Expression::from(p.build([&] {
+    return BinaryExpression{.span = p.end_span(start),
+                            .left = left,
+                            .right = right,
+                            .operator_ = binary_operator(kind)};
+  }));
 }
 
 // A right operand costs the frames of this loop besides those of the

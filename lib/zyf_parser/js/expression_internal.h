@@ -146,8 +146,10 @@ inline ArenaStr token_name(const Parser& parser) {
 // use as a name is checked): parse_identifier_reference's common case, inline
 // where most names are read.
 inline IdentifierReference* read_plain_identifier_reference(Parser& parser) {
-  IdentifierReference* reference = parser.alloc(
-      IdentifierReference{.span = parser.cur_span(), .name = token_name(parser), .reference_id = 0});
+  IdentifierReference* reference = parser.build([&] {
+    return IdentifierReference{
+        .span = parser.cur_span(), .name = token_name(parser), .reference_id = 0};
+  });
   parser.bump_any();
   return reference;
 }
