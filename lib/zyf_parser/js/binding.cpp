@@ -44,7 +44,8 @@ bool at_list_end(const Parser& p, Kind closing) {
 
 // A pattern that is a plain name.
 [[gnu::noinline]] BindingPattern parse_identifier_pattern(Parser& p) {
-  return BindingPattern::from(p.alloc(p.parse_binding_identifier()));
+  // Read straight into its node (reading a name allocates nothing).
+  return BindingPattern::from(p.build([&] { return p.parse_binding_identifier(); }));
 }
 
 // `= value` after the pattern `left`, which began at `start`.

@@ -329,9 +329,12 @@ BindingIdentifier Parser::parse_binding_identifier() {
   const Span span = cur_span();
   if (kind_is_identifier_like(kind)) {
     check_await_yield_identifier(kind, context, span);
-    BindingIdentifier identifier{.span = span, .name = token_name(*this), .symbol_id = 0};
+    // Returned as a new record rather than a local built before the move:
+    // the other returns keep a local from being built in the caller's slot,
+    // and copying it out would read back its narrower stores.
+    const ArenaStr name = token_name(*this);
     bump_any();
-    return identifier;
+    return BindingIdentifier{.span = span, .name = name, .symbol_id = 0};
   }
   if (kind_in(kind, Kind::Break, Kind::With) || kind == Kind::True || kind == Kind::False ||
       kind == Kind::Null) {
@@ -346,16 +349,18 @@ LabelIdentifier Parser::parse_label_identifier() {
                         (kind == Kind::Yield && !in_context(ParserContext::Yield)) ||
                         (kind == Kind::Await && !in_context(ParserContext::Await));
   if (!accepted) return unexpected<LabelIdentifier>();
-  LabelIdentifier label{.span = cur_span(), .name = token_name(*this)};
+  const Span span = cur_span();
+  const ArenaStr name = token_name(*this);
   bump_any();
-  return label;
+  return LabelIdentifier{.span = span, .name = name};
 }
 
 IdentifierName Parser::parse_identifier_name() {
   if (!kind_is_identifier_name(token.kind)) return unexpected<IdentifierName>();
-  IdentifierName name{.span = cur_span(), .name = token_name(*this)};
+  const Span span = cur_span();
+  const ArenaStr name = token_name(*this);
   bump_any();
-  return name;
+  return IdentifierName{.span = span, .name = name};
 }
 
 void Parser::check_await_yield_identifier(Kind kind, ParserContext judged, Span span) {

@@ -89,11 +89,12 @@ ArenaVec<CallArgument> parse_parenthesized_arguments(Parser& p, bool clear_decor
           .span = p.end_span(start), .object = object, .property = property, .optional = optional};
     }));
   }
-  IdentifierName property = p.placeholder<IdentifierName>();
-  if (kind_is_identifier_name(p.token.kind)) {
+  IdentifierName property;
+  if (kind_is_identifier_name(p.token.kind)) [[likely]] {
     property = IdentifierName{.span = p.cur_span(), .name = token_name(p)};
     p.bump_any();
   } else {
+    property = p.placeholder<IdentifierName>();
     p.set_unexpected();
   }
   return Expression::from(p.build([&] {

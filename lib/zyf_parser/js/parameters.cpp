@@ -160,15 +160,17 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
         push_error(diagnostics::decorators_not_valid_here(decorator.span));
       }
     }
-    items.push(FormalParameter{.span = end_span(start),
-                               .decorators = decorators,
-                               .pattern = pattern,
-                               .typeAnnotation = annotation,
-                               .initializer = initializer,
-                               .optional = optional,
-                               .accessibility = accessibility_of(modifiers),
-                               .readonly = modifiers.contains(ModifierKind::Readonly),
-                               .override = modifiers.contains(ModifierKind::Override)});
+    items.build([&] {
+      return FormalParameter{.span = end_span(start),
+                             .decorators = decorators,
+                             .pattern = pattern,
+                             .typeAnnotation = annotation,
+                             .initializer = initializer,
+                             .optional = optional,
+                             .accessibility = accessibility_of(modifiers),
+                             .readonly = modifiers.contains(ModifierKind::Readonly),
+                             .override = modifiers.contains(ModifierKind::Override)};
+    });
   }
   const ArenaVec<FormalParameter> list = items.finish(allocator);
   expect(Kind::RParen);
