@@ -343,7 +343,16 @@ Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) 
   }
   const std::uint32_t start = cur_start();
   const Kind left_first = token.kind;
-  Expression left = parse_binary_expression(1);
+  Expression left;
+  if (left_first == Kind::Ident && !pure && !no_side_effects) {
+    // A plain name is the most common expression, and is most often the
+    // whole of it: then no operator layer needs a frame.
+    left = Expression::from(read_plain_identifier_reference(*this));
+    if (ends_expression_after_name(token.kind)) return left;
+    left = binary_expression_after_name(*this, start, left);
+  } else {
+    left = parse_binary_expression(1);
+  }
   if (is_assignment_operator(token.kind)) {
     return parse_assignment_operator(*this, start, left_first, left, allow_return_type_in_arrow);
   }

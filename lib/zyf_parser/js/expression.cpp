@@ -313,6 +313,21 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
   return parse_binary_operators(*this, start, min_precedence, left, head.height());
 }
 
+Expression binary_expression_after_name(Parser& parser, std::uint32_t start, Expression name) {
+  // As in parse_binary_expression; reading a name raises no height, so the
+  // probes measure the same from here.
+  HeightProbe head(parser);
+  Expression left = name;
+  if (may_continue_chain(parser.token.kind, parser.is_ts)) {
+    left = parse_left_hand_side_rest(parser, start, left, 0);
+  }
+  if ((parser.at(Kind::Plus2) || parser.at(Kind::Minus2)) && !parser.token.is_on_new_line) {
+    left = parse_postfix_update(parser, start, left);
+  }
+  if (binary_precedence(parser.token.kind) == 0) return left;
+  return parse_binary_operators(parser, start, 1, left, head.height());
+}
+
 // ---- Identifiers -----------------------------------------------------------
 
 ArenaBox<IdentifierReference> Parser::parse_identifier_reference() {

@@ -190,6 +190,27 @@ inline Expression left_hand_side_expression(Parser& parser) {
   return parse_left_hand_side_rest(parser, start, expression, head.height());
 }
 
+// The tokens that end an assignment expression made of a plain name: no
+// operator, member access, call, arrow or conditional continues the name.
+inline bool ends_expression_after_name(Kind kind) {
+  switch (kind) {
+    case Kind::Comma:
+    case Kind::RParen:
+    case Kind::Semicolon:
+    case Kind::RBrack:
+    case Kind::RCurly:
+    case Kind::Colon:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// parse_binary_expression(1) where the first token, a plain name without
+// annotation comments, has been read already as `name`.
+[[gnu::noinline]] Expression binary_expression_after_name(Parser& parser, std::uint32_t start,
+                                                          Expression name);
+
 // The next token, read by the lexer alone.
 inline Token peek_token(Parser& parser) {
   KeepAnnotationFlags keep(parser);
