@@ -344,12 +344,13 @@ Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) 
   const std::uint32_t start = cur_start();
   const Kind left_first = token.kind;
   Expression left;
-  if (left_first == Kind::Ident && !pure && !no_side_effects) {
-    // A plain name is the most common expression, and is most often the
-    // whole of it: then no operator layer needs a frame.
-    left = Expression::from(read_plain_identifier_reference(*this));
-    if (ends_expression_after_name(token.kind)) return left;
-    left = binary_expression_after_name(*this, start, left);
+  if (is_leaf_start(left_first) && !pure && !no_side_effects) {
+    // A plain name or a literal is the most common expression, and is most
+    // often the whole of it: then no operator layer needs a frame.
+    left = left_first == Kind::Ident ? Expression::from(read_plain_identifier_reference(*this))
+                                     : parse_literal_expression();
+    if (ends_expression_after_leaf(token.kind)) return left;
+    left = binary_expression_after_leaf(*this, start, left);
   } else {
     left = parse_binary_expression(1);
   }

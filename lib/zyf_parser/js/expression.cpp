@@ -313,11 +313,11 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
   return parse_binary_operators(*this, start, min_precedence, left, head.height());
 }
 
-Expression binary_expression_after_name(Parser& parser, std::uint32_t start, Expression name) {
-  // As in parse_binary_expression; reading a name raises no height, so the
+Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start, Expression leaf) {
+  // As in parse_binary_expression; reading a leaf raises no height, so the
   // probes measure the same from here.
   HeightProbe head(parser);
-  Expression left = name;
+  Expression left = leaf;
   if (may_continue_chain(parser.token.kind, parser.is_ts)) {
     left = parse_left_hand_side_rest(parser, start, left, 0);
   }

@@ -190,9 +190,25 @@ inline Expression left_hand_side_expression(Parser& parser) {
   return parse_left_hand_side_rest(parser, start, expression, head.height());
 }
 
-// The tokens that end an assignment expression made of a plain name: no
-// operator, member access, call, arrow or conditional continues the name.
-inline bool ends_expression_after_name(Kind kind) {
+// The first tokens of the leaves that an assignment expression reads in
+// place: a plain name, a string, a number, a boolean or null (each read
+// without raising the nesting height).
+inline bool is_leaf_start(Kind kind) {
+  switch (kind) {
+    case Kind::Ident:
+    case Kind::Str:
+    case Kind::True:
+    case Kind::False:
+    case Kind::Null:
+      return true;
+    default:
+      return kind_is_number(kind);
+  }
+}
+
+// The tokens that end an assignment expression made of a leaf: no operator,
+// member access, call, arrow or conditional continues it.
+inline bool ends_expression_after_leaf(Kind kind) {
   switch (kind) {
     case Kind::Comma:
     case Kind::RParen:
@@ -206,10 +222,11 @@ inline bool ends_expression_after_name(Kind kind) {
   }
 }
 
-// parse_binary_expression(1) where the first token, a plain name without
-// annotation comments, has been read already as `name`.
-[[gnu::noinline]] Expression binary_expression_after_name(Parser& parser, std::uint32_t start,
-                                                          Expression name);
+// parse_binary_expression(1) where the first token, which begins a leaf
+// (is_leaf_start) without annotation comments, has been read already as
+// `leaf`.
+[[gnu::noinline]] Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start,
+                                                          Expression leaf);
 
 // The next token, read by the lexer alone.
 inline Token peek_token(Parser& parser) {
