@@ -173,6 +173,12 @@ inline bool may_continue_chain(Kind kind, bool is_ts) {
   }
 }
 
+// may_continue_chain without `(`: the tokens at which parse_member_chain
+// may take a link (at any other it returns at once).
+inline bool may_continue_chain_without_call(Kind kind, bool is_ts) {
+  return kind != Kind::LParen && may_continue_chain(kind, is_ts);
+}
+
 // Member accesses, calls and optional links after a primary expression.
 [[gnu::noinline]] Expression parse_left_hand_side_rest(Parser& parser, std::uint32_t start,
                                                        Expression expression,

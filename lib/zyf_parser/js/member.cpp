@@ -283,7 +283,11 @@ Expression parse_left_hand_side_rest(Parser& p, std::uint32_t start, Expression 
                                      std::uint32_t head_height) {
   bool in_optional_chain = false;
   ChainHeight chain(p, head_height);
-  expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
+  // The member chain is entered only at a token that may continue it (a
+  // call's `(` and the token after a call mostly do not).
+  if (may_continue_chain_without_call(p.token.kind, p.is_ts)) {
+    expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
+  }
   while (!p.has_fatal_error()) {
     HeightProbe child(p);
     if (p.at(Kind::QuestionDot)) {
@@ -297,7 +301,9 @@ Expression parse_left_hand_side_rest(Parser& p, std::uint32_t start, Expression 
     }
     const std::uint32_t levels = expression.is_tagged_template_expression() ? 2 : 0;
     if (!chain.grow(child.height() + levels)) break;
-    expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
+    if (may_continue_chain_without_call(p.token.kind, p.is_ts)) {
+      expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
+    }
   }
   if (in_optional_chain) expression = wrap_optional_chain(p, start, expression);
   return expression;
