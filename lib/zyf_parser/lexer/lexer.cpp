@@ -60,6 +60,45 @@ Lexer::Lexer(Allocator& allocator, std::string_view source_text, SourceType sour
 TokenWords Lexer::next_token_words() {
   trivia.has_pure_comment = false;
   trivia.has_no_side_effects_comment = false;
+  // Most tokens are a name or a one-byte punctuator after at most one space,
+  // or the first of a line. They are read here without a call, so without
+  // the frame that calls need; every other case goes to the token loop from
+  // where this left the cursor (between tokens).
+  // The last 16 bytes of the source are left to the loop too, so that a
+  // keyword test may read 16 bytes from the start of any name.
+  if (trivia.has_unattached) [[unlikely]] return next_token_words_loop();
+  const char* p = source_.position;
+  if (source_.end - p <= 17) [[unlikely]] return next_token_words_loop();
+  if (*p == ' ') ++p;
+  Kind kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
+  if (kind == Kind::Skip) {
+    // skip_line_break with no comment waiting for a token.
+    token_.set(TokenInProgress::ON_NEW_LINE);
+    trivia.saw_newline = true;
+    p = scan::skip_line_break_run(p + 1, source_.end);
+    source_.position = p;
+    if (source_.end - p < 16) [[unlikely]] return next_token_words_loop();
+    kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
+  }
+  if (kind == Kind::Ident) [[likely]] {
+    const char* name_end = scan::find_identifier_end(p + 1, source_.end);
+    if (name_end != source_.end && static_cast<std::uint8_t>(*name_end) >= 0x80) [[unlikely]] {
+      return next_token_words_loop();
+    }
+    if (name_end != source_.end && *name_end == '\\') [[unlikely]] return next_token_words_loop();
+    const std::size_t length = static_cast<std::size_t>(name_end - p);
+    kind = match_keyword_fast(p, length, true);
+    token_.start = offset_of(p);
+    source_.position = name_end;
+    return assemble_token(kind);
+  }
+  if (kind == Kind::Undetermined || kind == Kind::Skip) return next_token_words_loop();
+  token_.start = offset_of(p);
+  source_.position = p + 1;
+  return assemble_token(kind);
+}
+
+TokenWords Lexer::next_token_words_loop() {
   Kind kind;
   for (;;) {
     if (source_.end - source_.position <= 1) [[unlikely]] {

@@ -202,8 +202,12 @@ class Lexer {
   // clears the per-token state.
   Token finish_token(Kind kind) { return std::bit_cast<Token>(finish_token_words(kind)); }
   TokenWords finish_token_words(Kind kind) {
-    trivia.previous_kind = kind;
     trivia.attach_pending(token_.start);
+    return assemble_token(kind);
+  }
+  // finish_token_words where no comment waits for the token.
+  TokenWords assemble_token(Kind kind) {
+    trivia.previous_kind = kind;
     trivia.saw_newline = false;
     // The token is assembled in two registers, its start and end in one word,
     // its kind and flags in the other.
@@ -291,6 +295,8 @@ class Lexer {
   Kind skip_line_separator();
 
  private:
+  // The token loop: every token that next_token_words does not read itself.
+  [[gnu::noinline]] TokenWords next_token_words_loop();
   Kind next_token_at_end();
 
   LexerSource source_;
