@@ -87,8 +87,10 @@ Counts lex_all(std::string_view text) {
   TemplateFollower templates;
   Counts counts;
   Kind previous = Kind::Undetermined;
+  Token t;
   for (;;) {
-    Token t = lexer.next_token();
+    // As the parser reads tokens: into the place where it keeps them.
+    lexer.next_token_into(t);
     if (!NEEDS_CARE[kind_number(t.kind)]) [[likely]] {
       ++counts.tokens;
       previous = t.kind;
