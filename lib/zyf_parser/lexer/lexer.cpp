@@ -92,9 +92,30 @@ TokenWords Lexer::next_token_words() {
     source_.position = name_end;
     return assemble_token(kind);
   }
-  if (kind == Kind::Undetermined || kind == Kind::Skip) return next_token_words_loop();
+  std::uint32_t length = 1;
+  if (kind == Kind::Undetermined) {
+    // `.` and `=` begin a tenth of all tokens; their longer forms need at
+    // most two more bytes, which lie before the end here.
+    if (*p == '.' && p[1] != '.' && (p[1] < '0' || p[1] > '9')) {
+      kind = Kind::Dot;
+    } else if (*p == '=') {
+      if (p[1] == '>') {
+        kind = Kind::Arrow;
+        length = 2;
+      } else if (p[1] == '=') {
+        kind = p[2] == '=' ? Kind::Eq3 : Kind::Eq2;
+        length = p[2] == '=' ? 3 : 2;
+      } else {
+        kind = Kind::Eq;
+      }
+    } else {
+      return next_token_words_loop();
+    }
+  } else if (kind == Kind::Skip) {
+    return next_token_words_loop();
+  }
   token_.start = offset_of(p);
-  source_.position = p + 1;
+  source_.position = p + length;
   return assemble_token(kind);
 }
 
