@@ -1,5 +1,6 @@
-// zyf-bench-lexer FILE...: lexes every token and comment of each file many
-// times and prints the median throughput. Templates are continued at their
+// zyf-bench-lexer [--once] FILE...: lexes every token and comment of each
+// file many times and prints the median throughput; with --once each file is
+// lexed a single time, for instruction counts under callgrind. Templates are continued at their
 // closing braces and regular expressions skipped over, as the parser drives
 // the lexer, so that the token stream is the real one.
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_support.h"
@@ -85,8 +87,10 @@ Counts lex_all(std::string_view text) {
   TemplateFollower templates;
   Counts counts;
   Kind previous = Kind::Undetermined;
+  Token t;
   for (;;) {
-    Token t = lexer.next_token();
+    // As the parser reads tokens: into the place where it keeps them.
+    lexer.next_token_into(t);
     if (!NEEDS_CARE[kind_number(t.kind)]) [[likely]] {
       ++counts.tokens;
       previous = t.kind;
@@ -110,21 +114,29 @@ Counts lex_all(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: zyf-bench-lexer FILE...\n");
+  const bool once = argc > 1 && std::string_view(argv[1]) == "--once";
+  const int first = once ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: zyf-bench-lexer [--once] FILE...\n");
     return 2;
   }
   // The median is the figure; the best run shows what the machine gives
   // when nothing else competes for it.
   std::printf("%-28s %9s %9s %9s %7s %10s %10s\n", "file", "MB", "tokens", "comments", "errors",
               "MB/s", "best MB/s");
-  for (int i = 1; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     std::string text;
     if (!bench::read_file(argv[i], text)) {
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
       return 2;
     }
     Counts counts = lex_all(text);  // warm-up
+    if (once) {
+      std::printf("%-28s %9.2f %9zu %9zu %7zu %10s %10s\n", bench::file_name(argv[i]).c_str(),
+                  static_cast<double>(text.size()) / 1e6, counts.tokens, counts.comments,
+                  counts.errors, "-", "-");
+      continue;
+    }
     const std::vector<double> rates = bench::measure_rates(
         text.size(), 15, 200, std::chrono::seconds(2), [&] { counts = lex_all(text); });
     const std::string name = bench::file_name(argv[i]);

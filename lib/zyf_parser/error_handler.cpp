@@ -120,8 +120,10 @@ LabelIdentifier Parser::placeholder<LabelIdentifier>() {
 }
 template <>
 ArenaBox<IdentifierReference> Parser::placeholder<ArenaBox<IdentifierReference>>() {
-  return ArenaBox<IdentifierReference>{alloc(IdentifierReference{
-      .span = Span{0, 0}, .name = ArenaStr::empty_string(), .reference_id = 0})};
+  return ArenaBox<IdentifierReference>{build([&] {
+    return IdentifierReference{
+        .span = Span{0, 0}, .name = ArenaStr::empty_string(), .reference_id = 0};
+  })};
 }
 template <>
 ArenaBox<Function> Parser::placeholder<ArenaBox<Function>>() {

@@ -259,7 +259,7 @@ class Parser {
   // Moves on without the escaped-keyword report (identifier readers).
   void bump_any() {
     prev_token_end = token.end;
-    token = lexer.next_token();
+    lexer.next_token_into(token);
   }
   bool eat(Kind kind) {
     if (token.kind != kind) return false;
@@ -313,6 +313,17 @@ class Parser {
   template <class T>
   T* alloc(const T& value) {
     return allocator.alloc_value(value);
+  }
+  // The node that `make` returns, built straight in its arena slot:
+  // `build([&] { return Node{...}; })`. A node passed to alloc is built on
+  // the stack field by field and then copied in wide moves, which stall on
+  // the narrower stores they read back.
+  template <class Make>
+  auto build(Make make) -> decltype(make())* {
+    using T = decltype(make());
+    static_assert(std::is_trivially_destructible_v<T>, "the arena runs no destructors");
+    T* node = allocator.alloc<T>();
+    return ::new (static_cast<void*>(node)) T(make());
   }
   template <class T>
   ArenaVec<T> new_vec() {

@@ -25,6 +25,13 @@ class ScratchList {
   ~ScratchList() { truncate(); }
 
   void push(const T& value) { stack_.push_back(value); }
+  // Pushes the element that `make` returns, built straight in its slot on the
+  // stack: a record built on the frame and then copied in wide moves stalls
+  // on reading back its narrower stores. `make` must not use this stack.
+  template <class Make>
+  void build(Make make) {
+    stack_.emplace_back(Built<Make>{make});
+  }
   std::uint32_t size() const { return static_cast<std::uint32_t>(stack_.size() - base_); }
   bool empty() const { return stack_.size() == base_; }
   T& back() { return stack_.back(); }
@@ -43,6 +50,14 @@ class ScratchList {
   }
 
  private:
+  // Converts to the element by calling `make`, so that the element is
+  // initialised in place from the returned value.
+  template <class Make>
+  struct Built {
+    Make& make;
+    operator T() const { return make(); }
+  };
+
   void truncate() {
     stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(base_), stack_.end());
   }

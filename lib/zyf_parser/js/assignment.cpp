@@ -242,8 +242,12 @@ namespace {
 
 [[gnu::noinline]] Expression make_assignment(Parser& p, std::uint32_t start, Kind op,
                                              AssignmentTarget target, Expression right) {
-  return Expression::from(p.alloc(AssignmentExpression{
-      .span = p.end_span(start), .left = target, .right = right, .operator_ = assignment_operator(op)}));
+  return Expression::from(p.build([&] {
+    return AssignmentExpression{.span = p.end_span(start),
+                                .left = target,
+                                .right = right,
+                                .operator_ = assignment_operator(op)};
+  }));
 }
 
 [[gnu::noinline]] Expression parse_assignment_operator(Parser& p, std::uint32_t start,
@@ -262,8 +266,10 @@ namespace {
 
 [[gnu::noinline]] Expression make_conditional(Parser& p, std::uint32_t start, Expression test,
                                               Expression consequent, Expression alternate) {
-  return Expression::from(p.alloc(ConditionalExpression{
-      .span = p.end_span(start), .test = test, .consequent = consequent, .alternate = alternate}));
+  return Expression::from(p.build([&] {
+    return ConditionalExpression{
+        .span = p.end_span(start), .test = test, .consequent = consequent, .alternate = alternate};
+  }));
 }
 
 [[gnu::cold]] [[gnu::noinline]] void report_missing_colon(Parser& p, Span question) {
@@ -337,7 +343,17 @@ Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) 
   }
   const std::uint32_t start = cur_start();
   const Kind left_first = token.kind;
-  Expression left = parse_binary_expression(1);
+  Expression left;
+  if (is_leaf_start(left_first) && !pure && !no_side_effects) {
+    // A plain name or a literal is the most common expression, and is most
+    // often the whole of it: then no operator layer needs a frame.
+    left = left_first == Kind::Ident ? Expression::from(read_plain_identifier_reference(*this))
+                                     : parse_literal_expression();
+    if (ends_expression_after_leaf(token.kind)) return left;
+    left = binary_expression_after_leaf(*this, start, left);
+  } else {
+    left = parse_binary_expression(1);
+  }
   if (is_assignment_operator(token.kind)) {
     return parse_assignment_operator(*this, start, left_first, left, allow_return_type_in_arrow);
   }
@@ -397,10 +413,11 @@ ArenaBox<ArrowFunctionExpression> Parser::parse_arrow_function_body(
     // A block body reaches the next expression through the statement
     // grammar's frames, several times the stack of one expression level.
     ExtraNesting nesting(*this, 1);
-    body = nesting.exceeded() ? ArenaBox<FunctionBody>{alloc(FunctionBody{
-                                    .span = Span{0, 0},
-                                    .directives = new_vec<Directive>(),
-                                    .statements = new_vec<Statement>()})}
+    body = nesting.exceeded() ? ArenaBox<FunctionBody>{build([&] {
+      return FunctionBody{.span = Span{0, 0},
+                          .directives = new_vec<Directive>(),
+                          .statements = new_vec<Statement>()};
+    })}
                               : parse_function_body();
   } else {
     // A concise body is three levels of the tree (body, statement,
@@ -414,22 +431,25 @@ ArenaBox<ArrowFunctionExpression> Parser::parse_arrow_function_body(
     const Span span = end_span(start);
     ArenaVec<Statement> statements = ArenaVec<Statement>::with_capacity(allocator, 1);
     statements.push(Statement::from(
-        alloc(ExpressionStatement{.span = span, .expression = expression})));
-    body = ArenaBox<FunctionBody>{alloc(FunctionBody{
-        .span = span, .directives = new_vec<Directive>(), .statements = statements})};
+        build([&] { return ExpressionStatement{.span = span, .expression = expression}; })));
+    body = ArenaBox<FunctionBody>{build([&] {
+      return FunctionBody{
+          .span = span, .directives = new_vec<Directive>(), .statements = statements};
+    })};
   }
   context = saved;
-  return ArenaBox<ArrowFunctionExpression>{alloc(ArrowFunctionExpression{
-      .span = end_span(head.start),
-      .typeParameters = head.type_parameters,
-      .params = head.params,
-      .returnType = head.return_type,
-      .body = body,
-      .scope_id = 0,
-      .expression = concise,
-      .async = head.is_async,
-      .pure = false,
-      .parenthesized = false})};
+  return ArenaBox<ArrowFunctionExpression>{build([&] {
+    return ArrowFunctionExpression{.span = end_span(head.start),
+                                   .typeParameters = head.type_parameters,
+                                   .params = head.params,
+                                   .returnType = head.return_type,
+                                   .body = body,
+                                   .scope_id = 0,
+                                   .expression = concise,
+                                   .async = head.is_async,
+                                   .pure = false,
+                                   .parenthesized = false};
+  })};
 }
 
 ArenaBox<ArrowFunctionExpression> Parser::parse_simple_arrow_function(
@@ -437,22 +457,24 @@ ArenaBox<ArrowFunctionExpression> Parser::parse_simple_arrow_function(
     bool allow_return_type_in_arrow) {
   const Span span = param->span;
   ArenaVec<FormalParameter> items = ArenaVec<FormalParameter>::with_capacity(allocator, 1);
-  items.push(FormalParameter{
-      .span = span,
-      .decorators = new_vec<Decorator>(),
-      .pattern = BindingPattern::from(
-          alloc(BindingIdentifier{.span = span, .name = param->name, .symbol_id = 0})),
-      .typeAnnotation = ArenaBox<TSTypeAnnotation>::none(),
-      .initializer = ArenaBox<Expression>::none(),
-      .optional = false,
-      .accessibility = Accessibility::Absent,
-      .readonly = false,
-      .override = false});
-  ArenaBox<FormalParameters> params{alloc(FormalParameters{
-      .span = span,
-      .items = items,
-      .rest = ArenaBox<FormalParameterRest>::none(),
-      .kind = FormalParameterKind::ArrowFormalParameters})};
+  items.push(FormalParameter{.span = span,
+                             .decorators = new_vec<Decorator>(),
+                             .pattern = BindingPattern::from(build([&] {
+                               return BindingIdentifier{
+                                   .span = span, .name = param->name, .symbol_id = 0};
+                             })),
+                             .typeAnnotation = ArenaBox<TSTypeAnnotation>::none(),
+                             .initializer = ArenaBox<Expression>::none(),
+                             .optional = false,
+                             .accessibility = Accessibility::Absent,
+                             .readonly = false,
+                             .override = false});
+  ArenaBox<FormalParameters> params{build([&] {
+    return FormalParameters{.span = span,
+                            .items = items,
+                            .rest = ArenaBox<FormalParameterRest>::none(),
+                            .kind = FormalParameterKind::ArrowFormalParameters};
+  })};
   if (token.is_on_new_line) push_error(diagnostics::line_terminator_before_arrow(cur_span()));
   expect(Kind::Arrow);
   ArrowFunctionHead head{.type_parameters = ArenaBox<TSTypeParameterDeclaration>::none(),

@@ -44,7 +44,8 @@ bool at_list_end(const Parser& p, Kind closing) {
 
 // A pattern that is a plain name.
 [[gnu::noinline]] BindingPattern parse_identifier_pattern(Parser& p) {
-  return BindingPattern::from(p.alloc(p.parse_binding_identifier()));
+  // Read straight into its node (reading a name allocates nothing).
+  return BindingPattern::from(p.build([&] { return p.parse_binding_identifier(); }));
 }
 
 // `= value` after the pattern `left`, which began at `start`.
@@ -55,8 +56,8 @@ bool at_list_end(const Parser& p, Kind closing) {
   p.advance(Kind::Eq);
   Expression right = p.parse_assignment_expression(true);
   p.context = saved;
-  return BindingPattern::from(
-      p.alloc(AssignmentPattern{.span = p.end_span(start), .left = left, .right = right}));
+  return BindingPattern::from(p.build(
+      [&] { return AssignmentPattern{.span = p.end_span(start), .left = left, .right = right}; }));
 }
 
 // A pattern with its default value, if any: the lists call this in place of
@@ -78,8 +79,8 @@ bool at_list_end(const Parser& p, Kind closing) {
   }
   const IdentifierName* name = key.key.as_static_identifier();
   p.check_await_yield_identifier(key_kind, p.context, name->span);
-  BindingPattern value = BindingPattern::from(
-      p.alloc(BindingIdentifier{.span = name->span, .name = name->name, .symbol_id = 0}));
+  BindingPattern value = BindingPattern::from(p.build(
+      [&] { return BindingIdentifier{.span = name->span, .name = name->name, .symbol_id = 0}; }));
   if (p.at(Kind::Eq)) value = parse_default_value(p, start, value);
   node->properties.push(BindingProperty{.span = p.end_span(start),
                                         .key = key.key,
@@ -119,7 +120,7 @@ bool at_list_end(const Parser& p, Kind closing) {
     p.push_error(diagnostics::rest_element_initializer(argument.span()));
   }
   return ArenaBox<BindingRestElement>{
-      p.alloc(BindingRestElement{.span = p.end_span(start), .argument = argument})};
+      p.build([&] { return BindingRestElement{.span = p.end_span(start), .argument = argument}; })};
 }
 
 }  // namespace
@@ -142,9 +143,11 @@ BindingPattern Parser::parse_binding_element() { return parse_element(*this); }
 BindingPattern Parser::parse_array_pattern() {
   Span open = cur_span();
   expect(Kind::LBrack);
-  ArrayPattern* node = alloc(ArrayPattern{.span = open,
-                                          .elements = new_vec<BindingPattern>(),
-                                          .rest = ArenaBox<BindingRestElement>::none()});
+  ArrayPattern* node = build([&] {
+    return ArrayPattern{.span = open,
+                        .elements = new_vec<BindingPattern>(),
+                        .rest = ArenaBox<BindingRestElement>::none()};
+  });
   // A `,` where an element could stand is a hole; the loop consumes it.
   bool first = true;
   while (!at_list_end(*this, Kind::RBrack)) {
@@ -181,9 +184,11 @@ BindingPattern Parser::parse_array_pattern() {
 BindingPattern Parser::parse_object_pattern() {
   Span open = cur_span();
   expect(Kind::LCurly);
-  ObjectPattern* node = alloc(ObjectPattern{.span = open,
-                                            .properties = new_vec<BindingProperty>(),
-                                            .rest = ArenaBox<BindingRestElement>::none()});
+  ObjectPattern* node = build([&] {
+    return ObjectPattern{.span = open,
+                         .properties = new_vec<BindingProperty>(),
+                         .rest = ArenaBox<BindingRestElement>::none()};
+  });
   bool first = true;
   while (!at_list_end(*this, Kind::RCurly)) {
     if (!first) {

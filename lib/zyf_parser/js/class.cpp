@@ -33,20 +33,23 @@ const Modifier* static_after_readonly(const Modifiers& modifiers) {
 
 // What a class that is not parsed stands for: no name, no members.
 ArenaBox<Class> empty_class(Parser& p, ClassType type) {
-  ClassBody* body = p.alloc(ClassBody{.span = Span{0, 0}, .body = p.new_vec<ClassElement>()});
-  return ArenaBox<Class>{p.alloc(Class{
-      .span = Span{0, 0},
-      .decorators = p.new_vec<Decorator>(),
-      .id = BindingIdentifier::absent(),
-      .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
-      .superClass = Expression::absent(),
-      .superTypeArguments = ArenaBox<TSTypeParameterInstantiation>::none(),
-      .implements = p.new_vec<TSClassImplements>(),
-      .body = ArenaBox<ClassBody>{body},
-      .scope_id = 0,
-      .type = type,
-      .abstract = false,
-      .declare = false})};
+  ClassBody* body = p.build([&] {
+    return ClassBody{.span = Span{0, 0}, .body = p.new_vec<ClassElement>()};
+  });
+  return ArenaBox<Class>{p.build([&] {
+    return Class{.span = Span{0, 0},
+                 .decorators = p.new_vec<Decorator>(),
+                 .id = BindingIdentifier::absent(),
+                 .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
+                 .superClass = Expression::absent(),
+                 .superTypeArguments = ArenaBox<TSTypeParameterInstantiation>::none(),
+                 .implements = p.new_vec<TSClassImplements>(),
+                 .body = ArenaBox<ClassBody>{body},
+                 .scope_id = 0,
+                 .type = type,
+                 .abstract = false,
+                 .declare = false};
+  })};
 }
 
 }  // namespace
@@ -97,23 +100,25 @@ ArenaBox<Class> Parser::parse_class(std::uint32_t start, ClassType type, const M
         diagnostics::expect_closing("}", kind_to_str(token.kind), cur_span(), open));
     bump_any();
   }
-  ClassBody* body = alloc(ClassBody{.span = end_span(open.start), .body = elements});
+  ClassBody* body =
+      build([&] { return ClassBody{.span = end_span(open.start), .body = elements}; });
 
   verify_modifiers(modifiers, ModifierFlags::DECLARE | ModifierFlags::ABSTRACT, true);
-  return ArenaBox<Class>{alloc(Class{
-      .span = end_span(start),
-      .decorators = decorators.is_absent() ? new_vec<Decorator>() : decorators,
-      .id = id,
-      .typeParameters = type_parameters,
-      .superClass = super_class,
-      .superTypeArguments = super_type_arguments,
-      .implements = heritage.implements.is_absent() ? new_vec<TSClassImplements>()
-                                                    : heritage.implements,
-      .body = ArenaBox<ClassBody>{body},
-      .scope_id = 0,
-      .type = type,
-      .abstract = modifiers.contains(ModifierKind::Abstract),
-      .declare = modifiers.contains(ModifierKind::Declare)})};
+  return ArenaBox<Class>{build([&] {
+    return Class{.span = end_span(start),
+                 .decorators = decorators.is_absent() ? new_vec<Decorator>() : decorators,
+                 .id = id,
+                 .typeParameters = type_parameters,
+                 .superClass = super_class,
+                 .superTypeArguments = super_type_arguments,
+                 .implements = heritage.implements.is_absent() ? new_vec<TSClassImplements>()
+                                                               : heritage.implements,
+                 .body = ArenaBox<ClassBody>{body},
+                 .scope_id = 0,
+                 .type = type,
+                 .abstract = modifiers.contains(ModifierKind::Abstract),
+                 .declare = modifiers.contains(ModifierKind::Declare)};
+  })};
 }
 
 Statement Parser::parse_class_statement(std::uint32_t start, StatementContext statement_context,
@@ -193,8 +198,8 @@ ClassElement Parser::parse_class_member() {
     set_context(ParserContext::Await, true);
     ArenaBox<BlockStatement> block = parse_block_statement();
     context = saved;
-    return ClassElement::from(
-        alloc(StaticBlock{.span = end_span(start), .body = block->body, .scope_id = 0}));
+    return ClassElement::from(build(
+        [&] { return StaticBlock{.span = end_span(start), .body = block->body, .scope_id = 0}; }));
   }
 
   reject_export_on_class_element(modifiers);
@@ -207,16 +212,18 @@ ClassElement Parser::parse_class_member() {
         kind == Kind::Get ? MethodDefinitionKind::Get : MethodDefinitionKind::Set);
   } else if (!modifiers.contains(ModifierKind::Static) && kind == Kind::Constructor) {
     // A member name, which may be written with escapes: `c\u006fnstructor`.
-    IdentifierName* name =
-        alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
+    IdentifierName* name = build(
+        [&] { return IdentifierName{.span = cur_span(), .name = str(current_string_value())}; });
     bump_any();
     element = parse_class_constructor(start, PropertyKey::from(name), modifiers, decorators);
   } else if (!modifiers.contains(ModifierKind::Static) && kind == Kind::Str &&
              lexer.lookahead().kind == Kind::LParen && current_string_value() == "constructor") {
-    StringLiteral* literal = alloc(StringLiteral{.span = cur_span(),
-                                                 .value = str(current_string_value()),
-                                                 .raw = str(cur_src()),
-                                                 .lone_surrogates = token.lone_surrogates});
+    StringLiteral* literal = build([&] {
+      return StringLiteral{.span = cur_span(),
+                           .value = str(current_string_value()),
+                           .raw = str(cur_src()),
+                           .lone_surrogates = token.lone_surrogates};
+    });
     advance(Kind::Str);
     element = parse_class_constructor(start, PropertyKey::from(literal), modifiers, decorators);
   } else if (is_ts && at(Kind::LBrack) && is_ts_index_signature_start()) {

@@ -72,20 +72,21 @@ ArenaBox<Function> parse_method_function(Parser& p, const Modifiers& modifiers, 
 MethodDefinition* new_method(Parser& p, std::uint32_t start, ArenaVec<Decorator> decorators,
                              PropertyKeyResult key, ArenaBox<Function> function,
                              MethodDefinitionKind kind, const Modifiers& modifiers, bool optional) {
-  return p.alloc(MethodDefinition{
-      .span = p.end_span(start),
-      .decorators = decorators,
-      .key = key.key,
-      .value = function,
-      .type = modifiers.contains(ModifierKind::Abstract)
-                  ? MethodDefinitionType::TSAbstractMethodDefinition
-                  : MethodDefinitionType::MethodDefinition,
-      .kind = kind,
-      .computed = key.computed,
-      .static_ = modifiers.contains(ModifierKind::Static),
-      .override = modifiers.contains(ModifierKind::Override),
-      .optional = optional,
-      .accessibility = accessibility_of(modifiers)});
+  return p.build([&] {
+    return MethodDefinition{.span = p.end_span(start),
+                            .decorators = decorators,
+                            .key = key.key,
+                            .value = function,
+                            .type = modifiers.contains(ModifierKind::Abstract)
+                                        ? MethodDefinitionType::TSAbstractMethodDefinition
+                                        : MethodDefinitionType::MethodDefinition,
+                            .kind = kind,
+                            .computed = key.computed,
+                            .static_ = modifiers.contains(ModifierKind::Static),
+                            .override = modifiers.contains(ModifierKind::Override),
+                            .optional = optional,
+                            .accessibility = accessibility_of(modifiers)};
+  });
 }
 
 }  // namespace
@@ -98,7 +99,9 @@ PropertyKeyResult Parser::parse_class_element_name(const Modifiers& modifiers) {
   advance(Kind::PrivateIdentifier);
   if (is_ts) reject_accessibility_on_private_name(modifiers);
   if (name == "constructor") push_error(diagnostics::private_constructor_name(span));
-  return {PropertyKey::from(alloc(PrivateIdentifier{.span = span, .name = str(name)})), false};
+  return {
+      PropertyKey::from(build([&] { return PrivateIdentifier{.span = span, .name = str(name)}; })),
+      false};
 }
 
 ClassElement Parser::parse_class_constructor(std::uint32_t start, PropertyKey key,
@@ -193,19 +196,20 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
     if (eat(Kind::Eq)) value = parse_assignment_expression(true);
     asi();
     verify_accessor_modifiers(modifiers);
-    return ClassElement::from(alloc(AccessorProperty{
-        .span = end_span(start),
-        .decorators = decorators,
-        .key = key.key,
-        .typeAnnotation = annotation,
-        .value = value,
-        .type = is_abstract ? AccessorPropertyType::TSAbstractAccessorProperty
-                            : AccessorPropertyType::AccessorProperty,
-        .computed = key.computed,
-        .static_ = is_static,
-        .override = modifiers.contains(ModifierKind::Override),
-        .definite = definite,
-        .accessibility = accessibility_of(modifiers)}));
+    return ClassElement::from(build([&] {
+      return AccessorProperty{.span = end_span(start),
+                              .decorators = decorators,
+                              .key = key.key,
+                              .typeAnnotation = annotation,
+                              .value = value,
+                              .type = is_abstract ? AccessorPropertyType::TSAbstractAccessorProperty
+                                                  : AccessorPropertyType::AccessorProperty,
+                              .computed = key.computed,
+                              .static_ = is_static,
+                              .override = modifiers.contains(ModifierKind::Override),
+                              .definite = definite,
+                              .accessibility = accessibility_of(modifiers)};
+    }));
   }
 
   ArenaBox<TSTypeAnnotation> annotation =
@@ -232,22 +236,24 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
     push_error(diagnostics::abstract_property_initializer(quoted_key(key.key, source_text),
                                                           key.key.span()));
   }
-  return ClassElement::from(alloc(PropertyDefinition{
-      .span = end_span(start),
-      .decorators = decorators,
-      .key = key.key,
-      .typeAnnotation = annotation,
-      .value = value,
-      .type = is_abstract ? PropertyDefinitionType::TSAbstractPropertyDefinition
-                          : PropertyDefinitionType::PropertyDefinition,
-      .computed = key.computed,
-      .static_ = is_static,
-      .declare = modifiers.contains(ModifierKind::Declare),
-      .override = modifiers.contains(ModifierKind::Override),
-      .optional = optional,
-      .definite = definite,
-      .readonly = modifiers.contains(ModifierKind::Readonly),
-      .accessibility = accessibility_of(modifiers)}));
+  return ClassElement::from(build([&] {
+    return PropertyDefinition{.span = end_span(start),
+                              .decorators = decorators,
+                              .key = key.key,
+                              .typeAnnotation = annotation,
+                              .value = value,
+                              .type = is_abstract
+                                          ? PropertyDefinitionType::TSAbstractPropertyDefinition
+                                          : PropertyDefinitionType::PropertyDefinition,
+                              .computed = key.computed,
+                              .static_ = is_static,
+                              .declare = modifiers.contains(ModifierKind::Declare),
+                              .override = modifiers.contains(ModifierKind::Override),
+                              .optional = optional,
+                              .definite = definite,
+                              .readonly = modifiers.contains(ModifierKind::Readonly),
+                              .accessibility = accessibility_of(modifiers)};
+  }));
 }
 
 void Parser::check_method_definition(const MethodDefinition& method) {

@@ -375,9 +375,11 @@ Statement Parser::parse_break_or_continue_statement() {
   }
   asi();
   if (is_break) {
-    return Statement::from(alloc(BreakStatement{.span = end_span(start), .label = label}));
+    return Statement::from(
+        build([&] { return BreakStatement{.span = end_span(start), .label = label}; }));
   }
-  return Statement::from(alloc(ContinueStatement{.span = end_span(start), .label = label}));
+  return Statement::from(
+      build([&] { return ContinueStatement{.span = end_span(start), .label = label}; }));
 }
 
 Statement Parser::parse_return_statement() {
@@ -416,7 +418,7 @@ Statement Parser::parse_debugger_statement() {
   const std::uint32_t start = cur_start();
   advance(Kind::Debugger);
   asi();
-  return Statement::from(alloc(DebuggerStatement{.span = end_span(start)}));
+  return Statement::from(build([&] { return DebuggerStatement{.span = end_span(start)}; }));
 }
 
 }  // namespace zyf

@@ -127,8 +127,10 @@ AssignmentElement Parser::expression_to_assignment_element(Expression expression
     if (assignment->operator_ != AssignmentOperator::Assign) {
       push_error(diagnostics::default_value_operator(assignment->span));
     }
-    return AssignmentElement::from(alloc(AssignmentTargetWithDefault{
-        .span = assignment->span, .left = assignment->left, .right = assignment->right}));
+    return AssignmentElement::from(build([&] {
+      return AssignmentTargetWithDefault{
+          .span = assignment->span, .left = assignment->left, .right = assignment->right};
+    }));
   }
   return AssignmentElement::from(expression_to_assignment_target(expression));
 }
@@ -153,7 +155,7 @@ ArrayAssignmentTarget Parser::array_expression_to_assignment_target(ArenaBox<Arr
       }
       AssignmentTarget argument = expression_to_assignment_target(spread->argument);
       rest = ArenaBox<AssignmentTargetRest>{
-          alloc(AssignmentTargetRest{.span = spread->span, .argument = argument})};
+          build([&] { return AssignmentTargetRest{.span = spread->span, .argument = argument}; })};
       check_rest_trailing_comma(*this, array->span.start);
     } else {
       targets.push(expression_to_assignment_element(element.as_expression()));
@@ -182,7 +184,7 @@ ObjectAssignmentTarget Parser::object_expression_to_assignment_target(
       }
       AssignmentTarget argument = expression_to_assignment_target(spread->argument);
       rest = ArenaBox<AssignmentTargetRest>{
-          alloc(AssignmentTargetRest{.span = spread->span, .argument = argument})};
+          build([&] { return AssignmentTargetRest{.span = spread->span, .argument = argument}; })};
     } else {
       targets.push(object_property_to_assignment_property(
           ArenaBox<ObjectProperty>{entry.as_object_property()}));
@@ -202,14 +204,20 @@ AssignmentProperty Parser::object_property_to_assignment_property(ArenaBox<Objec
       init = cover_initializers[found->second].second.initializer;
       cover_initializer_index.erase(found);
     }
-    return AssignmentProperty::from(alloc(AssignmentPropertyShorthand{
-        .span = property->span,
-        .binding = IdentifierReference{.span = name->span, .name = name->name, .reference_id = 0},
-        .init = init}));
+    return AssignmentProperty::from(build([&] {
+      return AssignmentPropertyShorthand{
+          .span = property->span,
+          .binding = IdentifierReference{.span = name->span, .name = name->name, .reference_id = 0},
+          .init = init};
+    }));
   }
   AssignmentElement value = expression_to_assignment_element(property->value);
-  return AssignmentProperty::from(alloc(AssignmentPropertyKeyed{
-      .span = property->span, .key = property->key, .value = value, .computed = property->computed}));
+  return AssignmentProperty::from(build([&] {
+    return AssignmentPropertyKeyed{.span = property->span,
+                                   .key = property->key,
+                                   .value = value,
+                                   .computed = property->computed};
+  }));
 }
 
 }  // namespace zyf

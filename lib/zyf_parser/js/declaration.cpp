@@ -79,8 +79,10 @@ ArenaBox<VariableDeclaration> Parser::parse_variable_declaration(std::uint32_t s
   }
   const ArenaVec<VariableDeclarator> declarations = list.finish(allocator);
   if (statement) asi();
-  return ArenaBox<VariableDeclaration>{alloc(VariableDeclaration{
-      .span = end_span(start), .declarations = declarations, .kind = kind, .declare = declare})};
+  return ArenaBox<VariableDeclaration>{build([&] {
+    return VariableDeclaration{
+        .span = end_span(start), .declarations = declarations, .kind = kind, .declare = declare};
+  })};
 }
 
 VariableDeclarator Parser::parse_variable_declarator(bool check_initializer,

@@ -65,8 +65,9 @@ ArenaBox<V8IntrinsicExpression> Parser::parse_v8_intrinsic_expression() {
   }
   context = saved;
   expect(Kind::RParen);
-  return ArenaBox<V8IntrinsicExpression>{
-      alloc(V8IntrinsicExpression{.span = end_span(start), .name = name, .arguments = arguments})};
+  return ArenaBox<V8IntrinsicExpression>{build([&] {
+    return V8IntrinsicExpression{.span = end_span(start), .name = name, .arguments = arguments};
+  })};
 }
 
 }  // namespace zyf

@@ -211,8 +211,8 @@ Statement parse_export_default(Parser& p, std::uint32_t start, ArenaVec<Decorato
     value.as_function_declaration()->pure = true;
   }
 
-  ExportDefaultDeclaration* declaration =
-      p.alloc(ExportDefaultDeclaration{.span = p.end_span(start), .declaration = value});
+  ExportDefaultDeclaration* declaration = p.build(
+      [&] { return ExportDefaultDeclaration{.span = p.end_span(start), .declaration = value}; });
   if (top_level) {
     p.module_record_builder.append_export_entry(
         ExportEntry{.span = value.span(),
@@ -239,11 +239,13 @@ Statement parse_export_all(Parser& p, std::uint32_t start, bool top_level) {
   StringLiteral source = parse_export_source(p);
   ArenaBox<WithClause> attributes = p.parse_with_clause();
   p.asi();
-  ExportAllDeclaration* declaration = p.alloc(ExportAllDeclaration{.span = p.end_span(start),
-                                                                   .exported = exported,
-                                                                   .source = source,
-                                                                   .attributes = attributes,
-                                                                   .exportKind = kind});
+  ExportAllDeclaration* declaration = p.build([&] {
+    return ExportAllDeclaration{.span = p.end_span(start),
+                                .exported = exported,
+                                .source = source,
+                                .attributes = attributes,
+                                .exportKind = kind};
+  });
   if (top_level) {
     ModuleRecordBuilder& builder = p.module_record_builder;
     const bool is_type = kind == ImportOrExportKind::Type;
@@ -280,13 +282,14 @@ Statement parse_export_import(Parser& p, bool top_level, std::uint32_t start) {
     return p.fatal_error<Statement>(diagnostics::unexpected_export(statement.span()));
   }
   if (!statement.is_ts_import_equals_declaration()) return statement;
-  ExportNamedDeclaration* declaration = p.alloc(ExportNamedDeclaration{
-      .span = p.end_span(start),
-      .declaration = statement.as_declaration(),
-      .specifiers = p.new_vec<ExportSpecifier>(),
-      .source = StringLiteral::absent(),
-      .attributes = ArenaBox<WithClause>{nullptr},
-      .exportKind = ImportOrExportKind::Value});
+  ExportNamedDeclaration* declaration = p.build([&] {
+    return ExportNamedDeclaration{.span = p.end_span(start),
+                                  .declaration = statement.as_declaration(),
+                                  .specifiers = p.new_vec<ExportSpecifier>(),
+                                  .source = StringLiteral::absent(),
+                                  .attributes = ArenaBox<WithClause>{nullptr},
+                                  .exportKind = ImportOrExportKind::Value};
+  });
   if (top_level) p.module_record_builder.visit_export_named_declaration(*declaration);
   return Statement::from(declaration);
 }
@@ -296,8 +299,8 @@ Statement parse_export_assignment(Parser& p, std::uint32_t start, bool top_level
   Expression expression = parse_assignment_with_in(p);
   p.asi();
   if (top_level) p.module_record_builder.set_has_module_syntax();
-  return Statement::from(
-      p.alloc(TSExportAssignment{.span = p.end_span(start), .expression = expression}));
+  return Statement::from(p.build(
+      [&] { return TSExportAssignment{.span = p.end_span(start), .expression = expression}; }));
 }
 
 Statement parse_namespace_export(Parser& p, std::uint32_t start, bool top_level) {
@@ -313,7 +316,7 @@ Statement parse_namespace_export(Parser& p, std::uint32_t start, bool top_level)
   p.asi();
   if (top_level) p.module_record_builder.set_has_module_syntax();
   return Statement::from(
-      p.alloc(TSNamespaceExportDeclaration{.span = p.end_span(start), .id = id}));
+      p.build([&] { return TSNamespaceExportDeclaration{.span = p.end_span(start), .id = id}; }));
 }
 
 Statement parse_decorated_export(Parser& p, std::uint32_t start, ArenaVec<Decorator> decorators,
@@ -323,13 +326,14 @@ Statement parse_decorated_export(Parser& p, std::uint32_t start, ArenaVec<Decora
   Modifiers modifiers = p.parse_class_element_modifiers(/*allow_const=*/false,
                                                         /*stop_at_static_block=*/false);
   ArenaBox<Class> class_ = p.parse_class(class_start, ClassType::ClassDeclaration, modifiers, decorators);
-  ExportNamedDeclaration* declaration = p.alloc(ExportNamedDeclaration{
-      .span = p.end_span(start),
-      .declaration = Declaration::from(class_.ptr),
-      .specifiers = p.new_vec<ExportSpecifier>(),
-      .source = StringLiteral::absent(),
-      .attributes = ArenaBox<WithClause>{nullptr},
-      .exportKind = ImportOrExportKind::Value});
+  ExportNamedDeclaration* declaration = p.build([&] {
+    return ExportNamedDeclaration{.span = p.end_span(start),
+                                  .declaration = Declaration::from(class_.ptr),
+                                  .specifiers = p.new_vec<ExportSpecifier>(),
+                                  .source = StringLiteral::absent(),
+                                  .attributes = ArenaBox<WithClause>{nullptr},
+                                  .exportKind = ImportOrExportKind::Value};
+  });
   if (top_level) p.module_record_builder.visit_export_named_declaration(*declaration);
   return Statement::from(declaration);
 }
@@ -422,12 +426,14 @@ ArenaBox<ExportNamedDeclaration> Parser::parse_export_named_specifiers(std::uint
   if (source.is_absent()) resolve_local_names(*this, specifiers);
   asi();
 
-  ExportNamedDeclaration* declaration = alloc(ExportNamedDeclaration{.span = end_span(start),
-                                                                     .declaration = Declaration::absent(),
-                                                                     .specifiers = specifiers,
-                                                                     .source = source,
-                                                                     .attributes = attributes,
-                                                                     .exportKind = kind});
+  ExportNamedDeclaration* declaration = build([&] {
+    return ExportNamedDeclaration{.span = end_span(start),
+                                  .declaration = Declaration::absent(),
+                                  .specifiers = specifiers,
+                                  .source = source,
+                                  .attributes = attributes,
+                                  .exportKind = kind};
+  });
   if (top_level) module_record_builder.visit_export_named_declaration(*declaration);
   return ArenaBox<ExportNamedDeclaration>{declaration};
 }
@@ -444,13 +450,16 @@ ArenaBox<ExportNamedDeclaration> Parser::parse_exported_declaration(std::uint32_
   }
   Declaration declaration = parse_declaration(declaration_start, modifiers, ensure_list(*this, decorators));
   context = saved;
-  ExportNamedDeclaration* node = alloc(ExportNamedDeclaration{
-      .span = end_span(start),
-      .declaration = declaration,
-      .specifiers = new_vec<ExportSpecifier>(),
-      .source = StringLiteral::absent(),
-      .attributes = ArenaBox<WithClause>{nullptr},
-      .exportKind = is_type_declaration(declaration) ? ImportOrExportKind::Type : ImportOrExportKind::Value});
+  ExportNamedDeclaration* node = build([&] {
+    return ExportNamedDeclaration{.span = end_span(start),
+                                  .declaration = declaration,
+                                  .specifiers = new_vec<ExportSpecifier>(),
+                                  .source = StringLiteral::absent(),
+                                  .attributes = ArenaBox<WithClause>{nullptr},
+                                  .exportKind = is_type_declaration(declaration)
+                                                    ? ImportOrExportKind::Type
+                                                    : ImportOrExportKind::Value};
+  });
   if (top_level) module_record_builder.visit_export_named_declaration(*node);
   return ArenaBox<ExportNamedDeclaration>{node};
 }

@@ -108,8 +108,8 @@ namespace {
     list.push(p.parse_assignment_expression(true));
   }
   const ArenaVec<Expression> expressions = list.finish(p.allocator);
-  return Expression::from(
-      p.alloc(SequenceExpression{.span = p.end_span(start), .expressions = expressions}));
+  return Expression::from(p.build(
+      [&] { return SequenceExpression{.span = p.end_span(start), .expressions = expressions}; }));
 }
 
 }  // namespace
@@ -156,8 +156,11 @@ namespace {
   if (right.is_private_in_expression()) {
     return p.fatal_error<Expression>(diagnostics::unexpected_private_in_right(right.span()));
   }
-  return Expression::from(p.alloc(PrivateInExpression{
-      .span = p.end_span(start), .left = PrivateIdentifier{.span = name_span, .name = name}, .right = right}));
+  return Expression::from(p.build([&] {
+    return PrivateInExpression{.span = p.end_span(start),
+                               .left = PrivateIdentifier{.span = name_span, .name = name},
+                               .right = right};
+  }));
 }
 
 // `x as T`, `x satisfies T`: a type, not a right operand.
@@ -173,11 +176,14 @@ namespace {
   }
   Expression node;
   if (kind == Kind::As) {
-    node = Expression::from(
-        p.alloc(TSAsExpression{.span = p.end_span(start), .expression = left, .typeAnnotation = type}));
+    node = Expression::from(p.build([&] {
+      return TSAsExpression{.span = p.end_span(start), .expression = left, .typeAnnotation = type};
+    }));
   } else {
-    node = Expression::from(p.alloc(
-        TSSatisfiesExpression{.span = p.end_span(start), .expression = left, .typeAnnotation = type}));
+    node = Expression::from(p.build([&] {
+      return TSSatisfiesExpression{
+          .span = p.end_span(start), .expression = left, .typeAnnotation = type};
+    }));
   }
   chain.grow(type_height.height() + 1);
   return node;
@@ -206,11 +212,17 @@ namespace {
     const LogicalOperator op = kind == Kind::Question2 ? LogicalOperator::Coalesce
                                : kind == Kind::Pipe2   ? LogicalOperator::Or
                                                        : LogicalOperator::And;
-    return Expression::from(p.alloc(
-        LogicalExpression{.span = p.end_span(start), .left = left, .right = right, .operator_ = op}));
+    return Expression::from(p.build([&] {
+      return LogicalExpression{
+          .span = p.end_span(start), .left = left, .right = right, .operator_ = op};
+    }));
   }
-  return Expression::from(p.alloc(BinaryExpression{
-      .span = p.end_span(start), .left = left, .right = right, .operator_ = binary_operator(kind)}));
+  return Expression::from(p.build([&] {
+    return BinaryExpression{.span = p.end_span(start),
+                            .left = left,
+                            .right = right,
+                            .operator_ = binary_operator(kind)};
+  }));
 }
 
 // A right operand costs the frames of this loop besides those of the
@@ -301,6 +313,21 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
   return parse_binary_operators(*this, start, min_precedence, left, head.height());
 }
 
+Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start, Expression leaf) {
+  // As in parse_binary_expression; reading a leaf raises no height, so the
+  // probes measure the same from here.
+  HeightProbe head(parser);
+  Expression left = leaf;
+  if (may_continue_chain(parser.token.kind, parser.is_ts)) {
+    left = parse_left_hand_side_rest(parser, start, left, 0);
+  }
+  if ((parser.at(Kind::Plus2) || parser.at(Kind::Minus2)) && !parser.token.is_on_new_line) {
+    left = parse_postfix_update(parser, start, left);
+  }
+  if (binary_precedence(parser.token.kind) == 0) return left;
+  return parse_binary_operators(parser, start, 1, left, head.height());
+}
+
 // ---- Identifiers -----------------------------------------------------------
 
 ArenaBox<IdentifierReference> Parser::parse_identifier_reference() {
@@ -317,9 +344,12 @@ BindingIdentifier Parser::parse_binding_identifier() {
   const Span span = cur_span();
   if (kind_is_identifier_like(kind)) {
     check_await_yield_identifier(kind, context, span);
-    BindingIdentifier identifier{.span = span, .name = token_name(*this), .symbol_id = 0};
+    // Returned as a new record rather than a local built before the move:
+    // the other returns keep a local from being built in the caller's slot,
+    // and copying it out would read back its narrower stores.
+    const ArenaStr name = token_name(*this);
     bump_any();
-    return identifier;
+    return BindingIdentifier{.span = span, .name = name, .symbol_id = 0};
   }
   if (kind_in(kind, Kind::Break, Kind::With) || kind == Kind::True || kind == Kind::False ||
       kind == Kind::Null) {
@@ -334,16 +364,18 @@ LabelIdentifier Parser::parse_label_identifier() {
                         (kind == Kind::Yield && !in_context(ParserContext::Yield)) ||
                         (kind == Kind::Await && !in_context(ParserContext::Await));
   if (!accepted) return unexpected<LabelIdentifier>();
-  LabelIdentifier label{.span = cur_span(), .name = token_name(*this)};
+  const Span span = cur_span();
+  const ArenaStr name = token_name(*this);
   bump_any();
-  return label;
+  return LabelIdentifier{.span = span, .name = name};
 }
 
 IdentifierName Parser::parse_identifier_name() {
   if (!kind_is_identifier_name(token.kind)) return unexpected<IdentifierName>();
-  IdentifierName name{.span = cur_span(), .name = token_name(*this)};
+  const Span span = cur_span();
+  const ArenaStr name = token_name(*this);
   bump_any();
-  return name;
+  return IdentifierName{.span = span, .name = name};
 }
 
 void Parser::check_await_yield_identifier(Kind kind, ParserContext judged, Span span) {

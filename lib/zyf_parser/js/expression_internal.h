@@ -146,8 +146,10 @@ inline ArenaStr token_name(const Parser& parser) {
 // use as a name is checked): parse_identifier_reference's common case, inline
 // where most names are read.
 inline IdentifierReference* read_plain_identifier_reference(Parser& parser) {
-  IdentifierReference* reference = parser.alloc(
-      IdentifierReference{.span = parser.cur_span(), .name = token_name(parser), .reference_id = 0});
+  IdentifierReference* reference = parser.build([&] {
+    return IdentifierReference{
+        .span = parser.cur_span(), .name = token_name(parser), .reference_id = 0};
+  });
   parser.bump_any();
   return reference;
 }
@@ -171,6 +173,12 @@ inline bool may_continue_chain(Kind kind, bool is_ts) {
   }
 }
 
+// may_continue_chain without `(`: the tokens at which parse_member_chain
+// may take a link (at any other it returns at once).
+inline bool may_continue_chain_without_call(Kind kind, bool is_ts) {
+  return kind != Kind::LParen && may_continue_chain(kind, is_ts);
+}
+
 // Member accesses, calls and optional links after a primary expression.
 [[gnu::noinline]] Expression parse_left_hand_side_rest(Parser& parser, std::uint32_t start,
                                                        Expression expression,
@@ -187,6 +195,44 @@ inline Expression left_hand_side_expression(Parser& parser) {
   if (!may_continue_chain(parser.token.kind, parser.is_ts)) return expression;
   return parse_left_hand_side_rest(parser, start, expression, head.height());
 }
+
+// The first tokens of the leaves that an assignment expression reads in
+// place: a plain name, a string, a number, a boolean or null (each read
+// without raising the nesting height).
+inline bool is_leaf_start(Kind kind) {
+  switch (kind) {
+    case Kind::Ident:
+    case Kind::Str:
+    case Kind::True:
+    case Kind::False:
+    case Kind::Null:
+      return true;
+    default:
+      return kind_is_number(kind);
+  }
+}
+
+// The tokens that end an assignment expression made of a leaf: no operator,
+// member access, call, arrow or conditional continues it.
+inline bool ends_expression_after_leaf(Kind kind) {
+  switch (kind) {
+    case Kind::Comma:
+    case Kind::RParen:
+    case Kind::Semicolon:
+    case Kind::RBrack:
+    case Kind::RCurly:
+    case Kind::Colon:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// parse_binary_expression(1) where the first token, which begins a leaf
+// (is_leaf_start) without annotation comments, has been read already as
+// `leaf`.
+[[gnu::noinline]] Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start,
+                                                          Expression leaf);
 
 // The next token, read by the lexer alone.
 inline Token peek_token(Parser& parser) {

@@ -151,11 +151,13 @@ ImportDeclarationSpecifier make_import_specifier(Parser& p, bool type_only_state
     p.push_error(diagnostics::reserved_word(local_span, kind_to_str(local_kind)));
   }
   BindingIdentifier local{.span = local_span, .name = name_text(local_name), .symbol_id = 0};
-  ImportSpecifier* node = p.alloc(ImportSpecifier{
-      .span = p.end_span(s.start),
-      .imported = s.first,
-      .local = local,
-      .importKind = s.type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value});
+  ImportSpecifier* node = p.build([&] {
+    return ImportSpecifier{
+        .span = p.end_span(s.start),
+        .imported = s.first,
+        .local = local,
+        .importKind = s.type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value};
+  });
   return ImportDeclarationSpecifier::from(node);
 }
 
@@ -185,7 +187,7 @@ void parse_named_imports(Parser& p, ArenaVec<ImportDeclarationSpecifier>& specif
 
 ImportDeclarationSpecifier default_specifier(Parser& p, const BindingIdentifier& binding) {
   return ImportDeclarationSpecifier::from(
-      p.alloc(ImportDefaultSpecifier{.span = binding.span, .local = binding}));
+      p.build([&] { return ImportDefaultSpecifier{.span = binding.span, .local = binding}; }));
 }
 
 void record_import(Parser& p, const ImportDeclaration& declaration) {
@@ -366,13 +368,15 @@ Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) 
   ArenaBox<WithClause> attributes = parse_with_clause();
   asi();
 
-  ImportDeclaration* declaration = alloc(ImportDeclaration{
-      .span = end_span(start),
-      .specifiers = specifiers,
-      .source = source,
-      .attributes = attributes,
-      .phase = phase,
-      .importKind = type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value});
+  ImportDeclaration* declaration = build([&] {
+    return ImportDeclaration{
+        .span = end_span(start),
+        .specifiers = specifiers,
+        .source = source,
+        .attributes = attributes,
+        .phase = phase,
+        .importKind = type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value};
+  });
   if (top_level) record_import(*this, *declaration);
   return Statement::from(declaration);
 }
@@ -389,7 +393,7 @@ ArenaBox<ImportNamespaceSpecifier> Parser::parse_import_namespace_specifier() {
   expect(Kind::As);
   BindingIdentifier local = parse_binding_identifier();
   return ArenaBox<ImportNamespaceSpecifier>{
-      alloc(ImportNamespaceSpecifier{.span = end_span(start), .local = local})};
+      build([&] { return ImportNamespaceSpecifier{.span = end_span(start), .local = local}; })};
 }
 
 ModuleExportName Parser::parse_module_export_name() {
@@ -457,8 +461,9 @@ ArenaBox<WithClause> Parser::parse_with_clause() {
       }
     }
   }
-  return ArenaBox<WithClause>{alloc(
-      WithClause{.span = end_span(start), .with_entries = attributes, .keyword = keyword})};
+  return ArenaBox<WithClause>{build([&] {
+    return WithClause{.span = end_span(start), .with_entries = attributes, .keyword = keyword};
+  })};
 }
 
 ImportAttribute Parser::parse_import_attribute() {

@@ -29,8 +29,10 @@ Expression Parser::parse_import_call(std::uint32_t start, ImportPhase phase) {
   }
   advance(Kind::RParen);
   set_context(ParserContext::In, had_in);
-  ImportExpression* expression = alloc(ImportExpression{
-      .span = end_span(start), .source = source, .options = options, .phase = phase});
+  ImportExpression* expression = build([&] {
+    return ImportExpression{
+        .span = end_span(start), .source = source, .options = options, .phase = phase};
+  });
   module_record_builder.add_dynamic_import(
       DynamicImportEntry{.span = expression->span, .module_request = source.span()});
   return Expression::from(expression);

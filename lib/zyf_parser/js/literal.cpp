@@ -50,15 +50,18 @@ Expression Parser::parse_literal_expression() {
     case Kind::True:
     case Kind::False:
       advance(kind);
-      return Expression::from(alloc(BooleanLiteral{.span = span, .value = kind == Kind::True}));
+      return Expression::from(
+          build([&] { return BooleanLiteral{.span = span, .value = kind == Kind::True}; }));
     case Kind::Null:
       advance(kind);
-      return Expression::from(alloc(NullLiteral{.span = span}));
+      return Expression::from(build([&] { return NullLiteral{.span = span}; }));
     case Kind::Str: {
-      StringLiteral* literal = alloc(StringLiteral{.span = span,
-                                                   .value = str(current_string_value()),
-                                                   .raw = str(cur_src()),
-                                                   .lone_surrogates = token.lone_surrogates});
+      StringLiteral* literal = build([&] {
+        return StringLiteral{.span = span,
+                             .value = str(current_string_value()),
+                             .raw = str(cur_src()),
+                             .lone_surrogates = token.lone_surrogates};
+      });
       advance(kind);
       return Expression::from(literal);
     }
@@ -81,8 +84,10 @@ Expression Parser::parse_literal_expression() {
     // Only a token the lexer has already reported can be malformed (`3e`).
     if (!converted) set_fatal_error(diagnostics::invalid_number("invalid float", span));
     const double value = converted.value_or(0);
-    NumericLiteral* literal = alloc(NumericLiteral{
-        .span = span, .value = value, .raw = str(text), .base = number_base(kind, value)});
+    NumericLiteral* literal = build([&] {
+      return NumericLiteral{
+          .span = span, .value = value, .raw = str(text), .base = number_base(kind, value)};
+    });
     advance(kind);
     return Expression::from(literal);
   }

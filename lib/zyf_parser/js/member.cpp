@@ -53,12 +53,14 @@ ArenaVec<CallArgument> parse_parenthesized_arguments(Parser& p, bool clear_decor
                                        ArenaBox<TSTypeParameterInstantiation> type_arguments,
                                        const ArenaVec<CallArgument>& arguments, bool optional) {
   p.expect(Kind::RParen);
-  return Expression::from(p.alloc(CallExpression{.span = p.end_span(start),
-                                                 .callee = callee,
-                                                 .typeArguments = type_arguments,
-                                                 .arguments = arguments,
-                                                 .optional = optional,
-                                                 .pure = false}));
+  return Expression::from(p.build([&] {
+    return CallExpression{.span = p.end_span(start),
+                          .callee = callee,
+                          .typeArguments = type_arguments,
+                          .arguments = arguments,
+                          .optional = optional,
+                          .pure = false};
+  }));
 }
 
 [[gnu::cold]] [[gnu::noinline]] void report_missing_argument_separator(Parser& p, Span open) {
@@ -71,7 +73,8 @@ ArenaVec<CallArgument> parse_parenthesized_arguments(Parser& p, bool clear_decor
   const std::uint32_t start = p.cur_start();
   p.advance(Kind::Dot3);
   Expression argument = p.parse_assignment_expression(true);
-  return CallArgument::from(p.alloc(SpreadElement{.span = p.end_span(start), .argument = argument}));
+  return CallArgument::from(
+      p.build([&] { return SpreadElement{.span = p.end_span(start), .argument = argument}; }));
 }
 
 // `.name` or `.#name` (or the name after `?.`): the property token is
@@ -81,25 +84,32 @@ ArenaVec<CallArgument> parse_parenthesized_arguments(Parser& p, bool clear_decor
   if (p.at(Kind::PrivateIdentifier)) {
     const PrivateIdentifier property{.span = p.cur_span(), .name = p.str(p.current_string_value())};
     p.bump_any();
-    return Expression::from(p.alloc(PrivateMemberExpression{
-        .span = p.end_span(start), .object = object, .property = property, .optional = optional}));
+    return Expression::from(p.build([&] {
+      return PrivateMemberExpression{
+          .span = p.end_span(start), .object = object, .property = property, .optional = optional};
+    }));
   }
-  IdentifierName property = p.placeholder<IdentifierName>();
-  if (kind_is_identifier_name(p.token.kind)) {
+  IdentifierName property;
+  if (kind_is_identifier_name(p.token.kind)) [[likely]] {
     property = IdentifierName{.span = p.cur_span(), .name = token_name(p)};
     p.bump_any();
   } else {
+    property = p.placeholder<IdentifierName>();
     p.set_unexpected();
   }
-  return Expression::from(p.alloc(StaticMemberExpression{
-      .span = p.end_span(start), .object = object, .property = property, .optional = optional}));
+  return Expression::from(p.build([&] {
+    return StaticMemberExpression{
+        .span = p.end_span(start), .object = object, .property = property, .optional = optional};
+  }));
 }
 
 [[gnu::noinline]] Expression finish_computed_member(Parser& p, std::uint32_t start, Expression object,
                                                     Expression property, bool optional) {
   p.expect(Kind::RBrack);
-  return Expression::from(p.alloc(ComputedMemberExpression{
-      .span = p.end_span(start), .object = object, .property = property, .optional = optional}));
+  return Expression::from(p.build([&] {
+    return ComputedMemberExpression{
+        .span = p.end_span(start), .object = object, .property = property, .optional = optional};
+  }));
 }
 
 [[gnu::noinline]] Expression parse_computed_member(Parser& p, std::uint32_t start, Expression object,
@@ -129,13 +139,15 @@ ArenaVec<CallArgument> parse_parenthesized_arguments(Parser& p, bool clear_decor
 [[gnu::noinline]] Expression parse_typescript_link(Parser& p, std::uint32_t start, Expression object) {
   if (p.at(Kind::Bang)) {
     p.advance(Kind::Bang);
-    return Expression::from(
-        p.alloc(TSNonNullExpression{.span = p.end_span(start), .expression = object}));
+    return Expression::from(p.build(
+        [&] { return TSNonNullExpression{.span = p.end_span(start), .expression = object}; }));
   }
   ArenaBox<TSTypeParameterInstantiation> type_arguments = try_type_arguments(p);
   if (!type_arguments) return Expression::absent();
-  return Expression::from(p.alloc(TSInstantiationExpression{
-      .span = p.end_span(start), .expression = object, .typeArguments = type_arguments}));
+  return Expression::from(p.build([&] {
+    return TSInstantiationExpression{
+        .span = p.end_span(start), .expression = object, .typeArguments = type_arguments};
+  }));
 }
 
 // The rest of a member chain, counting every link against the nesting limit.
@@ -271,7 +283,11 @@ Expression parse_left_hand_side_rest(Parser& p, std::uint32_t start, Expression 
                                      std::uint32_t head_height) {
   bool in_optional_chain = false;
   ChainHeight chain(p, head_height);
-  expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
+  // The member chain is entered only at a token that may continue it (a
+  // call's `(` and the token after a call mostly do not).
+  if (may_continue_chain_without_call(p.token.kind, p.is_ts)) {
+    expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
+  }
   while (!p.has_fatal_error()) {
     HeightProbe child(p);
     if (p.at(Kind::QuestionDot)) {
@@ -285,7 +301,9 @@ Expression parse_left_hand_side_rest(Parser& p, std::uint32_t start, Expression 
     }
     const std::uint32_t levels = expression.is_tagged_template_expression() ? 2 : 0;
     if (!chain.grow(child.height() + levels)) break;
-    expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
+    if (may_continue_chain_without_call(p.token.kind, p.is_ts)) {
+      expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
+    }
   }
   if (in_optional_chain) expression = wrap_optional_chain(p, start, expression);
   return expression;
@@ -385,11 +403,13 @@ namespace {
   if (import_call) {
     p.push_error(diagnostics::new_dynamic_import(Span{callee.span().start, p.prev_token_end}));
   }
-  return Expression::from(p.alloc(NewExpression{.span = p.end_span(start),
-                                                .callee = callee,
-                                                .typeArguments = type_arguments,
-                                                .arguments = arguments,
-                                                .pure = false}));
+  return Expression::from(p.build([&] {
+    return NewExpression{.span = p.end_span(start),
+                         .callee = callee,
+                         .typeArguments = type_arguments,
+                         .arguments = arguments,
+                         .pure = false};
+  }));
 }
 
 }  // namespace

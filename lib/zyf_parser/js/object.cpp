@@ -46,8 +46,8 @@ PropertyKeyResult Parser::parse_property_key() {
   }
   if (kind_is_identifier_name(kind)) {
     // Any keyword names a property, escaped or not: `({ \u0069f: 1 })`.
-    IdentifierName* name =
-        alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
+    IdentifierName* name = build(
+        [&] { return IdentifierName{.span = cur_span(), .name = str(current_string_value())}; });
     bump_any();
     return {PropertyKey::from(name), false};
   }
@@ -60,7 +60,7 @@ ArenaBox<SpreadElement> Parser::parse_spread_element() {
   advance(Kind::Dot3);
   Expression argument = parse_assignment_expression(true);
   return ArenaBox<SpreadElement>{
-      alloc(SpreadElement{.span = end_span(start), .argument = argument})};
+      build([&] { return SpreadElement{.span = end_span(start), .argument = argument}; })};
 }
 
 ArenaBox<ObjectExpression> Parser::parse_object_expression() {
@@ -86,8 +86,8 @@ ArenaBox<ObjectExpression> Parser::parse_object_expression() {
   const ArenaVec<ObjectLiteralEntry> properties = list.finish(allocator);
   context = saved;
   expect(Kind::RCurly);
-  return ArenaBox<ObjectExpression>{
-      alloc(ObjectExpression{.span = end_span(open.start), .properties = properties})};
+  return ArenaBox<ObjectExpression>{build(
+      [&] { return ObjectExpression{.span = end_span(open.start), .properties = properties}; })};
 }
 
 ObjectLiteralEntry Parser::parse_object_property_definition() {
@@ -112,13 +112,15 @@ ObjectLiteralEntry Parser::parse_object_property_definition() {
         cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async),
         generator, FunctionKind::ObjectMethod, FormalParameterKind::UniqueFormalParameters,
         Modifiers::none());
-    return ObjectLiteralEntry::from(alloc(ObjectProperty{.span = end_span(start),
-                                                         .key = key.key,
-                                                         .value = Expression::from(function.ptr),
-                                                         .kind = PropertyKind::Init,
-                                                         .method = true,
-                                                         .shorthand = false,
-                                                         .computed = key.computed}));
+    return ObjectLiteralEntry::from(build([&] {
+      return ObjectProperty{.span = end_span(start),
+                            .key = key.key,
+                            .value = Expression::from(function.ptr),
+                            .kind = PropertyKind::Init,
+                            .method = true,
+                            .shorthand = false,
+                            .computed = key.computed};
+    }));
   }
   verify_modifiers(modifiers, ModifierFlags{}, true);
   bool shorthand = may_shorthand && !at(Kind::Colon);
@@ -127,8 +129,9 @@ ObjectLiteralEntry Parser::parse_object_property_definition() {
       return ObjectLiteralEntry::from(unexpected<ArenaBox<ObjectProperty>>().ptr);
     }
     const IdentifierName* name = key.key.as_static_identifier();
-    value = Expression::from(
-        alloc(IdentifierReference{.span = name->span, .name = name->name, .reference_id = 0}));
+    value = Expression::from(build([&] {
+      return IdentifierReference{.span = name->span, .name = name->name, .reference_id = 0};
+    }));
     if (at(Kind::Eq)) {
       // Legal only once the literal turns out to be a pattern; until then
       // the initialiser waits in the cover table, keyed by the property.
@@ -147,13 +150,15 @@ ObjectLiteralEntry Parser::parse_object_property_definition() {
     advance(Kind::Colon);
     value = parse_assignment_expression(true);
   }
-  return ObjectLiteralEntry::from(alloc(ObjectProperty{.span = end_span(start),
-                                                       .key = key.key,
-                                                       .value = value,
-                                                       .kind = PropertyKind::Init,
-                                                       .method = false,
-                                                       .shorthand = shorthand,
-                                                       .computed = key.computed}));
+  return ObjectLiteralEntry::from(build([&] {
+    return ObjectProperty{.span = end_span(start),
+                          .key = key.key,
+                          .value = value,
+                          .kind = PropertyKind::Init,
+                          .method = false,
+                          .shorthand = shorthand,
+                          .computed = key.computed};
+  }));
 }
 
 ObjectLiteralEntry Parser::parse_object_getter_setter(std::uint32_t start, PropertyKind kind,
@@ -169,13 +174,15 @@ ObjectLiteralEntry Parser::parse_object_getter_setter(std::uint32_t start, Prope
     check_getter(*function->params);
   }
   verify_modifiers(modifiers, ModifierFlags{}, true);
-  return ObjectLiteralEntry::from(alloc(ObjectProperty{.span = end_span(start),
-                                                       .key = key.key,
-                                                       .value = Expression::from(function.ptr),
-                                                       .kind = kind,
-                                                       .method = false,
-                                                       .shorthand = false,
-                                                       .computed = key.computed}));
+  return ObjectLiteralEntry::from(build([&] {
+    return ObjectProperty{.span = end_span(start),
+                          .key = key.key,
+                          .value = Expression::from(function.ptr),
+                          .kind = kind,
+                          .method = false,
+                          .shorthand = false,
+                          .computed = key.computed};
+  }));
 }
 
 }  // namespace zyf

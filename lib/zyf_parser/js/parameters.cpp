@@ -59,8 +59,10 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
     const Span this_span = cur_span();
     advance(Kind::This);
     ArenaBox<TSTypeAnnotation> annotation = optional_type_annotation(*this);
-    this_param = ArenaBox<TSThisParameter>{alloc(TSThisParameter{
-        .span = end_span(this_span.start), .this_span = this_span, .typeAnnotation = annotation})};
+    this_param = ArenaBox<TSThisParameter>{build([&] {
+      return TSThisParameter{
+          .span = end_span(this_span.start), .this_span = this_span, .typeAnnotation = annotation};
+    })};
     // What follows is parsed as the first parameter, without a `,` before it.
     eat(Kind::Comma);
   }
@@ -111,17 +113,20 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
         set_context(ParserContext::In, true);
         Expression initializer = parse_assignment_expression(true);
         context = saved;
-        AssignmentPattern* pattern = alloc(AssignmentPattern{
-            .span = end_span(argument_start), .left = argument, .right = initializer});
+        AssignmentPattern* pattern = build([&] {
+          return AssignmentPattern{
+              .span = end_span(argument_start), .left = argument, .right = initializer};
+        });
         push_error(diagnostics::rest_element_initializer(pattern->span));
         argument = BindingPattern::from(pattern);
       }
       const Span span = end_span(start);
       ArenaBox<TSTypeAnnotation> annotation = optional_type_annotation(*this);
-      rest = ArenaBox<FormalParameterRest>{alloc(FormalParameterRest{
-          .span = span,
-          .rest = BindingRestElement{.span = span, .argument = argument},
-          .typeAnnotation = annotation})};
+      rest = ArenaBox<FormalParameterRest>{build([&] {
+        return FormalParameterRest{.span = span,
+                                   .rest = BindingRestElement{.span = span, .argument = argument},
+                                   .typeAnnotation = annotation};
+      })};
       rest_extent = end_span(start);
       continue;
     }
@@ -155,23 +160,25 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
         push_error(diagnostics::decorators_not_valid_here(decorator.span));
       }
     }
-    items.push(FormalParameter{.span = end_span(start),
-                               .decorators = decorators,
-                               .pattern = pattern,
-                               .typeAnnotation = annotation,
-                               .initializer = initializer,
-                               .optional = optional,
-                               .accessibility = accessibility_of(modifiers),
-                               .readonly = modifiers.contains(ModifierKind::Readonly),
-                               .override = modifiers.contains(ModifierKind::Override)});
+    items.build([&] {
+      return FormalParameter{.span = end_span(start),
+                             .decorators = decorators,
+                             .pattern = pattern,
+                             .typeAnnotation = annotation,
+                             .initializer = initializer,
+                             .optional = optional,
+                             .accessibility = accessibility_of(modifiers),
+                             .readonly = modifiers.contains(ModifierKind::Readonly),
+                             .override = modifiers.contains(ModifierKind::Override)};
+    });
   }
   const ArenaVec<FormalParameter> list = items.finish(allocator);
   expect(Kind::RParen);
   return FormalParametersResult{
-      this_param, ArenaBox<FormalParameters>{alloc(FormalParameters{.span = end_span(open.start),
-                                                                    .items = list,
-                                                                    .rest = rest,
-                                                                    .kind = parameter_kind})}};
+      this_param, ArenaBox<FormalParameters>{build([&] {
+        return FormalParameters{
+            .span = end_span(open.start), .items = list, .rest = rest, .kind = parameter_kind};
+      })}};
 }
 
 }  // namespace zyf

@@ -39,8 +39,8 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
         p.advance(Kind::Meta);
         const Span span = p.end_span(start);
         p.module_record_builder.visit_import_meta(span);
-        return Expression::from(
-            p.alloc(MetaProperty{.span = span, .meta = import_name, .property = meta}));
+        return Expression::from(p.build(
+            [&] { return MetaProperty{.span = span, .meta = import_name, .property = meta}; }));
       }
       case Kind::Source:
         p.advance(Kind::Source);
@@ -71,9 +71,11 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   }
   const IdentifierName target{.span = p.cur_span(), .name = p.str(p.current_string_value())};
   p.advance(Kind::Target);
-  return Expression::from(p.alloc(MetaProperty{.span = p.end_span(start),
-                                               .meta = IdentifierName{.span = new_span, .name = new_name},
-                                               .property = target}));
+  return Expression::from(p.build([&] {
+    return MetaProperty{.span = p.end_span(start),
+                        .meta = IdentifierName{.span = new_span, .name = new_name},
+                        .property = target};
+  }));
 }
 
 [[gnu::cold]] [[gnu::noinline]] void report_missing_separator(Parser& p, Kind closing, Span open) {
@@ -90,7 +92,8 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
 [[gnu::noinline]] Expression finish_array(Parser& p, std::uint32_t start,
                                           const ArenaVec<ArrayElement>& elements) {
   p.expect(Kind::RBrack);
-  return Expression::from(p.alloc(ArrayExpression{.span = p.end_span(start), .elements = elements}));
+  return Expression::from(
+      p.build([&] { return ArrayExpression{.span = p.end_span(start), .elements = elements}; }));
 }
 
 [[gnu::noinline]] Expression parse_array_expression(Parser& p) {
@@ -138,7 +141,8 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   Expression result = first;
   if (!sequence.is_absent()) {
     const Span span{sequence[0].span().start, sequence.back().span().end};
-    result = Expression::from(p.alloc(SequenceExpression{.span = span, .expressions = sequence}));
+    result = Expression::from(
+        p.build([&] { return SequenceExpression{.span = span, .expressions = sequence}; }));
   } else if (first.is_arrow_function_expression()) {
     first.as_arrow_function_expression()->parenthesized = true;
   } else if (first.is_function()) {
@@ -151,8 +155,8 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
     }
     return result;
   }
-  return Expression::from(
-      p.alloc(ParenthesizedExpression{.span = p.end_span(start), .expression = result}));
+  return Expression::from(p.build(
+      [&] { return ParenthesizedExpression{.span = p.end_span(start), .expression = result}; }));
 }
 
 [[gnu::noinline]] Expression parse_parenthesized_expression(Parser& p) {
@@ -241,7 +245,7 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
 [[gnu::noinline]] Expression parse_this(Parser& p) {
   const Span span = p.cur_span();
   p.advance(Kind::This);
-  return Expression::from(p.alloc(ThisExpression{.span = span}));
+  return Expression::from(p.build([&] { return ThisExpression{.span = span}; }));
 }
 
 [[gnu::noinline]] Expression parse_super(Parser& p) {
@@ -250,7 +254,7 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   if (!p.at(Kind::Dot) && !p.at(Kind::LBrack) && !p.at(Kind::LParen)) {
     p.push_error(diagnostics::invalid_super(span));
   }
-  return Expression::from(p.alloc(Super{.span = span}));
+  return Expression::from(p.build([&] { return Super{.span = span}; }));
 }
 
 // `async function` or the identifier `async`.

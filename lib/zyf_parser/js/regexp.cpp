@@ -101,11 +101,13 @@ Expression Parser::parse_regexp_literal() {
   // in the source says nothing about it.
   if (lexer.errors.size() > lexer_errors_before) {
     set_unexpected();
-    return Expression::from(alloc(RegExpLiteral{.span = Span{0, 0},
-                                                .pattern = ArenaStr::empty_string(),
-                                                .parsed_pattern = ArenaBox<Pattern>::none(),
-                                                .flags = RegExpFlags{0},
-                                                .raw = ArenaStr::none()}));
+    return Expression::from(build([&] {
+      return RegExpLiteral{.span = Span{0, 0},
+                           .pattern = ArenaStr::empty_string(),
+                           .parsed_pattern = ArenaBox<Pattern>::none(),
+                           .flags = RegExpFlags{0},
+                           .raw = ArenaStr::none()};
+    }));
   }
   const Span span = cur_span();
   bump_any();
@@ -113,12 +115,13 @@ Expression Parser::parse_regexp_literal() {
   if (regexp_flags.contains(RegExpFlags::U) && regexp_flags.contains(RegExpFlags::V)) {
     push_error(diagnostics::regexp_flags_u_and_v(span));
   }
-  return Expression::from(alloc(RegExpLiteral{
-      .span = span,
-      .pattern = str(text.substr(start + 1, body.end - start - 1)),
-      .parsed_pattern = ArenaBox<Pattern>::none(),
-      .flags = regexp_flags,
-      .raw = str(text.substr(start, end - start))}));
+  return Expression::from(build([&] {
+    return RegExpLiteral{.span = span,
+                         .pattern = str(text.substr(start + 1, body.end - start - 1)),
+                         .parsed_pattern = ArenaBox<Pattern>::none(),
+                         .flags = regexp_flags,
+                         .raw = str(text.substr(start, end - start))};
+  }));
 }
 
 }  // namespace zyf

@@ -187,7 +187,7 @@ namespace {
 
 [[gnu::noinline]] Statement parse_empty_statement(Parser& p, std::uint32_t start) {
   p.advance(Kind::Semicolon);
-  return Statement::from(p.alloc(EmptyStatement{.span = p.end_span(start)}));
+  return Statement::from(p.build([&] { return EmptyStatement{.span = p.end_span(start)}; }));
 }
 
 // `async function` declares; anything else after `async` is an expression

@@ -69,7 +69,8 @@ namespace {
   p.set_context(ParserContext::Await, true);
   Expression argument = p.parse_unary_expression(p.cur_start());
   p.context = saved;
-  return Expression::from(p.alloc(AwaitExpression{.span = p.end_span(await_start), .argument = argument}));
+  return Expression::from(p.build(
+      [&] { return AwaitExpression{.span = p.end_span(await_start), .argument = argument}; }));
 }
 
 // `<T>x` in TypeScript without JSX.
@@ -81,8 +82,10 @@ namespace {
   TSType type = p.parse_ts_type();
   p.expect(Kind::RAngle);
   Expression expression = p.parse_unary_expression(p.cur_start());
-  return Expression::from(p.alloc(
-      TSTypeAssertion{.span = p.end_span(start), .typeAnnotation = type, .expression = expression}));
+  return Expression::from(p.build([&] {
+    return TSTypeAssertion{
+        .span = p.end_span(start), .typeAnnotation = type, .expression = expression};
+  }));
 }
 
 [[gnu::noinline]] Expression parse_angle_operand(Parser& p) {
@@ -100,11 +103,13 @@ namespace {
                            ? p.parse_unary_expression(p.cur_start())
                            : p.parse_update_expression(p.cur_start());
   SimpleAssignmentTarget target = p.expression_to_simple_assignment_target(operand);
-  return Expression::from(p.alloc(UpdateExpression{
-      .span = p.end_span(start),
-      .argument = target,
-      .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
-      .prefix = true}));
+  return Expression::from(p.build([&] {
+    return UpdateExpression{
+        .span = p.end_span(start),
+        .argument = target,
+        .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
+        .prefix = true};
+  }));
 }
 
 }  // namespace
@@ -113,18 +118,22 @@ Expression parse_postfix_update(Parser& p, std::uint32_t start, Expression opera
   const Kind kind = p.token.kind;
   p.advance(kind);
   SimpleAssignmentTarget target = p.expression_to_simple_assignment_target(operand);
-  return Expression::from(p.alloc(UpdateExpression{
-      .span = p.end_span(start),
-      .argument = target,
-      .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
-      .prefix = false}));
+  return Expression::from(p.build([&] {
+    return UpdateExpression{
+        .span = p.end_span(start),
+        .argument = target,
+        .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
+        .prefix = false};
+  }));
 }
 
 namespace {
 
 [[gnu::noinline]] Expression make_unary(Parser& p, std::uint32_t start, Kind kind, Expression argument) {
-  return Expression::from(p.alloc(UnaryExpression{
-      .span = p.end_span(start), .argument = argument, .operator_ = unary_operator(kind)}));
+  return Expression::from(p.build([&] {
+    return UnaryExpression{
+        .span = p.end_span(start), .argument = argument, .operator_ = unary_operator(kind)};
+  }));
 }
 
 }  // namespace
@@ -209,8 +218,9 @@ Expression Parser::parse_yield_expression() {
     argument = parse_assignment_expression(true);
     context = saved;
   }
-  return Expression::from(alloc(
-      YieldExpression{.span = end_span(start), .argument = argument, .delegate = delegate}));
+  return Expression::from(build([&] {
+    return YieldExpression{.span = end_span(start), .argument = argument, .delegate = delegate};
+  }));
 }
 
 }  // namespace zyf

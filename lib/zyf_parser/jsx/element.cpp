@@ -16,22 +16,27 @@ using jsx::next_child;
 namespace {
 
 [[gnu::noinline, gnu::cold]] ArenaBox<JSXElement> placeholder_element(Parser& p) {
-  JSXOpeningElement* opening = p.alloc(JSXOpeningElement{
-      .span = Span{0, 0},
-      .name = p.placeholder<JSXElementName>(),
-      .typeArguments = ArenaBox<TSTypeParameterInstantiation>::none(),
-      .attributes = p.new_vec<JSXAttributeItem>()});
-  return ArenaBox<JSXElement>{p.alloc(JSXElement{.span = Span{0, 0},
-                                                 .openingElement = ArenaBox<JSXOpeningElement>{opening},
-                                                 .children = p.new_vec<JSXChild>(),
-                                                 .closingElement = ArenaBox<JSXClosingElement>::none()})};
+  JSXOpeningElement* opening = p.build([&] {
+    return JSXOpeningElement{.span = Span{0, 0},
+                             .name = p.placeholder<JSXElementName>(),
+                             .typeArguments = ArenaBox<TSTypeParameterInstantiation>::none(),
+                             .attributes = p.new_vec<JSXAttributeItem>()};
+  });
+  return ArenaBox<JSXElement>{p.build([&] {
+    return JSXElement{.span = Span{0, 0},
+                      .openingElement = ArenaBox<JSXOpeningElement>{opening},
+                      .children = p.new_vec<JSXChild>(),
+                      .closingElement = ArenaBox<JSXClosingElement>::none()};
+  })};
 }
 
 [[gnu::noinline, gnu::cold]] ArenaBox<JSXFragment> placeholder_fragment(Parser& p) {
-  return ArenaBox<JSXFragment>{p.alloc(JSXFragment{.span = Span{0, 0},
-                                                   .openingFragment = JSXOpeningFragment{Span{0, 0}},
-                                                   .children = p.new_vec<JSXChild>(),
-                                                   .closingFragment = JSXClosingFragment{Span{0, 0}}})};
+  return ArenaBox<JSXFragment>{p.build([&] {
+    return JSXFragment{.span = Span{0, 0},
+                       .openingFragment = JSXOpeningFragment{Span{0, 0}},
+                       .children = p.new_vec<JSXChild>(),
+                       .closingFragment = JSXClosingFragment{Span{0, 0}}};
+  })};
 }
 
 ArenaVec<JSXChild> parse_children(Parser& p) {
@@ -54,11 +59,13 @@ void end_tag(Parser& p, bool in_child) {
 }
 
 [[gnu::noinline]] JSXAttributeValue string_attribute_value(Parser& p) {
-  StringLiteral* literal = p.alloc(StringLiteral{
-      .span = p.cur_span(),
-      .value = ArenaStr::from_source(p.current_string_value()),
-      .raw = ArenaStr::from_source(p.cur_src()),
-      .lone_surrogates = static_cast<std::uint8_t>(p.token.lone_surrogates ? 1 : 0)});
+  StringLiteral* literal = p.build([&] {
+    return StringLiteral{
+        .span = p.cur_span(),
+        .value = ArenaStr::from_source(p.current_string_value()),
+        .raw = ArenaStr::from_source(p.cur_src()),
+        .lone_surrogates = static_cast<std::uint8_t>(p.token.lone_surrogates ? 1 : 0)};
+  });
   p.bump_any();
   return JSXAttributeValue::from(literal);
 }
@@ -70,14 +77,17 @@ void end_tag(Parser& p, bool in_child) {
 
 [[gnu::noinline]] JSXAttributeItem parse_spread_attribute(Parser& p) {
   DepthGuard guard(p);
-  if (guard.exceeded()) return JSXAttributeItem::from(p.alloc(JSXSpreadAttribute{.span = Span{0, 0}, .argument = p.placeholder<Expression>()}));
+  if (guard.exceeded())
+    return JSXAttributeItem::from(p.build([&] {
+      return JSXSpreadAttribute{.span = Span{0, 0}, .argument = p.placeholder<Expression>()};
+    }));
   std::uint32_t start = p.cur_start();
   p.advance(Kind::LCurly);
   p.expect(Kind::Dot3);
   Expression argument = jsx::parse_braced_expression(p);
   p.expect(Kind::RCurly);
   return JSXAttributeItem::from(
-      p.alloc(JSXSpreadAttribute{.span = p.end_span(start), .argument = argument}));
+      p.build([&] { return JSXSpreadAttribute{.span = p.end_span(start), .argument = argument}; }));
 }
 
 // The name of an attribute and its `=`, when it has one; the lexer then
@@ -89,8 +99,9 @@ void end_tag(Parser& p, bool in_child) {
   if (p.at(Kind::Colon)) {
     p.advance(Kind::Colon);
     JSXIdentifier second = p.parse_jsx_identifier();
-    name = JSXAttributeName::from(p.alloc(
-        JSXNamespacedName{.span = p.end_span(start), .namespace_ = first, .name = second}));
+    name = JSXAttributeName::from(p.build([&] {
+      return JSXNamespacedName{.span = p.end_span(start), .namespace_ = first, .name = second};
+    }));
   } else {
     name = JSXAttributeName::from(p.alloc(first));
   }
@@ -129,8 +140,8 @@ JSXAttributeValue parse_attribute_value(Parser& p) {
 
 [[gnu::noinline]] JSXAttributeItem make_attribute(Parser& p, std::uint32_t start,
                                                   JSXAttributeName name, JSXAttributeValue value) {
-  return JSXAttributeItem::from(
-      p.alloc(JSXAttribute{.span = p.end_span(start), .name = name, .value = value}));
+  return JSXAttributeItem::from(p.build(
+      [&] { return JSXAttribute{.span = p.end_span(start), .name = name, .value = value}; }));
 }
 
 [[gnu::noinline]] JSXAttributeItem parse_attribute(Parser& p) {
@@ -146,10 +157,12 @@ JSXAttributeValue parse_attribute_value(Parser& p) {
                                                           JSXElementName name,
                                                           ArenaBox<TSTypeParameterInstantiation> type_arguments,
                                                           ArenaVec<JSXAttributeItem> attributes) {
-  return p.alloc(JSXOpeningElement{.span = p.end_span(start),
-                                   .name = name,
-                                   .typeArguments = type_arguments,
-                                   .attributes = attributes});
+  return p.build([&] {
+    return JSXOpeningElement{.span = p.end_span(start),
+                             .name = name,
+                             .typeArguments = type_arguments,
+                             .attributes = attributes};
+  });
 }
 
 // The opening tag after `<`: name, type arguments, attributes and the `>`
@@ -190,17 +203,19 @@ struct OpeningTag {
     p.push_error(diagnostics::expect_jsx_closing_tag(opening_span, name.span(),
                                                      opening_span.source_text(p.source_text)));
   }
-  return p.alloc(JSXClosingElement{.span = p.end_span(start), .name = name});
+  return p.build([&] { return JSXClosingElement{.span = p.end_span(start), .name = name}; });
 }
 
 [[gnu::noinline]] ArenaBox<JSXElement> finish_element(Parser& p, std::uint32_t start,
                                                       JSXOpeningElement* opening,
                                                       ArenaVec<JSXChild> children,
                                                       JSXClosingElement* closing) {
-  return ArenaBox<JSXElement>{p.alloc(JSXElement{.span = p.end_span(start),
-                                                 .openingElement = ArenaBox<JSXOpeningElement>{opening},
-                                                 .children = children,
-                                                 .closingElement = ArenaBox<JSXClosingElement>{closing}})};
+  return ArenaBox<JSXElement>{p.build([&] {
+    return JSXElement{.span = p.end_span(start),
+                      .openingElement = ArenaBox<JSXOpeningElement>{opening},
+                      .children = children,
+                      .closingElement = ArenaBox<JSXClosingElement>{closing}};
+  })};
 }
 
 [[gnu::noinline]] ArenaBox<JSXElement> finish_self_closing(Parser& p, std::uint32_t start,
@@ -215,10 +230,12 @@ struct OpeningTag {
   p.expect(Kind::LAngle);
   p.expect(Kind::Slash);
   end_tag(p, in_child);
-  return ArenaBox<JSXFragment>{p.alloc(JSXFragment{.span = p.end_span(start),
-                                                   .openingFragment = JSXOpeningFragment{opening},
-                                                   .children = children,
-                                                   .closingFragment = JSXClosingFragment{p.end_span(closing_start)}})};
+  return ArenaBox<JSXFragment>{p.build([&] {
+    return JSXFragment{.span = p.end_span(start),
+                       .openingFragment = JSXOpeningFragment{opening},
+                       .children = children,
+                       .closingFragment = JSXClosingFragment{p.end_span(closing_start)}};
+  })};
 }
 
 [[gnu::noinline]] std::optional<JSXChild> parse_spread_child(Parser& p, std::uint32_t start) {
@@ -227,7 +244,8 @@ struct OpeningTag {
   p.advance(Kind::Dot3);
   Expression expression = jsx::parse_braced_expression(p);
   next_child(p, Kind::RCurly);
-  return JSXChild::from(p.alloc(JSXSpreadChild{.span = p.end_span(start), .expression = expression}));
+  return JSXChild::from(
+      p.build([&] { return JSXSpreadChild{.span = p.end_span(start), .expression = expression}; }));
 }
 
 // `{` as a child: an expression container or a spread child.
@@ -244,9 +262,11 @@ struct OpeningTag {
     p.set_unexpected();
     return std::nullopt;
   }
-  JSXText* text = p.alloc(JSXText{.span = p.cur_span(),
-                                  .value = ArenaStr::from_source(p.current_string_value()),
-                                  .raw = ArenaStr::from_source(p.cur_src())});
+  JSXText* text = p.build([&] {
+    return JSXText{.span = p.cur_span(),
+                   .value = ArenaStr::from_source(p.current_string_value()),
+                   .raw = ArenaStr::from_source(p.cur_src())};
+  });
   p.bump_any();
   return JSXChild::from(text);
 }
@@ -310,8 +330,9 @@ ArenaBox<JSXExpressionContainer> Parser::parse_jsx_expression_container(std::uin
   DepthGuard guard(*this);
   JSXExpression expression = JSXExpression::from_jsx_empty_expression(Span{0, 0});
   if (guard.exceeded()) {
-    return ArenaBox<JSXExpressionContainer>{
-        alloc(JSXExpressionContainer{.span = Span{0, 0}, .expression = expression})};
+    return ArenaBox<JSXExpressionContainer>{build([&] {
+      return JSXExpressionContainer{.span = Span{0, 0}, .expression = expression};
+    })};
   }
   if (at(Kind::RCurly)) {
     expression = JSXExpression::from_jsx_empty_expression(Span{start + 1, cur_start()});
@@ -329,8 +350,8 @@ ArenaBox<JSXExpressionContainer> Parser::parse_jsx_expression_container(std::uin
       expect(Kind::RCurly);
     }
   }
-  return ArenaBox<JSXExpressionContainer>{
-      alloc(JSXExpressionContainer{.span = end_span(start), .expression = expression})};
+  return ArenaBox<JSXExpressionContainer>{build(
+      [&] { return JSXExpressionContainer{.span = end_span(start), .expression = expression}; })};
 }
 
 }  // namespace zyf

@@ -105,9 +105,12 @@ JSXElementName Parser::parse_jsx_element_name() {
   if (at(Kind::Dot)) {
     JSXMemberExpressionObject object =
         first.name.view() == "this"
-            ? JSXMemberExpressionObject::from(alloc(ThisExpression{.span = first.span}))
-            : JSXMemberExpressionObject::from(
-                  alloc(IdentifierReference{.span = first.span, .name = first.name, .reference_id = 0}));
+            ? JSXMemberExpressionObject::from(
+                  build([&] { return ThisExpression{.span = first.span}; }))
+            : JSXMemberExpressionObject::from(build([&] {
+                return IdentifierReference{
+                    .span = first.span, .name = first.name, .reference_id = 0};
+              }));
     JSXMemberExpression* member = nullptr;
     while (at(Kind::Dot)) {
       advance(Kind::Dot);
@@ -118,8 +121,10 @@ JSXElementName Parser::parse_jsx_element_name() {
             fatal_error<ArenaBox<JSXMemberExpression>>(diagnostics::jsx_identifier_hyphen(property.span)).ptr);
       }
       if (member != nullptr) object = JSXMemberExpressionObject::from(member);
-      member = alloc(JSXMemberExpression{
-          .span = Span{start, property.span.end}, .object = object, .property = property});
+      member = build([&] {
+        return JSXMemberExpression{
+            .span = Span{start, property.span.end}, .object = object, .property = property};
+      });
     }
     if (member == nullptr) return placeholder<JSXElementName>();
     return JSXElementName::from(member);
@@ -128,8 +133,10 @@ JSXElementName Parser::parse_jsx_element_name() {
   if (at(Kind::Colon)) {
     advance(Kind::Colon);
     JSXIdentifier name = parse_jsx_identifier();
-    return JSXElementName::from(alloc(
-        JSXNamespacedName{.span = Span{start, name.span.end}, .namespace_ = first, .name = name}));
+    return JSXElementName::from(build([&] {
+      return JSXNamespacedName{
+          .span = Span{start, name.span.end}, .namespace_ = first, .name = name};
+    }));
   }
 
   if (has_fatal_error()) return placeholder<JSXElementName>();
@@ -137,10 +144,12 @@ JSXElementName Parser::parse_jsx_element_name() {
   std::string_view text = first.name.view();
   const bool lower = !text.empty() && text[0] >= 'a' && text[0] <= 'z';
   if (!lower && !contains_hyphen(text)) {
-    return JSXElementName::from(
-        alloc(IdentifierReference{.span = first.span, .name = first.name, .reference_id = 0}));
+    return JSXElementName::from(build([&] {
+      return IdentifierReference{.span = first.span, .name = first.name, .reference_id = 0};
+    }));
   }
-  if (text == "this") return JSXElementName::from(alloc(ThisExpression{.span = first.span}));
+  if (text == "this")
+    return JSXElementName::from(build([&] { return ThisExpression{.span = first.span}; }));
   return JSXElementName::from(alloc(first));
 }
 

@@ -212,14 +212,6 @@ Kind byte_handler_whitespace(Lexer& lx) {
 
 Kind byte_handler_line_break(Lexer& lx) { return lx.skip_line_break(); }
 
-[[gnu::hot]] Kind Lexer::skip_line_break() {
-  token_.set(TokenInProgress::ON_NEW_LINE);
-  trivia.on_line_break();
-  // A CR LF pair and the blank lines and indentation after it are one step.
-  source_.position = scan::skip_line_break_run(source_.position + 1, source_.end);
-  return Kind::Skip;
-}
-
 Kind byte_handler_vertical_whitespace(Lexer& lx) { return lx.skip_irregular_whitespace(1); }
 
 Kind Lexer::skip_irregular_whitespace(std::uint32_t length) {

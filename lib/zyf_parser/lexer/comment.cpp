@@ -108,6 +108,16 @@ void TriviaBuilder::add_comment(std::uint32_t start, std::uint32_t end, CommentK
     saw_newline = true;
   }
   comments.push_back(record);
+  has_unattached = first_unattached < comments.size();
+}
+
+void TriviaBuilder::on_line_break_after_comment() {
+  comments.back().newlines |= CommentNewlines::TRAILING;
+  // The comments on the previous token's line stay trailing.
+  if (!saw_newline) {
+    first_unattached = static_cast<std::uint32_t>(comments.size());
+    has_unattached = false;
+  }
 }
 
 void TriviaBuilder::attach_pending_slow(std::uint32_t token_start) {
@@ -116,6 +126,7 @@ void TriviaBuilder::attach_pending_slow(std::uint32_t token_start) {
     comments[i].attached_to = token_start;
   }
   first_unattached = static_cast<std::uint32_t>(comments.size());
+  has_unattached = false;
 }
 
 Kind Lexer::skip_single_line_comment() {

@@ -9,22 +9,21 @@ namespace zyf {
 
 namespace {
 
-// The bytes whose handler is an ASCII identifier or keyword handler: the
-// keyword test of identifier_or_keyword gives Ident for the other letters.
-constexpr std::array<bool, 256> IDENTIFIER_FAST_PATH = [] {
-  std::array<bool, 256> t{};
-  for (int c = 'a'; c <= 'z'; ++c) t[c] = true;
-  for (int c = 'A'; c <= 'Z'; ++c) t[c] = true;
-  t['$'] = t['_'] = true;
-  return t;
-}();
-
-// The one-byte punctuators that begin no longer token: their kind,
-// else Undetermined. They are two in five tokens and need no handler
-// (the table of handlers keeps them for the last byte of the source).
-constexpr std::array<Kind, 256> SINGLE_BYTE_TOKENS = [] {
+// What the token loop does at a token's first byte, in one table: Ident
+// for the bytes that begin an ASCII identifier or keyword (the keyword test
+// of identifier_or_keyword gives Ident for the other letters), Skip for a
+// line break (LF or CR), the kind of a one-byte punctuator that begins no
+// longer token, and Undetermined for every byte left to its handler.
+// Identifiers and keywords are half of all tokens and those punctuators two
+// in five; neither takes a call through the handler table (which keeps them
+// for the last byte of the source).
+constexpr std::array<Kind, 256> TOKEN_START = [] {
   std::array<Kind, 256> t{};
   t.fill(Kind::Undetermined);
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = Kind::Ident;
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = Kind::Ident;
+  t['$'] = t['_'] = Kind::Ident;
+  t['\n'] = t['\r'] = Kind::Skip;
   t['('] = Kind::LParen;
   t[')'] = Kind::RParen;
   t[','] = Kind::Comma;
@@ -58,9 +57,69 @@ Lexer::Lexer(Allocator& allocator, std::string_view source_text, SourceType sour
   token_.set(TokenInProgress::ON_NEW_LINE);
 }
 
-Token Lexer::next_token() {
+TokenWords Lexer::next_token_words() {
   trivia.has_pure_comment = false;
   trivia.has_no_side_effects_comment = false;
+  // Most tokens are a name or a one-byte punctuator after at most one space,
+  // or the first of a line. They are read here without a call, so without
+  // the frame that calls need; every other case goes to the token loop from
+  // where this left the cursor (between tokens).
+  // The last 16 bytes of the source are left to the loop too, so that a
+  // keyword test may read 16 bytes from the start of any name.
+  if (trivia.has_unattached) [[unlikely]] return next_token_words_loop();
+  const char* p = source_.position;
+  if (source_.end - p <= 17) [[unlikely]] return next_token_words_loop();
+  if (*p == ' ') ++p;
+  Kind kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
+  if (kind == Kind::Skip) {
+    // skip_line_break with no comment waiting for a token.
+    token_.set(TokenInProgress::ON_NEW_LINE);
+    trivia.saw_newline = true;
+    p = scan::skip_line_break_run(p + 1, source_.end);
+    source_.position = p;
+    if (source_.end - p < 16) [[unlikely]] return next_token_words_loop();
+    kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
+  }
+  if (kind == Kind::Ident) [[likely]] {
+    const char* name_end = scan::find_identifier_end(p + 1, source_.end);
+    if (name_end != source_.end && static_cast<std::uint8_t>(*name_end) >= 0x80) [[unlikely]] {
+      return next_token_words_loop();
+    }
+    if (name_end != source_.end && *name_end == '\\') [[unlikely]] return next_token_words_loop();
+    const std::size_t length = static_cast<std::size_t>(name_end - p);
+    kind = match_keyword_fast(p, length, true);
+    token_.start = offset_of(p);
+    source_.position = name_end;
+    return assemble_token(kind);
+  }
+  std::uint32_t length = 1;
+  if (kind == Kind::Undetermined) {
+    // `.` and `=` begin a tenth of all tokens; their longer forms need at
+    // most two more bytes, which lie before the end here.
+    if (*p == '.' && p[1] != '.' && (p[1] < '0' || p[1] > '9')) {
+      kind = Kind::Dot;
+    } else if (*p == '=') {
+      if (p[1] == '>') {
+        kind = Kind::Arrow;
+        length = 2;
+      } else if (p[1] == '=') {
+        kind = p[2] == '=' ? Kind::Eq3 : Kind::Eq2;
+        length = p[2] == '=' ? 3 : 2;
+      } else {
+        kind = Kind::Eq;
+      }
+    } else {
+      return next_token_words_loop();
+    }
+  } else if (kind == Kind::Skip) {
+    return next_token_words_loop();
+  }
+  token_.start = offset_of(p);
+  source_.position = p + length;
+  return assemble_token(kind);
+}
+
+TokenWords Lexer::next_token_words_loop() {
   Kind kind;
   for (;;) {
     if (source_.end - source_.position <= 1) [[unlikely]] {
@@ -70,27 +129,26 @@ Token Lexer::next_token() {
     // Most tokens are separated by exactly one space.
     if (*source_.position == ' ') ++source_.position;
     token_.start = offset();
-    std::uint8_t b = static_cast<std::uint8_t>(*source_.position);
-    // Line breaks and indentation end most lines; handled here they cost
-    // no dispatch (the handler does the same for the last byte).
-    if (b == '\n' || b == '\r') {
-      skip_line_break();
-      continue;
-    }
-    // Identifiers and keywords, half of all tokens, are lexed here too.
-    if (IDENTIFIER_FAST_PATH[b]) [[likely]] {
+    const std::uint8_t b = static_cast<std::uint8_t>(*source_.position);
+    kind = TOKEN_START[b];
+    if (kind == Kind::Ident) [[likely]] {
       kind = identifier_or_keyword();
       break;
     }
-    kind = SINGLE_BYTE_TOKENS[b];
     if (kind != Kind::Undetermined) {
+      // Line breaks and indentation end most lines; handled here they cost
+      // no dispatch (the handler does the same for the last byte).
+      if (kind == Kind::Skip) {
+        skip_line_break();
+        continue;
+      }
       ++source_.position;
       break;
     }
     kind = BYTE_HANDLERS[b](*this);
     if (kind != Kind::Skip) break;
   }
-  return finish_token(kind);
+  return finish_token_words(kind);
 }
 
 Kind Lexer::next_token_at_end() {

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,13 @@ static_assert(offsetof(Token, kind) == 8 && offsetof(Token, is_on_new_line) == 9
               offsetof(Token, escaped) == 10 && offsetof(Token, lone_surrogates) == 11 &&
               offsetof(Token, has_separator) == 12);
 
+// A Token as two words: start and end, then kind and flags.
+struct TokenWords {
+  std::uint64_t low;
+  std::uint64_t high;
+};
+static_assert(sizeof(TokenWords) == sizeof(Token));
+
 // What a checkpoint keeps of the lexer's error list.
 struct ErrorSnapshot {
   enum class Tag : std::uint8_t { Empty, Count, Full };
@@ -84,7 +92,16 @@ class Lexer {
 
   // ---- Tokens ------------------------------------------------------------
   // The next token, skipping whitespace and comments.
-  Token next_token();
+  Token next_token() { return std::bit_cast<Token>(next_token_words()); }
+  // The same, stored into `out`: the parser's step to each token. The two
+  // words come back in registers and go straight into `out`; a Token
+  // returned from out of line takes a trip through the stack, and a Token
+  // built by a cast takes a stack slot in every frame that moves the parser.
+  void next_token_into(Token& out) {
+    const TokenWords words = next_token_words();
+    std::memcpy(static_cast<void*>(&out), &words, sizeof(Token));
+  }
+  TokenWords next_token_words();
   // The token next_token would return now; the cursor, the token being
   // built and the error list are left as they were.
   Token lookahead();
@@ -183,16 +200,21 @@ class Lexer {
   void report_unexpected_end_of_file();
   // Ends the token being built with `kind`: attaches the pending comments,
   // clears the per-token state.
-  Token finish_token(Kind kind) {
-    trivia.previous_kind = kind;
+  Token finish_token(Kind kind) { return std::bit_cast<Token>(finish_token_words(kind)); }
+  TokenWords finish_token_words(Kind kind) {
     trivia.attach_pending(token_.start);
+    return assemble_token(kind);
+  }
+  // finish_token_words where no comment waits for the token.
+  TokenWords assemble_token(Kind kind) {
+    trivia.previous_kind = kind;
     trivia.saw_newline = false;
     // The token is assembled in two registers, its start and end in one word,
     // its kind and flags in the other.
     const std::uint64_t low = std::uint64_t{token_.start} | (std::uint64_t{offset()} << 32);
     const std::uint64_t high = std::uint64_t{kind_number(kind)} | token_.flags;
     token_ = TokenInProgress{};
-    return std::bit_cast<Token>(std::array<std::uint64_t, 2>{low, high});
+    return TokenWords{low, high};
   }
 
   // Identifiers (identifier.cpp; the ASCII fast path is here, inline).
@@ -264,12 +286,20 @@ class Lexer {
   Kind skip_single_line_comment();
   Kind skip_block_comment();
 
-  // Whitespace (byte_handlers.cpp).
-  Kind skip_line_break();
+  // Whitespace (byte_handlers.cpp; the line break is inline for next_token).
+  Kind skip_line_break() {
+    token_.set(TokenInProgress::ON_NEW_LINE);
+    trivia.on_line_break();
+    // A CR LF pair and the blank lines and indentation after it are one step.
+    source_.position = scan::skip_line_break_run(source_.position + 1, source_.end);
+    return Kind::Skip;
+  }
   Kind skip_irregular_whitespace(std::uint32_t length);
   Kind skip_line_separator();
 
  private:
+  // The token loop: every token that next_token_words does not read itself.
+  [[gnu::noinline]] TokenWords next_token_words_loop();
   Kind next_token_at_end();
 
   LexerSource source_;

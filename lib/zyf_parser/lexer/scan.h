@@ -28,18 +28,19 @@ struct NotIdentifierPart {
     std::uint8_t lower = b | 0x20;
     return !((lower >= 'a' && lower <= 'z') || (b >= '0' && b <= '9') || b == '$' || b == '_');
   }
-  static __m128i simd(__m128i v) {
-    // Bytes from 0x80 up are negative as signed bytes and fail both ranges.
+  // The identifier parts. A range test is one signed compare once the range
+  // is moved to start at -128; bytes from 0x80 up fall outside both ranges.
+  static __m128i part(__m128i v) {
     __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
-                                   _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
-    __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
-                                  _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+    __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(128 - 'a'))),
+                                    _mm_set1_epi8(-128 + 26));
+    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(128 - '0'))),
+                                   _mm_set1_epi8(-128 + 10));
     __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('$')),
                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
-    __m128i part = _mm_or_si128(_mm_or_si128(letter, digit), other);
-    return _mm_xor_si128(part, _mm_set1_epi8(-1));
+    return _mm_or_si128(_mm_or_si128(letter, digit), other);
   }
+  static __m128i simd(__m128i v) { return _mm_xor_si128(part(v), _mm_set1_epi8(-1)); }
 };
 
 // Stops at every byte that is not TAB, LF, CR or space.
@@ -80,7 +81,14 @@ using JsxText = AnyOf<'<', '>', '{', '}'>;
 using Star = AnyOf<'*'>;
 
 inline const char* find_identifier_end(const char* p, const char* end) {
-  return find_fast<NotIdentifierPart>(p, end);
+  // find_fast's loop, with the mask of parts inverted in a register.
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned parts = static_cast<unsigned>(_mm_movemask_epi8(NotIdentifierPart::part(v)));
+    if (parts != 0xFFFF) return p + __builtin_ctz(~parts);
+    p += 16;
+  }
+  return find_plain<NotIdentifierPart>(p, end);
 }
 inline const char* skip_line_break_run(const char* p, const char* end) {
   return find_fast<NotLineBreakRun>(p, end);

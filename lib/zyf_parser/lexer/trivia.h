@@ -22,6 +22,8 @@ struct TriviaBuilder {
   std::vector<Span> irregular_whitespaces;
   // Comments from this index on have no final position yet.
   std::uint32_t first_unattached = 0;
+  // first_unattached < comments.size(), kept as a flag: every token tests it.
+  bool has_unattached = false;
   // A line break (LF or CR) was met since the last token.
   bool saw_newline = true;
   // A pure / no-side-effects annotation was met since the current token began.
@@ -36,20 +38,17 @@ struct TriviaBuilder {
 
   // At a LF or CR between tokens.
   void on_line_break() {
-    if (first_unattached < comments.size()) {
-      comments.back().newlines |= CommentNewlines::TRAILING;
-      // The comments on the previous token's line stay trailing.
-      if (!saw_newline) first_unattached = static_cast<std::uint32_t>(comments.size());
-    }
+    if (has_unattached) [[unlikely]] on_line_break_after_comment();
     saw_newline = true;
   }
 
   // At every finished token: the pending comments lead it.
   void attach_pending(std::uint32_t token_start) {
-    if (first_unattached < comments.size()) [[unlikely]] attach_pending_slow(token_start);
+    if (has_unattached) [[unlikely]] attach_pending_slow(token_start);
   }
 
  private:
+  [[gnu::noinline]] void on_line_break_after_comment();
   [[gnu::noinline]] void attach_pending_slow(std::uint32_t token_start);
 };
 

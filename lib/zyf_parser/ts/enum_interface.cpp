@@ -32,12 +32,14 @@ ArenaBox<TSEnumDeclaration> Parser::parse_ts_enum_declaration(std::uint32_t star
   expect(Kind::RCurly);
   TSEnumBody body{.span = end_span(open.start), .members = members};
   verify_modifiers(modifiers, ModifierFlags::DECLARE | ModifierFlags::CONST, true);
-  return ArenaBox<TSEnumDeclaration>{alloc(TSEnumDeclaration{.span = end_span(start),
-                                                             .id = id,
-                                                             .body = body,
-                                                             .scope_id = 0,
-                                                             .const_ = modifiers.contains(ModifierKind::Const),
-                                                             .declare = modifiers.contains(ModifierKind::Declare)})};
+  return ArenaBox<TSEnumDeclaration>{build([&] {
+    return TSEnumDeclaration{.span = end_span(start),
+                             .id = id,
+                             .body = body,
+                             .scope_id = 0,
+                             .const_ = modifiers.contains(ModifierKind::Const),
+                             .declare = modifiers.contains(ModifierKind::Declare)};
+  })};
 }
 
 TSEnumMember Parser::parse_ts_enum_member() {
@@ -64,11 +66,13 @@ TSEnumMember Parser::parse_ts_enum_member() {
       set_fatal_error(diagnostics::computed_enum_member_name(expression.span()));
     }
   } else if (kind == Kind::Str) {
-    StringLiteral* literal = alloc(StringLiteral{.span = cur_span(),
-                                                 .value = str(current_string_value()),
-                                                 .raw = str(cur_src()),
-                                                 .lone_surrogates = token.lone_surrogates ? std::uint8_t{1}
-                                                                                          : std::uint8_t{0}});
+    StringLiteral* literal = build([&] {
+      return StringLiteral{
+          .span = cur_span(),
+          .value = str(current_string_value()),
+          .raw = str(cur_src()),
+          .lone_surrogates = token.lone_surrogates ? std::uint8_t{1} : std::uint8_t{0}};
+    });
     advance(Kind::Str);
     name = TSEnumMemberName::from_string(literal);
   } else if (kind_is_template_start(kind)) {
@@ -76,8 +80,8 @@ TSEnumMember Parser::parse_ts_enum_member() {
   } else if (kind_is_number(kind)) {
     set_fatal_error(diagnostics::numeric_enum_member_name(cur_span()));
   } else if (kind_is_identifier_name(kind)) {
-    name = TSEnumMemberName::from(
-        alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())}));
+    name = TSEnumMemberName::from(build(
+        [&] { return IdentifierName{.span = cur_span(), .name = str(current_string_value())}; }));
     advance(kind);
   } else {
     set_unexpected();
@@ -97,7 +101,8 @@ ArenaBox<TSInterfaceDeclaration> Parser::parse_ts_interface_declaration(std::uin
   ClassHeritage heritage = parse_class_heritage();
   const std::uint32_t body_start = cur_start();
   ArenaVec<TSSignature> members = parse_ts_object_type_body();
-  TSInterfaceBody* body = alloc(TSInterfaceBody{.span = end_span(body_start), .body = members});
+  TSInterfaceBody* body =
+      build([&] { return TSInterfaceBody{.span = end_span(body_start), .body = members}; });
   ArenaVec<TSInterfaceHeritage> extends = ArenaVec<TSInterfaceHeritage>::with_capacity(
       allocator, heritage.extends.size());
   for (const ClassHeritageEntry& entry : heritage.extends) {
@@ -114,14 +119,15 @@ ArenaBox<TSInterfaceDeclaration> Parser::parse_ts_interface_declaration(std::uin
       push_error(diagnostics::invalid_interface_extends(entry.span));
     }
   }
-  return ArenaBox<TSInterfaceDeclaration>{
-      alloc(TSInterfaceDeclaration{.span = end_span(start),
-                                   .id = id,
-                                   .typeParameters = type_parameters,
-                                   .extends = extends,
-                                   .body = ArenaBox<TSInterfaceBody>{body},
-                                   .scope_id = 0,
-                                   .declare = modifiers.contains(ModifierKind::Declare)})};
+  return ArenaBox<TSInterfaceDeclaration>{build([&] {
+    return TSInterfaceDeclaration{.span = end_span(start),
+                                  .id = id,
+                                  .typeParameters = type_parameters,
+                                  .extends = extends,
+                                  .body = ArenaBox<TSInterfaceBody>{body},
+                                  .scope_id = 0,
+                                  .declare = modifiers.contains(ModifierKind::Declare)};
+  })};
 }
 
 ArenaBox<TSTypeAliasDeclaration> Parser::parse_ts_type_alias_declaration(std::uint32_t start,
@@ -137,26 +143,30 @@ ArenaBox<TSTypeAliasDeclaration> Parser::parse_ts_type_alias_declaration(std::ui
     advance(Kind::Intrinsic);
     if (at(Kind::Dot)) {
       TSTypeName name = parse_ts_qualified_name_rest(
-          span.start, TSTypeName::from(alloc(IdentifierReference{
-                          .span = span, .name = str(text), .reference_id = 0})));
+          span.start, TSTypeName::from(build([&] {
+            return IdentifierReference{.span = span, .name = str(text), .reference_id = 0};
+          })));
       ArenaBox<TSTypeParameterInstantiation> arguments = parse_ts_type_reference_arguments();
-      type = TSType::from(alloc(TSTypeReference{
-          .span = end_span(span.start), .typeName = name, .typeArguments = arguments}));
+      type = TSType::from(build([&] {
+        return TSTypeReference{
+            .span = end_span(span.start), .typeName = name, .typeArguments = arguments};
+      }));
     } else {
-      type = TSType::from(alloc(TSIntrinsicKeyword{.span = span}));
+      type = TSType::from(build([&] { return TSIntrinsicKeyword{.span = span}; }));
     }
   } else {
     type = parse_ts_type();
   }
   asi();
   verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
-  return ArenaBox<TSTypeAliasDeclaration>{
-      alloc(TSTypeAliasDeclaration{.span = end_span(start),
-                                   .id = id,
-                                   .typeParameters = type_parameters,
-                                   .typeAnnotation = type,
-                                   .scope_id = 0,
-                                   .declare = modifiers.contains(ModifierKind::Declare)})};
+  return ArenaBox<TSTypeAliasDeclaration>{build([&] {
+    return TSTypeAliasDeclaration{.span = end_span(start),
+                                  .id = id,
+                                  .typeParameters = type_parameters,
+                                  .typeAnnotation = type,
+                                  .scope_id = 0,
+                                  .declare = modifiers.contains(ModifierKind::Declare)};
+  })};
 }
 
 }  // namespace zyf

@@ -35,13 +35,15 @@ ArenaBox<TSModuleDeclaration> Parser::parse_ts_module_declaration(std::uint32_t 
     body = TSModuleBody::from(alloc(parse_ts_module_block()));
   }
   verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
-  return ArenaBox<TSModuleDeclaration>{alloc(TSModuleDeclaration{
-      .span = end_span(start),
-      .id = TSModuleDeclarationName::from(id),
-      .body = body,
-      .scope_id = 0,
-      .kind = is_namespace ? TSModuleDeclarationKind::Namespace : TSModuleDeclarationKind::Module,
-      .declare = modifiers.contains(ModifierKind::Declare)})};
+  return ArenaBox<TSModuleDeclaration>{build([&] {
+    return TSModuleDeclaration{
+        .span = end_span(start),
+        .id = TSModuleDeclarationName::from(id),
+        .body = body,
+        .scope_id = 0,
+        .kind = is_namespace ? TSModuleDeclarationKind::Namespace : TSModuleDeclarationKind::Module,
+        .declare = modifiers.contains(ModifierKind::Declare)};
+  })};
 }
 
 ArenaBox<TSModuleDeclaration> Parser::parse_ts_ambient_module_declaration(
@@ -54,13 +56,14 @@ ArenaBox<TSModuleDeclaration> Parser::parse_ts_ambient_module_declaration(
     asi();
   }
   verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
-  return ArenaBox<TSModuleDeclaration>{
-      alloc(TSModuleDeclaration{.span = end_span(start),
-                                .id = TSModuleDeclarationName::from(id),
-                                .body = body,
-                                .scope_id = 0,
-                                .kind = TSModuleDeclarationKind::Module,
-                                .declare = modifiers.contains(ModifierKind::Declare)})};
+  return ArenaBox<TSModuleDeclaration>{build([&] {
+    return TSModuleDeclaration{.span = end_span(start),
+                               .id = TSModuleDeclarationName::from(id),
+                               .body = body,
+                               .scope_id = 0,
+                               .kind = TSModuleDeclarationKind::Module,
+                               .declare = modifiers.contains(ModifierKind::Declare)};
+  })};
 }
 
 ArenaBox<TSGlobalDeclaration> Parser::parse_ts_global_declaration(std::uint32_t start,
@@ -69,12 +72,13 @@ ArenaBox<TSGlobalDeclaration> Parser::parse_ts_global_declaration(std::uint32_t 
   expect(Kind::Global);
   TSModuleBlock body = parse_ts_module_block();
   verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
-  return ArenaBox<TSGlobalDeclaration>{
-      alloc(TSGlobalDeclaration{.span = end_span(start),
-                                .global_span = global_span,
-                                .body = body,
-                                .scope_id = 0,
-                                .declare = modifiers.contains(ModifierKind::Declare)})};
+  return ArenaBox<TSGlobalDeclaration>{build([&] {
+    return TSGlobalDeclaration{.span = end_span(start),
+                               .global_span = global_span,
+                               .body = body,
+                               .scope_id = 0,
+                               .declare = modifiers.contains(ModifierKind::Declare)};
+  })};
 }
 
 TSModuleBlock Parser::parse_ts_module_block() {
@@ -104,14 +108,17 @@ Declaration Parser::parse_ts_import_equals_declaration(ImportOrExportKind import
                              .lone_surrogates = 0};
     }
     expect(Kind::RParen);
-    reference = TSModuleReference::from(alloc(
-        TSExternalModuleReference{.span = end_span(require_start), .expression = source}));
+    reference = TSModuleReference::from(build([&] {
+      return TSExternalModuleReference{.span = end_span(require_start), .expression = source};
+    }));
   } else {
     reference = TSModuleReference::from(parse_ts_type_name());
   }
   asi();
-  TSImportEqualsDeclaration* declaration = alloc(TSImportEqualsDeclaration{
-      .span = end_span(start), .id = id, .moduleReference = reference, .importKind = import_kind});
+  TSImportEqualsDeclaration* declaration = build([&] {
+    return TSImportEqualsDeclaration{
+        .span = end_span(start), .id = id, .moduleReference = reference, .importKind = import_kind};
+  });
   if (!is_ts) push_error(diagnostics::import_equals_in_js(declaration->span));
   return Declaration::from(declaration);
 }

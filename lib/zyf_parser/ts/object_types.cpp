@@ -38,7 +38,7 @@ TSType Parser::parse_ts_tuple_type() {
   }
   expect(Kind::RBrack);
   return TSType::from(
-      alloc(TSTupleType{.span = end_span(open.start), .elementTypes = elements}));
+      build([&] { return TSTupleType{.span = end_span(open.start), .elementTypes = elements}; }));
 }
 
 namespace {
@@ -68,12 +68,17 @@ namespace {
       p.push_error(diagnostics::labeled_tuple_optional_position(type.span()));
     }
   }
-  TSNamedTupleMember* member = p.alloc(TSNamedTupleMember{
-      .span = p.end_span(label.span.start), .label = label, .elementType = element, .optional = optional});
+  TSNamedTupleMember* member = p.build([&] {
+    return TSNamedTupleMember{.span = p.end_span(label.span.start),
+                              .label = label,
+                              .elementType = element,
+                              .optional = optional};
+  });
   if (!rest) return TSTupleElement::from(member);
   if (optional) p.push_error(diagnostics::optional_rest_tuple_member(p.end_span(start)));
-  return TSTupleElement::from(
-      p.alloc(TSRestType{.span = p.end_span(start), .typeAnnotation = TSType::from(member)}));
+  return TSTupleElement::from(p.build([&] {
+    return TSRestType{.span = p.end_span(start), .typeAnnotation = TSType::from(member)};
+  }));
 }
 
 // At an identifier or keyword in a tuple: does `:` or `?:` follow it?
@@ -95,7 +100,8 @@ TSTupleElement Parser::parse_ts_tuple_element() {
   }
   TSType type = parse_ts_type();
   if (!rest) return ts_tuple_element_from_type(allocator, type);
-  return TSTupleElement::from(alloc(TSRestType{.span = end_span(start), .typeAnnotation = type}));
+  return TSTupleElement::from(
+      build([&] { return TSRestType{.span = end_span(start), .typeAnnotation = type}; }));
 }
 
 TSType Parser::parse_ts_mapped_type() {
@@ -115,13 +121,15 @@ TSType Parser::parse_ts_mapped_type() {
   BindingIdentifier key = parse_binding_identifier();
   expect(Kind::In);
   TSType constraint = parse_ts_type();
-  TSTypeParameter* parameter = alloc(TSTypeParameter{.span = end_span(key.span.start),
-                                                     .name = key,
-                                                     .constraint = constraint,
-                                                     .default_ = TSType::absent(),
-                                                     .in_ = false,
-                                                     .out_ = false,
-                                                     .const_ = false});
+  TSTypeParameter* parameter = build([&] {
+    return TSTypeParameter{.span = end_span(key.span.start),
+                           .name = key,
+                           .constraint = constraint,
+                           .default_ = TSType::absent(),
+                           .in_ = false,
+                           .out_ = false,
+                           .const_ = false};
+  });
   TSType name_type = TSType::absent();
   if (eat(Kind::As)) name_type = parse_ts_type();
   expect(Kind::RBrack);
@@ -137,19 +145,22 @@ TSType Parser::parse_ts_mapped_type() {
   if (eat(Kind::Colon)) annotation = parse_ts_type();
   eat(Kind::Semicolon);
   expect(Kind::RCurly);
-  return TSType::from(alloc(TSMappedType{.span = end_span(start),
-                                         .typeParameter = ArenaBox<TSTypeParameter>{parameter},
-                                         .nameType = name_type,
-                                         .typeAnnotation = annotation,
-                                         .scope_id = 0,
-                                         .optional = optional,
-                                         .readonly = readonly}));
+  return TSType::from(build([&] {
+    return TSMappedType{.span = end_span(start),
+                        .typeParameter = ArenaBox<TSTypeParameter>{parameter},
+                        .nameType = name_type,
+                        .typeAnnotation = annotation,
+                        .scope_id = 0,
+                        .optional = optional,
+                        .readonly = readonly};
+  }));
 }
 
 TSType Parser::parse_ts_type_literal() {
   const std::uint32_t start = cur_start();
   ArenaVec<TSSignature> members = parse_ts_object_type_body();
-  return TSType::from(alloc(TSTypeLiteral{.span = end_span(start), .members = members}));
+  return TSType::from(
+      build([&] { return TSTypeLiteral{.span = end_span(start), .members = members}; }));
 }
 
 }  // namespace zyf

@@ -13,7 +13,7 @@ namespace {
 
 template <class Node>
 TSType keyword_type(Parser& p, Span span) {
-  return TSType::from(p.alloc(Node{.span = span}));
+  return TSType::from(p.build([&] { return Node{.span = span}; }));
 }
 
 // A keyword type for `kind`, or absent when the keyword names no type.
@@ -112,10 +112,12 @@ StringLiteral take_string_literal(Parser& p) {
   const std::uint32_t start = p.cur_start();
   ArenaVec<TemplateElement> quasis = p.new_vec<TemplateElement>();
   quasis.push(p.parse_template_element(false));
-  TemplateLiteral* literal = p.alloc(TemplateLiteral{
-      .span = p.end_span(start), .quasis = quasis, .expressions = p.new_vec<Expression>()});
-  return TSType::from(
-      p.alloc(TSLiteralType{.span = literal->span, .literal = TSLiteral::from(literal)}));
+  TemplateLiteral* literal = p.build([&] {
+    return TemplateLiteral{
+        .span = p.end_span(start), .quasis = quasis, .expressions = p.new_vec<Expression>()};
+  });
+  return TSType::from(p.build(
+      [&] { return TSLiteralType{.span = literal->span, .literal = TSLiteral::from(literal)}; }));
 }
 
 // The JSDoc prefix forms `?`, `?T` and `!T`.
@@ -124,8 +126,10 @@ StringLiteral take_string_literal(Parser& p) {
   if (p.at(Kind::Bang)) {
     p.advance(Kind::Bang);
     TSType inner = p.parse_ts_non_array_type();
-    return TSType::from(p.alloc(TSJSDocNonNullableType{
-        .span = p.end_span(start), .typeAnnotation = inner, .postfix = false}));
+    return TSType::from(p.build([&] {
+      return TSJSDocNonNullableType{
+          .span = p.end_span(start), .typeAnnotation = inner, .postfix = false};
+    }));
   }
   switch (p.lexer.lookahead().kind) {
     case Kind::Comma:
@@ -137,15 +141,17 @@ StringLiteral take_string_literal(Parser& p) {
       // The `?` stands for a type of its own; what follows is not read.
       const Span span = p.cur_span();
       p.advance(Kind::Question);
-      return TSType::from(p.alloc(TSJSDocUnknownType{.span = span}));
+      return TSType::from(p.build([&] { return TSJSDocUnknownType{.span = span}; }));
     }
     default:
       break;
   }
   p.advance(Kind::Question);
   TSType inner = p.parse_ts_type();
-  return TSType::from(p.alloc(
-      TSJSDocNullableType{.span = p.end_span(start), .typeAnnotation = inner, .postfix = false}));
+  return TSType::from(p.build([&] {
+    return TSJSDocNullableType{
+        .span = p.end_span(start), .typeAnnotation = inner, .postfix = false};
+  }));
 }
 
 }  // namespace
@@ -209,18 +215,22 @@ TSTypeName Parser::parse_ts_type_name() {
   const std::uint32_t start = cur_start();
   TSTypeName name;
   if (at(Kind::This)) {
-    ThisExpression* node = alloc(ThisExpression{.span = cur_span()});
+    ThisExpression* node = build([&] { return ThisExpression{.span = cur_span()}; });
     advance(Kind::This);
     name = TSTypeName::from(node);
   } else if (kind_is_identifier_name(cur_kind())) {
-    IdentifierReference* node = alloc(IdentifierReference{
-        .span = cur_span(), .name = str(current_string_value()), .reference_id = 0});
+    IdentifierReference* node = build([&] {
+      return IdentifierReference{
+          .span = cur_span(), .name = str(current_string_value()), .reference_id = 0};
+    });
     advance(cur_kind());
     name = TSTypeName::from(node);
   } else {
     set_unexpected();
-    name = TSTypeName::from(alloc(IdentifierReference{
-        .span = Span{0, 0}, .name = ArenaStr::empty_string(), .reference_id = 0}));
+    name = TSTypeName::from(build([&] {
+      return IdentifierReference{
+          .span = Span{0, 0}, .name = ArenaStr::empty_string(), .reference_id = 0};
+    }));
   }
   return parse_ts_qualified_name_rest(start, name);
 }
@@ -235,8 +245,8 @@ TSTypeName Parser::parse_ts_qualified_name_rest(std::uint32_t start, TSTypeName 
       set_unexpected();
       right = placeholder<IdentifierName>();
     }
-    left = TSTypeName::from(
-        alloc(TSQualifiedName{.span = end_span(start), .left = left, .right = right}));
+    left = TSTypeName::from(build(
+        [&] { return TSQualifiedName{.span = end_span(start), .left = left, .right = right}; }));
   }
   return left;
 }
@@ -245,8 +255,9 @@ TSType Parser::parse_ts_type_reference() {
   const std::uint32_t start = cur_start();
   TSTypeName name = parse_ts_type_name();
   ArenaBox<TSTypeParameterInstantiation> arguments = parse_ts_type_reference_arguments();
-  return TSType::from(alloc(
-      TSTypeReference{.span = end_span(start), .typeName = name, .typeArguments = arguments}));
+  return TSType::from(build([&] {
+    return TSTypeReference{.span = end_span(start), .typeName = name, .typeArguments = arguments};
+  }));
 }
 
 TSType Parser::parse_ts_type_query() {
@@ -262,8 +273,9 @@ TSType Parser::parse_ts_type_query() {
     expr_name = TSTypeQueryExprName::from(parse_ts_type_name());
     if (!token.is_on_new_line) arguments = parse_ts_type_arguments();
   }
-  return TSType::from(alloc(
-      TSTypeQuery{.span = end_span(start), .exprName = expr_name, .typeArguments = arguments}));
+  return TSType::from(build([&] {
+    return TSTypeQuery{.span = end_span(start), .exprName = expr_name, .typeArguments = arguments};
+  }));
 }
 
 TSType Parser::parse_ts_import_type() {
@@ -304,16 +316,20 @@ TSType Parser::parse_ts_import_type() {
         set_unexpected();
         right = placeholder<IdentifierName>();
       }
-      qualifier = TSImportTypeQualifier::from(alloc(TSImportTypeQualifiedName{
-          .span = end_span(qualifier_start), .left = qualifier, .right = right}));
+      qualifier = TSImportTypeQualifier::from(build([&] {
+        return TSImportTypeQualifiedName{
+            .span = end_span(qualifier_start), .left = qualifier, .right = right};
+      }));
     }
   }
   ArenaBox<TSTypeParameterInstantiation> arguments = parse_ts_type_reference_arguments();
-  return TSType::from(alloc(TSImportType{.span = end_span(start),
-                                         .source = source,
-                                         .options = options,
-                                         .qualifier = qualifier,
-                                         .typeArguments = arguments}));
+  return TSType::from(build([&] {
+    return TSImportType{.span = end_span(start),
+                        .source = source,
+                        .options = options,
+                        .qualifier = qualifier,
+                        .typeArguments = arguments};
+  }));
 }
 
 TSType Parser::parse_ts_literal_type() {
@@ -337,15 +353,18 @@ TSType Parser::parse_ts_literal_type() {
       // Only after an error: the literal reader returned its placeholder.
       return placeholder<TSType>();
   }
-  return TSType::from(alloc(TSLiteralType{.span = end_span(start), .literal = literal}));
+  return TSType::from(
+      build([&] { return TSLiteralType{.span = end_span(start), .literal = literal}; }));
 }
 
 TSType Parser::parse_ts_negative_number_literal_type(std::uint32_t start) {
   Expression value = parse_literal_expression();
-  UnaryExpression* negation = alloc(UnaryExpression{
-      .span = end_span(start), .argument = value, .operator_ = UnaryOperator::UnaryNegation});
-  return TSType::from(
-      alloc(TSLiteralType{.span = negation->span, .literal = TSLiteral::from(negation)}));
+  UnaryExpression* negation = build([&] {
+    return UnaryExpression{
+        .span = end_span(start), .argument = value, .operator_ = UnaryOperator::UnaryNegation};
+  });
+  return TSType::from(build(
+      [&] { return TSLiteralType{.span = negation->span, .literal = TSLiteral::from(negation)}; }));
 }
 
 TSType Parser::parse_ts_template_literal_type() {
@@ -374,8 +393,9 @@ TSType Parser::parse_ts_template_literal_type() {
     set_unexpected();
     break;
   }
-  return TSType::from(
-      alloc(TSTemplateLiteralType{.span = end_span(start), .quasis = quasis, .types = types}));
+  return TSType::from(build([&] {
+    return TSTemplateLiteralType{.span = end_span(start), .quasis = quasis, .types = types};
+  }));
 }
 
 TSType Parser::parse_ts_parenthesized_type() {
@@ -385,7 +405,7 @@ TSType Parser::parse_ts_parenthesized_type() {
   expect(Kind::RParen);
   if (!options.preserve_parens) return inner;
   return TSType::from(
-      alloc(TSParenthesizedType{.span = end_span(start), .typeAnnotation = inner}));
+      build([&] { return TSParenthesizedType{.span = end_span(start), .typeAnnotation = inner}; }));
 }
 
 }  // namespace zyf

@@ -73,25 +73,29 @@ TSSignature Parser::parse_ts_type_member() {
         parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
     ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(*this);
     eat_member_separator(*this);
-    return TSSignature::from(alloc(TSMethodSignature{.span = end_span(start),
-                                                     .key = key.key,
-                                                     .typeParameters = type_parameters,
-                                                     .this_param = params.this_param,
-                                                     .params = params.params,
-                                                     .returnType = return_type,
-                                                     .scope_id = 0,
-                                                     .computed = key.computed,
-                                                     .optional = optional,
-                                                     .kind = TSMethodSignatureKind::Method}));
+    return TSSignature::from(build([&] {
+      return TSMethodSignature{.span = end_span(start),
+                               .key = key.key,
+                               .typeParameters = type_parameters,
+                               .this_param = params.this_param,
+                               .params = params.params,
+                               .returnType = return_type,
+                               .scope_id = 0,
+                               .computed = key.computed,
+                               .optional = optional,
+                               .kind = TSMethodSignatureKind::Method};
+    }));
   }
   ArenaBox<TSTypeAnnotation> annotation = parse_ts_type_annotation();
   eat_member_separator(*this);
-  return TSSignature::from(alloc(TSPropertySignature{.span = end_span(start),
-                                                     .key = key.key,
-                                                     .typeAnnotation = annotation,
-                                                     .computed = key.computed,
-                                                     .optional = optional,
-                                                     .readonly = modifiers.contains(ModifierKind::Readonly)}));
+  return TSSignature::from(build([&] {
+    return TSPropertySignature{.span = end_span(start),
+                               .key = key.key,
+                               .typeAnnotation = annotation,
+                               .computed = key.computed,
+                               .optional = optional,
+                               .readonly = modifiers.contains(ModifierKind::Readonly)};
+  }));
 }
 
 TSSignature Parser::parse_ts_call_or_construct_signature(bool construct) {
@@ -106,18 +110,22 @@ TSSignature Parser::parse_ts_call_or_construct_signature(bool construct) {
   ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(*this);
   eat_member_separator(*this);
   if (construct) {
-    return TSSignature::from(alloc(TSConstructSignatureDeclaration{.span = end_span(start),
-                                                                   .typeParameters = type_parameters,
-                                                                   .params = params.params,
-                                                                   .returnType = return_type,
-                                                                   .scope_id = 0}));
+    return TSSignature::from(build([&] {
+      return TSConstructSignatureDeclaration{.span = end_span(start),
+                                             .typeParameters = type_parameters,
+                                             .params = params.params,
+                                             .returnType = return_type,
+                                             .scope_id = 0};
+    }));
   }
-  return TSSignature::from(alloc(TSCallSignatureDeclaration{.span = end_span(start),
-                                                            .typeParameters = type_parameters,
-                                                            .this_param = params.this_param,
-                                                            .params = params.params,
-                                                            .returnType = return_type,
-                                                            .scope_id = 0}));
+  return TSSignature::from(build([&] {
+    return TSCallSignatureDeclaration{.span = end_span(start),
+                                      .typeParameters = type_parameters,
+                                      .this_param = params.this_param,
+                                      .params = params.params,
+                                      .returnType = return_type,
+                                      .scope_id = 0};
+  }));
 }
 
 TSSignature Parser::parse_ts_accessor_signature(std::uint32_t start, TSMethodSignatureKind kind) {
@@ -129,16 +137,18 @@ TSSignature Parser::parse_ts_accessor_signature(std::uint32_t start, TSMethodSig
   if (kind == TSMethodSignatureKind::Set && return_type) {
     push_error(diagnostics::setter_return_type(return_type->span));
   }
-  return TSSignature::from(alloc(TSMethodSignature{.span = end_span(start),
-                                                   .key = key.key,
-                                                   .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
-                                                   .this_param = params.this_param,
-                                                   .params = params.params,
-                                                   .returnType = return_type,
-                                                   .scope_id = 0,
-                                                   .computed = key.computed,
-                                                   .optional = false,
-                                                   .kind = kind}));
+  return TSSignature::from(build([&] {
+    return TSMethodSignature{.span = end_span(start),
+                             .key = key.key,
+                             .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
+                             .this_param = params.this_param,
+                             .params = params.params,
+                             .returnType = return_type,
+                             .scope_id = 0,
+                             .computed = key.computed,
+                             .optional = false,
+                             .kind = kind};
+  }));
 }
 
 bool Parser::is_ts_index_signature_start() {
@@ -224,11 +234,13 @@ ArenaBox<TSIndexSignature> Parser::parse_ts_index_signature(std::uint32_t start,
         diagnostics::index_signature_missing_type(end_span(start)));
   }
   eat_member_separator(*this);
-  return ArenaBox<TSIndexSignature>{alloc(TSIndexSignature{.span = end_span(start),
-                                                           .parameters = parameters,
-                                                           .typeAnnotation = annotation,
-                                                           .readonly = flags.contains(ModifierFlags::READONLY),
-                                                           .static_ = flags.contains(ModifierFlags::STATIC)})};
+  return ArenaBox<TSIndexSignature>{build([&] {
+    return TSIndexSignature{.span = end_span(start),
+                            .parameters = parameters,
+                            .typeAnnotation = annotation,
+                            .readonly = flags.contains(ModifierFlags::READONLY),
+                            .static_ = flags.contains(ModifierFlags::STATIC)};
+  })};
 }
 
 }  // namespace zyf

@@ -135,8 +135,8 @@ ArenaBox<TSTypeParameterDeclaration> Parser::parse_ts_type_parameters() {
     }
   }
   expect(Kind::RAngle);
-  TSTypeParameterDeclaration* declaration =
-      alloc(TSTypeParameterDeclaration{.span = end_span(open.start), .params = params});
+  TSTypeParameterDeclaration* declaration = build(
+      [&] { return TSTypeParameterDeclaration{.span = end_span(open.start), .params = params}; });
   if (params.size() == 0) push_error(diagnostics::empty_type_parameter_list(declaration->span));
   return ArenaBox<TSTypeParameterDeclaration>{declaration};
 }
@@ -165,8 +165,8 @@ ArenaBox<TSTypeParameterInstantiation> Parser::parse_ts_type_arguments() {
   advance(Kind::LAngle);
   ArenaVec<TSType> params = parse_ts_type_list(open);
   expect(Kind::RAngle);
-  TSTypeParameterInstantiation* arguments =
-      alloc(TSTypeParameterInstantiation{.span = end_span(open.start), .params = params});
+  TSTypeParameterInstantiation* arguments = build(
+      [&] { return TSTypeParameterInstantiation{.span = end_span(open.start), .params = params}; });
   if (params.size() == 0) push_error(diagnostics::empty_type_argument_list(arguments->span));
   return ArenaBox<TSTypeParameterInstantiation>{arguments};
 }
@@ -221,8 +221,8 @@ ArenaBox<TSTypeParameterInstantiation> Parser::try_parse_ts_type_arguments_in_ex
   }
   expect(Kind::RAngle);
   if (has_fatal_error() || !type_arguments_may_precede(*this)) return unexpected<Result>();
-  TSTypeParameterInstantiation* arguments =
-      alloc(TSTypeParameterInstantiation{.span = end_span(open.start), .params = params});
+  TSTypeParameterInstantiation* arguments = build(
+      [&] { return TSTypeParameterInstantiation{.span = end_span(open.start), .params = params}; });
   if (params.size() == 0) push_error(diagnostics::empty_type_argument_list(arguments->span));
   return Result{arguments};
 }
@@ -237,7 +237,7 @@ ArenaBox<TSTypeAnnotation> Parser::parse_ts_type_annotation() {
   advance(Kind::Colon);
   TSType type = parse_ts_type();
   return ArenaBox<TSTypeAnnotation>{
-      alloc(TSTypeAnnotation{.span = end_span(start), .typeAnnotation = type})};
+      build([&] { return TSTypeAnnotation{.span = end_span(start), .typeAnnotation = type}; })};
 }
 
 namespace {
@@ -248,9 +248,11 @@ namespace {
   ParserCheckpoint cp = p.checkpoint();
   const std::uint32_t name_start = p.cur_start();
   TSTypePredicateName name =
-      p.at(Kind::This) ? TSTypePredicateName::from_this(p.cur_span())
-                       : TSTypePredicateName::from(p.alloc(IdentifierName{
-                             .span = p.cur_span(), .name = p.str(p.current_string_value())}));
+      p.at(Kind::This)
+          ? TSTypePredicateName::from_this(p.cur_span())
+          : TSTypePredicateName::from(p.build([&] {
+              return IdentifierName{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+            }));
   p.advance(p.cur_kind());
   if (!p.at(Kind::Is) || p.token.is_on_new_line) {
     p.rewind(std::move(cp));
@@ -259,12 +261,14 @@ namespace {
   p.commit(std::move(cp));
   p.advance(Kind::Is);
   TSType asserted = p.parse_ts_type();
-  TSTypeAnnotation* annotation =
-      p.alloc(TSTypeAnnotation{.span = asserted.span(), .typeAnnotation = asserted});
-  return TSType::from(p.alloc(TSTypePredicate{.span = p.end_span(name_start),
-                                              .parameterName = name,
-                                              .typeAnnotation = ArenaBox<TSTypeAnnotation>{annotation},
-                                              .asserts = false}));
+  TSTypeAnnotation* annotation = p.build(
+      [&] { return TSTypeAnnotation{.span = asserted.span(), .typeAnnotation = asserted}; });
+  return TSType::from(p.build([&] {
+    return TSTypePredicate{.span = p.end_span(name_start),
+                           .parameterName = name,
+                           .typeAnnotation = ArenaBox<TSTypeAnnotation>{annotation},
+                           .asserts = false};
+  }));
 }
 
 }  // namespace
@@ -279,18 +283,20 @@ ArenaBox<TSTypeAnnotation> Parser::parse_ts_return_type() {
   TSType type = kind_is_identifier_name(cur_kind()) ? parse_return_type_at_name(*this) : parse_ts_type();
   context = saved;
   return ArenaBox<TSTypeAnnotation>{
-      alloc(TSTypeAnnotation{.span = end_span(start), .typeAnnotation = type})};
+      build([&] { return TSTypeAnnotation{.span = end_span(start), .typeAnnotation = type}; })};
 }
 
 TSType Parser::parse_ts_this_type_predicate(std::uint32_t start, Span this_span) {
   advance(Kind::Is);
   TSType asserted = parse_ts_type();
   TSTypeAnnotation* annotation =
-      alloc(TSTypeAnnotation{.span = asserted.span(), .typeAnnotation = asserted});
-  return TSType::from(alloc(TSTypePredicate{.span = end_span(start),
-                                            .parameterName = TSTypePredicateName::from_this(this_span),
-                                            .typeAnnotation = ArenaBox<TSTypeAnnotation>{annotation},
-                                            .asserts = false}));
+      build([&] { return TSTypeAnnotation{.span = asserted.span(), .typeAnnotation = asserted}; });
+  return TSType::from(build([&] {
+    return TSTypePredicate{.span = end_span(start),
+                           .parameterName = TSTypePredicateName::from_this(this_span),
+                           .typeAnnotation = ArenaBox<TSTypeAnnotation>{annotation},
+                           .asserts = false};
+  }));
 }
 
 TSType Parser::parse_ts_asserts_predicate(std::uint32_t start) {
@@ -299,8 +305,8 @@ TSType Parser::parse_ts_asserts_predicate(std::uint32_t start) {
     name = TSTypePredicateName::from_this(cur_span());
     advance(Kind::This);
   } else if (kind_is_identifier_name(cur_kind())) {
-    name = TSTypePredicateName::from(
-        alloc(IdentifierName{.span = cur_span(), .name = str(current_string_value())}));
+    name = TSTypePredicateName::from(build(
+        [&] { return IdentifierName{.span = cur_span(), .name = str(current_string_value())}; }));
     advance(cur_kind());
   } else {
     set_unexpected();
@@ -309,13 +315,15 @@ TSType Parser::parse_ts_asserts_predicate(std::uint32_t start) {
   ArenaBox<TSTypeAnnotation> annotation = ArenaBox<TSTypeAnnotation>::none();
   if (eat(Kind::Is)) {
     TSType asserted = parse_ts_type();
-    annotation = ArenaBox<TSTypeAnnotation>{
-        alloc(TSTypeAnnotation{.span = asserted.span(), .typeAnnotation = asserted})};
+    annotation = ArenaBox<TSTypeAnnotation>{build(
+        [&] { return TSTypeAnnotation{.span = asserted.span(), .typeAnnotation = asserted}; })};
   }
-  return TSType::from(alloc(TSTypePredicate{.span = end_span(start),
-                                            .parameterName = name,
-                                            .typeAnnotation = annotation,
-                                            .asserts = true}));
+  return TSType::from(build([&] {
+    return TSTypePredicate{.span = end_span(start),
+                           .parameterName = name,
+                           .typeAnnotation = annotation,
+                           .asserts = true};
+  }));
 }
 
 ArenaVec<TSClassImplements> Parser::parse_ts_implements_clause() {

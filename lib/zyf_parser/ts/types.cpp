@@ -23,7 +23,7 @@ template <class Node>
     p.advance(separator);
     types.push((p.*member)());
   }
-  return TSType::from(p.alloc(Node{.span = p.end_span(start), .types = types}));
+  return TSType::from(p.build([&] { return Node{.span = p.end_span(start), .types = types}; }));
 }
 
 }  // namespace
@@ -54,12 +54,14 @@ namespace {
   }
   p.advance(Kind::Colon);
   TSType false_type = p.parse_ts_type();
-  return TSType::from(p.alloc(TSConditionalType{.span = p.end_span(start),
-                                                .checkType = check,
-                                                .extendsType = extends_type,
-                                                .trueType = true_type,
-                                                .falseType = false_type,
-                                                .scope_id = 0}));
+  return TSType::from(p.build([&] {
+    return TSConditionalType{.span = p.end_span(start),
+                             .checkType = check,
+                             .extendsType = extends_type,
+                             .trueType = true_type,
+                             .falseType = false_type,
+                             .scope_id = 0};
+  }));
 }
 
 }  // namespace
@@ -157,20 +159,24 @@ TSType Parser::parse_ts_function_or_constructor_type() {
   advance(Kind::Arrow);
   ArenaBox<TSTypeAnnotation> return_type = parse_ts_return_type();
   if (!constructor) {
-    return TSType::from(alloc(TSFunctionType{.span = end_span(start),
-                                             .typeParameters = type_parameters,
-                                             .this_param = params.this_param,
-                                             .params = params.params,
-                                             .returnType = return_type,
-                                             .scope_id = 0}));
+    return TSType::from(build([&] {
+      return TSFunctionType{.span = end_span(start),
+                            .typeParameters = type_parameters,
+                            .this_param = params.this_param,
+                            .params = params.params,
+                            .returnType = return_type,
+                            .scope_id = 0};
+    }));
   }
   if (params.this_param) push_error(diagnostics::constructor_this_parameter(params.this_param->span));
-  return TSType::from(alloc(TSConstructorType{.span = end_span(start),
-                                              .typeParameters = type_parameters,
-                                              .params = params.params,
-                                              .returnType = return_type,
-                                              .scope_id = 0,
-                                              .abstract = abstract}));
+  return TSType::from(build([&] {
+    return TSConstructorType{.span = end_span(start),
+                             .typeParameters = type_parameters,
+                             .params = params.params,
+                             .returnType = return_type,
+                             .scope_id = 0,
+                             .abstract = abstract};
+  }));
 }
 
 TSType Parser::parse_ts_intersection_type() {
@@ -205,8 +211,9 @@ namespace {
       !operand.is_ts_tuple_type()) {
     p.push_error(diagnostics::readonly_on_non_array_type(keyword_span));
   }
-  return TSType::from(p.alloc(
-      TSTypeOperator{.span = p.end_span(start), .typeAnnotation = operand, .operator_ = op}));
+  return TSType::from(p.build([&] {
+    return TSTypeOperator{.span = p.end_span(start), .typeAnnotation = operand, .operator_ = op};
+  }));
 }
 
 // `infer U` and `infer U extends C`.
@@ -232,15 +239,19 @@ namespace {
       constraint = TSType::absent();
     }
   }
-  TSTypeParameter* parameter = p.alloc(TSTypeParameter{.span = p.end_span(name.span.start),
-                                                       .name = name,
-                                                       .constraint = constraint,
-                                                       .default_ = TSType::absent(),
-                                                       .in_ = false,
-                                                       .out_ = false,
-                                                       .const_ = false});
-  return TSType::from(p.alloc(
-      TSInferType{.span = p.end_span(start), .typeParameter = ArenaBox<TSTypeParameter>{parameter}}));
+  TSTypeParameter* parameter = p.build([&] {
+    return TSTypeParameter{.span = p.end_span(name.span.start),
+                           .name = name,
+                           .constraint = constraint,
+                           .default_ = TSType::absent(),
+                           .in_ = false,
+                           .out_ = false,
+                           .const_ = false};
+  });
+  return TSType::from(p.build([&] {
+    return TSInferType{.span = p.end_span(start),
+                       .typeParameter = ArenaBox<TSTypeParameter>{parameter}};
+  }));
 }
 
 // At a `?` after a type: is it the postfix `T?` (true, consumed), or the
@@ -280,25 +291,32 @@ TSType Parser::parse_ts_type_operator() {
     switch (cur_kind()) {
       case Kind::Question:
         if (!eat_postfix_question(*this)) return type;
-        type = TSType::from(alloc(
-            TSJSDocNullableType{.span = end_span(start), .typeAnnotation = type, .postfix = true}));
+        type = TSType::from(build([&] {
+          return TSJSDocNullableType{
+              .span = end_span(start), .typeAnnotation = type, .postfix = true};
+        }));
         continue;
       case Kind::LBrack:
         advance(Kind::LBrack);
         if (is_start_of_ts_type(false)) {
           TSType index = parse_ts_type();
           expect(Kind::RBrack);
-          type = TSType::from(alloc(TSIndexedAccessType{
-              .span = end_span(start), .objectType = type, .indexType = index}));
+          type = TSType::from(build([&] {
+            return TSIndexedAccessType{
+                .span = end_span(start), .objectType = type, .indexType = index};
+          }));
         } else {
           expect(Kind::RBrack);
-          type = TSType::from(alloc(TSArrayType{.span = end_span(start), .elementType = type}));
+          type = TSType::from(
+              build([&] { return TSArrayType{.span = end_span(start), .elementType = type}; }));
         }
         continue;
       case Kind::Bang:
         advance(Kind::Bang);
-        type = TSType::from(alloc(
-            TSJSDocNonNullableType{.span = end_span(start), .typeAnnotation = type, .postfix = true}));
+        type = TSType::from(build([&] {
+          return TSJSDocNonNullableType{
+              .span = end_span(start), .typeAnnotation = type, .postfix = true};
+        }));
         continue;
       default:
         return type;

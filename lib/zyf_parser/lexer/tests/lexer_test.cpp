@@ -311,6 +311,41 @@ TEST(Lexer, WhitespaceAndLineBreaks) {
   EXPECT_EQ(symbol.error_span(0), (Span{0, 3}));
 }
 
+// The common tokens are read by a shortcut except in the last bytes of the
+// source, where the token loop reads them all: the same text must give the
+// same tokens either way.
+TEST(Lexer, TokensAreTheSameNearTheEndOfTheSource) {
+  const char* const sources[] = {
+      "a.b", "a..b", "...a", ".5", "a.5", "x=y", "x==y", "x===y", "x=>y", "x=",
+      "if(a)b", "a \\u0062", "a\\u0062c", "caf\xC3\xA9 x", "x\n  y", "x\r\n\ty",
+      "x /* c */ y", "x // c\ny", "x\n// c\ny", "\"s\" 'x'", "1 + 2", "a ? b : c",
+      "await x", "yield", "a\xE2\x80\xA8" "b", "a\xC2\xA0" "b", "{[(;,)]}~@:>",
+  };
+  const std::string padding(40, ' ');
+  for (const char* source : sources) {
+    auto at_end = lex(source);
+    auto padded = lex(std::string(source) + padding);
+    ASSERT_EQ(at_end.tokens.size(), padded.tokens.size()) << "source: " << source;
+    for (std::size_t i = 0; i + 1 < at_end.tokens.size(); ++i) {
+      const Token& a = at_end.tokens[i];
+      const Token& b = padded.tokens[i];
+      EXPECT_TRUE(a.start == b.start && a.end == b.end && a.kind == b.kind &&
+                  a.is_on_new_line == b.is_on_new_line && a.escaped == b.escaped &&
+                  a.lone_surrogates == b.lone_surrogates && a.has_separator == b.has_separator)
+          << "source: " << source << " token " << i;
+    }
+    EXPECT_EQ(at_end.error_messages(), padded.error_messages()) << "source: " << source;
+    ASSERT_EQ(at_end.lexer->trivia.comments.size(), padded.lexer->trivia.comments.size());
+    for (std::size_t i = 0; i < at_end.lexer->trivia.comments.size(); ++i) {
+      const CommentRecord& a = at_end.lexer->trivia.comments[i];
+      const CommentRecord& b = padded.lexer->trivia.comments[i];
+      EXPECT_TRUE(a.start == b.start && a.end == b.end && a.position == b.position &&
+                  a.attached_to == b.attached_to && a.newlines == b.newlines)
+          << "source: " << source << " comment " << i;
+    }
+  }
+}
+
 TEST(Lexer, HtmlLikeComments) {
   const KindsCase script[] = {
       {"x<!--y", "Ident"},

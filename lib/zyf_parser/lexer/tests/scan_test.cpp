@@ -44,6 +44,24 @@ TEST(Scan, FastAndPlainBodiesAgree) {
   check_agreement<scan::JsxText>("jsx text");
 }
 
+TEST(Scan, IdentifierEndAgreesWithThePlainBody) {
+  std::mt19937 rng(11);
+  const char alphabet[] = {'a', 'z', 'A', 'Z', '0', '9', '$', '_', '`', '@', '[', '{', '/', ':',
+                           ' ', '\\', '\x80', '\xE2', '\xFF'};
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof alphabet) - 1);
+  for (int round = 0; round < 2000; ++round) {
+    std::size_t len = rng() % 80;
+    auto buf = std::make_unique<char[]>(len == 0 ? 1 : len);
+    for (std::size_t i = 0; i < len; ++i) buf[i] = rng() % 12 == 0 ? alphabet[pick(rng)] : 'q';
+    const char* end = buf.get() + len;
+    for (std::size_t from = 0; from <= len; ++from) {
+      EXPECT_EQ(scan::find_identifier_end(buf.get() + from, end),
+                scan::find_plain<scan::NotIdentifierPart>(buf.get() + from, end))
+          << "round " << round << " from " << from;
+    }
+  }
+}
+
 TEST(Scan, CommentEndFastAndPlainAgree) {
   std::mt19937 rng(7);
   for (int round = 0; round < 3000; ++round) {
@@ -66,6 +84,7 @@ TEST(Scan, IdentifierClassIsExact) {
     char block[16];
     for (char& c : block) c = static_cast<char>(b);
     EXPECT_EQ(scan::find_fast<scan::NotIdentifierPart>(block, block + 16) == block, !part) << b;
+    EXPECT_EQ(scan::find_identifier_end(block, block + 16) == block, !part) << b;
   }
 }
 
