@@ -122,6 +122,7 @@ ArenaChunkFooter* Allocator::new_chunk(std::size_t n, std::size_t align) {
 
 void* Allocator::alloc_slow(std::size_t n, std::size_t align) {
   if (n == 0) return reinterpret_cast<void*>(align);
+  if (void* p = try_alloc(n, align)) return p;
   ArenaChunkFooter* f = new_chunk(n, align);
   if (f == nullptr) zyf_abort("out of memory");
   f->ptr = reinterpret_cast<void*>((addr(f->ptr) - n) & ~(align - 1));

@@ -58,10 +58,26 @@ class Allocator {
     return f->ptr;
   }
 
+  // The same for a record: n and align are constants and small, so the
+  // room left is tested once, for n bytes with the most padding align can
+  // need; the slow way tries the current chunk exactly before it takes a
+  // new one, so where the record lands does not change.
+  template <std::size_t N, std::size_t Align>
+  void* alloc_record() {
+    static_assert(N > 0 && N < (std::size_t{1} << 32) && Align <= 4096);
+    ArenaChunkFooter* f = current_;
+    std::uintptr_t p = reinterpret_cast<std::uintptr_t>(f->ptr);
+    std::uintptr_t start = reinterpret_cast<std::uintptr_t>(f->data_start);
+    if (p - start < N + (Align - 1)) [[unlikely]] return alloc_slow(N, Align);
+    p = (p - N) & ~(Align - 1);
+    f->ptr = reinterpret_cast<void*>(p);
+    return f->ptr;
+  }
+
   template <class T>
   T* alloc() {
     static_assert(std::is_trivially_destructible_v<T>, "the arena runs no destructors");
-    return static_cast<T*>(alloc(sizeof(T), alignof(T)));
+    return static_cast<T*>(alloc_record<sizeof(T), alignof(T)>());
   }
 
   template <class T>
