@@ -80,10 +80,15 @@ Expression Parser::parse_literal_expression() {
   }
   if (kind_is_number(kind)) {
     const std::string_view text = cur_src();
-    std::optional<double> converted = numeric_value(kind, text, token.has_separator);
-    // Only a token the lexer has already reported can be malformed (`3e`).
-    if (!converted) set_fatal_error(diagnostics::invalid_number("invalid float", span));
-    const double value = converted.value_or(0);
+    double value;
+    if (is_short_decimal(kind, text.size(), token.has_separator)) [[likely]] {
+      value = short_decimal_value(text);
+    } else {
+      std::optional<double> converted = numeric_value(kind, text, token.has_separator);
+      // Only a token the lexer has already reported can be malformed (`3e`).
+      if (!converted) set_fatal_error(diagnostics::invalid_number("invalid float", span));
+      value = converted.value_or(0);
+    }
     NumericLiteral* literal = build([&] {
       return NumericLiteral{
           .span = span, .value = value, .raw = str(text), .base = number_base(kind, value)};
