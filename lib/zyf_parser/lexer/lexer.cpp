@@ -51,6 +51,7 @@ ErrorSnapshot ErrorSnapshot::full(const std::vector<ZyfDiagnostic>& errors) {
 
 Lexer::Lexer(Allocator& allocator, std::string_view source_text, SourceType source_type)
     : source_{source_text.data(), source_text.data() + source_text.size(), source_text.data()},
+      fast_path_end_(source_text.size() >= 17 ? source_.end - 17 : source_.start),
       allocator_(&allocator),
       source_type_(source_type) {
   // The first token of the source counts as following a line break.
@@ -64,11 +65,12 @@ TokenWords Lexer::next_token_words() {
   // or the first of a line. They are read here without a call, so without
   // the frame that calls need; every other case goes to the token loop from
   // where this left the cursor (between tokens).
-  // The last 16 bytes of the source are left to the loop too, so that a
-  // keyword test may read 16 bytes from the start of any name.
+  // The last 17 bytes of the source are left to the loop too, so that a
+  // keyword test may read 16 bytes from the start of any name, and the
+  // name's end be looked for in the 16 bytes after its first.
   if (trivia.has_unattached) [[unlikely]] return next_token_words_loop();
   const char* p = source_.position;
-  if (source_.end - p <= 17) [[unlikely]] return next_token_words_loop();
+  if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
   if (*p == ' ') ++p;
   Kind kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
   if (kind == Kind::Skip) {
@@ -77,15 +79,19 @@ TokenWords Lexer::next_token_words() {
     trivia.saw_newline = true;
     p = scan::skip_line_break_run(p + 1, source_.end);
     source_.position = p;
-    if (source_.end - p < 16) [[unlikely]] return next_token_words_loop();
+    if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
     kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
   }
   if (kind == Kind::Ident) [[likely]] {
-    const char* name_end = scan::find_identifier_end(p + 1, source_.end);
-    if (name_end != source_.end && static_cast<std::uint8_t>(*name_end) >= 0x80) [[unlikely]] {
+    const char* name_end = scan::identifier_end_in_block(p + 1);
+    if (name_end == p + 17) [[unlikely]] {
+      name_end = scan::find_identifier_end(p + 17, source_.end);
+      if (name_end == source_.end) [[unlikely]] return next_token_words_loop();
+    }
+    // A name going on with an escape or a non-ASCII letter.
+    if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
       return next_token_words_loop();
     }
-    if (name_end != source_.end && *name_end == '\\') [[unlikely]] return next_token_words_loop();
     const std::size_t length = static_cast<std::size_t>(name_end - p);
     kind = match_keyword_fast(p, length, true);
     token_.start = offset_of(p);

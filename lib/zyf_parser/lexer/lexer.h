@@ -303,6 +303,9 @@ class Lexer {
   Kind next_token_at_end();
 
   LexerSource source_;
+  // next_token_words reads a token itself only from before here: 17 bytes
+  // before the end (the source start for a shorter source).
+  const char* fast_path_end_;
   OffsetMap<ArenaStr> escaped_strings_;
   // Absent values (ArenaStr::none()) mark chunks with an invalid escape.
   OffsetMap<ArenaStr> escaped_templates_;

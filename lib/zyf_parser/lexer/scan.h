@@ -90,6 +90,13 @@ inline const char* find_identifier_end(const char* p, const char* end) {
   }
   return find_plain<NotIdentifierPart>(p, end);
 }
+// The first byte in [p, p + 16) that is not an ASCII identifier part, else
+// p + 16; the 16 bytes must lie before the end. Most names end there.
+inline const char* identifier_end_in_block(const char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  unsigned parts = static_cast<unsigned>(_mm_movemask_epi8(NotIdentifierPart::part(v)));
+  return p + __builtin_ctz(~parts);
+}
 inline const char* skip_line_break_run(const char* p, const char* end) {
   return find_fast<NotLineBreakRun>(p, end);
 }

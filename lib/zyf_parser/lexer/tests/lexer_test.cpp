@@ -320,6 +320,12 @@ TEST(Lexer, TokensAreTheSameNearTheEndOfTheSource) {
       "if(a)b", "a \\u0062", "a\\u0062c", "caf\xC3\xA9 x", "x\n  y", "x\r\n\ty",
       "x /* c */ y", "x // c\ny", "x\n// c\ny", "\"s\" 'x'", "1 + 2", "a ? b : c",
       "await x", "yield", "a\xE2\x80\xA8" "b", "a\xC2\xA0" "b", "{[(;,)]}~@:>",
+      // Names ending inside, at the end of and past the 16 bytes after their
+      // first byte, one running to the end of the source, and long names
+      // going on with an escape or a non-ASCII letter.
+      "abcdefghijklmnop x", "abcdefghijklmnopq x", "abcdefghijklmnopqr x",
+      "x abcdefghijklmnopqrstuvwxyz0123456789$_", "abcdefghijklmnopqrstuvwxyz\\u0062 x",
+      "abcdefghijklmnopqrstuvwxyz\xC3\xA9 x", "abcdefghijklmnop\\u0062 x",
   };
   const std::string padding(40, ' ');
   for (const char* source : sources) {
