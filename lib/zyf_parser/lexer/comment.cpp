@@ -51,8 +51,11 @@ CommentAnnotation classify_comment(CommentKind kind, std::string_view t) {
     if (n < 9) return CommentAnnotation::Jsdoc;
     return legal_search(t) ? CommentAnnotation::JsdocLegal : CommentAnnotation::Jsdoc;
   }
-  std::size_t i = t.find_first_not_of("\t\n\f\r ");
-  if (i == std::string_view::npos) return CommentAnnotation::None;
+  // The leading white space, by a plain loop: find_first_not_of with a set
+  // calls memchr for every byte.
+  std::size_t i = 0;
+  while (i < n && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\f' || t[i] == '\r')) ++i;
+  if (i == n) return CommentAnnotation::None;
   switch (t[i]) {
     case '@':
       if (i + 1 == n) return CommentAnnotation::None;
