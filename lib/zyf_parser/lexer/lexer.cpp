@@ -101,7 +101,7 @@ TokenWords Lexer::next_token_words() {
   std::uint32_t length = 1;
   if (kind == Kind::Undetermined) {
     // `.` and `=` begin a tenth of all tokens; their longer forms need at
-    // most two more bytes, which lie before the end here.
+    // most two more bytes, which lie before the end here. Numbers come next.
     if (*p == '.' && p[1] != '.' && (p[1] < '0' || p[1] > '9')) {
       kind = Kind::Dot;
     } else if (*p == '=') {
@@ -114,6 +114,21 @@ TokenWords Lexer::next_token_words() {
       } else {
         kind = Kind::Eq;
       }
+    } else if (*p >= '0' && *p <= '9') {
+      // A decimal integer (`0` or no leading zero) ended by a space or by a
+      // byte that begins a one-byte punctuator or a line: nothing that could
+      // go on with the number or be reported after it.
+      const char* digits_end = p + 1;
+      if (*p != '0') {
+        while (digits_end != source_.end && *digits_end >= '0' && *digits_end <= '9') ++digits_end;
+      }
+      if (digits_end == source_.end) [[unlikely]] return next_token_words_loop();
+      const Kind after = TOKEN_START[static_cast<std::uint8_t>(*digits_end)];
+      if (*digits_end != ' ' && (after == Kind::Undetermined || after == Kind::Ident)) {
+        return next_token_words_loop();
+      }
+      kind = Kind::Decimal;
+      length = static_cast<std::uint32_t>(digits_end - p);
     } else {
       return next_token_words_loop();
     }

@@ -326,6 +326,9 @@ TEST(Lexer, TokensAreTheSameNearTheEndOfTheSource) {
       "abcdefghijklmnop x", "abcdefghijklmnopq x", "abcdefghijklmnopqr x",
       "x abcdefghijklmnopqrstuvwxyz0123456789$_", "abcdefghijklmnopqrstuvwxyz\\u0062 x",
       "abcdefghijklmnopqrstuvwxyz\xC3\xA9 x", "abcdefghijklmnop\\u0062 x",
+      // Decimal integers, ended by what may and may not end them there.
+      "1 x", "0)", "10,", "123;", "0 1", "9\n", "42}", "1n", "1.5", "1e3", "1_0", "01", "08",
+      "1a", "1\\u0061", "1\xC3\xA9", "1$", "12345678901234567890123",
   };
   const std::string padding(40, ' ');
   for (const char* source : sources) {
