@@ -45,24 +45,35 @@ constexpr std::uint64_t word(std::string_view text, std::size_t from) {
   return w;
 }
 
+// The buckets are indexed by length and by the first byte's low seven bits,
+// so that no test of the byte comes first: a byte from 0x80 up lands in the
+// bucket of a letter, whose entries its first word then fails to match.
+// The rows of lengths 0 and 1 are empty.
 struct Tables {
   std::array<Entry, COUNT> entries{};
-  std::array<std::array<Bucket, 26>, MAX_LEN + 1> buckets{};
+  std::array<std::array<Bucket, 128>, MAX_LEN + 1> buckets{};
+  // The bytes of a text of each length within its two words.
+  std::array<std::uint64_t, MAX_LEN + 1> mask0{};
+  std::array<std::uint64_t, MAX_LEN + 1> mask1{};
 };
 
 constexpr Tables build() {
   Tables t;
   std::size_t n = 0;
   for (std::size_t len = 2; len <= MAX_LEN; ++len) {
-    for (int letter = 0; letter < 26; ++letter) {
+    for (int letter = 'a'; letter <= 'z'; ++letter) {
       t.buckets[len][letter].first = static_cast<std::uint8_t>(n);
       for (int k = FIRST; k <= LAST; ++k) {
         std::string_view text = TEXTS[k];
-        if (text.size() != len || text[0] - 'a' != letter) continue;
+        if (text.size() != len || text[0] != letter) continue;
         t.entries[n++] = Entry{word(text, 0), word(text, 8), static_cast<Kind>(k)};
         ++t.buckets[len][letter].count;
       }
     }
+  }
+  for (std::size_t len = 0; len <= MAX_LEN; ++len) {
+    t.mask0[len] = len >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (len * 8)) - 1;
+    t.mask1[len] = len <= 8 ? 0 : (std::uint64_t{1} << ((len - 8) * 8)) - 1;
   }
   return t;
 }
@@ -72,13 +83,12 @@ inline constexpr Tables TABLES = build();
 }  // namespace keyword_detail
 
 // The keyword kind of `text` (else Ident). When `readable16` is set, the 16
-// bytes from `text` may be read (they lie inside the source).
+// bytes from `text` may be read (they lie inside the source). `len` is at
+// least 1.
 inline Kind match_keyword_fast(const char* text, std::size_t len, bool readable16) {
   using namespace keyword_detail;
-  if (len < 2 || len > MAX_LEN) return Kind::Ident;
-  unsigned first = static_cast<unsigned>(static_cast<std::uint8_t>(text[0])) - 'a';
-  if (first >= 26) return Kind::Ident;
-  Bucket bucket = TABLES.buckets[len][first];
+  if (len > MAX_LEN) return Kind::Ident;
+  Bucket bucket = TABLES.buckets[len][static_cast<std::uint8_t>(text[0]) & 0x7F];
   if (bucket.count == 0) return Kind::Ident;
   std::uint64_t w0 = 0;
   std::uint64_t w1 = 0;
@@ -91,14 +101,8 @@ inline Kind match_keyword_fast(const char* text, std::size_t len, bool readable1
     std::memcpy(&w0, buf, 8);
     std::memcpy(&w1, buf + 8, 8);
   }
-  if (len < 8) {
-    w0 &= (std::uint64_t{1} << (len * 8)) - 1;
-    w1 = 0;
-  } else if (len == 8) {
-    w1 = 0;
-  } else {
-    w1 &= (std::uint64_t{1} << ((len - 8) * 8)) - 1;
-  }
+  w0 &= TABLES.mask0[len];
+  w1 &= TABLES.mask1[len];
   for (std::uint8_t i = 0; i < bucket.count; ++i) {
     const Entry& e = TABLES.entries[bucket.first + i];
     if (e.w0 == w0 && e.w1 == w1) return e.kind;
