@@ -21,13 +21,13 @@ bool legal_search(std::string_view t) {
   std::size_t n = t.size();
   if (n < 9) return false;
   const char* base = t.data();
-  std::size_t k = 0;
-  while (k < n - 8) {
-    const void* at = std::memchr(base + k, '@', n - 8 - k);
-    if (at == nullptr) return false;
-    k = static_cast<std::size_t>(static_cast<const char*>(at) - base);
+  // Most comments are a few words with no `@`: an inline scan, not a call
+  // to memchr for the few bytes it has to look at.
+  const char* const last = base + (n - 8);
+  for (const char* at = scan::find_fast<scan::At>(base, last); at != last;
+       at = scan::find_fast<scan::At>(at + 1, last)) {
+    std::size_t k = static_cast<std::size_t>(at - base);
     if (starts_with_at(t, k + 1, "license") || starts_with_at(t, k + 1, "preserve")) return true;
-    ++k;
   }
   return false;
 }
@@ -87,21 +87,23 @@ CommentAnnotation classify_comment(CommentKind kind, std::string_view t) {
 
 void TriviaBuilder::add_comment(std::uint32_t start, std::uint32_t end, CommentKind kind,
                                 std::string_view source_text) {
-  CommentRecord record{start, end, 0, kind, CommentPosition::Trailing, CommentNewlines::NONE,
-                       CommentAnnotation::None};
-  Span content = record.content_span();
-  record.annotation = classify_comment(kind, source_text.substr(content.start, content.size()));
-  if (record.annotation == CommentAnnotation::Pure) has_pure_comment = true;
-  if (record.annotation == CommentAnnotation::NoSideEffects) has_no_side_effects_comment = true;
+  // The content lies inside the source: the lexer has just read the comment.
+  const std::uint32_t content_start = start + 2;
+  const std::uint32_t content_end = kind == CommentKind::Line ? end : end - 2;
+  const CommentAnnotation annotation = classify_comment(
+      kind, std::string_view(source_text.data() + content_start, content_end - content_start));
+  if (annotation == CommentAnnotation::Pure) has_pure_comment = true;
+  if (annotation == CommentAnnotation::NoSideEffects) has_no_side_effects_comment = true;
 
   // Met again after a rewind: recorded already.
   if (!comments.empty() && comments.back().start >= start) return;
 
+  std::uint8_t newlines = CommentNewlines::NONE;
   if (saw_newline) {
-    record.newlines |= CommentNewlines::LEADING;
-    if (kind == CommentKind::Line) record.newlines |= CommentNewlines::TRAILING;
+    newlines |= CommentNewlines::LEADING;
+    if (kind == CommentKind::Line) newlines |= CommentNewlines::TRAILING;
   } else if (kind == CommentKind::Line) {
-    record.newlines |= CommentNewlines::TRAILING;
+    newlines |= CommentNewlines::TRAILING;
     // A line comment ends the previous token's line: it and the comments
     // before it trail that token, except after `=` or `(`, where it leads
     // the value that follows.
@@ -110,7 +112,8 @@ void TriviaBuilder::add_comment(std::uint32_t start, std::uint32_t end, CommentK
     }
     saw_newline = true;
   }
-  comments.push_back(record);
+  comments.push_back(
+      CommentRecord{start, end, 0, kind, CommentPosition::Trailing, newlines, annotation});
   has_unattached = first_unattached < comments.size();
 }
 

@@ -79,6 +79,7 @@ using LineComment = AnyOf<'\n', '\r', 0xE2>;
 using BlockComment = AnyOf<'\n', '\r', '*', 0xE2>;
 using JsxText = AnyOf<'<', '>', '{', '}'>;
 using Star = AnyOf<'*'>;
+using At = AnyOf<'@'>;
 
 inline const char* find_identifier_end(const char* p, const char* end) {
   // find_fast's loop, with the mask of parts inverted in a register.
