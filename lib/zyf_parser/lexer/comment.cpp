@@ -65,14 +65,18 @@ CommentAnnotation classify_comment(CommentKind kind, std::string_view t) {
       return double_underscore(t, i + 1);
     case '#':
       return double_underscore(t, i + 1);
+    // The coverage directives, each by its own first letter.
     case 'c':
+      if (starts_with_at(t, i, "c8 ignore")) return CommentAnnotation::CoverageIgnore;
+      break;
     case 'i':
+      if (starts_with_at(t, i, "istanbul ignore")) return CommentAnnotation::CoverageIgnore;
+      break;
     case 'n':
+      if (starts_with_at(t, i, "node:coverage")) return CommentAnnotation::CoverageIgnore;
+      break;
     case 'v':
-      if (starts_with_at(t, i, "v8 ignore") || starts_with_at(t, i, "c8 ignore") ||
-          starts_with_at(t, i, "node:coverage") || starts_with_at(t, i, "istanbul ignore")) {
-        return CommentAnnotation::CoverageIgnore;
-      }
+      if (starts_with_at(t, i, "v8 ignore")) return CommentAnnotation::CoverageIgnore;
       break;
     case 'w':
       if (starts_with_at(t, i, "webpack") && i + 7 < n && t[i + 7] >= 'A' && t[i + 7] <= 'Z') {
