@@ -197,6 +197,10 @@ Kind Lexer::skip_block_comment() {
     trivia.add_comment(token_.start, offset(), CommentKind::MultiLineBlock, source_text());
     return Kind::Skip;
   }
+  return report_unterminated_block_comment();
+}
+
+Kind Lexer::report_unterminated_block_comment() {
   move_to_end();
   push_error(diagnostics::unterminated_multiline_comment(Span{token_.start, offset()}));
   return Kind::Eof;

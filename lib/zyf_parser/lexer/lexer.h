@@ -285,6 +285,7 @@ class Lexer {
   // Comments (comment.cpp).
   Kind skip_single_line_comment();
   Kind skip_block_comment();
+  [[gnu::noinline]] Kind report_unterminated_block_comment();
 
   // Whitespace (byte_handlers.cpp; the line break is inline for next_token).
   Kind skip_line_break() {
