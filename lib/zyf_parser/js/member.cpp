@@ -193,6 +193,19 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
   return object;
 }
 
+// The arguments of a call from its `(`: `in` allowed, outside any decorator.
+ArenaVec<CallArgument> call_argument_list(Parser& p) {
+  const Token open = p.token;
+  p.advance(Kind::LParen);
+  const ParserContext saved = p.context;
+  p.set_context(ParserContext::Decorator, false);
+  p.set_context(ParserContext::In, true);
+  ExtraNesting nesting(p, 2);
+  const ArenaVec<CallArgument> arguments = p.parse_call_arguments(open);
+  p.context = saved;
+  return arguments;
+}
+
 // `?.` that the member chain left for a call: `?.(`, `?.<T>(`, or an error.
 [[gnu::noinline]] Expression parse_optional_call_link(Parser& p, std::uint32_t start,
                                                       Expression callee, bool& in_optional_chain) {
@@ -210,17 +223,7 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
     return p.placeholder<Expression>();
   }
   if (!p.at(Kind::LParen)) p.set_expect_error(Kind::LParen);
-  const Token open = p.token;
-  p.advance(Kind::LParen);
-  const ParserContext saved = p.context;
-  p.set_context(ParserContext::Decorator, false);
-  p.set_context(ParserContext::In, true);
-  ArenaVec<CallArgument> arguments = p.new_vec<CallArgument>();
-  {
-    ExtraNesting nesting(p, 2);
-    arguments = p.parse_call_arguments(open);
-  }
-  p.context = saved;
+  const ArenaVec<CallArgument> arguments = call_argument_list(p);
   return make_call(p, start, callee, type_arguments, arguments, true);
 }
 
@@ -232,17 +235,7 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
     callee = instantiation->expression;
     type_arguments = instantiation->typeArguments;
   }
-  const Token open = p.token;
-  p.advance(Kind::LParen);
-  const ParserContext saved = p.context;
-  p.set_context(ParserContext::Decorator, false);
-  p.set_context(ParserContext::In, true);
-  ArenaVec<CallArgument> arguments = p.new_vec<CallArgument>();
-  {
-    ExtraNesting nesting(p, 2);
-    arguments = p.parse_call_arguments(open);
-  }
-  p.context = saved;
+  const ArenaVec<CallArgument> arguments = call_argument_list(p);
   return make_call(p, start, callee, type_arguments, arguments, false);
 }
 

@@ -57,6 +57,19 @@ bool is_await_operand(Parser& p) {
 
 namespace {
 
+// `++`/`--` (the `kind` given) applied to `operand`, which becomes its target.
+Expression make_update(Parser& p, std::uint32_t start, Kind kind, Expression operand,
+                       bool prefix) {
+  SimpleAssignmentTarget target = p.expression_to_simple_assignment_target(operand);
+  return Expression::from(p.build([&] {
+    return UpdateExpression{
+        .span = p.end_span(start),
+        .argument = target,
+        .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
+        .prefix = prefix};
+  }));
+}
+
 [[gnu::noinline]] Expression parse_await_expression(Parser& p, std::uint32_t start) {
   const bool in_async = p.in_context(ParserContext::Await);
   if (!in_async && !is_await_operand(p)) return p.parse_update_expression(start);
@@ -102,14 +115,7 @@ namespace {
   Expression operand = is_unary_operator_start(p.token.kind, p.source_type.is_jsx())
                            ? p.parse_unary_expression(p.cur_start())
                            : p.parse_update_expression(p.cur_start());
-  SimpleAssignmentTarget target = p.expression_to_simple_assignment_target(operand);
-  return Expression::from(p.build([&] {
-    return UpdateExpression{
-        .span = p.end_span(start),
-        .argument = target,
-        .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
-        .prefix = true};
-  }));
+  return make_update(p, start, kind, operand, true);
 }
 
 }  // namespace
@@ -117,14 +123,7 @@ namespace {
 Expression parse_postfix_update(Parser& p, std::uint32_t start, Expression operand) {
   const Kind kind = p.token.kind;
   p.advance(kind);
-  SimpleAssignmentTarget target = p.expression_to_simple_assignment_target(operand);
-  return Expression::from(p.build([&] {
-    return UpdateExpression{
-        .span = p.end_span(start),
-        .argument = target,
-        .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
-        .prefix = false};
-  }));
+  return make_update(p, start, kind, operand, false);
 }
 
 namespace {
