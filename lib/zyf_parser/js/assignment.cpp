@@ -323,48 +323,92 @@ namespace {
 
 }  // namespace
 
-Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) {
-  DepthGuard guard(*this);
-  if (guard.exceeded()) [[unlikely]] return placeholder<Expression>();
-  const bool pure = cur_has_pure_comment();
-  const bool no_side_effects = cur_has_no_side_effects_comment();
-  switch (token.kind) {
+namespace {
+
+// Every form of an assignment expression; Parser::parse_assignment_expression
+// takes the leaves without annotation comments before it.
+[[gnu::noinline]] Expression parse_assignment_general(Parser& p, bool allow_return_type_in_arrow) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) [[unlikely]] return p.placeholder<Expression>();
+  const bool pure = p.cur_has_pure_comment();
+  const bool no_side_effects = p.cur_has_no_side_effects_comment();
+  switch (p.token.kind) {
     case Kind::Yield:
     case Kind::Async:
     case Kind::LParen:
     case Kind::LAngle: {
       Expression prefix =
-          parse_assignment_prefix(*this, allow_return_type_in_arrow, pure, no_side_effects);
+          parse_assignment_prefix(p, allow_return_type_in_arrow, pure, no_side_effects);
       if (!prefix.is_absent()) return prefix;
       break;
     }
     default:
       break;
   }
-  const std::uint32_t start = cur_start();
-  const Kind left_first = token.kind;
-  Expression left;
-  if (is_leaf_start(left_first) && !pure && !no_side_effects) {
-    // A plain name or a literal is the most common expression, and is most
-    // often the whole of it: then no operator layer needs a frame.
-    left = left_first == Kind::Ident ? Expression::from(read_plain_identifier_reference(*this))
-                                     : parse_literal_expression();
-    if (ends_expression_after_leaf(token.kind)) return left;
-    left = binary_expression_after_leaf(*this, start, left);
-  } else {
-    left = parse_binary_expression(1);
+  const std::uint32_t start = p.cur_start();
+  const Kind left_first = p.token.kind;
+  Expression left = p.parse_binary_expression(1);
+  if (is_assignment_operator(p.token.kind)) {
+    return parse_assignment_operator(p, start, left_first, left, allow_return_type_in_arrow);
   }
-  if (is_assignment_operator(token.kind)) {
-    return parse_assignment_operator(*this, start, left_first, left, allow_return_type_in_arrow);
+  if (p.at(Kind::Question) && !pure && !no_side_effects) {
+    return parse_conditional(p, start, left, allow_return_type_in_arrow);
   }
-  if (at(Kind::Question) && !pure && !no_side_effects) {
-    return parse_conditional(*this, start, left, allow_return_type_in_arrow);
-  }
-  if (at(Kind::Arrow) || at(Kind::Question) || pure || no_side_effects) {
-    return finish_assignment_expression(*this, start, left, allow_return_type_in_arrow, pure,
+  if (p.at(Kind::Arrow) || p.at(Kind::Question) || pure || no_side_effects) {
+    return finish_assignment_expression(p, start, left, allow_return_type_in_arrow, pure,
                                         no_side_effects);
   }
   return left;
+}
+
+// An assignment expression after its first token, a leaf (is_leaf_start)
+// without annotation comments, has been read as `left` one level below the
+// caller's depth, which is known to be within the limit.
+[[gnu::noinline]] Expression parse_assignment_after_leaf(Parser& p, std::uint32_t start,
+                                                         Expression left,
+                                                         bool allow_return_type_in_arrow) {
+  // The level of this expression, which the caller has counted in the peak.
+  struct Level {
+    Parser& p;
+    explicit Level(Parser& parser) : p(parser) { ++p.depth; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+    ~Level() { --p.depth; }
+  } level(p);
+  left = binary_expression_after_leaf(p, start, left);
+  if (is_assignment_operator(p.token.kind)) {
+    // A leaf is never `(`, the only first token the operator looks at.
+    return parse_assignment_operator(p, start, Kind::Ident, left, allow_return_type_in_arrow);
+  }
+  if (p.at(Kind::Question)) return parse_conditional(p, start, left, allow_return_type_in_arrow);
+  if (p.at(Kind::Arrow)) {
+    return finish_assignment_expression(p, start, left, allow_return_type_in_arrow, false, false);
+  }
+  return left;
+}
+
+}  // namespace
+
+Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) {
+  // A plain name or a literal is the most common expression, and is most
+  // often the whole of it: it is read here with no frame for the operator
+  // layers and no guard object. Its level counts in the height measured
+  // (depth_peak) as the guard would have counted it.
+  const Kind first = token.kind;
+  if (is_leaf_start(first) && depth < MAX_NESTING_DEPTH && !cur_has_pure_comment() &&
+      !cur_has_no_side_effects_comment()) [[likely]] {
+    if (depth + 1 > depth_peak) depth_peak = depth + 1;
+    const std::uint32_t start = cur_start();
+    Expression left;
+    if (first == Kind::Ident) {
+      left = Expression::from(read_plain_identifier_reference(*this));
+    } else {
+      left = parse_literal_expression();
+    }
+    if (ends_expression_after_leaf(token.kind)) return left;
+    return parse_assignment_after_leaf(*this, start, left, allow_return_type_in_arrow);
+  }
+  return parse_assignment_general(*this, allow_return_type_in_arrow);
 }
 
 ArrowFunctionHead Parser::parse_arrow_function_head() {

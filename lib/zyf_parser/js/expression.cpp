@@ -7,58 +7,6 @@ namespace zyf {
 
 namespace {
 
-// Binding power of a binary operator token; 0 for every other token. A
-// larger number binds tighter.
-constexpr std::uint8_t PRECEDENCE_COALESCE = 6;
-constexpr std::uint8_t PRECEDENCE_RELATIONAL = 13;
-constexpr std::uint8_t PRECEDENCE_EXPONENTIAL = 17;
-
-std::uint8_t binary_precedence(Kind kind) {
-  switch (kind) {
-    case Kind::Question2:
-      return PRECEDENCE_COALESCE;
-    case Kind::Pipe2:
-      return 7;
-    case Kind::Amp2:
-      return 8;
-    case Kind::Pipe:
-      return 9;
-    case Kind::Caret:
-      return 10;
-    case Kind::Amp:
-      return 11;
-    case Kind::Eq2:
-    case Kind::Neq:
-    case Kind::Eq3:
-    case Kind::Neq2:
-      return 12;
-    case Kind::LAngle:
-    case Kind::RAngle:
-    case Kind::LtEq:
-    case Kind::GtEq:
-    case Kind::Instanceof:
-    case Kind::In:
-    case Kind::As:
-    case Kind::Satisfies:
-      return PRECEDENCE_RELATIONAL;
-    case Kind::ShiftLeft:
-    case Kind::ShiftRight:
-    case Kind::ShiftRight3:
-      return 14;
-    case Kind::Plus:
-    case Kind::Minus:
-      return 15;
-    case Kind::Star:
-    case Kind::Slash:
-    case Kind::Percent:
-      return 16;
-    case Kind::Star2:
-      return PRECEDENCE_EXPONENTIAL;
-    default:
-      return 0;
-  }
-}
-
 BinaryOperator binary_operator(Kind kind) {
   switch (kind) {
     case Kind::Eq2: return BinaryOperator::Equality;
@@ -233,10 +181,10 @@ namespace {
   return p.parse_binary_expression(precedence);
 }
 
-// The operators after the first operand, by precedence climbing.
-[[gnu::noinline]] Expression parse_binary_operators(Parser& p, std::uint32_t start,
-                                                    std::uint8_t min_precedence, Expression left,
-                                                    std::uint32_t left_height) {
+}  // namespace
+
+Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t min_precedence,
+                                  Expression left, std::uint32_t left_height) {
   ChainHeight chain(p, left_height);
   while (!p.has_fatal_error()) {
     // The lexer delivers `>` alone so that type arguments can close on it;
@@ -282,8 +230,6 @@ namespace {
   return left;
 }
 
-}  // namespace
-
 Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
   const std::uint32_t start = cur_start();
   HeightProbe head(*this);
@@ -311,21 +257,6 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
   }
   if (binary_precedence(token.kind) == 0) return left;
   return parse_binary_operators(*this, start, min_precedence, left, head.height());
-}
-
-Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start, Expression leaf) {
-  // As in parse_binary_expression; reading a leaf raises no height, so the
-  // probes measure the same from here.
-  HeightProbe head(parser);
-  Expression left = leaf;
-  if (may_continue_chain(parser.token.kind, parser.is_ts)) {
-    left = parse_left_hand_side_rest(parser, start, left, 0);
-  }
-  if ((parser.at(Kind::Plus2) || parser.at(Kind::Minus2)) && !parser.token.is_on_new_line) {
-    left = parse_postfix_update(parser, start, left);
-  }
-  if (binary_precedence(parser.token.kind) == 0) return left;
-  return parse_binary_operators(parser, start, 1, left, head.height());
 }
 
 // ---- Identifiers -----------------------------------------------------------

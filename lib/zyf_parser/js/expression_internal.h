@@ -228,11 +228,86 @@ inline bool ends_expression_after_leaf(Kind kind) {
   }
 }
 
+// Binding power of a binary operator token; 0 for every other token. A
+// larger number binds tighter.
+inline constexpr std::uint8_t PRECEDENCE_COALESCE = 6;
+inline constexpr std::uint8_t PRECEDENCE_RELATIONAL = 13;
+inline constexpr std::uint8_t PRECEDENCE_EXPONENTIAL = 17;
+
+inline std::uint8_t binary_precedence(Kind kind) {
+  switch (kind) {
+    case Kind::Question2:
+      return PRECEDENCE_COALESCE;
+    case Kind::Pipe2:
+      return 7;
+    case Kind::Amp2:
+      return 8;
+    case Kind::Pipe:
+      return 9;
+    case Kind::Caret:
+      return 10;
+    case Kind::Amp:
+      return 11;
+    case Kind::Eq2:
+    case Kind::Neq:
+    case Kind::Eq3:
+    case Kind::Neq2:
+      return 12;
+    case Kind::LAngle:
+    case Kind::RAngle:
+    case Kind::LtEq:
+    case Kind::GtEq:
+    case Kind::Instanceof:
+    case Kind::In:
+    case Kind::As:
+    case Kind::Satisfies:
+      return PRECEDENCE_RELATIONAL;
+    case Kind::ShiftLeft:
+    case Kind::ShiftRight:
+    case Kind::ShiftRight3:
+      return 14;
+    case Kind::Plus:
+    case Kind::Minus:
+      return 15;
+    case Kind::Star:
+    case Kind::Slash:
+    case Kind::Percent:
+      return 16;
+    case Kind::Star2:
+      return PRECEDENCE_EXPONENTIAL;
+    default:
+      return 0;
+  }
+}
+
+// The operators after the first operand `left` (starting at `start`, its
+// subtree `left_height` high), by precedence climbing.
+[[gnu::noinline]] Expression parse_binary_operators(Parser& parser, std::uint32_t start,
+                                                    std::uint8_t min_precedence, Expression left,
+                                                    std::uint32_t left_height);
+
+// `operand++` or `operand--`, the operator current.
+[[gnu::noinline]] Expression parse_postfix_update(Parser& parser, std::uint32_t start,
+                                                  Expression operand);
+
 // parse_binary_expression(1) where the first token, which begins a leaf
 // (is_leaf_start) without annotation comments, has been read already as
 // `leaf`.
-[[gnu::noinline]] Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start,
-                                                          Expression leaf);
+inline Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start,
+                                               Expression leaf) {
+  // As in parse_binary_expression; reading a leaf raises no height, so the
+  // probes measure the same from here.
+  HeightProbe head(parser);
+  Expression left = leaf;
+  if (may_continue_chain(parser.token.kind, parser.is_ts)) {
+    left = parse_left_hand_side_rest(parser, start, left, 0);
+  }
+  if ((parser.at(Kind::Plus2) || parser.at(Kind::Minus2)) && !parser.token.is_on_new_line) {
+    left = parse_postfix_update(parser, start, left);
+  }
+  if (binary_precedence(parser.token.kind) == 0) return left;
+  return parse_binary_operators(parser, start, 1, left, head.height());
+}
 
 // The next token, read by the lexer alone.
 inline Token peek_token(Parser& parser) {
@@ -264,9 +339,6 @@ inline bool is_list_end(Kind kind) {
   return kind == Kind::Eof || kind == Kind::Undetermined;
 }
 
-// `operand++` or `operand--`, the operator current.
-[[gnu::noinline]] Expression parse_postfix_update(Parser& parser, std::uint32_t start,
-                                                  Expression operand);
 
 // A call, a member expression or a non-null assertion becomes the element
 // of a ChainExpression with `span`; any other expression is returned as is.
