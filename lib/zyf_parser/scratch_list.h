@@ -42,7 +42,7 @@ class ScratchList {
     const std::uint32_t length = size();
     ArenaVec<T> list = ArenaVec<T>::with_capacity(allocator, length);
     if (length != 0) {
-      std::memcpy(static_cast<void*>(list.ptr), stack_.data() + base_, std::size_t{length} * sizeof(T));
+      copy(list.ptr, stack_.data() + base_, length);
       list.len = length;
     }
     truncate();
@@ -57,6 +57,25 @@ class ScratchList {
     Make& make;
     operator T() const { return make(); }
   };
+
+  // Most lists hold one to three elements: those are copied inline, not
+  // through a call of memcpy sized at run time.
+  static void copy(T* to, const T* from, std::uint32_t length) {
+    switch (length) {
+      case 3:
+        std::memcpy(static_cast<void*>(to + 2), from + 2, sizeof(T));
+        [[fallthrough]];
+      case 2:
+        std::memcpy(static_cast<void*>(to + 1), from + 1, sizeof(T));
+        [[fallthrough]];
+      case 1:
+        std::memcpy(static_cast<void*>(to), from, sizeof(T));
+        break;
+      default:
+        std::memcpy(static_cast<void*>(to), from, std::size_t{length} * sizeof(T));
+        break;
+    }
+  }
 
   void truncate() {
     stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(base_), stack_.end());
