@@ -5,12 +5,6 @@
 
 namespace zyf {
 
-std::string_view Parser::cur_src() const {
-  return source_text.substr(token.start, token.end - token.start);
-}
-
-std::string_view Parser::current_string_value() const { return lexer.string_value(token); }
-
 void Parser::check_escaped_keyword(Kind kind) {
   if (kind_is_keyword(kind)) report_escaped_keyword(token.span());
 }
