@@ -2,6 +2,7 @@
 // declarators with their TypeScript marks, the initializer rules, and the
 // decision whether `let`, `using` or `await` starts a declaration.
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/expression_internal.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
@@ -88,7 +89,7 @@ ArenaBox<VariableDeclaration> Parser::parse_variable_declaration(std::uint32_t s
 VariableDeclarator Parser::parse_variable_declarator(bool check_initializer,
                                                      VariableDeclarationKind kind) {
   const std::uint32_t start = cur_start();
-  BindingPattern id = parse_binding_pattern();
+  BindingPattern id = binding_pattern(*this);
   bool definite = false;
   Span definite_span{0, 0};
   ArenaBox<TSTypeAnnotation> annotation = ArenaBox<TSTypeAnnotation>::none();

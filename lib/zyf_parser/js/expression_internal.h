@@ -154,6 +154,21 @@ inline IdentifierReference* read_plain_identifier_reference(Parser& parser) {
   return reference;
 }
 
+// Parser::parse_binding_pattern with a plain name read in place: most
+// parameters and declarators bind one. The name's level counts in the
+// height measured (depth_peak) as the pattern's guard would have counted it.
+inline BindingPattern binding_pattern(Parser& parser) {
+  if (!parser.at(Kind::Ident) || parser.depth >= MAX_NESTING_DEPTH) {
+    return parser.parse_binding_pattern();
+  }
+  if (parser.depth + 1 > parser.depth_peak) parser.depth_peak = parser.depth + 1;
+  BindingIdentifier* name = parser.build([&] {
+    return BindingIdentifier{.span = parser.cur_span(), .name = token_name(parser), .symbol_id = 0};
+  });
+  parser.bump_any();
+  return BindingPattern::from(name);
+}
+
 // Whether the token after a primary expression may continue it.
 inline bool may_continue_chain(Kind kind, bool is_ts) {
   switch (kind) {

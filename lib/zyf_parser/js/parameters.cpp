@@ -2,6 +2,7 @@
 // TypeScript signatures: the TypeScript `this` parameter, decorators and
 // parameter properties, defaults, and the rest parameter.
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/expression_internal.h"
 #include "zyf_parser/js/statement_internal.h"
 #include "zyf_parser/parser.h"
 
@@ -136,7 +137,7 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
                               ? parse_class_element_modifiers(false, false)
                               : Modifiers::none();
     check_parameter_modifiers(*this, modifiers, kind);
-    BindingPattern pattern = parse_binding_pattern();
+    BindingPattern pattern = binding_pattern(*this);
     bool optional = false;
     if (is_ts && at(Kind::Question)) {
       optional = true;
@@ -160,6 +161,8 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
         push_error(diagnostics::decorators_not_valid_here(decorator.span));
       }
     }
+    // Most parameters have no modifiers: then none is looked up.
+    const bool no_modifiers = modifiers.flags.is_empty();
     items.build([&] {
       return FormalParameter{.span = end_span(start),
                              .decorators = decorators,
@@ -167,9 +170,10 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
                              .typeAnnotation = annotation,
                              .initializer = initializer,
                              .optional = optional,
-                             .accessibility = accessibility_of(modifiers),
-                             .readonly = modifiers.contains(ModifierKind::Readonly),
-                             .override = modifiers.contains(ModifierKind::Override)};
+                             .accessibility = no_modifiers ? Accessibility::Absent
+                                                           : accessibility_of(modifiers),
+                             .readonly = !no_modifiers && modifiers.contains(ModifierKind::Readonly),
+                             .override = !no_modifiers && modifiers.contains(ModifierKind::Override)};
     });
   }
   const ArenaVec<FormalParameter> list = items.finish(allocator);
