@@ -274,7 +274,10 @@ BindingIdentifier Parser::parse_binding_identifier() {
   const Kind kind = token.kind;
   const Span span = cur_span();
   if (kind_is_identifier_like(kind)) {
-    check_await_yield_identifier(kind, context, span);
+    // Only `await` and `yield` may be names that the context rejects.
+    if (kind == Kind::Await || kind == Kind::Yield) [[unlikely]] {
+      check_await_yield_identifier(kind, context, span);
+    }
     // Returned as a new record rather than a local built before the move:
     // the other returns keep a local from being built in the caller's slot,
     // and copying it out would read back its narrower stores.
