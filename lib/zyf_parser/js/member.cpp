@@ -358,17 +358,27 @@ ArenaVec<CallArgument> Parser::parse_call_arguments(Token open_paren) {
   if (at(Kind::RParen) || is_list_end(token.kind) || has_fatal_error()) {
     return new_vec<CallArgument>();
   }
+  const CallArgument first = at(Kind::Dot3) ? parse_spread_argument(*this)
+                                             : CallArgument::from(parse_assignment_expression(true));
+  if (at(Kind::RParen)) {
+    // The most common list, one argument, is allocated at its length
+    // without a pass through the scratch stack.
+    ArenaVec<CallArgument> list = ArenaVec<CallArgument>::with_capacity(allocator, 1);
+    list.push(first);
+    return list;
+  }
   ScratchList<CallArgument> arguments = scratch_list<CallArgument>();
-  for (;;) {
-    arguments.push(at(Kind::Dot3) ? parse_spread_argument(*this)
-                                  : CallArgument::from(parse_assignment_expression(true)));
-    if (at(Kind::RParen) || is_list_end(token.kind) || has_fatal_error()) break;
+  arguments.push(first);
+  while (!is_list_end(token.kind) && !has_fatal_error()) {
     if (!at(Kind::Comma)) {
       report_missing_argument_separator(*this, open_paren.span());
       break;
     }
     advance(Kind::Comma);
     // A trailing comma is allowed in arguments.
+    if (at(Kind::RParen)) break;
+    arguments.push(at(Kind::Dot3) ? parse_spread_argument(*this)
+                                  : CallArgument::from(parse_assignment_expression(true)));
     if (at(Kind::RParen)) break;
   }
   return arguments.finish(allocator);
