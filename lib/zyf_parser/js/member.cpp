@@ -227,6 +227,8 @@ ArenaVec<CallArgument> call_argument_list(Parser& p) {
   return make_call(p, start, callee, type_arguments, arguments, true);
 }
 
+// A call from its `(`, the arguments parsed and the node built in one frame:
+// the most common link after a primary expression.
 [[gnu::noinline]] Expression parse_call(Parser& p, std::uint32_t start, Expression callee) {
   ArenaBox<TSTypeParameterInstantiation> type_arguments =
       ArenaBox<TSTypeParameterInstantiation>::none();
@@ -235,8 +237,27 @@ ArenaVec<CallArgument> call_argument_list(Parser& p) {
     callee = instantiation->expression;
     type_arguments = instantiation->typeArguments;
   }
-  const ArenaVec<CallArgument> arguments = call_argument_list(p);
-  return make_call(p, start, callee, type_arguments, arguments, false);
+  const Token open = p.token;
+  // `(` is never written with escapes.
+  p.bump_any();
+  const ParserContext saved = p.context;
+  p.context = (saved & ~ParserContext::Decorator) | ParserContext::In;
+  ArenaVec<CallArgument> arguments;
+  {
+    ExtraNesting nesting(p, 2);
+    arguments = p.parse_call_arguments(open);
+  }
+  p.context = saved;
+  if (!p.at(Kind::RParen)) [[unlikely]] p.set_expect_error(Kind::RParen);
+  p.bump_any();
+  return Expression::from(p.build([&] {
+    return CallExpression{.span = p.end_span(start),
+                          .callee = callee,
+                          .typeArguments = type_arguments,
+                          .arguments = arguments,
+                          .optional = false,
+                          .pure = false};
+  }));
 }
 
 // `async(...)`: an async arrow head that did not stand, parsed as a call;
