@@ -272,9 +272,13 @@ ArenaVec<CallArgument> call_argument_list(Parser& p) {
   return call;
 }
 
+// Most callees are names, and most of them are not `async`: its length
+// rules them out before the replay state is looked at.
 bool is_async_callee(const Parser& p, Expression callee) {
-  return (p.arrow_head_speculations != 0 || !p.parenthesized_replays.empty()) &&
-         callee.is_identifier_reference() && callee.as_identifier_reference()->name == "async";
+  if (!callee.is_identifier_reference()) return false;
+  const ArenaStr name = callee.as_identifier_reference()->name;
+  return name.size() == 5 && name == "async" &&
+         (p.arrow_head_speculations != 0 || !p.parenthesized_replays.empty());
 }
 
 [[gnu::noinline]] Expression wrap_optional_chain(Parser& p, std::uint32_t start, Expression expression) {
