@@ -244,8 +244,10 @@ class Parser {
     context = on ? (context | flag) : (context & ~flag);
   }
   // Inline, as the readers of names and literals call them for most tokens.
+  // A token lies within the source, so its text is taken without the
+  // bounds test of substr.
   std::string_view cur_src() const {
-    return source_text.substr(token.start, token.end - token.start);
+    return std::string_view(source_text.data() + token.start, token.end - token.start);
   }
   // The value of the current token: cooked when escaped, else its text
   // (identifiers), the text between the quotes (strings), after `#`.
