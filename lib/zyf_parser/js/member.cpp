@@ -176,8 +176,19 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
       object = parse_template_link(p, start, object, in_optional_chain);
       levels = 2;
     } else if (kind == Kind::Dot || optional) {
-      if (kind == Kind::Dot) p.advance(Kind::Dot);
-      object = parse_static_member(p, start, object, optional);
+      // `.` is never written with escapes.
+      if (kind == Kind::Dot) p.bump_any();
+      if (kind_is_identifier_name(p.token.kind)) [[likely]] {
+        // parse_static_member's common case, `.name`, built in place.
+        const IdentifierName property{.span = p.cur_span(), .name = token_name(p)};
+        p.bump_any();
+        object = Expression::from(p.build([&] {
+          return StaticMemberExpression{
+              .span = p.end_span(start), .object = object, .property = property, .optional = optional};
+        }));
+      } else {
+        object = parse_static_member(p, start, object, optional);
+      }
       levels = 1;
     } else if (p.is_ts && ((kind == Kind::Bang && !p.token.is_on_new_line) ||
                            kind == Kind::LAngle || kind == Kind::ShiftLeft)) {
