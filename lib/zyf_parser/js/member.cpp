@@ -183,8 +183,10 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
         const IdentifierName property{.span = p.cur_span(), .name = token_name(p)};
         p.bump_any();
         object = Expression::from(p.build([&] {
-          return StaticMemberExpression{
-              .span = p.end_span(start), .object = object, .property = property, .optional = optional};
+          return StaticMemberExpression{.span = p.end_span(start),
+                                        .object = object,
+                                        .property = property,
+                                        .optional = optional};
         }));
       } else {
         object = parse_static_member(p, start, object, optional);

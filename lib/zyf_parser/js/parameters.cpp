@@ -68,6 +68,18 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
     eat(Kind::Comma);
   }
 
+  if (at(Kind::RParen)) {
+    // `()`, the list of many functions and methods: nothing to collect.
+    bump_any();
+    FormalParameters* params = build([&] {
+      return FormalParameters{.span = end_span(open.start),
+                              .items = new_vec<FormalParameter>(),
+                              .rest = ArenaBox<FormalParameterRest>::none(),
+                              .kind = parameter_kind};
+    });
+    return FormalParametersResult{this_param, ArenaBox<FormalParameters>{params}};
+  }
+
   // Decorators on parameters belong to class methods and constructors.
   const bool decorators_allowed =
       is_ts && (kind == FunctionKind::ClassConstructor || kind == FunctionKind::ClassMethod);
