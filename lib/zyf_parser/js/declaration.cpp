@@ -72,13 +72,22 @@ bool can_start_let_binding(Kind kind) {
 ArenaBox<VariableDeclaration> Parser::parse_variable_declaration(std::uint32_t start,
                                                                  VariableDeclarationKind kind,
                                                                  bool statement, bool declare) {
-  ScratchList<VariableDeclarator> list = scratch_list<VariableDeclarator>();
-  list.push(parse_variable_declarator(statement, kind));
-  while (at(Kind::Comma)) {
-    advance(Kind::Comma);
-    list.push(parse_variable_declarator(statement, kind));
+  const VariableDeclarator first = parse_variable_declarator(statement, kind);
+  ArenaVec<VariableDeclarator> declarations;
+  if (!at(Kind::Comma)) {
+    // Most declarations declare one name: its list is allocated at that
+    // length without a pass through the scratch stack.
+    declarations = ArenaVec<VariableDeclarator>::with_capacity(allocator, 1);
+    declarations.push(first);
+  } else {
+    ScratchList<VariableDeclarator> list = scratch_list<VariableDeclarator>();
+    list.push(first);
+    while (at(Kind::Comma)) {
+      advance(Kind::Comma);
+      list.push(parse_variable_declarator(statement, kind));
+    }
+    declarations = list.finish(allocator);
   }
-  const ArenaVec<VariableDeclarator> declarations = list.finish(allocator);
   if (statement) asi();
   return ArenaBox<VariableDeclaration>{build([&] {
     return VariableDeclaration{
