@@ -33,26 +33,28 @@ bool is_optional_link_start(Kind kind) {
 }
 
 // The arguments between parentheses, `(` current; `In` holds inside them.
-ArenaVec<CallArgument> parse_parenthesized_arguments(Parser& p, bool clear_decorator) {
+// Inline, so that a call reads its arguments and builds its node in one frame.
+[[gnu::always_inline]] inline ArenaVec<CallArgument> parse_parenthesized_arguments(
+    Parser& p, bool clear_decorator) {
   const Token open = p.token;
-  p.advance(Kind::LParen);
+  // Neither `(` nor `)` is ever written with escapes.
+  p.bump_any();
   const ParserContext saved = p.context;
-  if (clear_decorator) p.set_context(ParserContext::Decorator, false);
-  p.set_context(ParserContext::In, true);
-  ArenaVec<CallArgument> arguments = p.new_vec<CallArgument>();
+  p.context = (clear_decorator ? saved & ~ParserContext::Decorator : saved) | ParserContext::In;
+  ArenaVec<CallArgument> arguments;
   {
     ExtraNesting nesting(p, 2);
     arguments = p.parse_call_arguments(open);
   }
   p.context = saved;
-  p.expect(Kind::RParen);
+  if (!p.at(Kind::RParen)) [[unlikely]] p.set_expect_error(Kind::RParen);
+  p.bump_any();
   return arguments;
 }
 
-[[gnu::noinline]] Expression make_call(Parser& p, std::uint32_t start, Expression callee,
-                                       ArenaBox<TSTypeParameterInstantiation> type_arguments,
-                                       const ArenaVec<CallArgument>& arguments, bool optional) {
-  p.expect(Kind::RParen);
+Expression make_call(Parser& p, std::uint32_t start, Expression callee,
+                     ArenaBox<TSTypeParameterInstantiation> type_arguments,
+                     ArenaVec<CallArgument> arguments, bool optional) {
   return Expression::from(p.build([&] {
     return CallExpression{.span = p.end_span(start),
                           .callee = callee,
@@ -206,19 +208,6 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
   return object;
 }
 
-// The arguments of a call from its `(`: `in` allowed, outside any decorator.
-ArenaVec<CallArgument> call_argument_list(Parser& p) {
-  const Token open = p.token;
-  p.advance(Kind::LParen);
-  const ParserContext saved = p.context;
-  p.set_context(ParserContext::Decorator, false);
-  p.set_context(ParserContext::In, true);
-  ExtraNesting nesting(p, 2);
-  const ArenaVec<CallArgument> arguments = p.parse_call_arguments(open);
-  p.context = saved;
-  return arguments;
-}
-
 // `?.` that the member chain left for a call: `?.(`, `?.<T>(`, or an error.
 [[gnu::noinline]] Expression parse_optional_call_link(Parser& p, std::uint32_t start,
                                                       Expression callee, bool& in_optional_chain) {
@@ -236,7 +225,7 @@ ArenaVec<CallArgument> call_argument_list(Parser& p) {
     return p.placeholder<Expression>();
   }
   if (!p.at(Kind::LParen)) p.set_expect_error(Kind::LParen);
-  const ArenaVec<CallArgument> arguments = call_argument_list(p);
+  const ArenaVec<CallArgument> arguments = parse_parenthesized_arguments(p, true);
   return make_call(p, start, callee, type_arguments, arguments, true);
 }
 
@@ -250,27 +239,8 @@ ArenaVec<CallArgument> call_argument_list(Parser& p) {
     callee = instantiation->expression;
     type_arguments = instantiation->typeArguments;
   }
-  const Token open = p.token;
-  // `(` is never written with escapes.
-  p.bump_any();
-  const ParserContext saved = p.context;
-  p.context = (saved & ~ParserContext::Decorator) | ParserContext::In;
-  ArenaVec<CallArgument> arguments;
-  {
-    ExtraNesting nesting(p, 2);
-    arguments = p.parse_call_arguments(open);
-  }
-  p.context = saved;
-  if (!p.at(Kind::RParen)) [[unlikely]] p.set_expect_error(Kind::RParen);
-  p.bump_any();
-  return Expression::from(p.build([&] {
-    return CallExpression{.span = p.end_span(start),
-                          .callee = callee,
-                          .typeArguments = type_arguments,
-                          .arguments = arguments,
-                          .optional = false,
-                          .pure = false};
-  }));
+  const ArenaVec<CallArgument> arguments = parse_parenthesized_arguments(p, true);
+  return make_call(p, start, callee, type_arguments, arguments, false);
 }
 
 // `async(...)`: an async arrow head that did not stand, parsed as a call;
