@@ -58,25 +58,42 @@ Lexer::Lexer(Allocator& allocator, std::string_view source_text, SourceType sour
   token_.set(TokenInProgress::ON_NEW_LINE);
 }
 
-TokenWords Lexer::next_token_words() {
-  trivia.has_pure_comment = false;
-  trivia.has_no_side_effects_comment = false;
-  // Most tokens are a name or a one-byte punctuator after at most one space,
-  // or the first of a line. They are read here without a call, so without
-  // the frame that calls need; every other case goes to the token loop from
-  // where this left the cursor (between tokens).
-  // The last 17 bytes of the source are left to the loop too, so that a
-  // keyword test may read 16 bytes from the start of any name, and the
-  // name's end be looked for in the 16 bytes after its first.
-  if (trivia.has_unattached) [[unlikely]] return next_token_words_loop();
+// Most tokens are a name or a one-byte punctuator after at most one space,
+// or the first of a line. They are read here without a call, so without the
+// frame that calls need; every other case goes to the token loop from where
+// this left the cursor (between tokens).
+// The last 17 bytes of the source are left to the loop too, so that a keyword
+// test may read 16 bytes from the start of any name, and the name's end be
+// looked for in the 16 bytes after its first.
+template <bool AFTER_COMMENT>
+TokenWords Lexer::next_token_words_fast() {
+  if constexpr (!AFTER_COMMENT) {
+    trivia.has_pure_comment = false;
+    trivia.has_no_side_effects_comment = false;
+    if (trivia.has_unattached) [[unlikely]] return next_token_words_loop();
+  }
   const char* p = source_.position;
   if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
-  if (*p == ' ') ++p;
+  if constexpr (AFTER_COMMENT) {
+    // A line comment leaves the next line's indentation, which the loop
+    // would skip a byte at a time.
+    if (*p == ' ' || *p == '\t') {
+      p = scan::skip_spaces_and_tabs(p + 1, source_.end);
+      source_.position = p;
+      if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
+    }
+  } else if (*p == ' ') {
+    ++p;
+  }
   Kind kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
   if (kind == Kind::Skip) {
-    // skip_line_break with no comment waiting for a token.
+    // skip_line_break.
     token_.set(TokenInProgress::ON_NEW_LINE);
-    trivia.saw_newline = true;
+    if constexpr (AFTER_COMMENT) {
+      trivia.on_line_break_inline();
+    } else {
+      trivia.saw_newline = true;
+    }
     p = scan::skip_line_break_run(p + 1, source_.end);
     source_.position = p;
     if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
@@ -96,6 +113,7 @@ TokenWords Lexer::next_token_words() {
     kind = match_keyword_fast(p, length, true);
     token_.start = offset_of(p);
     source_.position = name_end;
+    if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
     return assemble_token(kind);
   }
   std::uint32_t length = 1;
@@ -129,6 +147,10 @@ TokenWords Lexer::next_token_words() {
       }
       kind = Kind::Decimal;
       length = static_cast<std::uint32_t>(digits_end - p);
+    } else if (*p == '/' && (p[1] == '*' || p[1] == '/')) {
+      // A comment comes before one token in forty (in some sources most of
+      // them `/* Name */`, in others line comments).
+      return next_token_after_comment(p);
     } else {
       return next_token_words_loop();
     }
@@ -137,8 +159,26 @@ TokenWords Lexer::next_token_words() {
   }
   token_.start = offset_of(p);
   source_.position = p + length;
+  if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
   return assemble_token(kind);
 }
+
+TokenWords Lexer::next_token_after_comment(const char* p) {
+  // What the loop does at `//` and `/*`, but for the dispatch.
+  if (p[1] == '/') {
+    token_.start = offset_of(p);
+    source_.position = p + 2;
+    skip_single_line_comment();
+  } else if (!skip_plain_block_comment(p)) [[unlikely]] {
+    token_.start = offset_of(p);
+    source_.position = p + 2;
+    const Kind kind = skip_block_comment();
+    if (kind != Kind::Skip) [[unlikely]] return finish_token_words(kind);
+  }
+  return next_token_words_fast<true>();
+}
+
+template TokenWords Lexer::next_token_words_fast<false>();
 
 TokenWords Lexer::next_token_words_loop() {
   Kind kind;

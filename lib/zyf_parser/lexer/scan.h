@@ -51,6 +51,14 @@ struct NotLineBreakRun {
   }
 };
 
+// Stops at every byte that is not TAB or space.
+struct NotSpaceOrTab {
+  static bool scalar(std::uint8_t b) { return !(b == ' ' || b == '\t'); }
+  static __m128i simd(__m128i v) {
+    return _mm_xor_si128(AnyOf<' ', '\t'>::simd(v), _mm_set1_epi8(-1));
+  }
+};
+
 template <class Set>
 inline const char* find_plain(const char* p, const char* end) {
   while (p < end && !Set::scalar(static_cast<std::uint8_t>(*p))) ++p;
@@ -98,8 +106,23 @@ inline const char* identifier_end_in_block(const char* p) {
   unsigned parts = static_cast<unsigned>(_mm_movemask_epi8(NotIdentifierPart::part(v)));
   return p + __builtin_ctz(~parts);
 }
+inline const char* skip_spaces_and_tabs(const char* p, const char* end) {
+  return find_fast<NotSpaceOrTab>(p, end);
+}
 inline const char* skip_line_break_run(const char* p, const char* end) {
   return find_fast<NotLineBreakRun>(p, end);
+}
+
+// The bytes of the 16 at p where a block comment's quick scan stops: `*`,
+// `@`, and every byte below 0x0E (line breaks among them) or from 0x80 up,
+// as a bit mask.
+inline unsigned block_comment_quick_stops(const char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // One signed compare takes both the control bytes and the non-ASCII ones.
+  __m128i low_or_high = _mm_cmplt_epi8(v, _mm_set1_epi8(0x0E));
+  __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('*')),
+                               _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low_or_high, marks)));
 }
 
 // The first "*/" in [p, end): the address of its `*`, or end.
