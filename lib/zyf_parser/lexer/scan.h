@@ -29,13 +29,15 @@ struct NotIdentifierPart {
     return !((lower >= 'a' && lower <= 'z') || (b >= '0' && b <= '9') || b == '$' || b == '_');
   }
   // The identifier parts. A range test is one signed compare once the range
-  // is moved to start at -128; bytes from 0x80 up fall outside both ranges.
+  // is moved to end at 127: the compare is then `greater than`, its constant
+  // second, where the instruction may read it from memory with no register
+  // copied for it. Bytes from 0x80 up fall outside both ranges.
   static __m128i part(__m128i v) {
     __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(128 - 'a'))),
-                                    _mm_set1_epi8(-128 + 26));
-    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(128 - '0'))),
-                                   _mm_set1_epi8(-128 + 10));
+    __m128i letter = _mm_cmpgt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(127 - 'z')),
+                                    _mm_set1_epi8(127 - 26));
+    __m128i digit = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(127 - '9')),
+                                   _mm_set1_epi8(127 - 10));
     __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('$')),
                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
     return _mm_or_si128(_mm_or_si128(letter, digit), other);
