@@ -101,10 +101,7 @@ TokenWords Lexer::next_token_words_fast() {
   }
   if (kind == Kind::Ident) [[likely]] {
     const char* name_end = scan::identifier_end_in_block(p + 1);
-    if (name_end == p + 17) [[unlikely]] {
-      name_end = scan::find_identifier_end(p + 17, source_.end);
-      if (name_end == source_.end) [[unlikely]] return next_token_words_loop();
-    }
+    if (name_end == p + 17) [[unlikely]] return next_token_long_name(p);
     // A name going on with an escape or a non-ASCII letter.
     if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
       return next_token_words_loop();
@@ -161,6 +158,19 @@ TokenWords Lexer::next_token_words_fast() {
   source_.position = p + length;
   if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
   return assemble_token(kind);
+}
+
+TokenWords Lexer::next_token_long_name(const char* p) {
+  const char* name_end = scan::find_identifier_end(p + 17, source_.end);
+  if (name_end == source_.end) [[unlikely]] return next_token_words_loop();
+  if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
+    return next_token_words_loop();
+  }
+  token_.start = offset_of(p);
+  source_.position = name_end;
+  trivia.attach_pending_inline(token_.start);
+  // Longer than every keyword.
+  return assemble_token(Kind::Ident);
 }
 
 TokenWords Lexer::next_token_after_comment(const char* p) {

@@ -314,6 +314,8 @@ class Lexer {
   TokenWords next_token_words_fast();
   // The token loop: every token that next_token_words does not read itself.
   [[gnu::noinline]] TokenWords next_token_words_loop();
+  // next_token_words_fast for a name at p longer than 16 bytes.
+  [[gnu::noinline]] TokenWords next_token_long_name(const char* p);
   // The token after a comment at p (`//` or `/*`), before the fast path's end.
   [[gnu::noinline]] TokenWords next_token_after_comment(const char* p);
   Kind next_token_at_end();

@@ -329,6 +329,12 @@ TEST(Lexer, TokensAreTheSameNearTheEndOfTheSource) {
       // Decimal integers, ended by what may and may not end them there.
       "1 x", "0)", "10,", "123;", "0 1", "9\n", "42}", "1n", "1.5", "1e3", "1_0", "01", "08",
       "1a", "1\\u0061", "1\xC3\xA9", "1$", "12345678901234567890123",
+      // Comments and the tokens after them: indentation after a line
+      // comment, runs of comments, block comments the quick scan leaves to
+      // the others, a long name after a comment.
+      "x // c\n\t\t  y", "x // c\r\n  y", "x //\n", "x /* c */\n  // d\n    y", "/* a */ /* b */ y",
+      "x /* a*b */ y", "x /** doc */ y", "x /*\n*/ y", "x /* @__PURE__ */ y", "(/* c */)",
+      "/* c */ abcdefghijklmnopqrstuvwxyz x", "a /* c */ 12 /* d */.e",
   };
   const std::string padding(40, ' ');
   for (const char* source : sources) {
