@@ -103,10 +103,12 @@ inline Kind match_keyword_fast(const char* text, std::size_t len, bool readable1
   }
   w0 &= TABLES.mask0[len];
   w1 &= TABLES.mask1[len];
-  for (std::uint8_t i = 0; i < bucket.count; ++i) {
-    const Entry& e = TABLES.entries[bucket.first + i];
-    if (e.w0 == w0 && e.w1 == w1) return e.kind;
-  }
+  // A walk by pointer over a bucket of at least one entry: two registers.
+  const Entry* e = &TABLES.entries[bucket.first];
+  const Entry* const last = e + bucket.count;
+  do {
+    if (e->w0 == w0 && e->w1 == w1) return e->kind;
+  } while (++e != last);
   return Kind::Ident;
 }
 

@@ -94,7 +94,10 @@ TokenWords Lexer::next_token_words_fast() {
     } else {
       trivia.saw_newline = true;
     }
-    p = scan::skip_line_break_run(p + 1, source_.end);
+    // Most runs of line breaks and indentation end within 16 bytes.
+    const char* run_end = scan::line_break_run_end_in_block(p + 1);
+    if (run_end == p + 17) [[unlikely]] return next_token_after_long_run<AFTER_COMMENT>(run_end);
+    p = run_end;
     source_.position = p;
     if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
     kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
@@ -135,9 +138,9 @@ TokenWords Lexer::next_token_words_fast() {
       // go on with the number or be reported after it.
       const char* digits_end = p + 1;
       if (*p != '0') {
-        while (digits_end != source_.end && *digits_end >= '0' && *digits_end <= '9') ++digits_end;
+        digits_end = scan::digits_end_in_block(p + 1);
+        if (digits_end == p + 17) [[unlikely]] return next_token_words_loop();
       }
-      if (digits_end == source_.end) [[unlikely]] return next_token_words_loop();
       const Kind after = TOKEN_START[static_cast<std::uint8_t>(*digits_end)];
       if (*digits_end != ' ' && (after == Kind::Undetermined || after == Kind::Ident)) {
         return next_token_words_loop();
@@ -158,6 +161,14 @@ TokenWords Lexer::next_token_words_fast() {
   source_.position = p + length;
   if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
   return assemble_token(kind);
+}
+
+template <bool AFTER_COMMENT>
+TokenWords Lexer::next_token_after_long_run(const char* p) {
+  source_.position = scan::skip_line_break_run(p, source_.end);
+  // Nothing was met since the token began but white space: starting again
+  // clears no annotation flag that was set for it.
+  return next_token_words_fast<AFTER_COMMENT>();
 }
 
 TokenWords Lexer::next_token_long_name(const char* p) {

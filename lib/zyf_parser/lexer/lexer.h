@@ -314,6 +314,10 @@ class Lexer {
   TokenWords next_token_words_fast();
   // The token loop: every token that next_token_words does not read itself.
   [[gnu::noinline]] TokenWords next_token_words_loop();
+  // next_token_words_fast after 16 bytes of line breaks and indentation,
+  // from p, the rest of the run.
+  template <bool AFTER_COMMENT>
+  [[gnu::noinline]] TokenWords next_token_after_long_run(const char* p);
   // next_token_words_fast for a name at p longer than 16 bytes.
   [[gnu::noinline]] TokenWords next_token_long_name(const char* p);
   // The token after a comment at p (`//` or `/*`), before the fast path's end.

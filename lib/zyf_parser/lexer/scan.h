@@ -114,6 +114,22 @@ inline const char* skip_spaces_and_tabs(const char* p, const char* end) {
 inline const char* skip_line_break_run(const char* p, const char* end) {
   return find_fast<NotLineBreakRun>(p, end);
 }
+// The first byte in [p, p + 16) that is not an ASCII digit, else p + 16;
+// the 16 bytes must lie before the end.
+inline const char* digits_end_in_block(const char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // The digits moved to end at 127, as for identifier parts.
+  __m128i digit = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(127 - '9')),
+                                 _mm_set1_epi8(127 - 10));
+  return p + __builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(digit)));
+}
+// The first byte in [p, p + 16) that is not TAB, LF, CR or space, else
+// p + 16; the 16 bytes must lie before the end.
+inline const char* line_break_run_end_in_block(const char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  unsigned run = static_cast<unsigned>(_mm_movemask_epi8(AnyOf<' ', '\n', '\r', '\t'>::simd(v)));
+  return p + __builtin_ctz(~run);
+}
 
 // The bytes of the 16 at p where a block comment's quick scan stops: `*`,
 // `@`, and every byte below 0x0E (line breaks among them) or from 0x80 up,
