@@ -104,7 +104,7 @@ TokenWords Lexer::next_token_words_fast() {
   }
   if (kind == Kind::Ident) [[likely]] {
     const char* name_end = scan::identifier_end_in_block(p + 1);
-    if (name_end == p + 17) [[unlikely]] return next_token_long_name(p);
+    if (name_end == p + 17) [[unlikely]] return next_token_long_name<AFTER_COMMENT>(p);
     // A name going on with an escape or a non-ASCII letter.
     if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
       return next_token_words_loop();
@@ -171,17 +171,30 @@ TokenWords Lexer::next_token_after_long_run(const char* p) {
   return next_token_words_fast<AFTER_COMMENT>();
 }
 
+template <bool AFTER_COMMENT>
 TokenWords Lexer::next_token_long_name(const char* p) {
-  const char* name_end = scan::find_identifier_end(p + 17, source_.end);
+  // Most long names end in the next block; a loop for the rest, out of line,
+  // leaves the block's constants to the compares.
+  const char* name_end = p + 17;
+  if (source_.end - name_end >= 16) [[likely]] {
+    name_end = scan::identifier_end_in_block(name_end);
+    if (name_end == p + 33) [[unlikely]] name_end = find_identifier_end_out_of_line(name_end);
+  } else {
+    name_end = find_identifier_end_out_of_line(name_end);
+  }
   if (name_end == source_.end) [[unlikely]] return next_token_words_loop();
   if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
     return next_token_words_loop();
   }
   token_.start = offset_of(p);
   source_.position = name_end;
-  trivia.attach_pending_inline(token_.start);
+  if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
   // Longer than every keyword.
   return assemble_token(Kind::Ident);
+}
+
+const char* Lexer::find_identifier_end_out_of_line(const char* p) const {
+  return scan::find_identifier_end(p, source_.end);
 }
 
 TokenWords Lexer::next_token_after_comment(const char* p) {

@@ -319,7 +319,9 @@ class Lexer {
   template <bool AFTER_COMMENT>
   [[gnu::noinline]] TokenWords next_token_after_long_run(const char* p);
   // next_token_words_fast for a name at p longer than 16 bytes.
+  template <bool AFTER_COMMENT>
   [[gnu::noinline]] TokenWords next_token_long_name(const char* p);
+  [[gnu::noinline]] const char* find_identifier_end_out_of_line(const char* p) const;
   // The token after a comment at p (`//` or `/*`), before the fast path's end.
   [[gnu::noinline]] TokenWords next_token_after_comment(const char* p);
   Kind next_token_at_end();
