@@ -139,11 +139,11 @@ TokenWords Lexer::next_token_words_fast() {
       const char* digits_end = p + 1;
       if (*p != '0') {
         digits_end = scan::digits_end_in_block(p + 1);
-        if (digits_end == p + 17) [[unlikely]] return next_token_words_loop();
+        if (digits_end == p + 17) [[unlikely]] return next_token_from_handler(p);
       }
       const Kind after = TOKEN_START[static_cast<std::uint8_t>(*digits_end)];
       if (*digits_end != ' ' && (after == Kind::Undetermined || after == Kind::Ident)) {
-        return next_token_words_loop();
+        return next_token_from_handler(p);
       }
       kind = Kind::Decimal;
       length = static_cast<std::uint32_t>(digits_end - p);
@@ -152,7 +152,7 @@ TokenWords Lexer::next_token_words_fast() {
       // them `/* Name */`, in others line comments).
       return next_token_after_comment(p);
     } else {
-      return next_token_words_loop();
+      return next_token_from_handler(p);
     }
   } else if (kind == Kind::Skip) {
     return next_token_words_loop();
@@ -161,6 +161,15 @@ TokenWords Lexer::next_token_words_fast() {
   source_.position = p + length;
   if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
   return assemble_token(kind);
+}
+
+TokenWords Lexer::next_token_from_handler(const char* p) {
+  // What the loop does for the byte, with no frame of its own to set up.
+  source_.position = p;
+  token_.start = offset_of(p);
+  const Kind kind = BYTE_HANDLERS[static_cast<std::uint8_t>(*p)](*this);
+  if (kind == Kind::Skip) [[unlikely]] return next_token_words_loop();
+  return finish_token_words(kind);
 }
 
 template <bool AFTER_COMMENT>

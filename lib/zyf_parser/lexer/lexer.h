@@ -314,6 +314,8 @@ class Lexer {
   TokenWords next_token_words_fast();
   // The token loop: every token that next_token_words does not read itself.
   [[gnu::noinline]] TokenWords next_token_words_loop();
+  // next_token_words_fast for a token its handler reads, at p.
+  [[gnu::noinline]] TokenWords next_token_from_handler(const char* p);
   // next_token_words_fast after 16 bytes of line breaks and indentation,
   // from p, the rest of the run.
   template <bool AFTER_COMMENT>

@@ -338,6 +338,8 @@ TEST(Lexer, TokensAreTheSameNearTheEndOfTheSource) {
       "x // c\n\t\t  y", "x // c\r\n  y", "x //\n", "x /* c */\n  // d\n    y", "/* a */ /* b */ y",
       "x /* a*b */ y", "x /** doc */ y", "x /*\n*/ y", "x /* @__PURE__ */ y", "(/* c */)",
       "/* c */ abcdefghijklmnopqrstuvwxyz x", "a /* c */ 12 /* d */.e",
+      // Bytes left to their handlers, white space among them.
+      "a  b", "a \t b", "a  /* c */ b", "a \v b", "!a && b || c", "a ?? b", "\"s\" + 't'",
   };
   const std::string padding(40, ' ');
   for (const std::string& source : sources) {
