@@ -45,13 +45,12 @@ constexpr std::uint64_t word(std::string_view text, std::size_t from) {
   return w;
 }
 
-// The buckets are indexed by length and by the first byte's low seven bits,
-// so that no test of the byte comes first: a byte from 0x80 up lands in the
-// bucket of a letter, whose entries its first word then fails to match.
-// The rows of lengths 0 and 1 are empty.
+// The buckets are indexed by length and by the whole first byte, so that no
+// test or mask of the byte comes first. The rows of lengths 0 and 1 are
+// empty.
 struct Tables {
   std::array<Entry, COUNT> entries{};
-  std::array<std::array<Bucket, 128>, MAX_LEN + 1> buckets{};
+  std::array<std::array<Bucket, 256>, MAX_LEN + 1> buckets{};
   // The bytes of a text of each length within its two words.
   std::array<std::uint64_t, MAX_LEN + 1> mask0{};
   std::array<std::uint64_t, MAX_LEN + 1> mask1{};
@@ -88,7 +87,7 @@ inline constexpr Tables TABLES = build();
 inline Kind match_keyword_fast(const char* text, std::size_t len, bool readable16) {
   using namespace keyword_detail;
   if (len > MAX_LEN) return Kind::Ident;
-  Bucket bucket = TABLES.buckets[len][static_cast<std::uint8_t>(text[0]) & 0x7F];
+  Bucket bucket = TABLES.buckets[len][static_cast<std::uint8_t>(text[0])];
   if (bucket.count == 0) return Kind::Ident;
   std::uint64_t w0 = 0;
   std::uint64_t w1 = 0;
