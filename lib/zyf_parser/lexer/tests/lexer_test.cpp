@@ -63,6 +63,27 @@ TEST(Lexer, KeywordsAndIdentifiers) {
     auto longer = lex(text + "s");
     EXPECT_EQ(longer.tokens[0].kind, match_keyword(text + "s")) << text;
   }
+  // The keyword test of the hot path agrees with match_keyword on every
+  // keyword and on the names next to one: shorter, longer, one byte changed.
+  for (int k = kind_number(Kind::Await); k <= kind_number(Kind::Null); ++k) {
+    const std::string text(kind_to_str(static_cast<Kind>(k)));
+    std::vector<std::string> names = {text, text + "s", text + "_",
+                                      text.substr(0, text.size() - 1)};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      for (char c : {'a', 'e', 'Z', '$', '0'}) {
+        std::string changed = text;
+        changed[i] = c;
+        names.push_back(changed);
+      }
+    }
+    for (const std::string& name : names) {
+      if (name.empty()) continue;
+      const std::string readable = name + std::string(16, ' ');
+      EXPECT_EQ(match_keyword_fast(readable.data(), name.size(), true), match_keyword(name))
+          << name;
+      EXPECT_EQ(match_keyword_fast(name.data(), name.size(), false), match_keyword(name)) << name;
+    }
+  }
 }
 
 struct ValueCase {
