@@ -1,5 +1,6 @@
 // Comments: the line, block and HTML-like scanners, the annotation rules,
 // and the attachment of comments to tokens.
+#include <array>
 #include <cstring>
 
 #include "zyf_parser/diagnostics.h"
@@ -89,13 +90,8 @@ CommentAnnotation classify_comment(CommentKind kind, std::string_view t) {
   return legal_search(t) ? CommentAnnotation::Legal : CommentAnnotation::None;
 }
 
-void TriviaBuilder::add_comment(std::uint32_t start, std::uint32_t end, CommentKind kind,
-                                std::string_view source_text) {
-  // The content lies inside the source: the lexer has just read the comment.
-  const std::uint32_t content_start = start + 2;
-  const std::uint32_t content_end = kind == CommentKind::Line ? end : end - 2;
-  const CommentAnnotation annotation = classify_comment(
-      kind, std::string_view(source_text.data() + content_start, content_end - content_start));
+inline void TriviaBuilder::record_comment(std::uint32_t start, std::uint32_t end,
+                                          CommentKind kind, CommentAnnotation annotation) {
   if (annotation == CommentAnnotation::Pure) has_pure_comment = true;
   if (annotation == CommentAnnotation::NoSideEffects) has_no_side_effects_comment = true;
 
@@ -121,22 +117,42 @@ void TriviaBuilder::add_comment(std::uint32_t start, std::uint32_t end, CommentK
   has_unattached = first_unattached < comments.size();
 }
 
-void TriviaBuilder::on_line_break_after_comment() {
-  comments.back().newlines |= CommentNewlines::TRAILING;
-  // The comments on the previous token's line stay trailing.
-  if (!saw_newline) {
-    first_unattached = static_cast<std::uint32_t>(comments.size());
-    has_unattached = false;
-  }
+void TriviaBuilder::add_comment(std::uint32_t start, std::uint32_t end, CommentKind kind,
+                                std::string_view source_text) {
+  // The content lies inside the source: the lexer has just read the comment.
+  const std::uint32_t content_start = start + 2;
+  const std::uint32_t content_end = kind == CommentKind::Line ? end : end - 2;
+  const CommentAnnotation annotation = classify_comment(
+      kind, std::string_view(source_text.data() + content_start, content_end - content_start));
+  record_comment(start, end, kind, annotation);
 }
 
-void TriviaBuilder::attach_pending_slow(std::uint32_t token_start) {
-  for (std::size_t i = first_unattached; i < comments.size(); ++i) {
-    comments[i].position = CommentPosition::Leading;
-    comments[i].attached_to = token_start;
+inline void TriviaBuilder::record_unannotated_block(std::uint32_t start, std::uint32_t end) {
+  // A full vector grows out of line: the append here then has no call to
+  // set up.
+  if (comments.size() == comments.capacity()) [[unlikely]] {
+    record_unannotated_block_growing(start, end);
+    return;
   }
-  first_unattached = static_cast<std::uint32_t>(comments.size());
-  has_unattached = false;
+  // There is room: push_back then needs no growth path.
+  if (comments.end() == comments.begin() + static_cast<std::ptrdiff_t>(comments.capacity())) {
+    __builtin_unreachable();
+  }
+  if (!comments.empty() && comments.back().start >= start) [[unlikely]] return;
+  const std::uint8_t newlines = saw_newline ? CommentNewlines::LEADING : CommentNewlines::NONE;
+  comments.push_back(CommentRecord{start, end, 0, CommentKind::SingleLineBlock,
+                                   CommentPosition::Trailing, newlines, CommentAnnotation::None});
+  has_unattached = first_unattached < comments.size();
+}
+
+void TriviaBuilder::record_unannotated_block_growing(std::uint32_t start, std::uint32_t end) {
+  record_comment(start, end, CommentKind::SingleLineBlock, CommentAnnotation::None);
+}
+
+void TriviaBuilder::on_line_break_after_comment() { on_line_break_after_comment_inline(); }
+
+void TriviaBuilder::attach_pending_slow(std::uint32_t token_start) {
+  attach_pending_inline(token_start);
 }
 
 Kind Lexer::skip_single_line_comment() {
@@ -198,6 +214,49 @@ Kind Lexer::skip_block_comment() {
     return Kind::Skip;
   }
   return report_unterminated_block_comment();
+}
+
+namespace {
+
+// The bytes after a comment's leading space that leave it unannotated when
+// nothing later in it is an `@`: every byte but white space, `@`, `#` and
+// the first letters of the directives.
+constexpr std::array<bool, 256> PLAIN_AFTER_SPACE = [] {
+  std::array<bool, 256> t{};
+  t.fill(true);
+  for (char c : {' ', '\t', '\n', '\f', '\r', '@', '#', 'c', 'i', 'n', 'v', 'w'}) {
+    t[static_cast<std::uint8_t>(c)] = false;
+  }
+  return t;
+}();
+
+}  // namespace
+
+bool Lexer::skip_plain_block_comment(const char* p) {
+  const char* const content = p + 2;
+  const char* q = content;
+  unsigned stops;
+  for (;;) {
+    if (source_.end - q < 16) return false;
+    stops = scan::block_comment_quick_stops(q);
+    if (stops != 0) break;
+    q += 16;
+  }
+  const char* const close = q + __builtin_ctz(stops);
+  if (*close != '*' || source_.end - close < 2 || close[1] != '/') return false;
+  source_.position = close + 2;
+  // With no `@`, a comment that opens with one space and then a byte of the
+  // table has no annotation; classify_comment decides the others.
+  if (!(*content == ' ' && PLAIN_AFTER_SPACE[static_cast<std::uint8_t>(content[1])])) {
+    return record_classified_block_comment(p);
+  }
+  trivia.record_unannotated_block(offset_of(p), offset());
+  return true;
+}
+
+bool Lexer::record_classified_block_comment(const char* p) {
+  trivia.add_comment(offset_of(p), offset(), CommentKind::SingleLineBlock, source_text());
+  return true;
 }
 
 Kind Lexer::report_unterminated_block_comment() {

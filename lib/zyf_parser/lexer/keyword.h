@@ -1,6 +1,6 @@
-// Keyword recognition on the identifier hot path: a bucket per (length,
-// first letter) and two word compares per candidate. Always agrees with
-// match_keyword.
+// Keyword recognition on the identifier hot path: a slot per keyword found
+// by a multiplicative hash of the name's two words, then two word compares.
+// Always agrees with match_keyword.
 #pragma once
 
 #include <array>
@@ -19,11 +19,6 @@ struct Entry {
   std::uint64_t w0;  // the text's bytes 0 to 7, zero-padded
   std::uint64_t w1;  // bytes 8 to 15, zero-padded
   Kind kind;
-};
-
-struct Bucket {
-  std::uint8_t first;  // index of the bucket's first entry
-  std::uint8_t count;
 };
 
 inline constexpr std::size_t MAX_LEN = 11;
@@ -45,13 +40,21 @@ constexpr std::uint64_t word(std::string_view text, std::size_t from) {
   return w;
 }
 
-// The buckets are indexed by length and by the first byte's low seven bits,
-// so that no test of the byte comes first: a byte from 0x80 up lands in the
-// bucket of a letter, whose entries its first word then fails to match.
-// The rows of lengths 0 and 1 are empty.
+// A keyword's slot: its two words (masked to its length) summed and
+// multiplied, the top nine bits of the product. The multiplier gives every
+// keyword a slot of its own (build() checks it).
+inline constexpr std::uint64_t SLOT_MULTIPLIER = 0xf931d7d72ec12e67;
+inline constexpr int SLOT_BITS = 9;
+constexpr std::size_t slot_of(std::uint64_t w0, std::uint64_t w1) {
+  return static_cast<std::size_t>(((w0 + w1) * SLOT_MULTIPLIER) >> (64 - SLOT_BITS));
+}
+
 struct Tables {
-  std::array<Entry, COUNT> entries{};
-  std::array<std::array<Bucket, 128>, MAX_LEN + 1> buckets{};
+  // The keywords, then one entry that no name matches (its first word is
+  // zero: a name's first byte is not).
+  std::array<Entry, COUNT + 1> entries{};
+  // The entry of each slot.
+  std::array<std::uint8_t, std::size_t{1} << SLOT_BITS> slots{};
   // The bytes of a text of each length within its two words.
   std::array<std::uint64_t, MAX_LEN + 1> mask0{};
   std::array<std::uint64_t, MAX_LEN + 1> mask1{};
@@ -59,17 +62,17 @@ struct Tables {
 
 constexpr Tables build() {
   Tables t;
-  std::size_t n = 0;
-  for (std::size_t len = 2; len <= MAX_LEN; ++len) {
-    for (int letter = 'a'; letter <= 'z'; ++letter) {
-      t.buckets[len][letter].first = static_cast<std::uint8_t>(n);
-      for (int k = FIRST; k <= LAST; ++k) {
-        std::string_view text = TEXTS[k];
-        if (text.size() != len || text[0] != letter) continue;
-        t.entries[n++] = Entry{word(text, 0), word(text, 8), static_cast<Kind>(k)};
-        ++t.buckets[len][letter].count;
-      }
-    }
+  for (int k = FIRST; k <= LAST; ++k) {
+    std::string_view text = TEXTS[k];
+    t.entries[k - FIRST] = Entry{word(text, 0), word(text, 8), static_cast<Kind>(k)};
+  }
+  t.entries[COUNT] = Entry{0, 0, Kind::Ident};
+  t.slots.fill(static_cast<std::uint8_t>(COUNT));
+  for (std::size_t i = 0; i < COUNT; ++i) {
+    std::uint8_t& slot = t.slots[slot_of(t.entries[i].w0, t.entries[i].w1)];
+    // Two keywords in one slot: no constant table (a compile error).
+    if (slot != COUNT) throw "two keywords share a slot";
+    slot = static_cast<std::uint8_t>(i);
   }
   for (std::size_t len = 0; len <= MAX_LEN; ++len) {
     t.mask0[len] = len >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (len * 8)) - 1;
@@ -88,8 +91,6 @@ inline constexpr Tables TABLES = build();
 inline Kind match_keyword_fast(const char* text, std::size_t len, bool readable16) {
   using namespace keyword_detail;
   if (len > MAX_LEN) return Kind::Ident;
-  Bucket bucket = TABLES.buckets[len][static_cast<std::uint8_t>(text[0]) & 0x7F];
-  if (bucket.count == 0) return Kind::Ident;
   std::uint64_t w0 = 0;
   std::uint64_t w1 = 0;
   if (readable16) [[likely]] {
@@ -103,11 +104,8 @@ inline Kind match_keyword_fast(const char* text, std::size_t len, bool readable1
   }
   w0 &= TABLES.mask0[len];
   w1 &= TABLES.mask1[len];
-  for (std::uint8_t i = 0; i < bucket.count; ++i) {
-    const Entry& e = TABLES.entries[bucket.first + i];
-    if (e.w0 == w0 && e.w1 == w1) return e.kind;
-  }
-  return Kind::Ident;
+  const Entry& e = TABLES.entries[TABLES.slots[slot_of(w0, w1)]];
+  return e.w0 == w0 && e.w1 == w1 ? e.kind : Kind::Ident;
 }
 
 }  // namespace zyf

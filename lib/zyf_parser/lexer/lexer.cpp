@@ -58,36 +58,53 @@ Lexer::Lexer(Allocator& allocator, std::string_view source_text, SourceType sour
   token_.set(TokenInProgress::ON_NEW_LINE);
 }
 
-TokenWords Lexer::next_token_words() {
-  trivia.has_pure_comment = false;
-  trivia.has_no_side_effects_comment = false;
-  // Most tokens are a name or a one-byte punctuator after at most one space,
-  // or the first of a line. They are read here without a call, so without
-  // the frame that calls need; every other case goes to the token loop from
-  // where this left the cursor (between tokens).
-  // The last 17 bytes of the source are left to the loop too, so that a
-  // keyword test may read 16 bytes from the start of any name, and the
-  // name's end be looked for in the 16 bytes after its first.
-  if (trivia.has_unattached) [[unlikely]] return next_token_words_loop();
+// Most tokens are a name or a one-byte punctuator after at most one space,
+// or the first of a line. They are read here without a call, so without the
+// frame that calls need; every other case goes to the token loop from where
+// this left the cursor (between tokens).
+// The last 17 bytes of the source are left to the loop too, so that a keyword
+// test may read 16 bytes from the start of any name, and the name's end be
+// looked for in the 16 bytes after its first.
+template <bool AFTER_COMMENT>
+TokenWords Lexer::next_token_words_fast() {
+  if constexpr (!AFTER_COMMENT) {
+    trivia.has_pure_comment = false;
+    trivia.has_no_side_effects_comment = false;
+    if (trivia.has_unattached) [[unlikely]] return next_token_words_loop();
+  }
   const char* p = source_.position;
   if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
-  if (*p == ' ') ++p;
+  if constexpr (AFTER_COMMENT) {
+    // A line comment leaves the next line's indentation, which the loop
+    // would skip a byte at a time.
+    if (*p == ' ' || *p == '\t') {
+      p = scan::skip_spaces_and_tabs(p + 1, source_.end);
+      source_.position = p;
+      if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
+    }
+  } else if (*p == ' ') {
+    ++p;
+  }
   Kind kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
   if (kind == Kind::Skip) {
-    // skip_line_break with no comment waiting for a token.
+    // skip_line_break.
     token_.set(TokenInProgress::ON_NEW_LINE);
-    trivia.saw_newline = true;
-    p = scan::skip_line_break_run(p + 1, source_.end);
+    if constexpr (AFTER_COMMENT) {
+      trivia.on_line_break_inline();
+    } else {
+      trivia.saw_newline = true;
+    }
+    // Most runs of line breaks and indentation end within 16 bytes.
+    const char* run_end = scan::line_break_run_end_in_block(p + 1);
+    if (run_end == p + 17) [[unlikely]] return next_token_after_long_run<AFTER_COMMENT>(run_end);
+    p = run_end;
     source_.position = p;
     if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
     kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
   }
   if (kind == Kind::Ident) [[likely]] {
     const char* name_end = scan::identifier_end_in_block(p + 1);
-    if (name_end == p + 17) [[unlikely]] {
-      name_end = scan::find_identifier_end(p + 17, source_.end);
-      if (name_end == source_.end) [[unlikely]] return next_token_words_loop();
-    }
+    if (name_end == p + 17) [[unlikely]] return next_token_long_name<AFTER_COMMENT>(p);
     // A name going on with an escape or a non-ASCII letter.
     if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
       return next_token_words_loop();
@@ -96,6 +113,7 @@ TokenWords Lexer::next_token_words() {
     kind = match_keyword_fast(p, length, true);
     token_.start = offset_of(p);
     source_.position = name_end;
+    if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
     return assemble_token(kind);
   }
   std::uint32_t length = 1;
@@ -120,25 +138,90 @@ TokenWords Lexer::next_token_words() {
       // go on with the number or be reported after it.
       const char* digits_end = p + 1;
       if (*p != '0') {
-        while (digits_end != source_.end && *digits_end >= '0' && *digits_end <= '9') ++digits_end;
+        digits_end = scan::digits_end_in_block(p + 1);
+        if (digits_end == p + 17) [[unlikely]] return next_token_from_handler(p);
       }
-      if (digits_end == source_.end) [[unlikely]] return next_token_words_loop();
       const Kind after = TOKEN_START[static_cast<std::uint8_t>(*digits_end)];
       if (*digits_end != ' ' && (after == Kind::Undetermined || after == Kind::Ident)) {
-        return next_token_words_loop();
+        return next_token_from_handler(p);
       }
       kind = Kind::Decimal;
       length = static_cast<std::uint32_t>(digits_end - p);
+    } else if (*p == '/' && (p[1] == '*' || p[1] == '/')) {
+      // A comment comes before one token in forty (in some sources most of
+      // them `/* Name */`, in others line comments).
+      return next_token_after_comment(p);
     } else {
-      return next_token_words_loop();
+      return next_token_from_handler(p);
     }
   } else if (kind == Kind::Skip) {
     return next_token_words_loop();
   }
   token_.start = offset_of(p);
   source_.position = p + length;
+  if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
   return assemble_token(kind);
 }
+
+TokenWords Lexer::next_token_from_handler(const char* p) {
+  // What the loop does for the byte, with no frame of its own to set up.
+  source_.position = p;
+  token_.start = offset_of(p);
+  const Kind kind = BYTE_HANDLERS[static_cast<std::uint8_t>(*p)](*this);
+  if (kind == Kind::Skip) [[unlikely]] return next_token_words_loop();
+  return finish_token_words(kind);
+}
+
+template <bool AFTER_COMMENT>
+TokenWords Lexer::next_token_after_long_run(const char* p) {
+  source_.position = scan::skip_line_break_run(p, source_.end);
+  // Nothing was met since the token began but white space: starting again
+  // clears no annotation flag that was set for it.
+  return next_token_words_fast<AFTER_COMMENT>();
+}
+
+template <bool AFTER_COMMENT>
+TokenWords Lexer::next_token_long_name(const char* p) {
+  // Most long names end in the next block; a loop for the rest, out of line,
+  // leaves the block's constants to the compares.
+  const char* name_end = p + 17;
+  if (source_.end - name_end >= 16) [[likely]] {
+    name_end = scan::identifier_end_in_block(name_end);
+    if (name_end == p + 33) [[unlikely]] name_end = find_identifier_end_out_of_line(name_end);
+  } else {
+    name_end = find_identifier_end_out_of_line(name_end);
+  }
+  if (name_end == source_.end) [[unlikely]] return next_token_words_loop();
+  if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
+    return next_token_words_loop();
+  }
+  token_.start = offset_of(p);
+  source_.position = name_end;
+  if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
+  // Longer than every keyword.
+  return assemble_token(Kind::Ident);
+}
+
+const char* Lexer::find_identifier_end_out_of_line(const char* p) const {
+  return scan::find_identifier_end(p, source_.end);
+}
+
+TokenWords Lexer::next_token_after_comment(const char* p) {
+  // What the loop does at `//` and `/*`, but for the dispatch.
+  if (p[1] == '/') {
+    token_.start = offset_of(p);
+    source_.position = p + 2;
+    skip_single_line_comment();
+  } else if (!skip_plain_block_comment(p)) [[unlikely]] {
+    token_.start = offset_of(p);
+    source_.position = p + 2;
+    const Kind kind = skip_block_comment();
+    if (kind != Kind::Skip) [[unlikely]] return finish_token_words(kind);
+  }
+  return next_token_words_fast<true>();
+}
+
+template TokenWords Lexer::next_token_words_fast<false>();
 
 TokenWords Lexer::next_token_words_loop() {
   Kind kind;

@@ -101,7 +101,7 @@ class Lexer {
     const TokenWords words = next_token_words();
     std::memcpy(static_cast<void*>(&out), &words, sizeof(Token));
   }
-  TokenWords next_token_words();
+  TokenWords next_token_words() { return next_token_words_fast<false>(); }
   // The token next_token would return now; the cursor, the token being
   // built and the error list are left as they were.
   Token lookahead();
@@ -285,6 +285,15 @@ class Lexer {
   // Comments (comment.cpp).
   Kind skip_single_line_comment();
   Kind skip_block_comment();
+  // A comment `/* ... */` from p (its `/`, `*` next) that holds no `@`, no
+  // `*` but its closer's, no byte from 0x80 up and none below 0x0E (line
+  // breaks and TAB among them), with 16 bytes before the end from each
+  // block of its content: recorded, the cursor after it. False, with nothing
+  // done, for any other.
+  bool skip_plain_block_comment(const char* p);
+  // The rest of skip_plain_block_comment for a comment that may have an
+  // annotation, the cursor after it.
+  [[gnu::noinline]] bool record_classified_block_comment(const char* p);
   [[gnu::noinline]] Kind report_unterminated_block_comment();
 
   // Whitespace (byte_handlers.cpp; the line break is inline for next_token).
@@ -299,8 +308,24 @@ class Lexer {
   Kind skip_line_separator();
 
  private:
+  // next_token_words; with AFTER_COMMENT, the token after a comment just
+  // read, which the comments waiting for a token then lead.
+  template <bool AFTER_COMMENT>
+  TokenWords next_token_words_fast();
   // The token loop: every token that next_token_words does not read itself.
   [[gnu::noinline]] TokenWords next_token_words_loop();
+  // next_token_words_fast for a token its handler reads, at p.
+  [[gnu::noinline]] TokenWords next_token_from_handler(const char* p);
+  // next_token_words_fast after 16 bytes of line breaks and indentation,
+  // from p, the rest of the run.
+  template <bool AFTER_COMMENT>
+  [[gnu::noinline]] TokenWords next_token_after_long_run(const char* p);
+  // next_token_words_fast for a name at p longer than 16 bytes.
+  template <bool AFTER_COMMENT>
+  [[gnu::noinline]] TokenWords next_token_long_name(const char* p);
+  [[gnu::noinline]] const char* find_identifier_end_out_of_line(const char* p) const;
+  // The token after a comment at p (`//` or `/*`), before the fast path's end.
+  [[gnu::noinline]] TokenWords next_token_after_comment(const char* p);
   Kind next_token_at_end();
 
   LexerSource source_;
@@ -314,6 +339,8 @@ class Lexer {
   Allocator* allocator_;
   SourceType source_type_;
 };
+
+extern template TokenWords Lexer::next_token_words_fast<false>();
 
 using ByteHandler = Kind (*)(Lexer&);
 extern const std::array<ByteHandler, 256> BYTE_HANDLERS;

@@ -29,13 +29,15 @@ struct NotIdentifierPart {
     return !((lower >= 'a' && lower <= 'z') || (b >= '0' && b <= '9') || b == '$' || b == '_');
   }
   // The identifier parts. A range test is one signed compare once the range
-  // is moved to start at -128; bytes from 0x80 up fall outside both ranges.
+  // is moved to end at 127: the compare is then `greater than`, its constant
+  // second, where the instruction may read it from memory with no register
+  // copied for it. Bytes from 0x80 up fall outside both ranges.
   static __m128i part(__m128i v) {
     __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(128 - 'a'))),
-                                    _mm_set1_epi8(-128 + 26));
-    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(128 - '0'))),
-                                   _mm_set1_epi8(-128 + 10));
+    __m128i letter = _mm_cmpgt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(127 - 'z')),
+                                    _mm_set1_epi8(127 - 26));
+    __m128i digit = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(127 - '9')),
+                                   _mm_set1_epi8(127 - 10));
     __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('$')),
                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
     return _mm_or_si128(_mm_or_si128(letter, digit), other);
@@ -48,6 +50,14 @@ struct NotLineBreakRun {
   static bool scalar(std::uint8_t b) { return !(b == ' ' || b == '\n' || b == '\r' || b == '\t'); }
   static __m128i simd(__m128i v) {
     return _mm_xor_si128(AnyOf<' ', '\n', '\r', '\t'>::simd(v), _mm_set1_epi8(-1));
+  }
+};
+
+// Stops at every byte that is not TAB or space.
+struct NotSpaceOrTab {
+  static bool scalar(std::uint8_t b) { return !(b == ' ' || b == '\t'); }
+  static __m128i simd(__m128i v) {
+    return _mm_xor_si128(AnyOf<' ', '\t'>::simd(v), _mm_set1_epi8(-1));
   }
 };
 
@@ -98,8 +108,39 @@ inline const char* identifier_end_in_block(const char* p) {
   unsigned parts = static_cast<unsigned>(_mm_movemask_epi8(NotIdentifierPart::part(v)));
   return p + __builtin_ctz(~parts);
 }
+inline const char* skip_spaces_and_tabs(const char* p, const char* end) {
+  return find_fast<NotSpaceOrTab>(p, end);
+}
 inline const char* skip_line_break_run(const char* p, const char* end) {
   return find_fast<NotLineBreakRun>(p, end);
+}
+// The first byte in [p, p + 16) that is not an ASCII digit, else p + 16;
+// the 16 bytes must lie before the end.
+inline const char* digits_end_in_block(const char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // The digits moved to end at 127, as for identifier parts.
+  __m128i digit = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(127 - '9')),
+                                 _mm_set1_epi8(127 - 10));
+  return p + __builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(digit)));
+}
+// The first byte in [p, p + 16) that is not TAB, LF, CR or space, else
+// p + 16; the 16 bytes must lie before the end.
+inline const char* line_break_run_end_in_block(const char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  unsigned run = static_cast<unsigned>(_mm_movemask_epi8(AnyOf<' ', '\n', '\r', '\t'>::simd(v)));
+  return p + __builtin_ctz(~run);
+}
+
+// The bytes of the 16 at p where a block comment's quick scan stops: `*`,
+// `@`, and every byte below 0x0E (line breaks among them) or from 0x80 up,
+// as a bit mask.
+inline unsigned block_comment_quick_stops(const char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // One signed compare takes both the control bytes and the non-ASCII ones.
+  __m128i low_or_high = _mm_cmplt_epi8(v, _mm_set1_epi8(0x0E));
+  __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('*')),
+                               _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low_or_high, marks)));
 }
 
 // The first "*/" in [p, end): the address of its `*`, or end.

@@ -35,6 +35,12 @@ struct TriviaBuilder {
   // and meets it a second time.
   void add_comment(std::uint32_t start, std::uint32_t end, CommentKind kind,
                    std::string_view source_text);
+  // The same with the annotation found already (inline in comment.cpp).
+  inline void record_comment(std::uint32_t start, std::uint32_t end, CommentKind kind,
+                             CommentAnnotation annotation);
+  // record_comment for a block comment on one line with no annotation
+  // (inline in comment.cpp).
+  inline void record_unannotated_block(std::uint32_t start, std::uint32_t end);
 
   // At a LF or CR between tokens.
   void on_line_break() {
@@ -47,9 +53,33 @@ struct TriviaBuilder {
     if (has_unattached) [[unlikely]] attach_pending_slow(token_start);
   }
 
+  // The same two, all inline, where comments are likely to wait.
+  void on_line_break_inline() {
+    if (has_unattached) on_line_break_after_comment_inline();
+    saw_newline = true;
+  }
+  void attach_pending_inline(std::uint32_t token_start) {
+    if (!has_unattached) return;
+    for (std::size_t i = first_unattached; i < comments.size(); ++i) {
+      comments[i].position = CommentPosition::Leading;
+      comments[i].attached_to = token_start;
+    }
+    first_unattached = static_cast<std::uint32_t>(comments.size());
+    has_unattached = false;
+  }
+
  private:
   [[gnu::noinline]] void on_line_break_after_comment();
+  void on_line_break_after_comment_inline() {
+    comments.back().newlines |= CommentNewlines::TRAILING;
+    // The comments on the previous token's line stay trailing.
+    if (!saw_newline) {
+      first_unattached = static_cast<std::uint32_t>(comments.size());
+      has_unattached = false;
+    }
+  }
   [[gnu::noinline]] void attach_pending_slow(std::uint32_t token_start);
+  [[gnu::noinline]] void record_unannotated_block_growing(std::uint32_t start, std::uint32_t end);
 };
 
 }  // namespace zyf

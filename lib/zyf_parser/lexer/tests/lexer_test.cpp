@@ -63,6 +63,27 @@ TEST(Lexer, KeywordsAndIdentifiers) {
     auto longer = lex(text + "s");
     EXPECT_EQ(longer.tokens[0].kind, match_keyword(text + "s")) << text;
   }
+  // The keyword test of the hot path agrees with match_keyword on every
+  // keyword and on the names next to one: shorter, longer, one byte changed.
+  for (int k = kind_number(Kind::Await); k <= kind_number(Kind::Null); ++k) {
+    const std::string text(kind_to_str(static_cast<Kind>(k)));
+    std::vector<std::string> names = {text, text + "s", text + "_",
+                                      text.substr(0, text.size() - 1)};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      for (char c : {'a', 'e', 'Z', '$', '0'}) {
+        std::string changed = text;
+        changed[i] = c;
+        names.push_back(changed);
+      }
+    }
+    for (const std::string& name : names) {
+      if (name.empty()) continue;
+      const std::string readable = name + std::string(16, ' ');
+      EXPECT_EQ(match_keyword_fast(readable.data(), name.size(), true), match_keyword(name))
+          << name;
+      EXPECT_EQ(match_keyword_fast(name.data(), name.size(), false), match_keyword(name)) << name;
+    }
+  }
 }
 
 struct ValueCase {
@@ -315,7 +336,7 @@ TEST(Lexer, WhitespaceAndLineBreaks) {
 // source, where the token loop reads them all: the same text must give the
 // same tokens either way.
 TEST(Lexer, TokensAreTheSameNearTheEndOfTheSource) {
-  const char* const sources[] = {
+  const std::string sources[] = {
       "a.b", "a..b", "...a", ".5", "a.5", "x=y", "x==y", "x===y", "x=>y", "x=",
       "if(a)b", "a \\u0062", "a\\u0062c", "caf\xC3\xA9 x", "x\n  y", "x\r\n\ty",
       "x /* c */ y", "x // c\ny", "x\n// c\ny", "\"s\" 'x'", "1 + 2", "a ? b : c",
@@ -328,10 +349,21 @@ TEST(Lexer, TokensAreTheSameNearTheEndOfTheSource) {
       "abcdefghijklmnopqrstuvwxyz\xC3\xA9 x", "abcdefghijklmnop\\u0062 x",
       // Decimal integers, ended by what may and may not end them there.
       "1 x", "0)", "10,", "123;", "0 1", "9\n", "42}", "1n", "1.5", "1e3", "1_0", "01", "08",
-      "1a", "1\\u0061", "1\xC3\xA9", "1$", "12345678901234567890123",
+      "1a", "1\\u0061", "1\xC3\xA9", "1$", "12345678901234567890123", "1234567890123456 x",
+      "12345678901234567 x", "1234567890123456a",
+      // Comments and the tokens after them: indentation after a line
+      // comment, runs of comments, block comments the quick scan leaves to
+      // the others, a long name after a comment.
+      "x\n" + std::string(15, ' ') + "y", "x\n" + std::string(16, ' ') + "y",
+      "x\n\t" + std::string(40, ' ') + "// c\n y",
+      "x // c\n\t\t  y", "x // c\r\n  y", "x //\n", "x /* c */\n  // d\n    y", "/* a */ /* b */ y",
+      "x /* a*b */ y", "x /** doc */ y", "x /*\n*/ y", "x /* @__PURE__ */ y", "(/* c */)",
+      "/* c */ abcdefghijklmnopqrstuvwxyz x", "a /* c */ 12 /* d */.e",
+      // Bytes left to their handlers, white space among them.
+      "a  b", "a \t b", "a  /* c */ b", "a \v b", "!a && b || c", "a ?? b", "\"s\" + 't'",
   };
   const std::string padding(40, ' ');
-  for (const char* source : sources) {
+  for (const std::string& source : sources) {
     auto at_end = lex(source);
     auto padded = lex(std::string(source) + padding);
     ASSERT_EQ(at_end.tokens.size(), padded.tokens.size()) << "source: " << source;

@@ -35,6 +35,7 @@ void check_agreement(const char* name) {
 TEST(Scan, FastAndPlainBodiesAgree) {
   check_agreement<scan::NotIdentifierPart>("identifier");
   check_agreement<scan::NotLineBreakRun>("line breaks");
+  check_agreement<scan::NotSpaceOrTab>("spaces and tabs");
   check_agreement<scan::StringDouble>("string");
   check_agreement<scan::StringSingleEscaped>("escaped string");
   check_agreement<scan::Template>("template");

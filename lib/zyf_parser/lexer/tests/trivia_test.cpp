@@ -2,6 +2,10 @@
 // lookahead, checkpoints and rewind.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
+
 #include "lex_helpers.h"
 #include "zyf_parser/diagnostics.h"
 
@@ -119,6 +123,97 @@ TEST(Comments, Attachment) {
   EXPECT_TRUE(line.tokens[1].is_on_new_line);
 }
 
+// A block comment between two tokens, at every distance from the end of
+// the source (so read by the token loop or by the quick path, with its
+// 16-byte blocks anywhere, and from a buffer of the exact size): its record
+// and the token after it follow the rules wherever it lies.
+TEST(Comments, BlockCommentsAtEveryDistanceFromTheEnd) {
+  const std::string bodies[] = {
+      "", " ", "*", "**", "x", " x ", " Name ", " LabeledStatement ", " a * b ", "a*", " / ",
+      std::string(13, 'a'), std::string(14, 'a'), std::string(15, 'a'), std::string(16, 'a'),
+      std::string(17, 'a'), " " + std::string(29, 'b'), " " + std::string(30, 'b'),
+      " " + std::string(31, 'b'), " " + std::string(32, 'b'), " @__PURE__ ", " #__PURE__ ",
+      " #__NO_SIDE_EFFECTS__ ", "@license x", " x @ y ", " c8 ignore next ",
+      " istanbul ignore next ", " node:coverage off ", " v8 ignore ", " webpackChunkName: x ",
+      " webpack x ", "! keep", "* doc ", "*", " tab\there ", " \tlead", "\fform", " \xC3\xA9 ",
+      " x\ny ", "\r", " x\r\n", " \xE2\x80\xA8 ", " \xE2\x80\xA9",
+      " long words and then an @license x ", " \x01 ", "\x7F"};
+  const char* const afters[] = {" b", "b", ")", " && c", " 1 ", " .x", " = 1", " \"s\"", "\nb",
+                                " \n  b", "", "  "};
+  for (const std::string& body : bodies) {
+    const bool multi_line = body.find_first_of("\n\r") != std::string::npos;
+    const bool breaks_line = multi_line || body.find("\xE2\x80\xA8") != std::string::npos ||
+                             body.find("\xE2\x80\xA9") != std::string::npos;
+    const CommentKind kind =
+        multi_line ? CommentKind::MultiLineBlock : CommentKind::SingleLineBlock;
+    const CommentAnnotation annotation = classify_comment(kind, body);
+    for (std::string_view after : afters) {
+      const std::size_t close = 2 + 2 + body.size() + 2;  // after "a /*" + body + "*/"
+      const std::size_t in_after = after.find_first_not_of(" \n");
+      const bool line_after = after.substr(0, in_after).find('\n') != std::string_view::npos;
+      for (std::size_t pad = 0; pad <= 40; ++pad) {
+        const std::string text = "a /*" + body + "*/" + std::string(after) + std::string(pad, ' ');
+        const std::string where = "'" + text + "' pad " + std::to_string(pad);
+        // Exactly the text's bytes on the heap, so that a read past them is caught.
+        auto bytes = std::make_unique<char[]>(text.size());
+        std::memcpy(bytes.get(), text.data(), text.size());
+        Allocator arena;
+        Lexer lexer(arena, std::string_view(bytes.get(), text.size()), SourceType::js());
+        ASSERT_EQ(lexer.next_token().kind, Kind::Ident) << where;
+        const Token next = lexer.next_token();
+        const std::uint32_t next_start = static_cast<std::uint32_t>(
+            in_after == std::string_view::npos ? text.size() : close + in_after);
+        EXPECT_EQ(next.start, next_start) << where;
+        EXPECT_EQ(next.kind == Kind::Eof, in_after == std::string_view::npos) << where;
+        EXPECT_EQ(next.is_on_new_line, breaks_line || line_after) << where;
+        EXPECT_EQ(lexer.trivia.has_pure_comment, annotation == CommentAnnotation::Pure) << where;
+        EXPECT_EQ(lexer.trivia.has_no_side_effects_comment,
+                  annotation == CommentAnnotation::NoSideEffects)
+            << where;
+        while (lexer.next_token().kind != Kind::Eof) {
+        }
+        EXPECT_TRUE(lexer.errors.empty()) << where;
+        ASSERT_EQ(lexer.trivia.comments.size(), 1u) << where;
+        const CommentRecord& c = lexer.trivia.comments[0];
+        EXPECT_EQ(c.span(), (Span{2, static_cast<std::uint32_t>(close)})) << where;
+        EXPECT_EQ(c.kind, kind) << where;
+        EXPECT_EQ(c.annotation, annotation) << where;
+        // On the line of `a`: it trails `a` when the line ends before the
+        // next token, and leads that token otherwise.
+        EXPECT_EQ(c.position, line_after ? CommentPosition::Trailing : CommentPosition::Leading)
+            << where;
+        EXPECT_EQ(c.attached_to, line_after ? 0u : next_start) << where;
+        EXPECT_EQ(c.newlines, line_after ? CommentNewlines::TRAILING : CommentNewlines::NONE)
+            << where;
+      }
+    }
+  }
+}
+
+// Two comments in a row and a comment after a line break, near and far
+// from the end.
+TEST(Comments, CommentRunsAtEveryDistanceFromTheEnd) {
+  for (std::size_t pad = 0; pad <= 40; ++pad) {
+    const std::string tail(pad, ' ');
+    auto run = lex("a /* x */ /* y */ b" + tail);
+    ASSERT_EQ(run.lexer->trivia.comments.size(), 2u) << pad;
+    for (const CommentRecord& c : run.lexer->trivia.comments) {
+      EXPECT_EQ(c.position, CommentPosition::Leading) << pad;
+      EXPECT_EQ(c.attached_to, 18u) << pad;
+      EXPECT_EQ(c.newlines, CommentNewlines::NONE) << pad;
+    }
+    auto leading = lex("a\n  /* x */ b" + tail);
+    ASSERT_EQ(leading.lexer->trivia.comments.size(), 1u) << pad;
+    EXPECT_EQ(leading.lexer->trivia.comments[0].newlines, CommentNewlines::LEADING) << pad;
+    EXPECT_EQ(leading.lexer->trivia.comments[0].attached_to, 12u) << pad;
+    EXPECT_TRUE(leading.tokens[1].is_on_new_line) << pad;
+    auto pure = lex("a = /* #__PURE__ */ /* x */ f()" + tail);
+    ASSERT_EQ(pure.lexer->trivia.comments.size(), 2u) << pad;
+    EXPECT_EQ(pure.lexer->trivia.comments[0].annotation, CommentAnnotation::Pure) << pad;
+    EXPECT_EQ(pure.lexer->trivia.comments[1].attached_to, 28u) << pad;
+  }
+}
+
 TEST(Comments, Unterminated) {
   auto lexed = lex("a /* x\n y");
   EXPECT_EQ(lexed.kinds(), "Ident");
@@ -128,6 +223,16 @@ TEST(Comments, Unterminated) {
   EXPECT_TRUE(lexed.lexer->trivia.comments.empty());
   auto star = lex("/* *");
   EXPECT_EQ(star.error_messages(), "Unterminated multiline comment");
+  // The source ends inside the comment, at every distance from where it opens.
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (const char* last : {"", "*", " @", " \xC3\xA9"}) {
+      const std::string text = "a /*" + std::string(length, 'x') + last;
+      auto cut = lex(text);
+      EXPECT_EQ(cut.kinds(), "Ident") << text;
+      EXPECT_EQ(cut.error_messages(), "Unterminated multiline comment") << text;
+      EXPECT_TRUE(cut.lexer->trivia.comments.empty()) << text;
+    }
+  }
 }
 
 TEST(Lookahead, PeeksWithoutMovingAndRecordsCommentsOnce) {
