@@ -251,18 +251,7 @@ class Parser {
   }
   // The value of the current token: cooked when escaped, else its text
   // (identifiers), the text between the quotes (strings), after `#`.
-  std::string_view current_string_value() const {
-    if (token.escaped) [[unlikely]] return lexer.string_value(token);
-    const std::string_view text = lexer.source_text();
-    switch (token.kind) {
-      case Kind::Str:
-        return text.substr(token.start + 1, token.end - token.start - 2);
-      case Kind::PrivateIdentifier:
-        return text.substr(token.start + 1, token.end - token.start - 1);
-      default:
-        return text.substr(token.start, token.end - token.start);
-    }
-  }
+  std::string_view current_string_value() const { return lexer.string_value(token); }
   // Reads the annotation flags of the current token.
   bool cur_has_pure_comment() const { return lexer.trivia.has_pure_comment; }
   bool cur_has_no_side_effects_comment() const { return lexer.trivia.has_no_side_effects_comment; }

@@ -328,21 +328,10 @@ void Lexer::report_unexpected_end_of_file() {
   push_error(diagnostics::unexpected_end_of_file(Span::at(offset())));
 }
 
-std::string_view Lexer::string_value(const Token& token) const {
-  if (token.escaped) {
-    const ArenaStr* cooked = escaped_strings_.find(token.start);
-    if (cooked == nullptr) zyf_abort("no entry found for key");
-    return cooked->view();
-  }
-  std::string_view text = source_text();
-  switch (token.kind) {
-    case Kind::Str:
-      return text.substr(token.start + 1, token.end - token.start - 2);
-    case Kind::PrivateIdentifier:
-      return text.substr(token.start + 1, token.end - token.start - 1);
-    default:
-      return text.substr(token.start, token.end - token.start);
-  }
+std::string_view Lexer::escaped_string_value(const Token& token) const {
+  const ArenaStr* cooked = escaped_strings_.find(token.start);
+  if (cooked == nullptr) zyf_abort("no entry found for key");
+  return cooked->view();
 }
 
 ArenaStr Lexer::template_cooked(const Token& token) const {

@@ -140,8 +140,21 @@ class Lexer {
   // ---- Values ------------------------------------------------------------
   // The value of a token: the cooked text when escaped, else the text
   // between the quotes (strings), after the `#` (private names) or the
-  // token's text.
-  std::string_view string_value(const Token& token) const;
+  // token's text. Inline, as the parser asks it of most names and strings.
+  std::string_view string_value(const Token& token) const {
+    if (token.escaped) [[unlikely]] return escaped_string_value(token);
+    const std::string_view text = source_text();
+    switch (token.kind) {
+      case Kind::Str:
+        return text.substr(token.start + 1, token.end - token.start - 2);
+      case Kind::PrivateIdentifier:
+        return text.substr(token.start + 1, token.end - token.start - 1);
+      default:
+        return text.substr(token.start, token.end - token.start);
+    }
+  }
+  // The cooked text of an escaped token.
+  [[gnu::noinline]] std::string_view escaped_string_value(const Token& token) const;
   // The cooked text of a template chunk; absent (ArenaStr::none()) when the
   // chunk has an invalid escape.
   ArenaStr template_cooked(const Token& token) const;
