@@ -3,6 +3,7 @@
 // speculation does, and the rules decided on faults of the grammar.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -191,6 +192,32 @@ TEST(RegularExpressions, OnlyTheLiteralsOwnLexicalErrorsAreFatal) {
   EXPECT_EQ(own.messages(),
             (std::vector<std::string>{"Flag g is mentioned twice in regular expression literal",
                                       "Unexpected token"}));
+}
+
+// ---- Numbers ---------------------------------------------------------------
+
+TEST(NumericLiterals, DecimalIntegersOfEveryLengthHaveTheirValueWhereverTheyEnd) {
+  // Short integers are valued from a word read at the token, which must
+  // not reach past the source; every length, with digits of every value,
+  // at the very end of the source and with text after it.
+  const std::string digits = "9081726354453627189";
+  for (std::size_t length = 1; length <= digits.size() + 2; ++length) {
+    std::string number;
+    for (std::size_t i = 0; i < length; ++i) number += digits[(i * 7 + length) % digits.size()];
+    if (length > 1 && number[0] == '0') number[0] = '5';
+    for (const std::string& text : {number, number + " + 1234567", "x, " + number}) {
+      ParsedExpression parsed(text);
+      ASSERT_TRUE(parsed.messages().empty()) << text;
+      Expression literal = parsed.expression;
+      if (literal.is_binary_expression()) literal = literal.as_binary_expression()->left;
+      if (literal.is_sequence_expression()) {
+        literal = literal.as_sequence_expression()->expressions[1];
+      }
+      ASSERT_TRUE(literal.is_numeric_literal()) << text;
+      EXPECT_EQ(literal.as_numeric_literal()->value, std::strtod(number.c_str(), nullptr)) << text;
+      EXPECT_EQ(literal.as_numeric_literal()->raw.view(), number) << text;
+    }
+  }
 }
 
 // ---- Mixing ?? with || and && ----------------------------------------------
