@@ -375,7 +375,7 @@ namespace {
     Level& operator=(const Level&) = delete;
     ~Level() { --p.depth; }
   } level(p);
-  left = binary_expression_after_leaf(p, start, left);
+  left = binary_expression_after_leaf(p, start, left, 1);
   if (is_assignment_operator(p.token.kind)) {
     // A leaf is never `(`, the only first token the operator looks at.
     return parse_assignment_operator(p, start, Kind::Ident, left, allow_return_type_in_arrow);

@@ -181,6 +181,27 @@ namespace {
   return p.parse_binary_expression(precedence);
 }
 
+// parse_right_operand where the operand's first token, a leaf (is_leaf_start)
+// without annotation comments, has been read as `leaf` and the limit is known
+// not to be passed by the extra level.
+[[gnu::noinline]] Expression parse_right_operand_after_leaf(Parser& p, std::uint32_t start,
+                                                            Expression leaf,
+                                                            std::uint8_t precedence) {
+  ExtraNesting nesting(p, 1);
+  return binary_expression_after_leaf(p, start, leaf, precedence);
+}
+
+// A leaf is read in place as a right operand: no token after it that the
+// operand's own operator loop would take.
+inline bool ends_right_operand_after_leaf(const Parser& p, std::uint8_t precedence) {
+  const Kind next = p.token.kind;
+  const std::uint8_t next_precedence = binary_precedence(next);
+  // `>` may be rescanned into a tighter operator, `**` binds to the right.
+  if (next_precedence > precedence || next == Kind::RAngle || next == Kind::Star2) return false;
+  if (may_continue_chain(next, p.is_ts)) return false;
+  return next != Kind::Plus2 && next != Kind::Minus2;
+}
+
 }  // namespace
 
 Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t min_precedence,
@@ -208,8 +229,23 @@ Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t m
     p.advance(kind);
     const std::uint32_t right_start = p.cur_start();
     HeightProbe right_height(p);
-    Expression right = kind == Kind::Star2 ? parse_exponent_operand(p)
-                                           : parse_right_operand(p, precedence);
+    Expression right;
+    if (kind == Kind::Star2) {
+      right = parse_exponent_operand(p);
+    } else if (is_leaf_start(p.token.kind) && p.depth < MAX_NESTING_DEPTH &&
+               !p.cur_has_pure_comment()) [[likely]] {
+      // Most right operands are a name or a literal: read here, with the
+      // level that parse_right_operand's extra nesting would have counted.
+      right = p.at(Kind::Ident) ? Expression::from(read_plain_identifier_reference(p))
+                                : p.parse_literal_expression();
+      if (ends_right_operand_after_leaf(p, precedence)) [[likely]] {
+        if (p.depth + 1 > p.depth_peak) p.depth_peak = p.depth + 1;
+      } else {
+        right = parse_right_operand_after_leaf(p, right_start, right, precedence);
+      }
+    } else {
+      right = parse_right_operand(p, precedence);
+    }
     if (kind == Kind::Star2) {
       // A unary or await operand of `**` must be parenthesised; one that was
       // (without preserved parentheses) starts after the `(`.

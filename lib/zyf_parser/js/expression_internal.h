@@ -305,11 +305,11 @@ inline std::uint8_t binary_precedence(Kind kind) {
 [[gnu::noinline]] Expression parse_postfix_update(Parser& parser, std::uint32_t start,
                                                   Expression operand);
 
-// parse_binary_expression(1) where the first token, which begins a leaf
-// (is_leaf_start) without annotation comments, has been read already as
-// `leaf`.
+// parse_binary_expression(min_precedence) where the first token, which
+// begins a leaf (is_leaf_start) without annotation comments, has been read
+// already as `leaf`.
 inline Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start,
-                                               Expression leaf) {
+                                               Expression leaf, std::uint8_t min_precedence) {
   // As in parse_binary_expression; reading a leaf raises no height, so the
   // probes measure the same from here.
   HeightProbe head(parser);
@@ -321,7 +321,7 @@ inline Expression binary_expression_after_leaf(Parser& parser, std::uint32_t sta
     left = parse_postfix_update(parser, start, left);
   }
   if (binary_precedence(parser.token.kind) == 0) return left;
-  return parse_binary_operators(parser, start, 1, left, head.height());
+  return parse_binary_operators(parser, start, min_precedence, left, head.height());
 }
 
 // The next token, read by the lexer alone.
