@@ -166,17 +166,22 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
       optional = true;
       kind = p.token.kind;
     }
-    // How far below the new node its other children reach beyond the
-    // measured height: a guarded child counts its own level already.
-    HeightProbe child(p);
-    std::uint32_t levels = 0;
+    // How far below the new node its children reach: a child parsed through
+    // a guarded entry counts that entry's level in its measured height. A
+    // probe runs only around a link that may raise the height; a plain
+    // `.name` reaches one level below, and a token that ends the chain
+    // leaves the height as it was.
+    std::uint32_t levels;
     if (kind == Kind::LBrack) {
       // A decorator ends before `[`: what follows is a computed member key.
       if (!optional && p.in_context(ParserContext::Decorator)) break;
+      HeightProbe child(p);
       object = parse_computed_member(p, start, object, optional);
+      levels = child.height();
     } else if (kind_is_template_start(kind)) {
+      HeightProbe child(p);
       object = parse_template_link(p, start, object, in_optional_chain);
-      levels = 2;
+      levels = child.height() + 2;
     } else if (kind == Kind::Dot || optional) {
       // `.` is never written with escapes.
       if (kind == Kind::Dot) p.bump_any();
@@ -190,20 +195,23 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
                                         .property = property,
                                         .optional = optional};
         }));
+        levels = 1;
       } else {
+        HeightProbe child(p);
         object = parse_static_member(p, start, object, optional);
+        levels = child.height() + 1;
       }
-      levels = 1;
     } else if (p.is_ts && ((kind == Kind::Bang && !p.token.is_on_new_line) ||
                            kind == Kind::LAngle || kind == Kind::ShiftLeft)) {
+      HeightProbe child(p);
       Expression next = parse_typescript_link(p, start, object);
       if (next.is_absent()) break;
       object = next;
-      levels = 2;
+      levels = child.height() + 2;
     } else {
       break;
     }
-    if (!chain.grow(child.height() + levels)) break;
+    if (!chain.grow(levels)) break;
   }
   return object;
 }
@@ -289,19 +297,22 @@ Expression parse_left_hand_side_rest(Parser& p, std::uint32_t start, Expression 
   if (may_continue_chain_without_call(p.token.kind, p.is_ts)) {
     expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
   }
-  while (!p.has_fatal_error()) {
-    HeightProbe child(p);
-    if (p.at(Kind::QuestionDot)) {
-      expression = parse_optional_call_link(p, start, expression, in_optional_chain);
-      if (p.has_fatal_error()) break;
-    } else if (p.at(Kind::LParen)) {
-      expression = is_async_callee(p, expression) ? parse_async_call(p, start, expression)
-                                                  : parse_call(p, start, expression);
-    } else {
-      break;
+  // The probe of a link's height is taken only at a link: the token that
+  // ends the chain leaves the height as it was.
+  while (!p.has_fatal_error() && (p.at(Kind::LParen) || p.at(Kind::QuestionDot))) {
+    std::uint32_t levels;
+    {
+      HeightProbe child(p);
+      if (p.at(Kind::QuestionDot)) {
+        expression = parse_optional_call_link(p, start, expression, in_optional_chain);
+        if (p.has_fatal_error()) break;
+      } else {
+        expression = is_async_callee(p, expression) ? parse_async_call(p, start, expression)
+                                                    : parse_call(p, start, expression);
+      }
+      levels = child.height() + (expression.is_tagged_template_expression() ? 2 : 0);
     }
-    const std::uint32_t levels = expression.is_tagged_template_expression() ? 2 : 0;
-    if (!chain.grow(child.height() + levels)) break;
+    if (!chain.grow(levels)) break;
     if (may_continue_chain_without_call(p.token.kind, p.is_ts)) {
       expression = parse_member_chain(p, start, expression, in_optional_chain, true, chain);
     }
