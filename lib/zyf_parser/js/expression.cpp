@@ -228,23 +228,33 @@ Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t m
 
     p.advance(kind);
     const std::uint32_t right_start = p.cur_start();
-    HeightProbe right_height(p);
+    // How far below the new node the right operand reaches, measured by a
+    // probe around the operand's parse; the operand of `**` counts its own
+    // level of recursion, any other the extra level of parse_right_operand.
     Expression right;
+    std::uint32_t right_levels;
     if (kind == Kind::Star2) {
+      HeightProbe right_height(p);
       right = parse_exponent_operand(p);
+      right_levels = right_height.height();
     } else if (is_leaf_start(p.token.kind) && p.depth < MAX_NESTING_DEPTH &&
                !p.cur_has_pure_comment()) [[likely]] {
-      // Most right operands are a name or a literal: read here, with the
-      // level that parse_right_operand's extra nesting would have counted.
+      // Most right operands are a name or a literal: read here. Reading one
+      // raises no height, so a probe begun after it measures the same.
       right = p.at(Kind::Ident) ? Expression::from(read_plain_identifier_reference(p))
                                 : p.parse_literal_expression();
       if (ends_right_operand_after_leaf(p, precedence)) [[likely]] {
-        if (p.depth + 1 > p.depth_peak) p.depth_peak = p.depth + 1;
+        // The leaf one level below parse_right_operand's extra one.
+        right_levels = 2;
       } else {
+        HeightProbe right_height(p);
         right = parse_right_operand_after_leaf(p, right_start, right, precedence);
+        right_levels = right_height.height() + 1;
       }
     } else {
+      HeightProbe right_height(p);
       right = parse_right_operand(p, precedence);
+      right_levels = right_height.height() + 1;
     }
     if (kind == Kind::Star2) {
       // A unary or await operand of `**` must be parenthesised; one that was
@@ -260,8 +270,7 @@ Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t m
     }
 
     left = make_binary(p, start, kind, left, right);
-    // The right operand of `**` was measured with its own level of recursion.
-    if (!chain.grow(kind == Kind::Star2 ? right_height.height() : right_height.height() + 1)) break;
+    if (!chain.grow(right_levels)) break;
   }
   return left;
 }
