@@ -203,10 +203,15 @@ inline bool may_continue_chain_without_call(Kind kind, bool is_ts) {
 // reads most operands: a name or a literal takes no frame of its own.
 inline Expression left_hand_side_expression(Parser& parser) {
   const std::uint32_t start = parser.cur_start();
+  if (parser.at(Kind::Ident)) {
+    // A name raises no height: the chain after it starts at height 0,
+    // without a probe.
+    const Expression name = Expression::from(read_plain_identifier_reference(parser));
+    if (!may_continue_chain(parser.token.kind, parser.is_ts)) return name;
+    return parse_left_hand_side_rest(parser, start, name, 0);
+  }
   HeightProbe head(parser);
-  Expression expression = parser.at(Kind::Ident)
-                              ? Expression::from(read_plain_identifier_reference(parser))
-                              : parser.parse_primary_expression();
+  Expression expression = parser.parse_primary_expression();
   if (!may_continue_chain(parser.token.kind, parser.is_ts)) return expression;
   return parse_left_hand_side_rest(parser, start, expression, head.height());
 }
