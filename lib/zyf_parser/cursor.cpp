@@ -14,11 +14,8 @@ void Parser::set_expect_error(Kind kind) {
       diagnostics::expect_token(kind_to_str(kind), kind_to_str(token.kind), token.span()));
 }
 
-void Parser::asi() {
+void Parser::asi_without_semicolon() {
   switch (token.kind) {
-    case Kind::Semicolon:
-      advance(Kind::Semicolon);
-      return;
     case Kind::Eof:
     case Kind::RCurly:
       return;

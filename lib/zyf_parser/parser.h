@@ -278,7 +278,16 @@ class Parser {
   // Reports a keyword written with escapes, where `kind` is a keyword.
   [[gnu::noinline]] void check_escaped_keyword(Kind kind);
   [[gnu::noinline]] void set_expect_error(Kind kind);
-  void asi();
+  // The end of a statement: its `;`, inline as most statements have one, or
+  // the place where a semicolon is inserted.
+  void asi() {
+    if (token.kind == Kind::Semicolon) [[likely]] {
+      bump_any();
+      return;
+    }
+    asi_without_semicolon();
+  }
+  [[gnu::noinline]] void asi_without_semicolon();
   ParserCheckpoint checkpoint();
   void rewind(ParserCheckpoint checkpoint);
   // Discards a checkpoint, keeping what was parsed since; a fatal error
