@@ -127,20 +127,15 @@ void mark_declaration_pure(Declaration declaration) {
   return result;
 }
 
-[[gnu::cold, gnu::noinline]] void report_unclosed(Parser& p, Kind closing, Span open) {
+}  // namespace
+
+void report_unclosed(Parser& p, Kind closing, Span open) {
   p.set_fatal_error(diagnostics::expect_closing(kind_to_str(closing), kind_to_str(p.cur_kind()),
                                                 p.cur_span(), open));
 }
 
-}  // namespace
-
 [[gnu::noinline]] void push_span_error(Parser& p, ZyfDiagnostic (*make)(Span), Span span) {
   p.push_error(make(span));
-}
-
-void expect_closing_token(Parser& p, Kind closing, Span open) {
-  if (!p.at(closing)) [[unlikely]] report_unclosed(p, closing, open);
-  p.advance(closing);
 }
 
 void parse_statement_list_into(Parser& p, bool top_level, ArenaVec<Directive>& directives,

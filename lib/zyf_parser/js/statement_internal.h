@@ -26,8 +26,14 @@ void push_span_error(Parser& p, ZyfDiagnostic (*make)(Span), Span span);
 
 // Moves past the token that closes a construct opened at `open`: a token
 // other than `closing` is the fatal "Expected `}` but found ..." error with
-// "Opened here" on the opener, and is passed over all the same.
-void expect_closing_token(Parser& p, Kind closing, Span open);
+// "Opened here" on the opener, and is passed over all the same. Inline, as
+// every block and parenthesised head ends in one.
+[[gnu::cold, gnu::noinline]] void report_unclosed(Parser& p, Kind closing, Span open);
+inline void expect_closing_token(Parser& p, Kind closing, Span open) {
+  if (!p.at(closing)) [[unlikely]] report_unclosed(p, closing, open);
+  // No closing token is a keyword: there is no escaped one to report.
+  p.bump_any();
+}
 
 // The modifiers of a construct that has none.
 inline constexpr Modifiers NO_MODIFIERS{ArenaVec<Modifier>::none(), ModifierFlags{}};
