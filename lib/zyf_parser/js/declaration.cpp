@@ -125,7 +125,8 @@ VariableDeclarator Parser::parse_variable_declarator(bool check_initializer,
                                 .init = init,
                                 .kind = kind,
                                 .definite = definite};
-  if (check_initializer) check_missing_initializer(declarator);
+  // A declarator with an initializer lacks none: most are not looked at.
+  if (check_initializer && init.is_absent()) check_missing_initializer(declarator);
   if (definite) {
     if (!init.is_absent()) {
       push_error(diagnostics::definite_with_initializer(definite_span));
