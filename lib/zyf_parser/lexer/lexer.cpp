@@ -95,22 +95,22 @@ TokenWords Lexer::next_token_words_fast() {
       trivia.saw_newline = true;
     }
     // Most runs of line breaks and indentation end within 16 bytes.
-    const char* run_end = scan::line_break_run_end_in_block(p + 1);
-    if (run_end == p + 17) [[unlikely]] return next_token_after_long_run<AFTER_COMMENT>(run_end);
-    p = run_end;
+    const unsigned run = scan::line_break_run_in_block(p + 1);
+    if (run == 16) [[unlikely]] return next_token_after_long_run<AFTER_COMMENT>(p + 17);
+    p += 1 + run;
     source_.position = p;
     if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
     kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
   }
   if (kind == Kind::Ident) [[likely]] {
-    const char* name_end = scan::identifier_end_in_block(p + 1);
-    if (name_end == p + 17) [[unlikely]] return next_token_long_name<AFTER_COMMENT>(p);
+    const unsigned tail = scan::identifier_parts_in_block(p + 1);
+    if (tail == 16) [[unlikely]] return next_token_long_name<AFTER_COMMENT>(p);
+    const char* name_end = p + 1 + tail;
     // A name going on with an escape or a non-ASCII letter.
     if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
       return next_token_words_loop();
     }
-    const std::size_t length = static_cast<std::size_t>(name_end - p);
-    kind = match_keyword_fast(p, length, true);
+    kind = match_keyword_fast(p, tail + 1, true);
     token_.start = offset_of(p);
     source_.position = name_end;
     if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
@@ -138,8 +138,9 @@ TokenWords Lexer::next_token_words_fast() {
       // go on with the number or be reported after it.
       const char* digits_end = p + 1;
       if (*p != '0') {
-        digits_end = scan::digits_end_in_block(p + 1);
-        if (digits_end == p + 17) [[unlikely]] return next_token_from_handler(p);
+        const unsigned more = scan::digits_in_block(p + 1);
+        if (more == 16) [[unlikely]] return next_token_from_handler(p);
+        digits_end += more;
       }
       const Kind after = TOKEN_START[static_cast<std::uint8_t>(*digits_end)];
       if (*digits_end != ' ' && (after == Kind::Undetermined || after == Kind::Ident)) {
@@ -186,8 +187,9 @@ TokenWords Lexer::next_token_long_name(const char* p) {
   // leaves the block's constants to the compares.
   const char* name_end = p + 17;
   if (source_.end - name_end >= 16) [[likely]] {
-    name_end = scan::identifier_end_in_block(name_end);
-    if (name_end == p + 33) [[unlikely]] name_end = find_identifier_end_out_of_line(name_end);
+    const unsigned more = scan::identifier_parts_in_block(name_end);
+    name_end += more;
+    if (more == 16) [[unlikely]] name_end = find_identifier_end_out_of_line(name_end);
   } else {
     name_end = find_identifier_end_out_of_line(name_end);
   }
