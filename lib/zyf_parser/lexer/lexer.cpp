@@ -87,8 +87,8 @@ TokenWords Lexer::next_token_words_fast() {
   }
   Kind kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
   if (kind == Kind::Skip) {
-    // skip_line_break.
-    token_.set(TokenInProgress::ON_NEW_LINE);
+    // skip_line_break. No token has begun, so no other flag is set yet.
+    token_.flags = TokenInProgress::ON_NEW_LINE;
     if constexpr (AFTER_COMMENT) {
       trivia.on_line_break_inline();
     } else {
