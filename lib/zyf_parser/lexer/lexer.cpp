@@ -17,8 +17,20 @@ namespace {
 // Identifiers and keywords are half of all tokens and those punctuators two
 // in five; neither takes a call through the handler table (which keeps them
 // for the last byte of the source).
-constexpr std::array<Kind, 256> TOKEN_START = [] {
-  std::array<Kind, 256> t{};
+// With it, one flag a byte: whether the byte after an ASCII name makes the
+// name go on (`\`, an escape, and every byte from 0x80 up, maybe a
+// non-ASCII part), which the fast path then leaves to the loop. The two
+// tables in one object are read from one base address.
+struct ByteTables {
+  std::array<Kind, 256> token_start;
+  std::array<bool, 256> continues_name;
+};
+
+constexpr ByteTables BYTE_TABLES = [] {
+  ByteTables tables{};
+  for (int c = 0x80; c <= 0xFF; ++c) tables.continues_name[c] = true;
+  tables.continues_name['\\'] = true;
+  std::array<Kind, 256>& t = tables.token_start;
   t.fill(Kind::Undetermined);
   for (int c = 'a'; c <= 'z'; ++c) t[c] = Kind::Ident;
   for (int c = 'A'; c <= 'Z'; ++c) t[c] = Kind::Ident;
@@ -36,8 +48,9 @@ constexpr std::array<Kind, 256> TOKEN_START = [] {
   t['{'] = Kind::LCurly;
   t['}'] = Kind::RCurly;
   t['~'] = Kind::Tilde;
-  return t;
+  return tables;
 }();
+constexpr const std::array<Kind, 256>& TOKEN_START = BYTE_TABLES.token_start;
 
 }  // namespace
 
@@ -107,7 +120,7 @@ TokenWords Lexer::next_token_words_fast() {
     if (tail == 16) [[unlikely]] return next_token_long_name<AFTER_COMMENT>(p);
     const char* name_end = p + 1 + tail;
     // A name going on with an escape or a non-ASCII letter.
-    if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
+    if (BYTE_TABLES.continues_name[static_cast<std::uint8_t>(*name_end)]) [[unlikely]] {
       return next_token_words_loop();
     }
     kind = match_keyword_fast(p, tail + 1, true);
