@@ -196,18 +196,27 @@ TokenWords Lexer::next_token_after_long_run(const char* p) {
 
 template <bool AFTER_COMMENT>
 TokenWords Lexer::next_token_long_name(const char* p) {
-  // Most long names end in the next block; a loop for the rest, out of line,
-  // leaves the block's constants to the compares.
+  // Most long names end in the next block; the rest go on out of line, so
+  // that this takes no frame and leaves the block's constants to the
+  // compares.
   const char* name_end = p + 17;
-  if (source_.end - name_end >= 16) [[likely]] {
-    const unsigned more = scan::identifier_parts_in_block(name_end);
-    name_end += more;
-    if (more == 16) [[unlikely]] name_end = find_identifier_end_out_of_line(name_end);
-  } else {
-    name_end = find_identifier_end_out_of_line(name_end);
-  }
+  if (source_.end - name_end < 16) [[unlikely]] return next_token_longer_name<AFTER_COMMENT>(p, name_end);
+  const unsigned more = scan::identifier_parts_in_block(name_end);
+  name_end += more;
+  if (more == 16) [[unlikely]] return next_token_longer_name<AFTER_COMMENT>(p, name_end);
+  return finish_long_name<AFTER_COMMENT>(p, name_end);
+}
+
+template <bool AFTER_COMMENT>
+TokenWords Lexer::next_token_longer_name(const char* p, const char* from) {
+  const char* name_end = scan::find_identifier_end(from, source_.end);
   if (name_end == source_.end) [[unlikely]] return next_token_words_loop();
-  if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
+  return finish_long_name<AFTER_COMMENT>(p, name_end);
+}
+
+template <bool AFTER_COMMENT>
+TokenWords Lexer::finish_long_name(const char* p, const char* name_end) {
+  if (BYTE_TABLES.continues_name[static_cast<std::uint8_t>(*name_end)]) [[unlikely]] {
     return next_token_words_loop();
   }
   token_.start = offset_of(p);
@@ -215,10 +224,6 @@ TokenWords Lexer::next_token_long_name(const char* p) {
   if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
   // Longer than every keyword.
   return assemble_token(Kind::Ident);
-}
-
-const char* Lexer::find_identifier_end_out_of_line(const char* p) const {
-  return scan::find_identifier_end(p, source_.end);
 }
 
 TokenWords Lexer::next_token_after_comment(const char* p) {

@@ -387,6 +387,30 @@ TEST(Lexer, TokensAreTheSameNearTheEndOfTheSource) {
   }
 }
 
+// A name longer than 16 bytes starts before the last 17 of the source, so
+// the shortcut reads it with or without padding: its one token is checked
+// here instead, for names ending in each block and at each block's edge,
+// and going on with an escape or a non-ASCII letter.
+TEST(Lexer, LongNamesAreOneToken) {
+  struct Tail {
+    std::string text;         // after the name's ASCII part
+    std::uint32_t name_part;  // the bytes of it that belong to the name
+  };
+  const Tail tails[] = {{" x", 0}, {"\\u0062 x", 6}, {"\xC3\xA9 x", 2}};
+  for (std::uint32_t length : {16u, 17u, 18u, 32u, 33u, 34u, 48u, 49u, 50u, 100u}) {
+    for (const Tail& tail : tails) {
+      for (std::size_t padding : {0u, 1u, 15u, 16u, 40u}) {
+        const std::string source = std::string(length, 'n') + tail.text + std::string(padding, ' ');
+        auto lexed = lex(source);
+        ASSERT_EQ(lexed.kinds(), "Ident Ident") << "source: " << source;
+        const std::uint32_t end = length + tail.name_part;
+        EXPECT_EQ(lexed.tokens[0].span(), (Span{0, end})) << "source: " << source;
+        EXPECT_EQ(lexed.tokens[1].span(), (Span{end + 1, end + 2})) << "source: " << source;
+      }
+    }
+  }
+}
+
 TEST(Lexer, HtmlLikeComments) {
   const KindsCase script[] = {
       {"x<!--y", "Ident"},
