@@ -19,15 +19,19 @@ namespace {
 // for the last byte of the source).
 // With it, one flag a byte: whether the byte after an ASCII name makes the
 // name go on (`\`, an escape, and every byte from 0x80 up, maybe a
-// non-ASCII part), which the fast path then leaves to the loop. The two
-// tables in one object are read from one base address.
+// non-ASCII part), which the fast path then leaves to the loop; and the
+// lengths of the keywords that begin with the byte, which spare the keyword
+// lookup two names in five. The tables in one object are read from one
+// base address.
 struct ByteTables {
   std::array<Kind, 256> token_start;
   std::array<bool, 256> continues_name;
+  std::array<std::uint32_t, 256> keyword_lengths;
 };
 
 constexpr ByteTables BYTE_TABLES = [] {
   ByteTables tables{};
+  tables.keyword_lengths = keyword_lengths_by_first_byte();
   for (int c = 0x80; c <= 0xFF; ++c) tables.continues_name[c] = true;
   tables.continues_name['\\'] = true;
   std::array<Kind, 256>& t = tables.token_start;
@@ -123,7 +127,18 @@ TokenWords Lexer::next_token_words_fast() {
     if (BYTE_TABLES.continues_name[static_cast<std::uint8_t>(*name_end)]) [[unlikely]] {
       return next_token_words_loop();
     }
-    kind = match_keyword_fast(p, tail + 1, true);
+    // Keywords are at most 11 bytes long, so a name the lengths let through
+    // is one to which the lookup applies.
+    static_assert(keyword_detail::MAX_LEN < 16);
+    const unsigned length = tail + 1;
+    kind = Kind::Ident;
+    if ((BYTE_TABLES.keyword_lengths[static_cast<std::uint8_t>(*p)] >> length) & 1) {
+      std::uint64_t w0;
+      std::uint64_t w1;
+      std::memcpy(&w0, p, 8);
+      std::memcpy(&w1, p + 8, 8);
+      kind = match_keyword_words(w0, w1, length);
+    }
     token_.start = offset_of(p);
     source_.position = name_end;
     if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);

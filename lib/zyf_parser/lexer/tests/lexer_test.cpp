@@ -64,7 +64,8 @@ TEST(Lexer, KeywordsAndIdentifiers) {
     EXPECT_EQ(longer.tokens[0].kind, match_keyword(text + "s")) << text;
   }
   // The keyword test of the hot path agrees with match_keyword on every
-  // keyword and on the names next to one: shorter, longer, one byte changed.
+  // keyword and on the names next to one: shorter, longer, one byte changed;
+  // and so does the lexer's shortcut, which reads a name with room after it.
   for (int k = kind_number(Kind::Await); k <= kind_number(Kind::Null); ++k) {
     const std::string text(kind_to_str(static_cast<Kind>(k)));
     std::vector<std::string> names = {text, text + "s", text + "_",
@@ -82,6 +83,9 @@ TEST(Lexer, KeywordsAndIdentifiers) {
       EXPECT_EQ(match_keyword_fast(readable.data(), name.size(), true), match_keyword(name))
           << name;
       EXPECT_EQ(match_keyword_fast(name.data(), name.size(), false), match_keyword(name)) << name;
+      if (name[0] < '0' || name[0] > '9') {
+        EXPECT_EQ(lex(name + std::string(24, ' ')).tokens[0].kind, match_keyword(name)) << name;
+      }
     }
   }
 }
