@@ -103,91 +103,94 @@ TokenWords Lexer::next_token_words_fast() {
     ++p;
   }
   Kind kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
-  if (kind == Kind::Skip) {
-    // skip_line_break. No token has begun, so no other flag is set yet.
-    token_.flags = TokenInProgress::ON_NEW_LINE;
-    if constexpr (AFTER_COMMENT) {
-      trivia.on_line_break_inline();
-    } else {
-      trivia.saw_newline = true;
-    }
-    // Most runs of line breaks and indentation end within 16 bytes.
-    const unsigned run = scan::line_break_run_in_block(p + 1);
-    if (run == 16) [[unlikely]] return next_token_after_long_run<AFTER_COMMENT>(p + 17);
-    p += 1 + run;
-    source_.position = p;
-    if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
-    kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
-  }
-  if (kind == Kind::Ident) [[likely]] {
-    const unsigned tail = scan::identifier_parts_in_block(p + 1);
-    if (tail == 16) [[unlikely]] return next_token_long_name<AFTER_COMMENT>(p);
-    const char* name_end = p + 1 + tail;
-    // A name going on with an escape or a non-ASCII letter.
-    if (BYTE_TABLES.continues_name[static_cast<std::uint8_t>(*name_end)]) [[unlikely]] {
-      return next_token_words_loop();
-    }
-    // Keywords are at most 11 bytes long, so a name the lengths let through
-    // is one to which the lookup applies.
-    static_assert(keyword_detail::MAX_LEN < 16);
-    const unsigned length = tail + 1;
-    kind = Kind::Ident;
-    if ((BYTE_TABLES.keyword_lengths[static_cast<std::uint8_t>(*p)] >> length) & 1) {
-      std::uint64_t w0;
-      std::uint64_t w1;
-      std::memcpy(&w0, p, 8);
-      std::memcpy(&w1, p + 8, 8);
-      kind = match_keyword_words(w0, w1, length);
-    }
-    token_.start = offset_of(p);
-    source_.position = name_end;
-    if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
-    return assemble_token(kind);
-  }
-  std::uint32_t length = 1;
-  if (kind == Kind::Undetermined) {
-    // `.` and `=` begin a tenth of all tokens; their longer forms need at
-    // most two more bytes, which lie before the end here. Numbers come next.
-    if (*p == '.' && p[1] != '.' && (p[1] < '0' || p[1] > '9')) {
-      kind = Kind::Dot;
-    } else if (*p == '=') {
-      if (p[1] == '>') {
-        kind = Kind::Arrow;
-        length = 2;
-      } else if (p[1] == '=') {
-        kind = p[2] == '=' ? Kind::Eq3 : Kind::Eq2;
-        length = p[2] == '=' ? 3 : 2;
+  // Names first: most follow a space, not a line break.
+  if (kind != Kind::Ident) {
+    if (kind == Kind::Skip) {
+      // skip_line_break. No token has begun, so no other flag is set yet.
+      token_.flags = TokenInProgress::ON_NEW_LINE;
+      if constexpr (AFTER_COMMENT) {
+        trivia.on_line_break_inline();
       } else {
-        kind = Kind::Eq;
+        trivia.saw_newline = true;
       }
-    } else if (*p >= '0' && *p <= '9') {
-      // A decimal integer (`0` or no leading zero) ended by a space or by a
-      // byte that begins a one-byte punctuator or a line: nothing that could
-      // go on with the number or be reported after it.
-      const char* digits_end = p + 1;
-      if (*p != '0') {
-        const unsigned more = scan::digits_in_block(p + 1);
-        if (more == 16) [[unlikely]] return next_token_from_handler(p);
-        digits_end += more;
-      }
-      const Kind after = TOKEN_START[static_cast<std::uint8_t>(*digits_end)];
-      if (*digits_end != ' ' && (after == Kind::Undetermined || after == Kind::Ident)) {
-        return next_token_from_handler(p);
-      }
-      kind = Kind::Decimal;
-      length = static_cast<std::uint32_t>(digits_end - p);
-    } else if (*p == '/' && (p[1] == '*' || p[1] == '/')) {
-      // A comment comes before one token in forty (in some sources most of
-      // them `/* Name */`, in others line comments).
-      return next_token_after_comment(p);
-    } else {
-      return next_token_from_handler(p);
+      // Most runs of line breaks and indentation end within 16 bytes.
+      const unsigned run = scan::line_break_run_in_block(p + 1);
+      if (run == 16) [[unlikely]] return next_token_after_long_run<AFTER_COMMENT>(p + 17);
+      p += 1 + run;
+      source_.position = p;
+      if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
+      kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
     }
-  } else if (kind == Kind::Skip) {
+    if (kind != Kind::Ident) {
+      std::uint32_t length = 1;
+      if (kind == Kind::Undetermined) {
+        // `.` and `=` begin a tenth of all tokens; their longer forms need at
+        // most two more bytes, which lie before the end here. Numbers come next.
+        if (*p == '.' && p[1] != '.' && (p[1] < '0' || p[1] > '9')) {
+          kind = Kind::Dot;
+        } else if (*p == '=') {
+          if (p[1] == '>') {
+            kind = Kind::Arrow;
+            length = 2;
+          } else if (p[1] == '=') {
+            kind = p[2] == '=' ? Kind::Eq3 : Kind::Eq2;
+            length = p[2] == '=' ? 3 : 2;
+          } else {
+            kind = Kind::Eq;
+          }
+        } else if (*p >= '0' && *p <= '9') {
+          // A decimal integer (`0` or no leading zero) ended by a space or by a
+          // byte that begins a one-byte punctuator or a line: nothing that could
+          // go on with the number or be reported after it.
+          const char* digits_end = p + 1;
+          if (*p != '0') {
+            const unsigned more = scan::digits_in_block(p + 1);
+            if (more == 16) [[unlikely]] return next_token_from_handler(p);
+            digits_end += more;
+          }
+          const Kind after = TOKEN_START[static_cast<std::uint8_t>(*digits_end)];
+          if (*digits_end != ' ' && (after == Kind::Undetermined || after == Kind::Ident)) {
+            return next_token_from_handler(p);
+          }
+          kind = Kind::Decimal;
+          length = static_cast<std::uint32_t>(digits_end - p);
+        } else if (*p == '/' && (p[1] == '*' || p[1] == '/')) {
+          // A comment comes before one token in forty (in some sources most of
+          // them `/* Name */`, in others line comments).
+          return next_token_after_comment(p);
+        } else {
+          return next_token_from_handler(p);
+        }
+      } else if (kind == Kind::Skip) {
+        return next_token_words_loop();
+      }
+      token_.start = offset_of(p);
+      source_.position = p + length;
+      if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
+      return assemble_token(kind);
+    }
+  }
+  const unsigned tail = scan::identifier_parts_in_block(p + 1);
+  if (tail == 16) [[unlikely]] return next_token_long_name<AFTER_COMMENT>(p);
+  const char* name_end = p + 1 + tail;
+  // A name going on with an escape or a non-ASCII letter.
+  if (BYTE_TABLES.continues_name[static_cast<std::uint8_t>(*name_end)]) [[unlikely]] {
     return next_token_words_loop();
   }
+  // Keywords are at most 11 bytes long, so a name the lengths let through
+  // is one to which the lookup applies.
+  static_assert(keyword_detail::MAX_LEN < 16);
+  const unsigned length = tail + 1;
+  kind = Kind::Ident;
+  if ((BYTE_TABLES.keyword_lengths[static_cast<std::uint8_t>(*p)] >> length) & 1) {
+    std::uint64_t w0;
+    std::uint64_t w1;
+    std::memcpy(&w0, p, 8);
+    std::memcpy(&w1, p + 8, 8);
+    kind = match_keyword_words(w0, w1, length);
+  }
   token_.start = offset_of(p);
-  source_.position = p + length;
+  source_.position = name_end;
   if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
   return assemble_token(kind);
 }
@@ -215,7 +218,9 @@ TokenWords Lexer::next_token_long_name(const char* p) {
   // that this takes no frame and leaves the block's constants to the
   // compares.
   const char* name_end = p + 17;
-  if (source_.end - name_end < 16) [[unlikely]] return next_token_longer_name<AFTER_COMMENT>(p, name_end);
+  if (source_.end - name_end < 16) [[unlikely]] {
+    return next_token_longer_name<AFTER_COMMENT>(p, name_end);
+  }
   const unsigned more = scan::identifier_parts_in_block(name_end);
   name_end += more;
   if (more == 16) [[unlikely]] return next_token_longer_name<AFTER_COMMENT>(p, name_end);
