@@ -85,6 +85,16 @@ inline constexpr Tables TABLES = build();
 
 }  // namespace keyword_detail
 
+// The keyword kind of the name whose two words are w0 and w1 (its bytes
+// past `len` left anything), else Ident. `len` is 1 to MAX_LEN.
+inline Kind match_keyword_words(std::uint64_t w0, std::uint64_t w1, std::size_t len) {
+  using namespace keyword_detail;
+  w0 &= TABLES.mask0[len];
+  w1 &= TABLES.mask1[len];
+  const Entry& e = TABLES.entries[TABLES.slots[slot_of(w0, w1)]];
+  return e.w0 == w0 && e.w1 == w1 ? e.kind : Kind::Ident;
+}
+
 // The keyword kind of `text` (else Ident). When `readable16` is set, the 16
 // bytes from `text` may be read (they lie inside the source). `len` is at
 // least 1.
@@ -102,10 +112,19 @@ inline Kind match_keyword_fast(const char* text, std::size_t len, bool readable1
     std::memcpy(&w0, buf, 8);
     std::memcpy(&w1, buf + 8, 8);
   }
-  w0 &= TABLES.mask0[len];
-  w1 &= TABLES.mask1[len];
-  const Entry& e = TABLES.entries[TABLES.slots[slot_of(w0, w1)]];
-  return e.w0 == w0 && e.w1 == w1 ? e.kind : Kind::Ident;
+  return match_keyword_words(w0, w1, len);
+}
+
+// For each first byte, bit n set when a keyword of length n begins with it:
+// a name whose bit is clear is no keyword, with no lookup.
+constexpr std::array<std::uint32_t, 256> keyword_lengths_by_first_byte() {
+  using namespace keyword_detail;
+  std::array<std::uint32_t, 256> t{};
+  for (int k = FIRST; k <= LAST; ++k) {
+    const std::string_view text = TEXTS[k];
+    t[static_cast<std::uint8_t>(text[0])] |= std::uint32_t{1} << text.size();
+  }
+  return t;
 }
 
 }  // namespace zyf

@@ -17,8 +17,24 @@ namespace {
 // Identifiers and keywords are half of all tokens and those punctuators two
 // in five; neither takes a call through the handler table (which keeps them
 // for the last byte of the source).
-constexpr std::array<Kind, 256> TOKEN_START = [] {
-  std::array<Kind, 256> t{};
+// With it, one flag a byte: whether the byte after an ASCII name makes the
+// name go on (`\`, an escape, and every byte from 0x80 up, maybe a
+// non-ASCII part), which the fast path then leaves to the loop; and the
+// lengths of the keywords that begin with the byte, which spare the keyword
+// lookup two names in five. The tables in one object are read from one
+// base address.
+struct ByteTables {
+  std::array<Kind, 256> token_start;
+  std::array<bool, 256> continues_name;
+  std::array<std::uint32_t, 256> keyword_lengths;
+};
+
+constexpr ByteTables BYTE_TABLES = [] {
+  ByteTables tables{};
+  tables.keyword_lengths = keyword_lengths_by_first_byte();
+  for (int c = 0x80; c <= 0xFF; ++c) tables.continues_name[c] = true;
+  tables.continues_name['\\'] = true;
+  std::array<Kind, 256>& t = tables.token_start;
   t.fill(Kind::Undetermined);
   for (int c = 'a'; c <= 'z'; ++c) t[c] = Kind::Ident;
   for (int c = 'A'; c <= 'Z'; ++c) t[c] = Kind::Ident;
@@ -36,8 +52,9 @@ constexpr std::array<Kind, 256> TOKEN_START = [] {
   t['{'] = Kind::LCurly;
   t['}'] = Kind::RCurly;
   t['~'] = Kind::Tilde;
-  return t;
+  return tables;
 }();
+constexpr const std::array<Kind, 256>& TOKEN_START = BYTE_TABLES.token_start;
 
 }  // namespace
 
@@ -86,79 +103,94 @@ TokenWords Lexer::next_token_words_fast() {
     ++p;
   }
   Kind kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
-  if (kind == Kind::Skip) {
-    // skip_line_break.
-    token_.set(TokenInProgress::ON_NEW_LINE);
-    if constexpr (AFTER_COMMENT) {
-      trivia.on_line_break_inline();
-    } else {
-      trivia.saw_newline = true;
-    }
-    // Most runs of line breaks and indentation end within 16 bytes.
-    const char* run_end = scan::line_break_run_end_in_block(p + 1);
-    if (run_end == p + 17) [[unlikely]] return next_token_after_long_run<AFTER_COMMENT>(run_end);
-    p = run_end;
-    source_.position = p;
-    if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
-    kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
-  }
-  if (kind == Kind::Ident) [[likely]] {
-    const char* name_end = scan::identifier_end_in_block(p + 1);
-    if (name_end == p + 17) [[unlikely]] return next_token_long_name<AFTER_COMMENT>(p);
-    // A name going on with an escape or a non-ASCII letter.
-    if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
-      return next_token_words_loop();
-    }
-    const std::size_t length = static_cast<std::size_t>(name_end - p);
-    kind = match_keyword_fast(p, length, true);
-    token_.start = offset_of(p);
-    source_.position = name_end;
-    if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
-    return assemble_token(kind);
-  }
-  std::uint32_t length = 1;
-  if (kind == Kind::Undetermined) {
-    // `.` and `=` begin a tenth of all tokens; their longer forms need at
-    // most two more bytes, which lie before the end here. Numbers come next.
-    if (*p == '.' && p[1] != '.' && (p[1] < '0' || p[1] > '9')) {
-      kind = Kind::Dot;
-    } else if (*p == '=') {
-      if (p[1] == '>') {
-        kind = Kind::Arrow;
-        length = 2;
-      } else if (p[1] == '=') {
-        kind = p[2] == '=' ? Kind::Eq3 : Kind::Eq2;
-        length = p[2] == '=' ? 3 : 2;
+  // Names first: most follow a space, not a line break.
+  if (kind != Kind::Ident) {
+    if (kind == Kind::Skip) {
+      // skip_line_break. No token has begun, so no other flag is set yet.
+      token_.flags = TokenInProgress::ON_NEW_LINE;
+      if constexpr (AFTER_COMMENT) {
+        trivia.on_line_break_inline();
       } else {
-        kind = Kind::Eq;
+        trivia.saw_newline = true;
       }
-    } else if (*p >= '0' && *p <= '9') {
-      // A decimal integer (`0` or no leading zero) ended by a space or by a
-      // byte that begins a one-byte punctuator or a line: nothing that could
-      // go on with the number or be reported after it.
-      const char* digits_end = p + 1;
-      if (*p != '0') {
-        digits_end = scan::digits_end_in_block(p + 1);
-        if (digits_end == p + 17) [[unlikely]] return next_token_from_handler(p);
-      }
-      const Kind after = TOKEN_START[static_cast<std::uint8_t>(*digits_end)];
-      if (*digits_end != ' ' && (after == Kind::Undetermined || after == Kind::Ident)) {
-        return next_token_from_handler(p);
-      }
-      kind = Kind::Decimal;
-      length = static_cast<std::uint32_t>(digits_end - p);
-    } else if (*p == '/' && (p[1] == '*' || p[1] == '/')) {
-      // A comment comes before one token in forty (in some sources most of
-      // them `/* Name */`, in others line comments).
-      return next_token_after_comment(p);
-    } else {
-      return next_token_from_handler(p);
+      // Most runs of line breaks and indentation end within 16 bytes.
+      const unsigned run = scan::line_break_run_in_block(p + 1);
+      if (run == 16) [[unlikely]] return next_token_after_long_run<AFTER_COMMENT>(p + 17);
+      p += 1 + run;
+      source_.position = p;
+      if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
+      kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
     }
-  } else if (kind == Kind::Skip) {
+    if (kind != Kind::Ident) {
+      std::uint32_t length = 1;
+      if (kind == Kind::Undetermined) {
+        // `.` and `=` begin a tenth of all tokens; their longer forms need at
+        // most two more bytes, which lie before the end here. Numbers come next.
+        if (*p == '.' && p[1] != '.' && (p[1] < '0' || p[1] > '9')) {
+          kind = Kind::Dot;
+        } else if (*p == '=') {
+          if (p[1] == '>') {
+            kind = Kind::Arrow;
+            length = 2;
+          } else if (p[1] == '=') {
+            kind = p[2] == '=' ? Kind::Eq3 : Kind::Eq2;
+            length = p[2] == '=' ? 3 : 2;
+          } else {
+            kind = Kind::Eq;
+          }
+        } else if (*p >= '0' && *p <= '9') {
+          // A decimal integer (`0` or no leading zero) ended by a space or by a
+          // byte that begins a one-byte punctuator or a line: nothing that could
+          // go on with the number or be reported after it.
+          const char* digits_end = p + 1;
+          if (*p != '0') {
+            const unsigned more = scan::digits_in_block(p + 1);
+            if (more == 16) [[unlikely]] return next_token_from_handler(p);
+            digits_end += more;
+          }
+          const Kind after = TOKEN_START[static_cast<std::uint8_t>(*digits_end)];
+          if (*digits_end != ' ' && (after == Kind::Undetermined || after == Kind::Ident)) {
+            return next_token_from_handler(p);
+          }
+          kind = Kind::Decimal;
+          length = static_cast<std::uint32_t>(digits_end - p);
+        } else if (*p == '/' && (p[1] == '*' || p[1] == '/')) {
+          // A comment comes before one token in forty (in some sources most of
+          // them `/* Name */`, in others line comments).
+          return next_token_after_comment(p);
+        } else {
+          return next_token_from_handler(p);
+        }
+      } else if (kind == Kind::Skip) {
+        return next_token_words_loop();
+      }
+      token_.start = offset_of(p);
+      source_.position = p + length;
+      if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
+      return assemble_token(kind);
+    }
+  }
+  const unsigned tail = scan::identifier_parts_in_block(p + 1);
+  if (tail == 16) [[unlikely]] return next_token_long_name<AFTER_COMMENT>(p);
+  const char* name_end = p + 1 + tail;
+  // A name going on with an escape or a non-ASCII letter.
+  if (BYTE_TABLES.continues_name[static_cast<std::uint8_t>(*name_end)]) [[unlikely]] {
     return next_token_words_loop();
   }
+  // Keywords are at most 11 bytes long, so a name the lengths let through
+  // is one to which the lookup applies.
+  static_assert(keyword_detail::MAX_LEN < 16);
+  const unsigned length = tail + 1;
+  kind = Kind::Ident;
+  if ((BYTE_TABLES.keyword_lengths[static_cast<std::uint8_t>(*p)] >> length) & 1) {
+    std::uint64_t w0;
+    std::uint64_t w1;
+    std::memcpy(&w0, p, 8);
+    std::memcpy(&w1, p + 8, 8);
+    kind = match_keyword_words(w0, w1, length);
+  }
   token_.start = offset_of(p);
-  source_.position = p + length;
+  source_.position = name_end;
   if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
   return assemble_token(kind);
 }
@@ -182,17 +214,29 @@ TokenWords Lexer::next_token_after_long_run(const char* p) {
 
 template <bool AFTER_COMMENT>
 TokenWords Lexer::next_token_long_name(const char* p) {
-  // Most long names end in the next block; a loop for the rest, out of line,
-  // leaves the block's constants to the compares.
+  // Most long names end in the next block; the rest go on out of line, so
+  // that this takes no frame and leaves the block's constants to the
+  // compares.
   const char* name_end = p + 17;
-  if (source_.end - name_end >= 16) [[likely]] {
-    name_end = scan::identifier_end_in_block(name_end);
-    if (name_end == p + 33) [[unlikely]] name_end = find_identifier_end_out_of_line(name_end);
-  } else {
-    name_end = find_identifier_end_out_of_line(name_end);
+  if (source_.end - name_end < 16) [[unlikely]] {
+    return next_token_longer_name<AFTER_COMMENT>(p, name_end);
   }
+  const unsigned more = scan::identifier_parts_in_block(name_end);
+  name_end += more;
+  if (more == 16) [[unlikely]] return next_token_longer_name<AFTER_COMMENT>(p, name_end);
+  return finish_long_name<AFTER_COMMENT>(p, name_end);
+}
+
+template <bool AFTER_COMMENT>
+TokenWords Lexer::next_token_longer_name(const char* p, const char* from) {
+  const char* name_end = scan::find_identifier_end(from, source_.end);
   if (name_end == source_.end) [[unlikely]] return next_token_words_loop();
-  if (static_cast<std::uint8_t>(*name_end) >= 0x80 || *name_end == '\\') [[unlikely]] {
+  return finish_long_name<AFTER_COMMENT>(p, name_end);
+}
+
+template <bool AFTER_COMMENT>
+TokenWords Lexer::finish_long_name(const char* p, const char* name_end) {
+  if (BYTE_TABLES.continues_name[static_cast<std::uint8_t>(*name_end)]) [[unlikely]] {
     return next_token_words_loop();
   }
   token_.start = offset_of(p);
@@ -200,10 +244,6 @@ TokenWords Lexer::next_token_long_name(const char* p) {
   if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
   // Longer than every keyword.
   return assemble_token(Kind::Ident);
-}
-
-const char* Lexer::find_identifier_end_out_of_line(const char* p) const {
-  return scan::find_identifier_end(p, source_.end);
 }
 
 TokenWords Lexer::next_token_after_comment(const char* p) {

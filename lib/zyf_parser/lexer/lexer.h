@@ -336,7 +336,14 @@ class Lexer {
   // next_token_words_fast for a name at p longer than 16 bytes.
   template <bool AFTER_COMMENT>
   [[gnu::noinline]] TokenWords next_token_long_name(const char* p);
-  [[gnu::noinline]] const char* find_identifier_end_out_of_line(const char* p) const;
+  // next_token_long_name for a name that goes on from `from`, 33 bytes in
+  // or near the end.
+  template <bool AFTER_COMMENT>
+  [[gnu::noinline]] TokenWords next_token_longer_name(const char* p, const char* from);
+  // The long name from p to name_end: a token, unless the name goes on with
+  // an escape or a non-ASCII byte.
+  template <bool AFTER_COMMENT>
+  TokenWords finish_long_name(const char* p, const char* name_end);
   // The token after a comment at p (`//` or `/*`), before the fast path's end.
   [[gnu::noinline]] TokenWords next_token_after_comment(const char* p);
   Kind next_token_at_end();

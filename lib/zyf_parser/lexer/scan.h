@@ -101,12 +101,15 @@ inline const char* find_identifier_end(const char* p, const char* end) {
   }
   return find_plain<NotIdentifierPart>(p, end);
 }
-// The first byte in [p, p + 16) that is not an ASCII identifier part, else
-// p + 16; the 16 bytes must lie before the end. Most names end there.
-inline const char* identifier_end_in_block(const char* p) {
+// The block scans below give a count, not an address: the caller tests it
+// against 16 and adds it to a pointer with no sign extension.
+// How many of the 16 bytes at p are ASCII identifier parts before the first
+// that is not (16 when all are); the 16 bytes must lie before the end. Most
+// names end there.
+inline unsigned identifier_parts_in_block(const char* p) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   unsigned parts = static_cast<unsigned>(_mm_movemask_epi8(NotIdentifierPart::part(v)));
-  return p + __builtin_ctz(~parts);
+  return static_cast<unsigned>(__builtin_ctz(~parts));
 }
 inline const char* skip_spaces_and_tabs(const char* p, const char* end) {
   return find_fast<NotSpaceOrTab>(p, end);
@@ -114,21 +117,21 @@ inline const char* skip_spaces_and_tabs(const char* p, const char* end) {
 inline const char* skip_line_break_run(const char* p, const char* end) {
   return find_fast<NotLineBreakRun>(p, end);
 }
-// The first byte in [p, p + 16) that is not an ASCII digit, else p + 16;
-// the 16 bytes must lie before the end.
-inline const char* digits_end_in_block(const char* p) {
+// How many of the 16 bytes at p are ASCII digits before the first that is
+// not (16 when all are); the 16 bytes must lie before the end.
+inline unsigned digits_in_block(const char* p) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   // The digits moved to end at 127, as for identifier parts.
   __m128i digit = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(127 - '9')),
                                  _mm_set1_epi8(127 - 10));
-  return p + __builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(digit)));
+  return static_cast<unsigned>(__builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(digit))));
 }
-// The first byte in [p, p + 16) that is not TAB, LF, CR or space, else
-// p + 16; the 16 bytes must lie before the end.
-inline const char* line_break_run_end_in_block(const char* p) {
+// How many of the 16 bytes at p are TAB, LF, CR or space before the first
+// that is not (16 when all are); the 16 bytes must lie before the end.
+inline unsigned line_break_run_in_block(const char* p) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   unsigned run = static_cast<unsigned>(_mm_movemask_epi8(AnyOf<' ', '\n', '\r', '\t'>::simd(v)));
-  return p + __builtin_ctz(~run);
+  return static_cast<unsigned>(__builtin_ctz(~run));
 }
 
 // The bytes of the 16 at p where a block comment's quick scan stops: `*`,

@@ -64,7 +64,8 @@ TEST(Lexer, KeywordsAndIdentifiers) {
     EXPECT_EQ(longer.tokens[0].kind, match_keyword(text + "s")) << text;
   }
   // The keyword test of the hot path agrees with match_keyword on every
-  // keyword and on the names next to one: shorter, longer, one byte changed.
+  // keyword and on the names next to one: shorter, longer, one byte changed;
+  // and so does the lexer's shortcut, which reads a name with room after it.
   for (int k = kind_number(Kind::Await); k <= kind_number(Kind::Null); ++k) {
     const std::string text(kind_to_str(static_cast<Kind>(k)));
     std::vector<std::string> names = {text, text + "s", text + "_",
@@ -82,6 +83,9 @@ TEST(Lexer, KeywordsAndIdentifiers) {
       EXPECT_EQ(match_keyword_fast(readable.data(), name.size(), true), match_keyword(name))
           << name;
       EXPECT_EQ(match_keyword_fast(name.data(), name.size(), false), match_keyword(name)) << name;
+      if (name[0] < '0' || name[0] > '9') {
+        EXPECT_EQ(lex(name + std::string(24, ' ')).tokens[0].kind, match_keyword(name)) << name;
+      }
     }
   }
 }
@@ -383,6 +387,30 @@ TEST(Lexer, TokensAreTheSameNearTheEndOfTheSource) {
       EXPECT_TRUE(a.start == b.start && a.end == b.end && a.position == b.position &&
                   a.attached_to == b.attached_to && a.newlines == b.newlines)
           << "source: " << source << " comment " << i;
+    }
+  }
+}
+
+// A name longer than 16 bytes starts before the last 17 of the source, so
+// the shortcut reads it with or without padding: its one token is checked
+// here instead, for names ending in each block and at each block's edge,
+// and going on with an escape or a non-ASCII letter.
+TEST(Lexer, LongNamesAreOneToken) {
+  struct Tail {
+    std::string text;         // after the name's ASCII part
+    std::uint32_t name_part;  // the bytes of it that belong to the name
+  };
+  const Tail tails[] = {{" x", 0}, {"\\u0062 x", 6}, {"\xC3\xA9 x", 2}};
+  for (std::uint32_t length : {16u, 17u, 18u, 32u, 33u, 34u, 48u, 49u, 50u, 100u}) {
+    for (const Tail& tail : tails) {
+      for (std::size_t padding : {0u, 1u, 15u, 16u, 40u}) {
+        const std::string source = std::string(length, 'n') + tail.text + std::string(padding, ' ');
+        auto lexed = lex(source);
+        ASSERT_EQ(lexed.kinds(), "Ident Ident") << "source: " << source;
+        const std::uint32_t end = length + tail.name_part;
+        EXPECT_EQ(lexed.tokens[0].span(), (Span{0, end})) << "source: " << source;
+        EXPECT_EQ(lexed.tokens[1].span(), (Span{end + 1, end + 2})) << "source: " << source;
+      }
     }
   }
 }
