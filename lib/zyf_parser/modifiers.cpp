@@ -11,14 +11,6 @@ constexpr std::string_view MODIFIER_KEYWORDS[] = {
     "protected", "readonly", "static", "out",      "override", "default", "export",
 };
 
-// Each kind's complement mask: every bit set but the kind's own flag, so
-// that a membership test is one OR and one compare. `None` is never asked
-// about; its entry only keeps a release build inside the table.
-constexpr std::uint16_t MODIFIER_MASKS[] = {
-    0xFFBF, 0xBFFF, 0xFEFF, 0xFDFF, 0xFFFE, 0xFBFF, 0xFFF7, 0xFFFD,
-    0xFFFB, 0xFFDF, 0xFFEF, 0xF7FF, 0xFF7F, 0xDFFF, 0x7FFF, 0x0000,
-};
-
 [[noreturn]] void unreachable() { zyf_abort("internal error: entered unreachable code"); }
 
 // The flag names in the order in which the allowed-modifiers help lists
@@ -95,11 +87,6 @@ ModifierFlags ModifierFlags::from_kind(Kind kind) {
     case Kind::Export: return EXPORT;
     default: unreachable();
   }
-}
-
-bool ModifierFlags::contains(ModifierKind kind) const {
-  ZYF_DEBUG_ASSERT(kind != ModifierKind::None);
-  return (bits | MODIFIER_MASKS[static_cast<std::uint8_t>(kind) & 0x0F]) == 0xFFFF;
 }
 
 void set_allowed_modifiers_help(ZyfDiagnostic& diagnostic, bool with_help, ModifierFlags allowed) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "zyf_allocator/arena_vec.h"
+#include "zyf_data_structures/abort.h"
 #include "zyf_diagnostics/diagnostic.h"
 #include "zyf_parser/lexer/kind.h"
 #include "zyf_span/span.h"
@@ -94,6 +95,7 @@ struct ModifierFlags {
   constexpr bool contains(ModifierFlags other) const { return (bits & other.bits) == other.bits; }
   constexpr bool intersects(ModifierFlags other) const { return (bits & other.bits) != 0; }
   // One OR with the kind's complement mask and one compare; never for `None`.
+  // Inline, as every construct that may carry modifiers asks it.
   bool contains(ModifierKind kind) const;
 
   constexpr ModifierFlags operator|(ModifierFlags other) const {
@@ -126,6 +128,22 @@ inline constexpr ModifierFlags ModifierFlags::ACCESSOR{0x4000};
 inline constexpr ModifierFlags ModifierFlags::EXPORT{0x8000};
 inline constexpr ModifierFlags ModifierFlags::ACCESSIBILITY{0x000E};
 inline constexpr ModifierFlags ModifierFlags::TYPE_PARAM{0x0E00};
+
+namespace modifier_detail {
+// Each kind's complement mask: every bit set but the kind's own flag, so
+// that a membership test is one OR and one compare. `None` is never asked
+// about; its entry only keeps a release build inside the table.
+inline constexpr std::uint16_t MODIFIER_MASKS[] = {
+    0xFFBF, 0xBFFF, 0xFEFF, 0xFDFF, 0xFFFE, 0xFBFF, 0xFFF7, 0xFFFD,
+    0xFFFB, 0xFFDF, 0xFFEF, 0xF7FF, 0xFF7F, 0xDFFF, 0x7FFF, 0x0000,
+};
+}  // namespace modifier_detail
+
+inline bool ModifierFlags::contains(ModifierKind kind) const {
+  ZYF_DEBUG_ASSERT(kind != ModifierKind::None);
+  return (bits | modifier_detail::MODIFIER_MASKS[static_cast<std::uint8_t>(kind) & 0x0F]) ==
+         0xFFFF;
+}
 
 // One keyword read as a modifier.
 struct Modifier {

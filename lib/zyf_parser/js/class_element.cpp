@@ -6,18 +6,12 @@
 #include <string_view>
 
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/statement_internal.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
 
 namespace {
-
-Accessibility accessibility_of(const Modifiers& modifiers) {
-  if (modifiers.contains(ModifierKind::Public)) return Accessibility::Public;
-  if (modifiers.contains(ModifierKind::Protected)) return Accessibility::Protected;
-  if (modifiers.contains(ModifierKind::Private)) return Accessibility::Private;
-  return Accessibility::Absent;
-}
 
 // The name of a key written as a string, an identifier reference or an
 // identifier name, computed or not.

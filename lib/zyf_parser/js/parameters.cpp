@@ -15,13 +15,6 @@ namespace {
 constexpr ModifierFlags PARAMETER_PROPERTY_FLAGS =
     ModifierFlags::ACCESSIBILITY | ModifierFlags::READONLY | ModifierFlags::OVERRIDE;
 
-Accessibility accessibility_of(const Modifiers& modifiers) {
-  if (modifiers.contains(ModifierKind::Public)) return Accessibility::Public;
-  if (modifiers.contains(ModifierKind::Protected)) return Accessibility::Protected;
-  if (modifiers.contains(ModifierKind::Private)) return Accessibility::Private;
-  return Accessibility::Absent;
-}
-
 // `@expr` decorators in front of a parameter.
 ArenaVec<Decorator> parse_parameter_decorators(Parser& p) {
   ArenaVec<Decorator> decorators = p.new_vec<Decorator>();
@@ -145,9 +138,7 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
     }
 
     ArenaVec<Decorator> decorators = parse_parameter_decorators(*this);
-    Modifiers modifiers = modifier_kind_from_kind(cur_kind()) != ModifierKind::None
-                              ? parse_class_element_modifiers(false, false)
-                              : Modifiers::none();
+    Modifiers modifiers = parse_class_element_modifiers(false, false);
     check_parameter_modifiers(*this, modifiers, kind);
     BindingPattern pattern = binding_pattern(*this);
     bool optional = false;
@@ -173,8 +164,6 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
         push_error(diagnostics::decorators_not_valid_here(decorator.span));
       }
     }
-    // Most parameters have no modifiers: then none is looked up.
-    const bool no_modifiers = modifiers.flags.is_empty();
     items.build([&] {
       return FormalParameter{.span = end_span(start),
                              .decorators = decorators,
@@ -182,10 +171,9 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
                              .typeAnnotation = annotation,
                              .initializer = initializer,
                              .optional = optional,
-                             .accessibility = no_modifiers ? Accessibility::Absent
-                                                           : accessibility_of(modifiers),
-                             .readonly = !no_modifiers && modifiers.contains(ModifierKind::Readonly),
-                             .override = !no_modifiers && modifiers.contains(ModifierKind::Override)};
+                             .accessibility = accessibility_of(modifiers),
+                             .readonly = modifiers.contains(ModifierKind::Readonly),
+                             .override = modifiers.contains(ModifierKind::Override)};
     });
   }
   const ArenaVec<FormalParameter> list = items.finish(allocator);

@@ -35,6 +35,15 @@ inline void expect_closing_token(Parser& p, Kind closing, Span open) {
   p.bump_any();
 }
 
+// The accessibility that a run of modifiers gives a class member or a
+// parameter property.
+inline Accessibility accessibility_of(const Modifiers& modifiers) {
+  if (modifiers.contains(ModifierKind::Public)) return Accessibility::Public;
+  if (modifiers.contains(ModifierKind::Protected)) return Accessibility::Protected;
+  if (modifiers.contains(ModifierKind::Private)) return Accessibility::Private;
+  return Accessibility::Absent;
+}
+
 // The modifiers of a construct that has none.
 inline constexpr Modifiers NO_MODIFIERS{ArenaVec<Modifier>::none(), ModifierFlags{}};
 
