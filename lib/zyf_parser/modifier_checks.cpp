@@ -54,7 +54,8 @@ ZyfDiagnostic accessor_modifier_conflict(const Modifier& modifier) {
 
 }  // namespace
 
-void Parser::verify_modifiers(const Modifiers& modifiers, ModifierFlags allowed, bool with_help) {
+void Parser::report_modifiers_outside(const Modifiers& modifiers, ModifierFlags allowed,
+                                      bool with_help) {
   each_outside(modifiers, allowed, [&](const Modifier& m) {
     push_error(diagnostics::modifier_cannot_be_used_here(m, with_help, allowed));
   });

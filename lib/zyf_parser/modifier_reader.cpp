@@ -60,7 +60,7 @@ Modifiers Parser::parse_statement_modifiers() {
   return modifiers;
 }
 
-Modifiers Parser::parse_class_element_modifiers(bool allow_const, bool stop_at_static_block) {
+Modifiers Parser::parse_class_element_modifier_run(bool allow_const, bool stop_at_static_block) {
   Modifiers modifiers = Modifiers::none();
   bool static_seen = false;
   while (true) {

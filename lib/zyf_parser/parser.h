@@ -513,10 +513,23 @@ class Parser {
 
   // ---- Modifiers -----------------------------------------------------------
   Modifiers parse_statement_modifiers();
-  Modifiers parse_class_element_modifiers(bool allow_const, bool stop_at_static_block);
+  // Most constructs begin with no modifier keyword: that is decided inline.
+  Modifiers parse_class_element_modifiers(bool allow_const, bool stop_at_static_block) {
+    if (!is_modifier_kind(token.kind)) [[likely]] return Modifiers::none();
+    return parse_class_element_modifier_run(allow_const, stop_at_static_block);
+  }
+  [[gnu::noinline]] Modifiers parse_class_element_modifier_run(bool allow_const,
+                                                               bool stop_at_static_block);
   // The checks a construct runs on the modifiers it was given; each reports
-  // every offending modifier, in source order, at that modifier.
-  void verify_modifiers(const Modifiers& modifiers, ModifierFlags allowed, bool with_help);
+  // every offending modifier, in source order, at that modifier. Most
+  // constructs carry none they may not have: that is decided inline.
+  void verify_modifiers(const Modifiers& modifiers, ModifierFlags allowed, bool with_help) {
+    if ((modifiers.flags.bits & ~allowed.bits) != 0) [[unlikely]] {
+      report_modifiers_outside(modifiers, allowed, with_help);
+    }
+  }
+  [[gnu::noinline]] void report_modifiers_outside(const Modifiers& modifiers, ModifierFlags allowed,
+                                                  bool with_help);
   void verify_index_signature_modifiers(const Modifiers& modifiers, ModifierFlags allowed);
   void verify_parameter_modifiers(const Modifiers& modifiers, ModifierFlags allowed);
   void reject_parameter_modifiers_in_js(const Modifiers& modifiers);

@@ -51,8 +51,7 @@ FunctionType stored_type(FunctionKind kind, bool has_body) {
       modifiers.contains(ModifierKind::Declare)) {
     p.push_error(diagnostics::implementation_in_ambient(Span::at(node->body->span.start)));
   }
-  const ModifierFlags allowed = ModifierFlags::DECLARE | ModifierFlags::ASYNC;
-  if ((modifiers.flags.bits & ~allowed.bits) != 0) p.verify_modifiers(modifiers, allowed, true);
+  p.verify_modifiers(modifiers, ModifierFlags::DECLARE | ModifierFlags::ASYNC, true);
   return true;
 }
 

@@ -94,10 +94,8 @@ ObjectLiteralEntry Parser::parse_object_property_definition() {
   std::uint32_t start = cur_start();
   if (at(Kind::Dot3)) return ObjectLiteralEntry::from(parse_spread_element().ptr);
 
-  // Modifiers are read so that a misplaced one is reported by name; most
-  // properties begin with no modifier keyword, and then none is read.
-  Modifiers modifiers = is_modifier_kind(token.kind) ? parse_class_element_modifiers(false, false)
-                                                     : Modifiers::none();
+  // Modifiers are read so that a misplaced one is reported by name.
+  Modifiers modifiers = parse_class_element_modifiers(false, false);
   Kind kind = token.kind;
   if ((kind == Kind::Get || kind == Kind::Set) && try_parse_modifier()) {
     PropertyKind accessor = kind == Kind::Get ? PropertyKind::Get : PropertyKind::Set;
@@ -124,8 +122,7 @@ ObjectLiteralEntry Parser::parse_object_property_definition() {
                             .computed = key.computed};
     }));
   }
-  // A run of no modifiers has none to report.
-  if (!modifiers.flags.is_empty()) verify_modifiers(modifiers, ModifierFlags{}, true);
+  verify_modifiers(modifiers, ModifierFlags{}, true);
   bool shorthand = may_shorthand && !at(Kind::Colon);
   if (shorthand) {
     if (!key.key.is_static_identifier()) {

@@ -107,7 +107,7 @@ bool Parser::is_ts_function_type_after_paren() {
   ContextScope scope(*this);
   advance(Kind::LParen);
   if (at(Kind::RParen) || at(Kind::Dot3)) return true;
-  if (is_modifier_kind(cur_kind())) parse_class_element_modifiers(false, false);
+  parse_class_element_modifiers(false, false);
   const Kind kind = cur_kind();
   if (kind == Kind::Ident || kind == Kind::This || ts::is_contextual_keyword_before_yield(kind)) {
     advance(kind);
