@@ -61,16 +61,18 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
     eat(Kind::Comma);
   }
 
+  // The list after its items, at its `)`.
+  const auto finish = [&](ArenaVec<FormalParameter> items, ArenaBox<FormalParameterRest> rest) {
+    expect(Kind::RParen);
+    return FormalParametersResult{
+        this_param, ArenaBox<FormalParameters>{build([&] {
+          return FormalParameters{
+              .span = end_span(open.start), .items = items, .rest = rest, .kind = parameter_kind};
+        })}};
+  };
+  // `()`, the list of many functions and methods, has nothing to collect.
   if (at(Kind::RParen)) {
-    // `()`, the list of many functions and methods: nothing to collect.
-    bump_any();
-    FormalParameters* params = build([&] {
-      return FormalParameters{.span = end_span(open.start),
-                              .items = new_vec<FormalParameter>(),
-                              .rest = ArenaBox<FormalParameterRest>::none(),
-                              .kind = parameter_kind};
-    });
-    return FormalParametersResult{this_param, ArenaBox<FormalParameters>{params}};
+    return finish(new_vec<FormalParameter>(), ArenaBox<FormalParameterRest>::none());
   }
 
   // Decorators on parameters belong to class methods and constructors.
@@ -176,13 +178,7 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
                              .override = modifiers.contains(ModifierKind::Override)};
     });
   }
-  const ArenaVec<FormalParameter> list = items.finish(allocator);
-  expect(Kind::RParen);
-  return FormalParametersResult{
-      this_param, ArenaBox<FormalParameters>{build([&] {
-        return FormalParameters{
-            .span = end_span(open.start), .items = list, .rest = rest, .kind = parameter_kind};
-      })}};
+  return finish(items.finish(allocator), rest);
 }
 
 }  // namespace zyf
