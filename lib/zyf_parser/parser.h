@@ -213,6 +213,10 @@ class Parser {
   // The deepest `depth` reached since the innermost open HeightProbe began:
   // how the heights of subtrees are measured for chains built in loops.
   std::uint32_t depth_peak = 0;
+  // Counts `level` in the height being measured.
+  void reach_depth(std::uint32_t level) {
+    if (level > depth_peak) depth_peak = level;
+  }
   // Without preserved parentheses: the patterns and assignments that stood
   // in parentheses of their own, which may not be nested assignment targets.
   absl::flat_hash_set<const void*> parenthesized_patterns;
@@ -651,7 +655,7 @@ class Parser {
 class DepthGuard {
  public:
   explicit DepthGuard(Parser& parser) : parser_(parser), exceeded_(false) {
-    if (++parser.depth > parser.depth_peak) parser.depth_peak = parser.depth;
+    parser.reach_depth(++parser.depth);
     if (parser.depth > MAX_NESTING_DEPTH) [[unlikely]] exceed();
   }
   ~DepthGuard() { --parser_.depth; }

@@ -397,14 +397,9 @@ Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) 
   const Kind first = token.kind;
   if (is_leaf_start(first) && depth < MAX_NESTING_DEPTH && !cur_has_pure_comment() &&
       !cur_has_no_side_effects_comment()) [[likely]] {
-    if (depth + 1 > depth_peak) depth_peak = depth + 1;
+    reach_depth(depth + 1);
     const std::uint32_t start = cur_start();
-    Expression left;
-    if (first == Kind::Ident) {
-      left = Expression::from(read_plain_identifier_reference(*this));
-    } else {
-      left = parse_literal_expression();
-    }
+    const Expression left = read_leaf(*this);
     if (ends_expression_after_leaf(token.kind)) return left;
     return parse_assignment_after_leaf(*this, start, left, allow_return_type_in_arrow);
   }

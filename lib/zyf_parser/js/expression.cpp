@@ -241,8 +241,7 @@ Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t m
                !p.cur_has_pure_comment()) [[likely]] {
       // Most right operands are a name or a literal: read here. Reading one
       // raises no height, so a probe begun after it measures the same.
-      right = p.at(Kind::Ident) ? Expression::from(read_plain_identifier_reference(p))
-                                : p.parse_literal_expression();
+      right = read_leaf(p);
       if (ends_right_operand_after_leaf(p, precedence)) [[likely]] {
         // The leaf one level below parse_right_operand's extra one.
         right_levels = 2;

@@ -45,8 +45,8 @@ class ChainHeight {
   // passes the limit: the fatal error is recorded and the caller stops.
   bool grow(std::uint32_t levels) {
     height_ = levels > height_ + 1 ? levels : height_ + 1;
-    std::uint32_t level = parser_.depth + height_;
-    if (level > parser_.depth_peak) parser_.depth_peak = level;
+    const std::uint32_t level = parser_.depth + height_;
+    parser_.reach_depth(level);
     if (level > MAX_NESTING_DEPTH) [[unlikely]] {
       return exceeded();
     }
@@ -70,7 +70,7 @@ class ExtraNesting {
  public:
   ExtraNesting(Parser& parser, std::uint32_t levels) : parser_(parser), levels_(levels) {
     parser.depth += levels;
-    if (parser.depth > parser.depth_peak) parser.depth_peak = parser.depth;
+    parser.reach_depth(parser.depth);
     exceeded_ = parser.depth > MAX_NESTING_DEPTH;
     if (exceeded_) [[unlikely]] report();
   }
@@ -154,6 +154,13 @@ inline IdentifierReference* read_plain_identifier_reference(Parser& parser) {
   return reference;
 }
 
+// A token that begins a leaf (is_leaf_start) read as the leaf: a plain
+// name or a literal.
+inline Expression read_leaf(Parser& parser) {
+  return parser.at(Kind::Ident) ? Expression::from(read_plain_identifier_reference(parser))
+                                : parser.parse_literal_expression();
+}
+
 // Parser::parse_binding_pattern with a plain name read in place: most
 // parameters and declarators bind one. The name's level counts in the
 // height measured (depth_peak) as the pattern's guard would have counted it.
@@ -161,7 +168,7 @@ inline BindingPattern binding_pattern(Parser& parser) {
   if (!parser.at(Kind::Ident) || parser.depth >= MAX_NESTING_DEPTH) {
     return parser.parse_binding_pattern();
   }
-  if (parser.depth + 1 > parser.depth_peak) parser.depth_peak = parser.depth + 1;
+  parser.reach_depth(parser.depth + 1);
   BindingIdentifier* name = parser.build([&] {
     return BindingIdentifier{.span = parser.cur_span(), .name = token_name(parser), .symbol_id = 0};
   });
@@ -358,7 +365,6 @@ inline bool is_unary_operator_start(Kind kind, bool jsx) {
 inline bool is_list_end(Kind kind) {
   return kind == Kind::Eof || kind == Kind::Undetermined;
 }
-
 
 // A call, a member expression or a non-null assertion becomes the element
 // of a ChainExpression with `span`; any other expression is returned as is.

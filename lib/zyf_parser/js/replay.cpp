@@ -74,7 +74,7 @@ Expression take_replay(Parser& p) {
   p.lexer.trivia.has_no_side_effects_comment = replay.no_side_effects;
   p.lexer.trivia.previous_kind = replay.token.kind;
   p.lexer.trivia.saw_newline = false;
-  if (p.depth + replay.height > p.depth_peak) p.depth_peak = p.depth + replay.height;
+  p.reach_depth(p.depth + replay.height);
   return replay.expression;
 }
 
