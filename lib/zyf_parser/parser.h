@@ -381,7 +381,6 @@ class Parser {
   ArenaBox<TaggedTemplateExpression> parse_tagged_template(
       std::uint32_t start, Expression tag, ArenaBox<TSTypeParameterInstantiation> type_arguments,
       bool in_optional_chain);
-  CallArgument parse_argument();
   Expression parse_new_expression(std::uint32_t start, Span new_span);
 
   // ---- Expressions: assignment, conditional, arrow functions ---------------

@@ -350,10 +350,7 @@ LabelIdentifier Parser::parse_label_identifier() {
 
 IdentifierName Parser::parse_identifier_name() {
   if (!kind_is_identifier_name(token.kind)) return unexpected<IdentifierName>();
-  const Span span = cur_span();
-  const ArenaStr name = token_name(*this);
-  bump_any();
-  return IdentifierName{.span = span, .name = name};
+  return read_identifier_name(*this);
 }
 
 void Parser::check_await_yield_identifier(Kind kind, ParserContext judged, Span span) {

@@ -142,6 +142,14 @@ inline ArenaStr token_name(const Parser& parser) {
   return ArenaStr{parser.lexer.source_text().data() + token.start, token.end - token.start};
 }
 
+// An identifier name at a token that is one (kind_is_identifier_name):
+// parse_identifier_name's common case, inline where member names are read.
+inline IdentifierName read_identifier_name(Parser& parser) {
+  const IdentifierName name{.span = parser.cur_span(), .name = token_name(parser)};
+  parser.bump_any();
+  return name;
+}
+
 // An identifier reference at an Ident token (not `await` or `yield`, whose
 // use as a name is checked): parse_identifier_reference's common case, inline
 // where most names are read.

@@ -79,6 +79,21 @@ Expression make_call(Parser& p, std::uint32_t start, Expression callee,
       p.build([&] { return SpreadElement{.span = p.end_span(start), .argument = argument}; }));
 }
 
+// One argument of a call or `new`: spread or not.
+CallArgument parse_argument(Parser& p) {
+  if (p.at(Kind::Dot3)) return parse_spread_argument(p);
+  return CallArgument::from(p.parse_assignment_expression(true));
+}
+
+// `object.property`, the property read.
+Expression make_static_member(Parser& p, std::uint32_t start, Expression object,
+                              IdentifierName property, bool optional) {
+  return Expression::from(p.build([&] {
+    return StaticMemberExpression{
+        .span = p.end_span(start), .object = object, .property = property, .optional = optional};
+  }));
+}
+
 // `.name` or `.#name` (or the name after `?.`): the property token is
 // taken as a name whatever its kind, so `a.if` and `a.\u0069f` are plain.
 [[gnu::noinline]] Expression parse_static_member(Parser& p, std::uint32_t start, Expression object,
@@ -91,18 +106,7 @@ Expression make_call(Parser& p, std::uint32_t start, Expression callee,
           .span = p.end_span(start), .object = object, .property = property, .optional = optional};
     }));
   }
-  IdentifierName property;
-  if (kind_is_identifier_name(p.token.kind)) [[likely]] {
-    property = IdentifierName{.span = p.cur_span(), .name = token_name(p)};
-    p.bump_any();
-  } else {
-    property = p.placeholder<IdentifierName>();
-    p.set_unexpected();
-  }
-  return Expression::from(p.build([&] {
-    return StaticMemberExpression{
-        .span = p.end_span(start), .object = object, .property = property, .optional = optional};
-  }));
+  return make_static_member(p, start, object, p.parse_identifier_name(), optional);
 }
 
 [[gnu::noinline]] Expression finish_computed_member(Parser& p, std::uint32_t start, Expression object,
@@ -187,14 +191,7 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
       if (kind == Kind::Dot) p.bump_any();
       if (kind_is_identifier_name(p.token.kind)) [[likely]] {
         // parse_static_member's common case, `.name`, built in place.
-        const IdentifierName property{.span = p.cur_span(), .name = token_name(p)};
-        p.bump_any();
-        object = Expression::from(p.build([&] {
-          return StaticMemberExpression{.span = p.end_span(start),
-                                        .object = object,
-                                        .property = property,
-                                        .optional = optional};
-        }));
+        object = make_static_member(p, start, object, read_identifier_name(p), optional);
         levels = 1;
       } else {
         HeightProbe child(p);
@@ -368,17 +365,11 @@ ArenaBox<TaggedTemplateExpression> Parser::parse_tagged_template(
   return ArenaBox<TaggedTemplateExpression>{node};
 }
 
-CallArgument Parser::parse_argument() {
-  if (at(Kind::Dot3)) return parse_spread_argument(*this);
-  return CallArgument::from(parse_assignment_expression(true));
-}
-
 ArenaVec<CallArgument> Parser::parse_call_arguments(Token open_paren) {
   if (at(Kind::RParen) || is_list_end(token.kind) || has_fatal_error()) {
     return new_vec<CallArgument>();
   }
-  const CallArgument first = at(Kind::Dot3) ? parse_spread_argument(*this)
-                                             : CallArgument::from(parse_assignment_expression(true));
+  const CallArgument first = parse_argument(*this);
   if (at(Kind::RParen)) {
     // The most common list, one argument, is allocated at its length
     // without a pass through the scratch stack.
@@ -396,8 +387,7 @@ ArenaVec<CallArgument> Parser::parse_call_arguments(Token open_paren) {
     advance(Kind::Comma);
     // A trailing comma is allowed in arguments.
     if (at(Kind::RParen)) break;
-    arguments.push(at(Kind::Dot3) ? parse_spread_argument(*this)
-                                  : CallArgument::from(parse_assignment_expression(true)));
+    arguments.push(parse_argument(*this));
     if (at(Kind::RParen)) break;
   }
   return arguments.finish(allocator);
