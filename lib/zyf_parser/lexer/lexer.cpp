@@ -164,10 +164,7 @@ TokenWords Lexer::next_token_words_fast() {
       } else if (kind == Kind::Skip) {
         return next_token_words_loop();
       }
-      token_.start = offset_of(p);
-      source_.position = p + length;
-      if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
-      return assemble_token(kind);
+      return fast_token<AFTER_COMMENT>(p, p + length, kind);
     }
   }
   const unsigned tail = scan::identifier_parts_in_block(p + 1);
@@ -189,10 +186,7 @@ TokenWords Lexer::next_token_words_fast() {
     std::memcpy(&w1, p + 8, 8);
     kind = match_keyword_words(w0, w1, length);
   }
-  token_.start = offset_of(p);
-  source_.position = name_end;
-  if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
-  return assemble_token(kind);
+  return fast_token<AFTER_COMMENT>(p, name_end, kind);
 }
 
 TokenWords Lexer::next_token_from_handler(const char* p) {
@@ -239,11 +233,8 @@ TokenWords Lexer::finish_long_name(const char* p, const char* name_end) {
   if (BYTE_TABLES.continues_name[static_cast<std::uint8_t>(*name_end)]) [[unlikely]] {
     return next_token_words_loop();
   }
-  token_.start = offset_of(p);
-  source_.position = name_end;
-  if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
   // Longer than every keyword.
-  return assemble_token(Kind::Ident);
+  return fast_token<AFTER_COMMENT>(p, name_end, Kind::Ident);
 }
 
 TokenWords Lexer::next_token_after_comment(const char* p) {

@@ -230,6 +230,16 @@ class Lexer {
     return TokenWords{low, high};
   }
 
+  // A token the fast path read from `start` to `end`; after a comment, the
+  // comments waiting for a token lead it.
+  template <bool AFTER_COMMENT>
+  TokenWords fast_token(const char* start, const char* end, Kind kind) {
+    token_.start = offset_of(start);
+    source_.position = end;
+    if constexpr (AFTER_COMMENT) trivia.attach_pending_inline(token_.start);
+    return assemble_token(kind);
+  }
+
   // Identifiers (identifier.cpp; the ASCII fast path is here, inline).
   // The text of an ASCII-started identifier after its first byte (source,
   // or cooked when it has escapes); the cursor is on the first byte.
