@@ -138,11 +138,7 @@ inline void TriviaBuilder::record_unannotated_block(std::uint32_t start, std::ui
   if (comments.end() == comments.begin() + static_cast<std::ptrdiff_t>(comments.capacity())) {
     __builtin_unreachable();
   }
-  if (!comments.empty() && comments.back().start >= start) [[unlikely]] return;
-  const std::uint8_t newlines = saw_newline ? CommentNewlines::LEADING : CommentNewlines::NONE;
-  comments.push_back(CommentRecord{start, end, 0, CommentKind::SingleLineBlock,
-                                   CommentPosition::Trailing, newlines, CommentAnnotation::None});
-  has_unattached = first_unattached < comments.size();
+  record_comment(start, end, CommentKind::SingleLineBlock, CommentAnnotation::None);
 }
 
 void TriviaBuilder::record_unannotated_block_growing(std::uint32_t start, std::uint32_t end) {
