@@ -21,6 +21,14 @@ struct AnyOf {
   }
 };
 
+// The ASCII digits among 16 bytes. A range test is one signed compare once
+// the range is moved to end at 127: the compare is then `greater than`, its
+// constant second, where the instruction may read it from memory with no
+// register copied for it. Bytes from 0x80 up fall outside the range.
+inline __m128i ascii_digits(__m128i v) {
+  return _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(127 - '9')), _mm_set1_epi8(127 - 10));
+}
+
 // Stops at every byte that is not an ASCII identifier part ([0-9A-Za-z$_]),
 // so at every byte from 0x80 up and at `\`.
 struct NotIdentifierPart {
@@ -28,16 +36,12 @@ struct NotIdentifierPart {
     std::uint8_t lower = b | 0x20;
     return !((lower >= 'a' && lower <= 'z') || (b >= '0' && b <= '9') || b == '$' || b == '_');
   }
-  // The identifier parts. A range test is one signed compare once the range
-  // is moved to end at 127: the compare is then `greater than`, its constant
-  // second, where the instruction may read it from memory with no register
-  // copied for it. Bytes from 0x80 up fall outside both ranges.
+  // The identifier parts: letters tested as ascii_digits tests digits.
   static __m128i part(__m128i v) {
     __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
     __m128i letter = _mm_cmpgt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(127 - 'z')),
                                     _mm_set1_epi8(127 - 26));
-    __m128i digit = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(127 - '9')),
-                                   _mm_set1_epi8(127 - 10));
+    __m128i digit = ascii_digits(v);
     __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('$')),
                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
     return _mm_or_si128(_mm_or_si128(letter, digit), other);
@@ -120,10 +124,7 @@ inline const char* skip_line_break_run(const char* p, const char* end) {
 // How many of the 16 bytes at p are ASCII digits before the first that is
 // not (16 when all are); the 16 bytes must lie before the end.
 inline unsigned digits_in_block(const char* p) {
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // The digits moved to end at 127, as for identifier parts.
-  __m128i digit = _mm_cmpgt_epi8(_mm_add_epi8(v, _mm_set1_epi8(127 - '9')),
-                                 _mm_set1_epi8(127 - 10));
+  __m128i digit = ascii_digits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
   return static_cast<unsigned>(__builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(digit))));
 }
 // How many of the 16 bytes at p are TAB, LF, CR or space before the first
