@@ -82,10 +82,12 @@ TEST(Utf16OffsetTable, WorkedExample) {
 }
 
 TEST(Utf16OffsetTable, TextsWithoutLeadBytesGiveTheEmptyTable) {
-  // Continuation bytes alone make no entry.
+  // Continuation bytes alone make no entry; no storage is taken.
   for (std::string text : {std::string(), std::string("let a = 1;"), std::string(100, 'x'),
                            std::string("\x80\xBF plain") + std::string(40, 'y')}) {
-    EXPECT_TRUE(Utf16OffsetTable(text).is_empty()) << text;
+    Utf16OffsetTable table(text);
+    EXPECT_TRUE(table.is_empty()) << text;
+    EXPECT_EQ(table.entries().data(), nullptr) << text;
   }
 }
 
