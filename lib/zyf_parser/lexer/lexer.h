@@ -57,6 +57,10 @@ struct TokenWords {
 };
 static_assert(sizeof(TokenWords) == sizeof(Token));
 
+// What the fast path gives back, after a comment, at the start of the next
+// comment: no token has that kind.
+inline constexpr TokenWords ANOTHER_COMMENT{0, kind_number(Kind::Skip)};
+
 // What a checkpoint keeps of the lexer's error list.
 struct ErrorSnapshot {
   enum class Tag : std::uint8_t { Empty, Count, Full };
