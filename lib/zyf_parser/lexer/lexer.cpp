@@ -327,7 +327,7 @@ LexerCheckpoint Lexer::checkpoint_with_errors() const {
   return LexerCheckpoint{token_, std::move(snapshot), offset()};
 }
 
-void Lexer::rewind(LexerCheckpoint checkpoint) {
+void Lexer::rewind(LexerCheckpoint&& checkpoint) {
   switch (checkpoint.errors.tag) {
     case ErrorSnapshot::Tag::Empty:
       errors.clear();

@@ -115,7 +115,7 @@ class Lexer {
   LexerCheckpoint checkpoint() const;
   // Copies the errors (Empty or Full): for speculation that may remove one.
   LexerCheckpoint checkpoint_with_errors() const;
-  void rewind(LexerCheckpoint checkpoint);
+  void rewind(LexerCheckpoint&& checkpoint);
 
   // ---- Re-scans the parser asks for --------------------------------------
   // The next JSX child from the cursor (text, `<`, `{` or Eof); no
