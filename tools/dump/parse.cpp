@@ -12,6 +12,7 @@ ParserReturn parse_input(const Input& input, Allocator& allocator) {
   options.preserve_parens = input.preserve_parens;
   options.return_outside_functions = input.return_outside_functions;
   options.v8_intrinsics = input.v8_intrinsics;
+  options.regex_patterns = input.regex_patterns;
   return Parser::parse(input.text, allocator, options, input.source_type);
 }
 
@@ -20,7 +21,11 @@ bool dump_parse(const Input& input, std::string& out) {
   ParserReturn result = parse_input(input, allocator);
   for (const ZyfDiagnostic& e : result.errors) append_error(out, e);
   if (result.panicked) out += "panicked\n";
-  if (input.tree) dump_program(result.program, out);
+  if (input.tree) {
+    std::string tree;
+    dump_program(result.program, tree);
+    out += input.regex_patterns ? with_pattern_trees(tree, input.text) : tree;
+  }
   if (input.module_record) dump_module_record(result.module_record, out);
   return !result.errors.empty();
 }
