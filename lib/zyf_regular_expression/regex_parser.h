@@ -55,35 +55,35 @@ class RegexParser {
   std::optional<Disjunction> parse_disjunction();
   std::optional<Term> parse_term();
   std::optional<Term> parse_assertion();
-  std::optional<Term> parse_atom_escape(std::uint32_t backslash);
+  [[gnu::noinline]] std::optional<Term> parse_atom_escape(std::uint32_t backslash);
   std::optional<Term> parse_capturing_group();
   std::optional<Term> parse_ignore_group();
-  std::optional<ArenaStr> parse_group_name();
+  [[gnu::noinline]] std::optional<ArenaStr> parse_group_name();
   std::optional<std::uint32_t> parse_group_name_character(bool first, std::uint32_t name_start,
                                                           std::uint32_t opening);
-  std::optional<QuantifierBounds> parse_quantifier();
-  std::optional<DecimalDigits> parse_decimal_digits();
+  [[gnu::noinline]] std::optional<QuantifierBounds> parse_quantifier();
+  [[gnu::noinline]] std::optional<DecimalDigits> parse_decimal_digits();
   // Wraps `body` of a group or lookaround: the disjunction up to `)`.
   std::optional<Disjunction> parse_group_body(std::uint32_t open, std::string_view what);
 
   // ---- escape.cpp -----------------------------------------------------------
-  std::optional<Character> parse_character_escape(std::uint32_t backslash);
-  std::optional<std::uint32_t> parse_unicode_escape(bool unicode_forms);
+  [[gnu::noinline]] std::optional<Character> parse_character_escape(std::uint32_t backslash);
+  [[gnu::noinline]] std::optional<std::uint32_t> parse_unicode_escape(bool unicode_forms);
 
   // ---- character_class.cpp --------------------------------------------------
   std::optional<Term> parse_character_class();
   std::optional<ClassContents> parse_class_contents();
-  std::optional<ClassContentsItem> parse_class_atom();
-  std::optional<ClassContentsItem> parse_class_set_range();
+  [[gnu::noinline]] std::optional<ClassContentsItem> parse_class_atom();
+  [[gnu::noinline]] std::optional<ClassContentsItem> parse_class_set_range();
   std::optional<ClassContents> parse_class_union(ClassContentsItem first);
   std::optional<ClassContents> parse_class_subtraction(ClassContentsItem first);
   std::optional<ClassContents> parse_class_intersection(ClassContentsItem first);
   std::optional<ClassContentsItem> parse_class_set_operand();
-  std::optional<Character> parse_class_set_character();
-  std::optional<ClassContentsItem> parse_class_string_disjunction(std::uint32_t start);
+  [[gnu::noinline]] std::optional<Character> parse_class_set_character();
+  [[gnu::noinline]] std::optional<ClassContentsItem> parse_class_string_disjunction(std::uint32_t start);
 
   // ---- property.cpp ---------------------------------------------------------
-  std::optional<UnicodePropertyEscape> parse_unicode_property_escape(std::uint32_t backslash);
+  [[gnu::noinline]] std::optional<UnicodePropertyEscape> parse_unicode_property_escape(std::uint32_t backslash);
   std::optional<std::string_view> parse_property_text();
 
   // ---- shared ---------------------------------------------------------------

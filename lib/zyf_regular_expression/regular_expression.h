@@ -14,12 +14,14 @@
 
 namespace zyf {
 
-// The deepest nesting of groups, lookarounds and nested classes a pattern
-// may have; deeper patterns get "Maximum nesting depth exceeded" instead of
-// exhausting the stack. Measured (g++ 12, -O2): a level costs at most about
-// 200 bytes of stack, so the deepest accepted pattern takes about a fifth
-// of a 1 MiB stack, on top of what the parser used to reach the literal.
-inline constexpr std::uint32_t MAX_PATTERN_NESTING_DEPTH = 1000;
+// The deepest nesting of groups, lookarounds and classes a pattern may
+// have; deeper patterns get "Maximum nesting depth exceeded" instead of
+// exhausting the stack. Measured (g++ 12, -O2): a level of groups costs at
+// most about 820 bytes of stack (four frames), a level of nested classes
+// about 520, so the deepest accepted pattern takes at most about a fifth of
+// a 1 MiB stack, on top of what the parser used to reach the literal. No
+// pattern written by hand comes near it.
+inline constexpr std::uint32_t MAX_PATTERN_NESTING_DEPTH = 256;
 
 struct RegexLiteralInput {
   Allocator& allocator;
