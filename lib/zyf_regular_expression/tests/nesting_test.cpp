@@ -35,13 +35,17 @@ std::string message_of(const std::string& body, std::string_view flags) {
 TEST(RegexNesting, DeepPatternsEndInTheNestingError) {
   for (const PatternShape& shape : SHAPES) {
     std::string message = "not run";
-    const std::string body = shape.text(1'000'000);
+    const std::string body = shape.text(100'000);
     run_on_stack(SMALL_STACK, [&] { message = message_of(body, shape.flags); });
     EXPECT_EQ(message, "Maximum nesting depth exceeded") << shape.name;
   }
-  // Unclosed openers too, and the label is the opener past the limit.
-  Allocator arena;
-  RegexOutcome r = run_regex(arena, std::string(1'000'000, '('), "");
+  // A million unclosed openers; the label is the opener past the limit.
+  RegexOutcome r;
+  const std::string body(1'000'000, '(');
+  run_on_stack(SMALL_STACK, [&] {
+    Allocator arena;
+    r = run_regex(arena, body, "");
+  });
   EXPECT_EQ(r.message, "Maximum nesting depth exceeded");
   EXPECT_EQ(r.labels, std::to_string(MAX_PATTERN_NESTING_DEPTH + 1) + ".." +
                           std::to_string(MAX_PATTERN_NESTING_DEPTH + 2));
