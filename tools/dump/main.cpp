@@ -1,10 +1,11 @@
 // zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
-//          [--tree] [--module-record] [--no-preserve-parens]
+//          [--tree] [--comments] [--module-record] [--utf16] [--no-preserve-parens]
 //          [--return-outside-functions] [--v8-intrinsics] [--use-strict]
 //          [--regular-expressions] FILE
 // zyf-dump --batch LISTFILE
 // zyf-dump --patterns LISTFILE
-// Without --tokens the file is parsed and its errors printed. --batch parses
+// Without --tokens the file is parsed and its errors printed; --utf16 gives
+// every offset of that output in UTF-16 code units. --batch parses
 // every file that LISTFILE names, one per line, and prints one result line
 // per file (see batch.cpp). --regular-expressions parses the pattern of every
 // regular-expression literal (its errors join the parser's, and --tree shows
@@ -24,8 +25,9 @@ namespace {
 
 int usage() {
   std::cerr << "usage: zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] "
-               "[--source-type script|module|unambiguous] [--tree] [--module-record] "
-               "[--no-preserve-parens] [--return-outside-functions] [--v8-intrinsics] "
+               "[--source-type script|module|unambiguous] [--tree] [--comments] "
+               "[--module-record] [--utf16] [--no-preserve-parens] "
+               "[--return-outside-functions] [--v8-intrinsics] "
                "[--use-strict] [--regular-expressions] FILE\n"
                "       zyf-dump --batch LISTFILE\n"
                "       zyf-dump --patterns LISTFILE\n";
@@ -52,7 +54,8 @@ int main(int argc, char** argv) {
     if (path != nullptr) return usage();
     path = argv[i];
   }
-  if (path == nullptr) return usage();
+  // Tokens are the lexer's own offsets, in bytes.
+  if (path == nullptr || (options.tokens && options.utf16)) return usage();
 
   zyf::dump::Input input;
   if (!zyf::dump::load_input(path, options, input)) {
