@@ -17,7 +17,7 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev lib
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
-	conformance-dump conformance-babel parse
+	conformance-dump conformance-babel conformance-regexp parse
 
 all: build
 
@@ -96,6 +96,16 @@ conformance-dump: build
 
 conformance-babel: build
 	@node conformance/babel.mjs $(CONFORMANCE_ARGS)
+
+# Regular expressions: accept/reject against regexpp and Node's RegExp over
+# test262's and the benchmark files' literals and a random corpus, and
+# test262 through the parser with --regular-expressions.
+# REGEXP_ARGS: --count N (random patterns, default 100000), --seed S.
+REGEXP_ARGS ?=
+
+conformance-regexp: build
+	@bash bench/fetch.sh build/bench-data
+	@node conformance/regexp.mjs $(REGEXP_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-bench

@@ -1,11 +1,16 @@
 // zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
 //          [--tree] [--comments] [--module-record] [--utf16] [--no-preserve-parens]
-//          [--return-outside-functions] [--v8-intrinsics] [--use-strict] FILE
+//          [--return-outside-functions] [--v8-intrinsics] [--use-strict]
+//          [--regular-expressions] FILE
 // zyf-dump --batch LISTFILE
+// zyf-dump --patterns LISTFILE
 // Without --tokens the file is parsed and its errors printed; --utf16 gives
 // every offset of that output in UTF-16 code units. --batch parses
 // every file that LISTFILE names, one per line, and prints one result line
-// per file (see batch.cpp).
+// per file (see batch.cpp). --regular-expressions parses the pattern of every
+// regular-expression literal (its errors join the parser's, and --tree shows
+// each pattern under its literal); --patterns runs the pattern parser alone
+// on each line of LISTFILE (see patterns.cpp).
 // Exit status: 0 when no error was reported, 1 when any was, 2 on a usage
 // or read failure.
 #include <cstdio>
@@ -23,8 +28,9 @@ int usage() {
                "[--source-type script|module|unambiguous] [--tree] [--comments] "
                "[--module-record] [--utf16] [--no-preserve-parens] "
                "[--return-outside-functions] [--v8-intrinsics] "
-               "[--use-strict] FILE\n"
-               "       zyf-dump --batch LISTFILE\n";
+               "[--use-strict] [--regular-expressions] FILE\n"
+               "       zyf-dump --batch LISTFILE\n"
+               "       zyf-dump --patterns LISTFILE\n";
   return 2;
 }
 
@@ -32,6 +38,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--batch") return zyf::dump::run_batch(argv[2]);
+  if (argc == 3 && std::string_view(argv[1]) == "--patterns") return zyf::dump::run_patterns(argv[2]);
 
   zyf::dump::Options options;
   const char* path = nullptr;

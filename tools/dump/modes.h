@@ -25,6 +25,7 @@ struct Input {
   bool preserve_parens = true;
   bool return_outside_functions = false;
   bool v8_intrinsics = false;
+  bool regex_patterns = false;
 };
 
 // --tokens: every token (kind, span, flags, value when escaped), then the
@@ -42,6 +43,17 @@ ParserReturn parse_input(const Input& input, Allocator& allocator);
 // --module-record: requested modules, import and export entries (local,
 // indirect, star), dynamic imports and import.meta uses.
 void dump_module_record(const ModuleRecord& record, std::string& out);
+
+// Under each RegExpLiteral line of a tree text that has a parsed pattern, a
+// line `pattern TREE` (the pattern's one-line text with spans), parsed again
+// from the literal's source as the parser did.
+std::string with_pattern_trees(const std::string& tree, std::string_view source);
+
+// --patterns LISTFILE: each line `FLAGS<TAB>BODY` is one literal /BODY/FLAGS
+// handed to the pattern parser; one line is printed per input line:
+//   ok<TAB>TREE                          (with spans)
+//   error<TAB>MESSAGE<TAB>S-E[ S-E]<TAB>HELP     (spans count from the first /)
+int run_patterns(const char* list_path);
 
 // Whether `text` is valid UTF-8 (the lexer's precondition).
 bool is_valid_utf8(std::string_view text);

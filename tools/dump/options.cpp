@@ -42,6 +42,7 @@ int apply_option(std::string_view arg, std::string_view value, bool has_value, O
   if (arg == "--no-preserve-parens") return options.preserve_parens = false, 1;
   if (arg == "--return-outside-functions") return options.return_outside_functions = true, 1;
   if (arg == "--v8-intrinsics") return options.v8_intrinsics = true, 1;
+  if (arg == "--regular-expressions") return options.regular_expressions = true, 1;
   if (arg == "--use-strict") return options.use_strict = true, 1;
   if (arg == "--lang" && has_value) {
     for (const Lang& l : LANGS) {
@@ -80,6 +81,7 @@ bool load_input(const char* path, const Options& options, Input& input) {
   input.preserve_parens = options.preserve_parens;
   input.return_outside_functions = options.return_outside_functions;
   input.v8_intrinsics = options.v8_intrinsics;
+  input.regex_patterns = options.regular_expressions;
   return true;
 }
 

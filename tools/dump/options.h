@@ -20,6 +20,8 @@ struct Options {
   bool preserve_parens = true;
   bool return_outside_functions = false;
   bool v8_intrinsics = false;
+  // Parse the pattern of every regular-expression literal.
+  bool regular_expressions = false;
   // Put `"use strict";` and a line feed before the text.
   bool use_strict = false;
   std::optional<SourceType> lang;
