@@ -1,10 +1,17 @@
 // zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
 //          [--tree] [--module-record] [--no-preserve-parens]
 //          [--return-outside-functions] [--v8-intrinsics] [--use-strict] FILE
+// zyf-dump --codeframe [--name NAME] [parse options]
+//          [--message TEXT [--code SCOPE:NUMBER] [--help-text TEXT] [--url URL]
+//           [--severity error|warning|advice] [--label|--primary-label OFFSET:LENGTH[:TEXT]]...]...
+//          FILE
 // zyf-dump --batch LISTFILE
 // Without --tokens the file is parsed and its errors printed. --batch parses
 // every file that LISTFILE names, one per line, and prints one result line
-// per file (see batch.cpp).
+// per file (see batch.cpp). --codeframe prints each error as its code frame
+// (narrated when NO_GRAPHICS is set and not "0"), NAME as the file name; each
+// --message makes a diagnostic to draw in place of the parser's errors (in
+// TEXT, \n is a line feed).
 // Exit status: 0 when no error was reported, 1 when any was, 2 on a usage
 // or read failure.
 #include <cstdio>
@@ -22,6 +29,9 @@ int usage() {
                "[--source-type script|module|unambiguous] [--tree] [--module-record] "
                "[--no-preserve-parens] [--return-outside-functions] [--v8-intrinsics] "
                "[--use-strict] FILE\n"
+               "       zyf-dump --codeframe [--name NAME] [--message TEXT [--code SCOPE:NUMBER] "
+               "[--help-text TEXT] [--url URL] [--severity error|warning|advice] "
+               "[--label|--primary-label OFFSET:LENGTH[:TEXT]]...]... FILE\n"
                "       zyf-dump --batch LISTFILE\n";
   return 2;
 }
@@ -53,8 +63,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string out;
-  bool had_errors =
-      options.tokens ? zyf::dump::dump_tokens(input, out) : zyf::dump::dump_parse(input, out);
+  bool had_errors = options.tokens      ? zyf::dump::dump_tokens(input, out)
+                    : options.codeframe ? zyf::dump::dump_codeframes(input, out)
+                                        : zyf::dump::dump_parse(input, out);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return had_errors ? 1 : 0;
 }
