@@ -101,7 +101,12 @@ std::size_t cluster_display_width(std::string_view cluster) {
     const Utf8Char c = decode_utf8(cluster, i);
     // A text-style pictograph turned into an emoji by its selector.
     if (pictograph && c.code_point == VARIATION_SELECTOR_16) return 2;
-    width += char_display_width(c.code_point);
+    // Conjoining vowels and final consonants join the Hangul syllable of
+    // the leading consonant.
+    const int joined = bound_class(c.code_point);
+    if (joined != UTF8PROC_BOUNDCLASS_V && joined != UTF8PROC_BOUNDCLASS_T) {
+      width += char_display_width(c.code_point);
+    }
     i += c.length;
   }
   return width;

@@ -39,7 +39,8 @@ unsigned char_display_width_no_controls(char32_t code_point);
 // The width of one extended grapheme cluster's text. An emoji cluster (a
 // regional-indicator pair, or a pictograph shown as emoji, with its
 // modifiers, joiners and selectors) counts 2; any other cluster counts the
-// sum of its characters.
+// sum of its characters, Hangul vowel and final jamo after the first
+// character taking none.
 std::size_t cluster_display_width(std::string_view cluster);
 
 // The display width of a string: the sum of its grapheme clusters' widths.
