@@ -21,11 +21,10 @@ int bound_class(char32_t code_point) {
 
 }  // namespace
 
-Utf8Char decode_utf8(std::string_view text, std::size_t pos) {
+Utf8Char decode_utf8_multibyte(std::string_view text, std::size_t pos) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data()) + pos;
   const std::size_t left = text.size() - pos;
   const unsigned char b = s[0];
-  if (b < 0x80) return {b, 1};
   std::uint32_t length;
   char32_t cp;
   if (b >= 0xC2 && b <= 0xDF) {

@@ -13,9 +13,16 @@ struct Utf8Char {
   std::uint32_t length;  // bytes, 1 to 4
 };
 
+// The character that starts at `pos` (< text.size()) and is not ASCII.
+Utf8Char decode_utf8_multibyte(std::string_view text, std::size_t pos);
+
 // The character that starts at `pos` (< text.size()). A byte that starts no
 // valid sequence reads as U+FFFD of length 1, so a walk always advances.
-Utf8Char decode_utf8(std::string_view text, std::size_t pos);
+inline Utf8Char decode_utf8(std::string_view text, std::size_t pos) {
+  const auto b = static_cast<unsigned char>(text[pos]);
+  if (b < 0x80) return {b, 1};
+  return decode_utf8_multibyte(text, pos);
+}
 
 // Whether `pos` (at most text.size()) is not inside a character.
 inline bool is_char_boundary(std::string_view text, std::size_t pos) {
