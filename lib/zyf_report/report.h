@@ -89,7 +89,8 @@ std::unique_ptr<ReportRenderer> capture_renderer(const Reportable& diagnostic, F
 // The code frame of `diagnostic` with the source of its parse, in `form`
 // (which the caller takes from NO_GRAPHICS once per call). Offsets are
 // UTF-8 bytes. nullopt when it cannot be rendered (a label outside the
-// source); never ends the process.
+// source); never ends the process. The frame copies the source's lines as
+// they are, control characters and escape sequences included.
 std::optional<std::string> render_code_frame(const Reportable& diagnostic,
                                              const SharedSourceFile& source, FrameForm form);
 
