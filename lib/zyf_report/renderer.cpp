@@ -60,8 +60,7 @@ std::unique_ptr<ReportRenderer> RendererOptions::build() const {
   }
   renderer->footer = footer;
   renderer->context_lines = context_lines.value_or(1);
-  // Tab stops every 0 columns would divide by zero.
-  renderer->tab_width = tab_width.value_or(4) == 0 ? 1 : tab_width.value_or(4);
+  renderer->tab_width = tab_width.value_or(4);
   renderer->cause_chain = cause_chain.value_or(true);
   renderer->wrap_lines = wrap_lines.value_or(true);
   renderer->break_words = break_words.value_or(true);

@@ -57,7 +57,7 @@ enum class LinkStyle : std::uint8_t { Hyperlink, Text };
 struct RendererOptions {
   std::optional<std::size_t> width;          // 80
   std::optional<std::size_t> context_lines;  // 1
-  std::optional<std::size_t> tab_width;      // 4; at least 1
+  std::optional<std::size_t> tab_width;      // 4; 0 counts as 1
   std::optional<WordRule> word_rule;         // the wrapper's own
   std::optional<SplitRule> split_rule;       // the wrapper's own
   std::optional<RenderTheme> theme;          // from unicode_chars, colours, true_colour

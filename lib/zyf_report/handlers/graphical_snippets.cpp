@@ -83,6 +83,7 @@ struct GraphicalRenderer::Frame {
 // cluster takes the width of the whole cluster.
 template <class Visit>
 void for_each_char_width(std::string_view text, std::size_t tab_width, Visit&& visit) {
+  tab_width = std::max<std::size_t>(tab_width, 1);  // stops 0 apart are 1 apart
   std::uint64_t column = 0;
   bool escape = false;
   auto width_of = [&](char32_t c, std::uint64_t cluster_width) -> std::uint64_t {

@@ -22,6 +22,9 @@ TEST(VisualOffset, RoundsToCharactersAndCountsTheLineBreak) {
   EXPECT_EQ(renderer.visual_offset(tabs, 4, true), 4u);
   EXPECT_EQ(renderer.visual_offset(tabs, 6, false), 8u);
   EXPECT_EQ(renderer.visual_offset(tabs, 7, false), 9u);
+  GraphicalRenderer no_stops;
+  no_stops.tab_width = 0;  // taken as stops 1 apart
+  EXPECT_EQ(no_stops.visual_offset(tabs, 6, false), 5u);
 }
 
 std::string frame_of(const ZyfDiagnostic& d, std::string text, RendererOptions options = {}) {

@@ -65,12 +65,10 @@ TEST(RendererOptions, UnsetSettingsTakeTheirDefaults) {
   options.colours = true;
   options.unicode_chars = true;
   options.true_colour = 0;
-  options.tab_width = 0;
   auto coloured = options.build();
   const auto& c = dynamic_cast<const GraphicalRenderer&>(*coloured);
   EXPECT_EQ(c.theme.characters.error_marker, "\u00D7");
   EXPECT_EQ(c.theme.styles.error.foreground->kind, ColourKind::Rgb);
-  EXPECT_EQ(c.tab_width, 1u);
 }
 
 TEST(RenderCodeFrame, DrawsEitherForm) {
