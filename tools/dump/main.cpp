@@ -1,12 +1,13 @@
 // zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
-//          [--tree] [--module-record] [--no-preserve-parens]
+//          [--tree] [--comments] [--module-record] [--utf16] [--no-preserve-parens]
 //          [--return-outside-functions] [--v8-intrinsics] [--use-strict] FILE
 // zyf-dump --codeframe [--name NAME] [parse options]
 //          [--message TEXT [--code SCOPE:NUMBER] [--help-text TEXT] [--url URL]
 //           [--severity error|warning|advice] [--label|--primary-label OFFSET:LENGTH[:TEXT]]...]...
 //          FILE
 // zyf-dump --batch LISTFILE
-// Without --tokens the file is parsed and its errors printed. --batch parses
+// Without --tokens the file is parsed and its errors printed; --utf16 gives
+// every offset of that output in UTF-16 code units. --batch parses
 // every file that LISTFILE names, one per line, and prints one result line
 // per file (see batch.cpp). --codeframe prints each error as its code frame
 // (narrated when NO_GRAPHICS is set and not "0"), NAME as the file name; each
@@ -26,8 +27,9 @@ namespace {
 
 int usage() {
   std::cerr << "usage: zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] "
-               "[--source-type script|module|unambiguous] [--tree] [--module-record] "
-               "[--no-preserve-parens] [--return-outside-functions] [--v8-intrinsics] "
+               "[--source-type script|module|unambiguous] [--tree] [--comments] "
+               "[--module-record] [--utf16] [--no-preserve-parens] "
+               "[--return-outside-functions] [--v8-intrinsics] "
                "[--use-strict] FILE\n"
                "       zyf-dump --codeframe [--name NAME] [--message TEXT [--code SCOPE:NUMBER] "
                "[--help-text TEXT] [--url URL] [--severity error|warning|advice] "
@@ -55,7 +57,9 @@ int main(int argc, char** argv) {
     if (path != nullptr) return usage();
     path = argv[i];
   }
-  if (path == nullptr) return usage();
+  // Tokens are the lexer's own offsets, in bytes; code frames count lines
+  // and columns of the UTF-8 text.
+  if (path == nullptr || ((options.tokens || options.codeframe) && options.utf16)) return usage();
 
   zyf::dump::Input input;
   if (!zyf::dump::load_input(path, options, input)) {

@@ -32,7 +32,12 @@
 //           constant the record does not hold (`expression=false`). Records
 //           without it have no key order yet.
 //   walk    'f1 f2 ...': the order a walk visits the children (fields that
-//           hold nodes or spans) when it is not memory order.
+//           hold nodes or spans) when it is not memory order; once one child
+//           is named, all are. `a~b` interleaves two lists item by item
+//           (a[0] b[0] a[1] ... a[n]); `-f` leaves the Span field f as it
+//           is and `-span` the record's own span (offsets that stay UTF-8
+//           bytes); `hook` means the walk of this record is written by hand
+//           (lib/zyf_ast_visit/), beside the generated one it may call.
 //
 // Sums: sum(options, variants) for a 16-byte cell (tag u8 at 0, payload at
 // 8), union(size, options, variants) for an inline tagged union (tag u8 at 0,
@@ -101,7 +106,7 @@ export const types = {
       8 value             str                    # cooked; lone surrogates encoded
      24 raw               ?str                   # with its quotes
      40 lone_surrogates   u8                     nojson  # 0 or 1; 2 marks an absent inline literal`),
-  TemplateLiteral: node(56, `
+  TemplateLiteral: node(56, { walk: 'quasis~expressions' }, `
       8 quasis            Vec<TemplateElement>   # always one more than expressions
      32 expressions       Vec<Expression>`),
   TemplateElement: node(48, `
@@ -193,7 +198,7 @@ export const types = {
       8 elements          Vec<ArrayElement>`),
   ObjectExpression: node(32, `
       8 properties        Vec<ObjectLiteralEntry>`),
-  ObjectProperty: node(48, { estree: 'Property' }, `
+  ObjectProperty: node(48, { estree: 'Property', walk: 'hook' }, `
       8 key               PropertyKey
      24 value             Expression
      40 kind              PropertyKind
@@ -512,7 +517,7 @@ export const types = {
       0 ImportSpecifier
       1 ImportDefaultSpecifier
       2 ImportNamespaceSpecifier`),
-  ImportSpecifier: node(104, `
+  ImportSpecifier: node(104, { walk: 'hook' }, `
       8 imported          ModuleExportName
      64 local             BindingIdentifier
      96 importKind        ImportOrExportKind`),
@@ -534,19 +539,19 @@ export const types = {
      64 source            StringLiteral
     112 attributes        ?Box<WithClause>
     120 exportKind        ImportOrExportKind`),
-  ExportDefaultDeclaration: node(24, `
+  ExportDefaultDeclaration: node(24, { walk: 'hook' }, `
       8 declaration       ExportDefaultValue`),
   ExportDefaultValue: sum({ extends: 'Expression' }, `
      64 FunctionDeclaration Function
      65 ClassDeclaration Class
      66 TSInterfaceDeclaration`),
-  ExportNamedDeclaration: node(112, `
+  ExportNamedDeclaration: node(112, { walk: 'hook' }, `
       8 declaration       ?Declaration
      24 specifiers        Vec<ExportSpecifier>
      48 source            ?StringLiteral
      96 attributes        ?Box<WithClause>
     104 exportKind        ImportOrExportKind`),
-  ExportSpecifier: node(128, `
+  ExportSpecifier: node(128, { walk: 'hook' }, `
       8 local             ModuleExportName
      64 exported          ModuleExportName
     120 exportKind        ImportOrExportKind`),
@@ -598,10 +603,10 @@ export const types = {
   FunctionBody: node(56, { estree: 'BlockStatement' }, `
       8 directives        Vec<Directive>
      32 statements        Vec<Statement>`),
-  TSThisParameter: node(24, { estree: 'Identifier' }, `
+  TSThisParameter: node(24, { estree: 'Identifier', walk: '-this_span typeAnnotation' }, `
       8 this_span         Span                   # the this keyword
      16 typeAnnotation    ?Box<TSTypeAnnotation>`),
-  FormalParameters: node(48, { estree: null }, `
+  FormalParameters: node(48, { estree: null, walk: '-span' }, `
       8 items             Vec<FormalParameter>
      32 rest              ?Box<FormalParameterRest>
      40 kind              FormalParameterKind    nojson`),
@@ -619,7 +624,7 @@ export const types = {
      65 accessibility     ?Accessibility
      66 readonly          bool
      67 override          bool`),
-  FormalParameterRest: node(40, { estree: 'RestElement' }, `
+  FormalParameterRest: node(40, { estree: 'RestElement', walk: '-span' }, `
       8 rest              BindingRestElement
      32 typeAnnotation    ?Box<TSTypeAnnotation>`),
   Decorator: node(24, `
@@ -717,7 +722,7 @@ export const types = {
   ObjectPattern: node(40, `
       8 properties        Vec<BindingProperty>
      32 rest              ?Box<BindingRestElement>`),
-  BindingProperty: node(48, { estree: 'Property' }, `
+  BindingProperty: node(48, { estree: 'Property', walk: 'hook' }, `
       8 key               PropertyKey
      24 value             BindingPattern
      40 shorthand         bool
@@ -946,7 +951,7 @@ export const types = {
       8 typeAnnotation    TSType`),
   TSParenthesizedType: node(24, `
       8 typeAnnotation    TSType`),
-  TSTemplateLiteralType: node(56, `
+  TSTemplateLiteralType: node(56, { walk: 'quasis~types' }, `
       8 quasis            Vec<TemplateElement>
      32 types             Vec<TSType>`),
   TSTupleType: node(32, `
