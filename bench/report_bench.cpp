@@ -39,11 +39,11 @@ std::vector<ZyfDiagnostic> make_errors(const std::string& text, std::size_t coun
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t open = text.find('(', k * step);
     const std::size_t close = text.find(')', open);
-    errors.push_back(ZyfDiagnostic::error("Expected `,` or `)` but found `;`")
-                         .with_error_code("TS", "1005")
-                         .with_label_pair(LabeledSpan{"`,` or `)` expected",
-                                                      SourceSpan{close + 1, 1}, true},
-                                          LabeledSpan{"Opened here", SourceSpan{open, 1}, false}));
+    errors.push_back(
+        ZyfDiagnostic::error("Expected `,` or `)` but found `;`")
+            .with_error_code("TS", "1005")
+            .with_label_pair(LabeledSpan{"`,` or `)` expected", SourceSpan{close + 1, 1}, true},
+                             LabeledSpan{"Opened here", SourceSpan{open, 1}, false}));
   }
   return errors;
 }
@@ -108,8 +108,9 @@ int main() {
   t0 = Clock::now();
   sink += build_line_starts(text).size();
   const double index_build = seconds_since(t0);
-  std::printf("\nsnippet read, us each: %.2f with the line index, %.0f scanning from the start; "
-              "the index takes %.1f ms to build (%zu)\n",
-              indexed * 1e6 / reads, scanned * 1e6 / reads, index_build * 1e3, sink % 10);
+  std::printf(
+      "\nsnippet read, us each: %.2f with the line index, %.0f scanning from the start; "
+      "the index takes %.1f ms to build (%zu)\n",
+      indexed * 1e6 / reads, scanned * 1e6 / reads, index_build * 1e3, sink % 10);
   return 0;
 }

@@ -29,7 +29,9 @@ FrameForm frame_form_for_no_graphics(const char* value) {
   return FrameForm::Narrated;
 }
 
-FrameForm frame_form_from_environment() { return frame_form_for_no_graphics(std::getenv("NO_GRAPHICS")); }
+FrameForm frame_form_from_environment() {
+  return frame_form_for_no_graphics(std::getenv("NO_GRAPHICS"));
+}
 
 std::unique_ptr<ReportRenderer> RendererOptions::build() const {
   bool graphical;

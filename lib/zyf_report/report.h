@@ -76,7 +76,8 @@ class TopRenderer final : public ReportRenderer {
 };
 
 // The hook: makes the renderer of a diagnostic in the form the caller chose.
-using ReportHook = std::unique_ptr<ReportRenderer> (*)(const Reportable& diagnostic, FrameForm form);
+using ReportHook = std::unique_ptr<ReportRenderer> (*)(const Reportable& diagnostic,
+                                                       FrameForm form);
 
 // Builds the renderer from settings left unset but the form.
 std::unique_ptr<ReportRenderer> default_report_hook(const Reportable& diagnostic, FrameForm form);

@@ -30,7 +30,8 @@ struct SnippetContents {
 // `lines_after` after it; nullopt (out of bounds) when the text ends before
 // the span does. A span may end one byte past the end of the text.
 std::optional<SnippetContents> read_text_span(std::string_view text, SourceSpan span,
-                                              std::uint64_t lines_before, std::uint64_t lines_after);
+                                              std::uint64_t lines_before,
+                                              std::uint64_t lines_after);
 
 // The start offset of every line of `text`: 0, then the offset after each
 // line break.

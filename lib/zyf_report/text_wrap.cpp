@@ -146,15 +146,15 @@ std::vector<Fragment> split_at_hyphens(std::string_view line, std::vector<Fragme
           !is_alphanumeric(decode_utf8(line, i + 1).code_point)) {
         continue;
       }
-      pieces.push_back(Fragment{begin, i + 1, i + 1, width_of(line.substr(begin, i + 1 - begin)), 0});
+      pieces.push_back(
+          Fragment{begin, i + 1, i + 1, width_of(line.substr(begin, i + 1 - begin)), 0});
       begin = i + 1;
     }
     if (begin == w.begin) {
       pieces.push_back(w);
     } else {
-      pieces.push_back(
-          Fragment{begin, w.end, w.space_end, width_of(line.substr(begin, w.end - begin)),
-                   w.space_width});
+      pieces.push_back(Fragment{begin, w.end, w.space_end,
+                                width_of(line.substr(begin, w.end - begin)), w.space_width});
     }
   }
   return pieces;
@@ -184,14 +184,16 @@ std::vector<Fragment> break_long_words(std::string_view line, std::vector<Fragme
       const auto cluster_width =
           static_cast<std::int64_t>(cluster_display_width(word.substr(pos, end - pos)));
       if (piece_width > 0 && piece_width + cluster_width > line_width) {
-        pieces.push_back(Fragment{w.begin + piece_begin, w.begin + pos, w.begin + pos, piece_width, 0});
+        pieces.push_back(
+            Fragment{w.begin + piece_begin, w.begin + pos, w.begin + pos, piece_width, 0});
         piece_begin = pos;
         piece_width = 0;
       }
       piece_width += cluster_width;
       pos = end;
     }
-    pieces.push_back(Fragment{w.begin + piece_begin, w.end, w.space_end, piece_width, w.space_width});
+    pieces.push_back(
+        Fragment{w.begin + piece_begin, w.end, w.space_end, piece_width, w.space_width});
   }
   return pieces;
 }
@@ -218,8 +220,8 @@ std::vector<std::pair<std::size_t, std::size_t>> optimal_fit(std::string_view li
   // wider than twice the width always costs more than cutting it into
   // lines that fit (for widths of 2 to 400 columns), so the search can stop
   // looking further back.
-  const bool bounded = every_word_fits && first_width == later_width && later_width >= 2 &&
-                       later_width <= 400;
+  const bool bounded =
+      every_word_fits && first_width == later_width && later_width >= 2 && later_width <= 400;
   std::vector<LineBreak> best(n + 1, LineBreak{0, 0});
   for (std::size_t j = 1; j <= n; ++j) {
     LineBreak b{INT64_MAX, 0};
@@ -298,8 +300,9 @@ std::string wrap_text(std::string_view text, const WrapOptions& options) {
   std::size_t lines_written = 0;
   for (std::size_t begin = 0;;) {
     const std::size_t end = text.find('\n', begin);
-    wrap_line(text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin),
-              options, out, lines_written);
+    wrap_line(
+        text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin),
+        options, out, lines_written);
     if (end == std::string_view::npos) break;
     begin = end + 1;
   }

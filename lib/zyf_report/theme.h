@@ -32,13 +32,13 @@ struct ThemeChars {
   char32_t underline_mark;
 
   static constexpr ThemeChars ascii() {
-    return ThemeChars{"x", "!", ">", U'-', U'|', U'+', U':', U'^', U'>', U',', U'v',
+    return ThemeChars{"x",  "!",  ">",   U'-', U'|', U'+', U':', U'^', U'>', U',', U'v',
                       U'.', U'`', U'\'', U'^', U'[', U']', U'|', U'|', U'|', U'^'};
   }
   static constexpr ThemeChars unicode() {
-    return ThemeChars{"\u00D7", "\u26A0", "\u261E", U'\u2500', U'\u2502', U'\u253C', U'\u00B7',
+    return ThemeChars{"\u00D7",  "\u26A0",  "\u261E",  U'\u2500', U'\u2502', U'\u253C', U'\u00B7',
                       U'\u25B2', U'\u25B6', U'\u256D', U'\u252C', U'\u256E', U'\u2570', U'\u256F',
-                      U'\u2534', U'[', U']', U'\u251C', U'\u2524', U'\u252C', U'\u2500'};
+                      U'\u2534', U'[',      U']',      U'\u251C', U'\u2524', U'\u252C', U'\u2500'};
   }
 };
 

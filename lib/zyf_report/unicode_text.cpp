@@ -135,8 +135,8 @@ std::size_t display_width_skipping_escapes(std::string_view text) {
       while (j < text.size() && !(text[j] >= 0x40 && text[j] <= 0x7E)) ++j;
       j = j < text.size() ? j + 1 : j;
     } else {
-      while (j < text.size() && text[j] != '\a' && !(text[j] == '\x1b' && j + 1 < text.size() &&
-                                                     text[j + 1] == '\\')) {
+      while (j < text.size() && text[j] != '\a' &&
+             !(text[j] == '\x1b' && j + 1 < text.size() && text[j + 1] == '\\')) {
         ++j;
       }
       j = j >= text.size() ? j : j + (text[j] == '\a' ? 1 : 2);
@@ -170,10 +170,8 @@ bool is_alphanumeric(char32_t code_point) {
     case UTF8PROC_CATEGORY_LO:
     case UTF8PROC_CATEGORY_ND:
     case UTF8PROC_CATEGORY_NL:
-    case UTF8PROC_CATEGORY_NO:
-      return true;
-    default:
-      return false;
+    case UTF8PROC_CATEGORY_NO: return true;
+    default: return false;
   }
 }
 

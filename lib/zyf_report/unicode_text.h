@@ -26,8 +26,7 @@ inline Utf8Char decode_utf8(std::string_view text, std::size_t pos) {
 
 // Whether `pos` (at most text.size()) is not inside a character.
 inline bool is_char_boundary(std::string_view text, std::size_t pos) {
-  return pos == 0 || pos >= text.size() ||
-         (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80;
+  return pos == 0 || pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80;
 }
 
 bool is_ascii(std::string_view text);

@@ -10,7 +10,8 @@ namespace {
 
 ZyfDiagnostic make_diagnostic(const DiagnosticSpec& spec) {
   ZyfDiagnostic d = ZyfDiagnostic::error(DiagText(spec.message)).with_severity(spec.severity);
-  if (spec.code) d = std::move(d).with_error_code(DiagText(spec.code->first), DiagText(spec.code->second));
+  if (spec.code)
+    d = std::move(d).with_error_code(DiagText(spec.code->first), DiagText(spec.code->second));
   if (spec.help) d = std::move(d).with_help(DiagText(*spec.help));
   if (spec.url) d = std::move(d).with_url(DiagText(*spec.url));
   if (!spec.labels.empty()) d.inner_mut().label_list = spec.labels;

@@ -25,9 +25,7 @@ struct FancySpan {
   std::uint64_t offset() const { return span.offset; }
   std::uint64_t end() const { return span.offset + span.length; }
   // The same label: equal texts and spans, whatever the style.
-  bool same_as(const FancySpan& other) const {
-    return label == other.label && span == other.span;
-  }
+  bool same_as(const FancySpan& other) const { return label == other.label && span == other.span; }
 };
 
 // One source line of a frame.

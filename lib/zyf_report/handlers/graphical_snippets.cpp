@@ -63,7 +63,9 @@ bool in_gutter(const FancySpan& label, const FrameLine& line) {
 }
 
 // For a label in the gutter of the line.
-bool starts_on(const FancySpan& label, const FrameLine& line) { return label.offset() >= line.offset; }
+bool starts_on(const FancySpan& label, const FrameLine& line) {
+  return label.offset() >= line.offset;
+}
 bool ends_on(const FancySpan& label, const FrameLine& line) {
   return label.offset() < line.offset && label.end() >= line.offset &&
          label.end() <= line.offset + line.length;
@@ -120,7 +122,8 @@ void for_each_char_width(std::string_view text, std::size_t tab_width, Visit&& v
 
 std::uint64_t GraphicalRenderer::text_width(std::string_view text) const {
   std::uint64_t total = 0;
-  for_each_char_width(text, tab_width, [&](std::size_t, std::size_t, std::uint64_t w) { total += w; });
+  for_each_char_width(text, tab_width,
+                      [&](std::size_t, std::size_t, std::uint64_t w) { total += w; });
   return total;
 }
 
@@ -157,8 +160,8 @@ bool GraphicalRenderer::write_snippets(std::string& out, const Reportable& diagn
       Context& last = contexts.back();
       if (last.contents.line + last.contents.line_count >= contents->line) {
         const std::uint64_t start = last.label.span.offset;
-        const std::uint64_t end = std::max(start + last.label.span.length,
-                                           label.span.offset + label.span.length);
+        const std::uint64_t end =
+            std::max(start + last.label.span.length, label.span.offset + label.span.length);
         LabeledSpan merged{last.label.label, SourceSpan{start, end - start}, false};
         if (std::optional<SnippetContents> m =
                 source->read_span(merged.span, context_lines, context_lines)) {
@@ -175,9 +178,8 @@ bool GraphicalRenderer::write_snippets(std::string& out, const Reportable& diagn
   return true;
 }
 
-std::optional<SnippetContents> GraphicalRenderer::lines_of_span(const SourceFile& source,
-                                                                SourceSpan span,
-                                                                std::vector<FrameLine>& lines) const {
+std::optional<SnippetContents> GraphicalRenderer::lines_of_span(
+    const SourceFile& source, SourceSpan span, std::vector<FrameLine>& lines) const {
   std::optional<SnippetContents> contents = source.read_span(span, context_lines, context_lines);
   if (!contents) return std::nullopt;
   const std::string_view data = contents->data;
@@ -202,8 +204,8 @@ std::optional<SnippetContents> GraphicalRenderer::lines_of_span(const SourceFile
       if (next >= data.size()) ++line;
     }
     if (column == 0 || next >= data.size()) {
-      lines.push_back(FrameLine{data.substr(text_begin, text_length), line, line_start,
-                                offset - line_start});
+      lines.push_back(
+          FrameLine{data.substr(text_begin, text_length), line, line_start, offset - line_start});
       text_begin = next;
       text_length = 0;
       line_start = offset;
@@ -294,7 +296,8 @@ void GraphicalRenderer::write_line(std::string& out, const Frame& frame,
                                    const FrameLine& line) const {
   const ThemeChars& chars = theme.characters;
   out += ' ';
-  std::string number(frame.number_width - std::min(frame.number_width, digit_count(line.number)), ' ');
+  std::string number(frame.number_width - std::min(frame.number_width, digit_count(line.number)),
+                     ' ');
   append_number(number, line.number);
   write_styled_str(out, theme.styles.line_number, number);
   out += ' ';
@@ -306,13 +309,14 @@ void GraphicalRenderer::write_line(std::string& out, const Frame& frame,
   if (line.text.find('\t') == std::string_view::npos) {
     out += line.text;
   } else {
-    for_each_char_width(line.text, tab_width, [&](std::size_t pos, std::size_t len, std::uint64_t w) {
-      if (line.text[pos] == '\t') {
-        out.append(w, ' ');
-      } else {
-        out.append(line.text.substr(pos, len));
-      }
-    });
+    for_each_char_width(line.text, tab_width,
+                        [&](std::size_t pos, std::size_t len, std::uint64_t w) {
+                          if (line.text[pos] == '\t') {
+                            out.append(w, ' ');
+                          } else {
+                            out.append(line.text.substr(pos, len));
+                          }
+                        });
   }
   out += '\n';
 
@@ -364,9 +368,9 @@ void GraphicalRenderer::write_row_prefix(std::string& out, const Frame& frame) c
   out += ' ';
 }
 
-void GraphicalRenderer::write_single_line_labels(std::string& out, const Frame& frame,
-                                                 const FrameLine& line,
-                                                 const std::vector<const FancySpan*>& single) const {
+void GraphicalRenderer::write_single_line_labels(
+    std::string& out, const Frame& frame, const FrameLine& line,
+    const std::vector<const FancySpan*>& single) const {
   const ThemeChars& chars = theme.characters;
   write_row_prefix(out, frame);
   write_annotation_gutter(out, frame, line, LabelRowKind::Single);
@@ -375,10 +379,9 @@ void GraphicalRenderer::write_single_line_labels(std::string& out, const Frame& 
   std::uint64_t highest = 0;
   for (const FancySpan* label : single) {
     const std::uint64_t start = std::max(visual_offset(line, label->offset(), true), highest);
-    const std::uint64_t end =
-        label->span.length == 0
-            ? start + 1
-            : std::max(visual_offset(line, label->end(), false), start + 1);
+    const std::uint64_t end = label->span.length == 0
+                                  ? start + 1
+                                  : std::max(visual_offset(line, label->end(), false), start + 1);
     const std::uint64_t middle = (start + end) / 2;
     const char32_t mark = label->span.length == 0 ? chars.empty_mark
                           : label->has_text()     ? chars.label_mark

@@ -131,9 +131,8 @@ bool NarratableRenderer::write_snippets(std::string& out, const Reportable& diag
       if (last.contents.line + last.contents.line_count >= contents->line) {
         const std::uint64_t start = last.span.offset;
         const std::uint64_t label_end = label.span.offset + label.span.length;
-        const SourceSpan merged{start, label_end >= start + last.span.length
-                                           ? label_end - start
-                                           : last.span.length};
+        const SourceSpan merged{
+            start, label_end >= start + last.span.length ? label_end - start : last.span.length};
         if (source->read_span(merged, context_lines, context_lines)) {
           last.span = merged;
           continue;

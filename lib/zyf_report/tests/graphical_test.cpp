@@ -10,7 +10,10 @@ namespace {
 TEST(VisualOffset, RoundsToCharactersAndCountsTheLineBreak) {
   const GraphicalRenderer renderer{};
   // 名 (3 bytes, 2 columns), b, then a line break of 2 bytes.
-  const FrameLine line{"\xe5\x90\x8d" "b", 1, 100, 6};
+  const FrameLine line{
+      "\xe5\x90\x8d"
+      "b",
+      1, 100, 6};
   EXPECT_EQ(renderer.visual_offset(line, 100, true), 0u);
   EXPECT_EQ(renderer.visual_offset(line, 101, true), 0u);   // inside: back to its start
   EXPECT_EQ(renderer.visual_offset(line, 101, false), 2u);  // inside: on to its end

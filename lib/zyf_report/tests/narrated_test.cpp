@@ -81,10 +81,9 @@ TEST(Narrated, ALoneCarriageReturnStaysInTheLineText) {
 }
 
 TEST(Narrated, HelpCodeAndUrlEndTheReport) {
-  const ZyfDiagnostic d = ZyfDiagnostic::error("m")
-                              .with_help("h")
-                              .with_error_code("TS", "1")
-                              .with_url("https://example.com/e");
+  const ZyfDiagnostic d =
+      ZyfDiagnostic::error("m").with_help("h").with_error_code("TS", "1").with_url(
+          "https://example.com/e");
   EXPECT_EQ(render_code_frame(d.reportable(), SourceFile::make("f.js", ""), FrameForm::Narrated),
             std::string(HEAD) +
                 "diagnostic help: h\ndiagnostic code: TS(1)\nFor more details, see:\n"

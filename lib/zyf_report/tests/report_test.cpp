@@ -12,8 +12,8 @@ namespace zyf {
 namespace {
 
 ZyfDiagnostic unexpected_token(std::uint64_t offset) {
-  return ZyfDiagnostic::error("Unexpected token").with_labeled_span(
-      LabeledSpan{std::nullopt, SourceSpan{offset, 1}, false});
+  return ZyfDiagnostic::error("Unexpected token")
+      .with_labeled_span(LabeledSpan{std::nullopt, SourceSpan{offset, 1}, false});
 }
 
 TEST(NoGraphics, OnlyAValueOtherThanZeroAsksForTheNarratedForm) {
@@ -22,9 +22,8 @@ TEST(NoGraphics, OnlyAValueOtherThanZeroAsksForTheNarratedForm) {
     FrameForm form;
   };
   const Case cases[] = {
-      {nullptr, FrameForm::Graphical}, {"0", FrameForm::Graphical},
-      {"\xff", FrameForm::Graphical},  {"1", FrameForm::Narrated},
-      {"", FrameForm::Narrated},       {"00", FrameForm::Narrated},
+      {nullptr, FrameForm::Graphical}, {"0", FrameForm::Graphical}, {"\xff", FrameForm::Graphical},
+      {"1", FrameForm::Narrated},      {"", FrameForm::Narrated},   {"00", FrameForm::Narrated},
       {"false", FrameForm::Narrated},
   };
   for (const Case& c : cases) {
@@ -110,17 +109,20 @@ TEST(RenderCodeFrame, ALabelOutsideTheSourceGivesNoFrame) {
 
 TEST(RenderCodeFrame, WithoutLabelsOnlyTheHeadingAndHelp) {
   const SharedSourceFile source = SourceFile::make("a.js", "x");
-  const ZyfDiagnostic d = ZyfDiagnostic::error("Bad").with_error_code("TS", "1005").with_help("Fix it");
+  const ZyfDiagnostic d =
+      ZyfDiagnostic::error("Bad").with_error_code("TS", "1005").with_help("Fix it");
   EXPECT_EQ(render_code_frame(d.reportable(), source, FrameForm::Graphical),
             "\n  x TS(1005): Bad\n  help: Fix it\n");
-  EXPECT_EQ(render_code_frame(d.reportable(), source, FrameForm::Narrated),
-            "Bad\n    Diagnostic severity: error\ndiagnostic help: Fix it\ndiagnostic code: TS(1005)\n");
+  EXPECT_EQ(
+      render_code_frame(d.reportable(), source, FrameForm::Narrated),
+      "Bad\n    Diagnostic severity: error\ndiagnostic help: Fix it\ndiagnostic code: TS(1005)\n");
 }
 
 TEST(RenderCodeFrame, ThreadsRenderingTheirFirstFramesTogetherAllGetOne) {
   const SharedSourceFile source = SourceFile::make("a.js", "let a = (1 + 2;");
   const ZyfDiagnostic d = unexpected_token(8);
-  const std::optional<std::string> expected = render_code_frame(d.reportable(), source, FrameForm::Graphical);
+  const std::optional<std::string> expected =
+      render_code_frame(d.reportable(), source, FrameForm::Graphical);
   std::vector<std::optional<std::string>> frames(8);
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -197,7 +199,8 @@ TEST(ReportRenderer, TheDisplayIsTheMessageAndInTheAlternateFormItsCauses) {
   NarratableRenderer narrated;
   std::string out;
   narrated.write_report(top, out);
-  EXPECT_EQ(out, "top\n    Diagnostic severity: error\n    Caused by: middle\n    Caused by: root\n");
+  EXPECT_EQ(out,
+            "top\n    Diagnostic severity: error\n    Caused by: middle\n    Caused by: root\n");
 }
 
 }  // namespace

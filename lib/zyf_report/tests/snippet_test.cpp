@@ -93,9 +93,10 @@ TEST(ReadTextSpan, TheIndexedReadAgreesWithTheFullScan) {
       const SourceSpan span{random() % (text.size() + 3), random() % 6};
       const std::uint64_t before = random() % 4, after = random() % 4;
       std::optional<SnippetContents> full = read_text_span(text, span, before, after);
-      std::optional<SnippetContents> fast = read_text_span_indexed(text, starts, span, before, after);
-      SCOPED_TRACE(testing::Message() << testing::PrintToString(text) << " {" << span.offset
-                                      << ", " << span.length << "} " << before << '/' << after);
+      std::optional<SnippetContents> fast =
+          read_text_span_indexed(text, starts, span, before, after);
+      SCOPED_TRACE(testing::Message() << testing::PrintToString(text) << " {" << span.offset << ", "
+                                      << span.length << "} " << before << '/' << after);
       ASSERT_EQ(full.has_value(), fast.has_value());
       if (!full) continue;
       EXPECT_EQ(full->data.data(), fast->data.data());

@@ -62,8 +62,9 @@ TEST(WrapText, HelpTextsWrapAt68Columns) {
   options.width = 76;
   options.initial_indent = "  help: ";
   options.subsequent_indent = "        ";
-  const std::string text = "Try inserting a semicolon here, or remove the token that starts a new "
-                           "statement on the same line";
+  const std::string text =
+      "Try inserting a semicolon here, or remove the token that starts a new "
+      "statement on the same line";
   EXPECT_EQ(wrap_text(text, options),
             "  help: Try inserting a semicolon here, or remove the token that starts a\n"
             "        new statement on the same line");

@@ -16,21 +16,21 @@ TEST(DisplayWidth, CountsTerminalColumns) {
   const Case cases[] = {
       {"", 0},
       {"let x", 5},
-      {"\t\x1b\x7f", 3},                         // every code point up to U+00A0 counts 1
-      {"\xc2\x85\xc2\xa0", 2},                   // U+0085, U+00A0
-      {"\xe5\x90\x8d\xe5\x89\x8d", 4},           // 名前: wide
-      {"\xef\xbc\xa1", 2},                       // Ａ fullwidth
-      {"e\xcc\x81", 1},                          // e + combining acute
-      {"\xc3\xa9", 1},                           // precomposed é
-      {"\xf0\x9f\x98\x80", 2},                   // 😀
-      {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", 2},   // 👍 + skin tone
+      {"\t\x1b\x7f", 3},                        // every code point up to U+00A0 counts 1
+      {"\xc2\x85\xc2\xa0", 2},                  // U+0085, U+00A0
+      {"\xe5\x90\x8d\xe5\x89\x8d", 4},          // 名前: wide
+      {"\xef\xbc\xa1", 2},                      // Ａ fullwidth
+      {"e\xcc\x81", 1},                         // e + combining acute
+      {"\xc3\xa9", 1},                          // precomposed é
+      {"\xf0\x9f\x98\x80", 2},                  // 😀
+      {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", 2},  // 👍 + skin tone
       {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7", 2},  // family
-      {"\xf0\x9f\x87\xab\xf0\x9f\x87\xb7", 2},   // flag FR
-      {"\xe2\x9d\xa4\xef\xb8\x8f", 2},           // ❤ + VS16
-      {"\xe2\x9d\xa4", 1},                       // ❤ as text
-      {"\xc2\xa9", 1},                           // ©
+      {"\xf0\x9f\x87\xab\xf0\x9f\x87\xb7", 2},                                          // flag FR
+      {"\xe2\x9d\xa4\xef\xb8\x8f", 2},              // ❤ + VS16
+      {"\xe2\x9d\xa4", 1},                          // ❤ as text
+      {"\xc2\xa9", 1},                              // ©
       {"\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8", 2},  // a Hangul syllable from jamo
-      {"\xe2\x80\x8b", 0},                       // zero-width space
+      {"\xe2\x80\x8b", 0},                          // zero-width space
   };
   for (const Case& c : cases) {
     EXPECT_EQ(display_width(c.text), c.width) << testing::PrintToString(std::string(c.text));
@@ -55,7 +55,9 @@ TEST(CharDisplayWidth, OnItsOwnAControlCountsNothing) {
 
 TEST(Graphemes, ClustersCoverTheText) {
   // e + acute, CR LF, 👍🏽, a, 🇫🇷
-  const std::string_view text = "e\xcc\x81\r\n\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd" "a\xf0\x9f\x87\xab\xf0\x9f\x87\xb7";
+  const std::string_view text =
+      "e\xcc\x81\r\n\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd"
+      "a\xf0\x9f\x87\xab\xf0\x9f\x87\xb7";
   std::vector<std::size_t> ends;
   for_each_grapheme(text, [&](std::size_t, std::size_t end) { ends.push_back(end); });
   EXPECT_EQ(ends, (std::vector<std::size_t>{3, 5, 13, 14, 22}));
