@@ -68,14 +68,16 @@ check-generated: generate
 
 # The benchmarks: the lexer, the whole parse and the UTF-16 offset conversion
 # (a Release build), then the peers written in JavaScript, over large files
-# of pinned npm packages.
+# of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
+# generated 10 MB source.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
-	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16
+	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 \
+	  zyf-bench-report
 	bash bench/fetch.sh build/bench-data
 	@echo "lexer: every token and comment"
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
@@ -85,6 +87,8 @@ bench: deps
 	build-bench/bin/zyf-bench-utf16 $(BENCH_FILES)
 	@echo "peers: the same parse by the parsers written in JavaScript"
 	node bench/peers.mjs $(BENCH_FILES)
+	@echo "code frames: errors spread over one 10 MB source"
+	build-bench/bin/zyf-bench-report
 
 # Conformance reports (not part of `make test`; they never fail): test262's
 # language and annexB tests and @babel/parser's fixtures, parsed with zyf-dump.

@@ -2,14 +2,29 @@
 // and returns whether any error was reported.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "zyf_allocator/allocator.h"
+#include "zyf_diagnostics/diagnostic.h"
 #include "zyf_parser/parser.h"
 #include "zyf_span/source_type.h"
 
 namespace zyf::dump {
+
+// A diagnostic given on the command line, for looking at code frames of
+// labels that no parser error has.
+struct DiagnosticSpec {
+  std::string message;
+  std::optional<std::pair<std::string, std::string>> code;  // scope, number
+  std::optional<std::string> help;
+  std::optional<std::string> url;
+  Severity severity = Severity::Error;
+  std::vector<LabeledSpan> labels;
+};
 
 struct Input {
   std::string path;
@@ -26,6 +41,10 @@ struct Input {
   bool return_outside_functions = false;
   bool v8_intrinsics = false;
   bool regex_patterns = false;
+  // Code-frame mode.
+  bool codeframe = false;
+  std::string name;  // the file name the frames show
+  std::vector<DiagnosticSpec> diagnostics;
 };
 
 // --tokens: every token (kind, span, flags, value when escaped), then the
@@ -36,6 +55,11 @@ bool dump_tokens(const Input& input, std::string& out);
 // labels, help), then with `tree` the syntax tree, with `comments` the
 // program's comment records and with `module_record` the module record.
 bool dump_parse(const Input& input, std::string& out);
+
+// --codeframe: each error (of the parser, or the input's own diagnostics
+// when it has any) as its code frame, graphical or, when NO_GRAPHICS is set
+// and not "0", narrated; "(no code frame)" for one that cannot be rendered.
+bool dump_codeframes(const Input& input, std::string& out);
 
 // Parses the input's text with its options into `allocator`.
 ParserReturn parse_input(const Input& input, Allocator& allocator);
