@@ -1,0 +1,37 @@
+// The one place where the pipeline asks the ESTree writer for the
+// program's JSON document.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "zyf_ast/ast.h"
+
+#if __has_include("zyf_estree/estree.h")
+#include "zyf_estree/estree.h"
+#define ZYF_NAPI_HAS_ESTREE 1
+#else
+#include <string>
+#define ZYF_NAPI_HAS_ESTREE 0
+#endif
+
+namespace zyf::napi {
+
+enum class JsonFlavour : std::uint8_t { Js, Ts };
+
+#if ZYF_NAPI_HAS_ESTREE
+using ProgramJson = ByteBuffer;
+#else
+// Without the writer in the build, the document has a null node.
+using ProgramJson = std::string;
+#endif
+
+// The document {"node":<Program>,"fixes":[...]} of `program`, whose
+// offsets are already UTF-16 units.
+ProgramJson write_program_json(const Program& program, JsonFlavour flavour, bool range);
+
+inline std::string_view json_text(const ProgramJson& json) {
+  return std::string_view(json.data(), json.size());
+}
+
+}  // namespace zyf::napi
