@@ -129,7 +129,7 @@ conformance-regexp: build
 # repository through the addon's parseSync in both flavours in one process,
 # each field read: no input may crash or hang the host.
 conformance-napi: build
-	@node napi/parser/test/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
+	@node napi/parser/scripts/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
 
 clean:
 	rm -rf build build-sanitize build-bench build-valgrind

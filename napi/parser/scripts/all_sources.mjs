@@ -1,4 +1,4 @@
-// node napi/parser/test/all_sources.mjs ADDON: every source of test262's
+// node napi/parser/scripts/all_sources.mjs ADDON: every source of test262's
 // language and annexB tests, of @babel/parser's fixtures and of the
 // repository's fixtures through parseSync in both flavours, in this one
 // process, every field read and the JSON text parsed. A crash or a hang of
@@ -12,7 +12,7 @@ import { OUT, DATA, unpack } from "../../../conformance/report.mjs";
 
 const addon = process.argv[2];
 if (!addon) {
-  console.error("usage: node napi/parser/test/all_sources.mjs ADDON");
+  console.error("usage: node napi/parser/scripts/all_sources.mjs ADDON");
   process.exit(2);
 }
 const zyf = createRequire(import.meta.url)(addon);
