@@ -91,7 +91,7 @@ bench: deps
 	@echo "code frames: errors spread over one 10 MB source"
 	build-bench/bin/zyf-bench-report
 	@echo "addon: parseSync to JSON text and to objects, against the peers; the first call of a process"
-	node bench/napi.mjs $(CURDIR)/build-bench/lib/zyf.node $(BENCH_FILES)
+	node --expose-gc --max-old-space-size=16000 bench/napi.mjs $(CURDIR)/build-bench/lib/zyf.node $(BENCH_FILES)
 
 # The addon's memory (reports, not timed tests): RSS over 100,000 parseSync
 # calls with a forced collection between rounds; then valgrind's memcheck

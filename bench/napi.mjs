@@ -29,12 +29,14 @@ if (!addon || files.length === 0) {
 const zyf = require(addon);
 const swcOptions = Buffer.from(JSON.stringify({ syntax: "ecmascript" }));
 
-// The median time of `run` in milliseconds, after a warm-up.
+// The median time of `run` in milliseconds, after a warm-up; the garbage
+// of one run is collected before the next begins, outside the timing.
 function median(run) {
   run();
   const times = [];
   const begin = performance.now();
   while (times.length < MIN_RUNS || (times.length < MAX_RUNS && performance.now() - begin < BUDGET_MS)) {
+    globalThis.gc?.();
     const t0 = performance.now();
     run();
     times.push(performance.now() - t0);

@@ -46,7 +46,8 @@ test("the shared object exports the entry point alone and links no Node library"
     .trim().split("\n").map((line) => line.split(" ").pop());
   assert.deepEqual(defined, ["napi_register_module_v1"]);
   const undefinedSymbols = execFileSync("nm", ["-D", "--undefined-only", ADDON], { encoding: "utf8" });
-  assert.doesNotMatch(undefinedSymbols, /\bnapi_|\bnode_api_|\buv_|v8/);
+  // No Node-API, libuv, V8 or Node symbol is left for the dynamic linker.
+  assert.doesNotMatch(undefinedSymbols, /\s(napi_|node_api_|uv_|_ZN2v8|_ZN4node)/);
   const needed = execFileSync("readelf", ["-d", ADDON], { encoding: "utf8" });
   assert.doesNotMatch(needed, /libnode|libuv|libv8/);
 });
