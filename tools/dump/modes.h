@@ -79,7 +79,5 @@ std::string with_pattern_trees(const std::string& tree, std::string_view source)
 //   error<TAB>MESSAGE<TAB>S-E[ S-E]<TAB>HELP     (spans count from the first /)
 int run_patterns(const char* list_path);
 
-// Whether `text` is valid UTF-8 (the lexer's precondition).
-bool is_valid_utf8(std::string_view text);
 
 }  // namespace zyf::dump

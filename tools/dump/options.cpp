@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "zyf_data_structures/utf8.h"
+
 namespace zyf::dump {
 
 namespace {
