@@ -22,13 +22,20 @@ ZYF_ADDON="$addon" ZYF_CALLS="$calls" valgrind --tool=memcheck --leak-check=full
     let pending = 50;
     for (let i = 0; i < 50; i++) zyf.parse("a.js", source).then((r) => { r.errors; if (--pending === 0) globalThis.gc(); });
   '
-# Loss records are separated by blank lines; keep those that name the addon.
+# Without the ==PID== prefixes, records are separated by blank lines; keep
+# the definite losses and the memory errors whose stack names the addon.
+# V8's conservative stack scan during a collection reads uninitialised
+# words of node's own; those stacks do not pass through the addon.
 addon_name=$(basename "$addon")
-losses=$(awk -v name="$addon_name" 'BEGIN { RS = ""; } /definitely lost/ && index($0, name) { print; print "" }' "$log")
-grep -E "definitely lost|ERROR SUMMARY" "$log" | tail -n 3
-if [ -n "$losses" ]; then
-  echo "definite leaks inside $addon_name:"
-  echo "$losses"
+found=$(sed -E 's/^==[0-9]+== ?//' "$log" | awk -v name="$addon_name" '
+  BEGIN { RS = "" }
+  (/are definitely lost/ || /^(Invalid|Conditional|Use of uninitialised|Mismatched|Syscall param)/) && index($0, name) {
+    print; print ""
+  }')
+grep -E "definitely lost:|ERROR SUMMARY" "$log" | tail -n 2
+if [ -n "$found" ]; then
+  echo "definite leaks or memory errors inside $addon_name:"
+  echo "$found"
   exit 1
 fi
-echo "no definite leak inside $addon_name over $calls calls"
+echo "no definite leak and no memory error inside $addon_name over $calls calls"
