@@ -1,6 +1,7 @@
 // zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
 //          [--tree] [--module-record] [--no-preserve-parens]
 //          [--return-outside-functions] [--v8-intrinsics] [--use-strict] FILE
+// zyf-dump --estree [--ast-type js|ts] [--range] [--no-preserve-parens] FILE
 // zyf-dump --batch LISTFILE
 // Without --tokens the file is parsed and its errors printed. --batch parses
 // every file that LISTFILE names, one per line, and prints one result line
@@ -22,6 +23,8 @@ int usage() {
                "[--source-type script|module|unambiguous] [--tree] [--module-record] "
                "[--no-preserve-parens] [--return-outside-functions] [--v8-intrinsics] "
                "[--use-strict] FILE\n"
+               "       zyf-dump --estree [--ast-type js|ts] [--range] [--no-preserve-parens] "
+               "[--lang ...] [--source-type ...] FILE\n"
                "       zyf-dump --batch LISTFILE\n";
   return 2;
 }
@@ -53,8 +56,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string out;
-  bool had_errors =
-      options.tokens ? zyf::dump::dump_tokens(input, out) : zyf::dump::dump_parse(input, out);
+  bool had_errors = options.tokens   ? zyf::dump::dump_tokens(input, out)
+                    : options.estree ? zyf::dump::dump_estree(input, out)
+                                     : zyf::dump::dump_parse(input, out);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return had_errors ? 1 : 0;
 }

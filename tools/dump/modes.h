@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "zyf_allocator/allocator.h"
+#include "zyf_estree/estree.h"
 #include "zyf_parser/parser.h"
 #include "zyf_span/source_type.h"
 
@@ -21,6 +22,9 @@ struct Input {
   bool preserve_parens = true;
   bool return_outside_functions = false;
   bool v8_intrinsics = false;
+  // The ESTree mode: flavour and range option.
+  EstreeFlavour ast_type = EstreeFlavour::Js;
+  bool range = false;
 };
 
 // --tokens: every token (kind, span, flags, value when escaped), then the
@@ -30,6 +34,10 @@ bool dump_tokens(const Input& input, std::string& out);
 // The default mode: parses the file and prints each error (message, code,
 // labels, help), then with `tree` the syntax tree.
 bool dump_parse(const Input& input, std::string& out);
+
+// --estree: the ESTree JSON document, byte for byte as the binding hands it
+// to JavaScript, offsets in UTF-16 code units; nothing else.
+bool dump_estree(const Input& input, std::string& out);
 
 // Parses the input's text with its options into `allocator`.
 ParserReturn parse_input(const Input& input, Allocator& allocator);

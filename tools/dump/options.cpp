@@ -41,6 +41,13 @@ int apply_option(std::string_view arg, std::string_view value, bool has_value, O
   if (arg == "--return-outside-functions") return options.return_outside_functions = true, 1;
   if (arg == "--v8-intrinsics") return options.v8_intrinsics = true, 1;
   if (arg == "--use-strict") return options.use_strict = true, 1;
+  if (arg == "--estree") return options.estree = true, 1;
+  if (arg == "--range") return options.range = true, 1;
+  if (arg == "--ast-type" && has_value) {
+    if (value == "js") return options.ast_type = EstreeFlavour::Js, 2;
+    if (value == "ts") return options.ast_type = EstreeFlavour::Ts, 2;
+    return 0;
+  }
   if (arg == "--lang" && has_value) {
     for (const Lang& l : LANGS) {
       if (l.name == value) return options.lang = l.type, 2;
@@ -76,6 +83,10 @@ bool load_input(const char* path, const Options& options, Input& input) {
   input.preserve_parens = options.preserve_parens;
   input.return_outside_functions = options.return_outside_functions;
   input.v8_intrinsics = options.v8_intrinsics;
+  input.range = options.range;
+  // The flavour follows the language unless --ast-type says otherwise.
+  input.ast_type = options.ast_type.value_or(input.source_type.is_typescript() ? EstreeFlavour::Ts
+                                                                               : EstreeFlavour::Js);
   return true;
 }
 
