@@ -17,7 +17,7 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev lib
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
-	conformance-dump conformance-babel parse
+	conformance-dump conformance-babel conformance-estree parse
 
 all: build
 
@@ -93,6 +93,12 @@ conformance-dump: build
 
 conformance-babel: build
 	@node conformance/babel.mjs $(CONFORMANCE_ARGS)
+
+# The ESTree documents against acorn's trees (test262, @babel/parser's JS and
+# JSX fixtures, real npm packages); rewrites conformance/snapshots/estree-acorn.txt.
+conformance-estree: build
+	bash bench/fetch.sh build/bench-data
+	@node conformance/estree.mjs $(CONFORMANCE_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-bench
