@@ -74,12 +74,14 @@ BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.develop
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
-	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse
+	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-estree
 	bash bench/fetch.sh build/bench-data
 	@echo "lexer: every token and comment"
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
 	@echo "parse: lexer and parser into the arena, no output"
 	build-bench/bin/zyf-bench-parse $(BENCH_FILES)
+	@echo "estree: the JSON writer alone (MB/s of JSON), and parse + UTF-16 + write (MB/s of source)"
+	build-bench/bin/zyf-bench-estree $(BENCH_FILES)
 	@echo "peers: the same parse by the parsers written in JavaScript"
 	node bench/peers.mjs $(BENCH_FILES)
 

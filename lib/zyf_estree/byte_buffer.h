@@ -44,6 +44,8 @@ class ByteBuffer {
   std::size_t size() const { return length_; }
   std::size_t capacity() const { return capacity_; }
   bool empty() const { return length_ == 0; }
+  // Forgets the bytes, keeps the room.
+  void clear() { length_ = 0; }
   std::string_view view() const { return std::string_view(data_, length_); }
 
  private:

@@ -10,8 +10,8 @@ namespace zyf {
 namespace {
 
 template <void (*WRITE_PROGRAM)(EstreeSerializer&, const Program&)>
-ByteBuffer write_document(const Program& program, bool range) {
-  EstreeSerializer s(program.source_text.len, range);
+ByteBuffer write_document(const Program& program, bool range, ByteBuffer&& reused) {
+  EstreeSerializer s(program.source_text.len, range, std::move(reused));
   s.put("{\"node\":\n");
   WRITE_PROGRAM(s, program);
   s.put("\n,\"fixes\":[");
@@ -21,18 +21,27 @@ ByteBuffer write_document(const Program& program, bool range) {
   return std::move(s.output);
 }
 
+using ProgramWriter = void (*)(EstreeSerializer&, const Program&);
+
 }  // namespace
 
 ByteBuffer serialize_program_js(const Program& program, bool range) {
-  return write_document<static_cast<void (*)(EstreeSerializer&, const Program&)>(serialize_program_js)>(program, range);
+  return write_document<static_cast<ProgramWriter>(serialize_program_js)>(program, range, ByteBuffer());
 }
 
 ByteBuffer serialize_program_ts(const Program& program, bool range) {
-  return write_document<static_cast<void (*)(EstreeSerializer&, const Program&)>(serialize_program_ts)>(program, range);
+  return write_document<static_cast<ProgramWriter>(serialize_program_ts)>(program, range, ByteBuffer());
 }
 
 ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool range) {
-  return flavour == EstreeFlavour::Ts ? serialize_program_ts(program, range) : serialize_program_js(program, range);
+  return serialize_program(program, flavour, range, ByteBuffer());
+}
+
+ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool range, ByteBuffer&& reused) {
+  if (flavour == EstreeFlavour::Ts) {
+    return write_document<static_cast<ProgramWriter>(serialize_program_ts)>(program, range, std::move(reused));
+  }
+  return write_document<static_cast<ProgramWriter>(serialize_program_js)>(program, range, std::move(reused));
 }
 
 }  // namespace zyf

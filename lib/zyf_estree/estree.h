@@ -16,5 +16,7 @@ enum class EstreeFlavour : std::uint8_t { Js, Ts };
 ByteBuffer serialize_program_js(const Program& program, bool range);
 ByteBuffer serialize_program_ts(const Program& program, bool range);
 ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool range);
+// The same into the room of `reused`, which the document then holds.
+ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool range, ByteBuffer&& reused);
 
 }  // namespace zyf

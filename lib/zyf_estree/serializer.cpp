@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zyf {
 
@@ -13,19 +14,59 @@ EstreeSerializer::EstreeSerializer(std::size_t source_length, bool range_option)
   output.reserve(std::min(source_length * 16, JSON_FIRST_RESERVATION_MAX));
 }
 
+EstreeSerializer::EstreeSerializer(std::size_t source_length, bool range_option, ByteBuffer&& reused)
+    : output(std::move(reused)), path(PathSegment{nullptr, 0}, 4), range(range_option) {
+  output.clear();
+  constexpr std::size_t MAX_LENGTH = ((std::size_t{1} << 63) - 1) / 16;
+  if (source_length > MAX_LENGTH) zyf_abort("capacity overflow");
+  output.reserve(std::min(source_length * 16, JSON_FIRST_RESERVATION_MAX));
+}
+
+namespace {
+
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of `value` at `out`; returns the end. The span fields
+// take a quarter of the writer's time, so this is the two-digit method with
+// the length found first, not a general formatter.
+inline char* write_decimal(char* out, std::uint32_t value) {
+  int digits = value < 100000 ? (value < 100 ? (value < 10 ? 1 : 2) : value < 1000 ? 3 : value < 10000 ? 4 : 5)
+                              : value < 10000000 ? (value < 1000000 ? 6 : 7)
+                                                 : value < 100000000 ? 8 : value < 1000000000 ? 9 : 10;
+  char* end = out + digits;
+  char* p = end;
+  while (value >= 100) {
+    const std::uint32_t pair = (value % 100) * 2;
+    value /= 100;
+    p -= 2;
+    std::memcpy(p, DIGIT_PAIRS + pair, 2);
+  }
+  if (value >= 10) {
+    std::memcpy(p - 2, DIGIT_PAIRS + value * 2, 2);
+  } else {
+    p[-1] = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
+}  // namespace
+
 void EstreeSerializer::write_span_fields(Span span) {
   // ,"start":S,"end":E and ,"range":[S,E]: at most 60 bytes.
   output.reserve(64);
   char* p = output.cursor();
   std::memcpy(p, ",\"start\":", 9);
-  p = std::to_chars(p + 9, p + 19, span.start).ptr;
+  p = write_decimal(p + 9, span.start);
   std::memcpy(p, ",\"end\":", 7);
-  p = std::to_chars(p + 7, p + 17, span.end).ptr;
-  if (range) {
+  p = write_decimal(p + 7, span.end);
+  if (range) [[unlikely]] {
     std::memcpy(p, ",\"range\":[", 10);
-    p = std::to_chars(p + 10, p + 20, span.start).ptr;
+    p = write_decimal(p + 10, span.start);
     *p++ = ',';
-    p = std::to_chars(p, p + 10, span.end).ptr;
+    p = write_decimal(p, span.end);
     *p++ = ']';
   }
   output.advance(static_cast<std::size_t>(p - output.cursor()));

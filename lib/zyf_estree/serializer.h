@@ -32,6 +32,9 @@ inline constexpr std::size_t JSON_FIRST_RESERVATION_MAX = std::size_t{64} << 20;
 class EstreeSerializer {
  public:
   EstreeSerializer(std::size_t source_length, bool range);
+  // Writes into `reused` (emptied first), whose room is kept: a caller that
+  // writes many documents takes the memory once.
+  EstreeSerializer(std::size_t source_length, bool range, ByteBuffer&& reused);
 
   // ------------------------------------------------------------ writing
   void put(std::string_view bytes) { output.append(bytes.data(), bytes.size()); }
