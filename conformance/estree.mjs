@@ -7,7 +7,14 @@
 // Each remaining difference is listed with its first differing path,
 // grouped by cause, in conformance/snapshots/estree-acorn.txt.
 //
-//   node conformance/estree.mjs [--filter PREFIX] [--no-snapshot]
+//   node conformance/estree.mjs [--filter PREFIX] [--no-snapshot] [--ts]
+//
+// With --ts the ts flavour of the same JavaScript sources is compared with
+// @typescript-eslint/typescript-estree instead (snapshot
+// estree-typescript-estree.txt), after its normalisations: its range read as
+// start and end, a key it leaves out equal to our null, its deprecated
+// aliases, the program's sourceType (it infers one) and the program's start
+// (0 there, the first token's here) left out.
 //
 // It is a report: it exits 0 whatever it finds.
 import { execFile } from "node:child_process";
@@ -15,6 +22,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { cpus } from "node:os";
 import path from "node:path";
 
+import * as tsEstree from "@typescript-eslint/typescript-estree";
 import * as acorn from "acorn";
 import jsx from "acorn-jsx";
 
@@ -23,12 +31,41 @@ import { DATA, OUT, ROOT, unpack } from "./report.mjs";
 import { frontmatter, skipReason, walk } from "./test262.mjs";
 
 const DUMP = path.join(ROOT, "build/bin/zyf-dump");
-const SNAPSHOT = path.join(ROOT, "conformance/snapshots/estree-acorn.txt");
+const TS = process.argv.includes("--ts");
+const REFERENCE = TS ? "typescript-estree" : "acorn";
+const SNAPSHOT = path.join(ROOT, `conformance/snapshots/estree-${REFERENCE}.txt`);
 const PACKAGES = path.join(ROOT, "build/bench-data");
 const PACKAGE_FILES = [
   "typescript.js", "react-dom.development.js", "three.module.js", "lodash.js", "vue.js", "jquery.js",
 ];
 const JsxParser = acorn.Parser.extend(jsx());
+
+// Why each known cause of difference is left as it is. A cause that is not
+// here is new: a fault to mend, or a difference to explain here.
+const KNOWN = {
+  "SequenceExpression.start": "the parser's span, not the writer's: with parentheses not preserved, a " +
+    "sequence whose first element was in parentheses starts at that element; the references start it at " +
+    "the first token inside the outer parentheses (with parentheses preserved the spans agree).",
+  "AwaitExpression.type": "the TypeScript compiler reads `await` before a regular expression or a " +
+    "template at the top level of a module as an identifier; ECMAScript reads an AwaitExpression.",
+  "Program.length": "`let` before a line break and `{`: ECMAScript ends the statement at `let` (an " +
+    "identifier) when no declaration can start there; the TypeScript compiler reads one declaration.",
+  "BlockStatement.length": "the same `let` (and `await` then `using`) before a line break, inside a block.",
+  "Identifier.type": "HTML-like comments (`<!--`, `-->`) of Annex B in scripts: the TypeScript compiler " +
+    "has none and reads operators.",
+  "BinaryExpression.operator": "the same HTML-like comment of Annex B, read as `<` by the TypeScript compiler.",
+  "TemplateElement.cooked": "a tagged template with an escape that is invalid in templates has cooked " +
+    "null in ECMAScript; the TypeScript compiler keeps the raw text as cooked.",
+  "TemplateElement.raw": "ECMAScript turns CR and CRLF into LF in a template's raw text; the TypeScript " +
+    "compiler keeps the CR.",
+  "ExpressionStatement.directive": "a class static block has no directive prologue; the TypeScript " +
+    "compiler marks a leading \"use strict\" in it as a directive.",
+  "zyf rejects a file typescript-estree accepts": "the parser's verdicts, not the writer's: `f() = 1` " +
+    "(Annex B allows a call as an assignment target in sloppy scripts, the parser rejects it), and " +
+    "top-level `await` in an unambiguous source read as a script.",
+};
+
+const explain = (cause) => KNOWN[cause] ?? KNOWN[cause.split(":")[0]] ?? null;
 
 // ------------------------------------------------------------------ inputs
 function test262Jobs(filter) {
@@ -65,7 +102,9 @@ function babelJobs(filter) {
     const sourceType = p.args[p.args.indexOf("--source-type") + 1];
     // acorn has no option for a return outside functions or V8 intrinsics.
     if (p.args.includes("--return-outside-functions") || p.args.includes("--v8-intrinsics")) continue;
-    jobs.push({ group: "babel", rel, file: fixture.input, jsx: lang === "jsx", module: sourceType === "module", strict: false });
+    // acorn has no unambiguous source type.
+    if (sourceType === "unambiguous" && !TS) continue;
+    jobs.push({ group: "babel", rel, file: fixture.input, jsx: lang === "jsx", module: sourceType === "module", sourceType, strict: false });
   }
   return jobs;
 }
@@ -87,8 +126,8 @@ function packageJobs(filter) {
 
 // ------------------------------------------------------------------ trees
 function ourTree(job) {
-  const args = ["--estree", "--ast-type", "js", "--no-preserve-parens", "--lang", job.jsx ? "jsx" : "js",
-    "--source-type", job.module ? "module" : "script"];
+  const args = ["--estree", "--ast-type", TS ? "ts" : "js", "--no-preserve-parens", "--lang", job.jsx ? "jsx" : "js",
+    "--source-type", job.sourceType ?? (job.module ? "module" : "script")];
   if (job.strict) args.push("--use-strict");
   args.push(job.file);
   return new Promise((resolve) => {
@@ -128,8 +167,15 @@ function normaliseOurs(node) {
   if (Array.isArray(node)) return node.forEach(normaliseOurs);
   if (node === null || typeof node !== "object") return;
   if (node.type === "Program") delete node.hashbang;
-  if (node.type === "ImportDeclaration" || node.type === "ImportExpression") delete node.phase;
-  if (Array.isArray(node.decorators) && node.decorators.length === 0) delete node.decorators;
+  if (TS) {
+    // The ts Program starts at its first token here; typescript-estree 8
+    // starts it at 0.
+    if (node.type === "Program") delete node.sourceType, delete node.start;
+    if (node.phase === "source") delete node.phase;
+  } else {
+    if (node.type === "ImportDeclaration" || node.type === "ImportExpression") delete node.phase;
+    if (Array.isArray(node.decorators) && node.decorators.length === 0) delete node.decorators;
+  }
   normaliseLiteral(node);
   for (const key of Object.keys(node)) normaliseOurs(node[key]);
 }
@@ -138,6 +184,13 @@ function normaliseAcorn(node) {
   if (Array.isArray(node)) return node.forEach(normaliseAcorn);
   if (node === null || typeof node !== "object") return;
   if (node.regex) node.regex.flags = [...node.regex.flags].sort().join("");
+  if (TS) {
+    if (Array.isArray(node.range)) [node.start, node.end] = node.range;
+    delete node.range;
+    delete node.loc;
+    delete node.assertions;
+    if (node.type === "Program") delete node.sourceType, delete node.start;
+  }
   normaliseLiteral(node);
   for (const key of Object.keys(node)) normaliseAcorn(node[key]);
 }
@@ -196,7 +249,7 @@ function cause(tree, diff) {
   }
   const key = diff.path.filter((p) => typeof p === "string").pop() ?? "";
   const kind = (v) => (v === undefined ? "missing" : v === null ? "null" : Array.isArray(v) ? "array" : typeof v === "object" ? v.type ?? "object" : typeof v);
-  return `${type}.${key}: ours ${kind(diff.ours)}, acorn ${kind(diff.theirs)}`;
+  return `${type}.${key}: ours ${kind(diff.ours)}, ${REFERENCE} ${kind(diff.theirs)}`;
 }
 
 const show = (v) => {
@@ -209,16 +262,20 @@ async function compare(job) {
   if (job.strict) text = `"use strict";\n${text}`;
   let theirs;
   try {
-    const Parser = job.jsx ? JsxParser : acorn.Parser;
-    theirs = Parser.parse(text, { ecmaVersion: "latest", sourceType: job.module ? "module" : "script", allowHashBang: true });
+    if (TS) {
+      theirs = tsEstree.parse(text, { range: true, loc: false, jsx: job.jsx, comment: false });
+    } else {
+      const Parser = job.jsx ? JsxParser : acorn.Parser;
+      theirs = Parser.parse(text, { ecmaVersion: "latest", sourceType: job.module ? "module" : "script", allowHashBang: true });
+    }
   } catch {
-    return { outcome: "acorn rejects" };
+    return { outcome: `${REFERENCE} rejects` };
   }
   // Until the UTF-16 conversion is in, only ASCII sources are compared.
   if (/[^\x00-\x7f]/.test(text)) return { outcome: "not ASCII" };
   const ours = await ourTree(job);
   if (ours.status !== 0 && ours.status !== 1) return { outcome: "differs", cause: `zyf-dump failed (${ours.status})`, detail: "" };
-  if (ours.status === 1) return { outcome: "differs", cause: "zyf rejects a file acorn accepts", detail: "" };
+  if (ours.status === 1) return { outcome: "differs", cause: `zyf rejects a file ${REFERENCE} accepts`, detail: "" };
   let doc;
   try {
     doc = JSON.parse(ours.text);
@@ -233,7 +290,7 @@ async function compare(job) {
   normaliseAcorn(theirs);
   const diff = firstDifference(doc.node, theirs);
   if (!diff) return { outcome: "equal" };
-  return { outcome: "differs", cause: cause(doc.node, diff), detail: `${diff.path.join(".")}: ours ${show(diff.ours)}, acorn ${show(diff.theirs)}` };
+  return { outcome: "differs", cause: cause(doc.node, diff), detail: `${diff.path.join(".")}: ours ${show(diff.ours)}, ${REFERENCE} ${show(diff.theirs)}` };
 }
 
 async function main() {
@@ -265,7 +322,7 @@ async function main() {
     for (const x of mine) if (x.r.outcome !== "equal" && x.r.outcome !== "differs") skipped[x.r.outcome] = (skipped[x.r.outcome] ?? 0) + 1;
     const pct = compared.length ? ((100 * equal) / compared.length).toFixed(2) : "-";
     const skipText = Object.entries(skipped).map(([k, v]) => `${v} ${k}`).join(", ");
-    lines.push(`${group}: ${equal} of ${compared.length} equal (${pct}%)${skipText ? `; not compared: ${skipText}` : ""}`);
+    lines.push(`${group}: ${equal} of ${compared.length} equal to ${REFERENCE} (${pct}%)${skipText ? `; not compared: ${skipText}` : ""}`);
     for (const x of compared) {
       if (x.r.outcome !== "differs") continue;
       if (!groups.has(x.r.cause)) groups.set(x.r.cause, []);
@@ -276,6 +333,7 @@ async function main() {
   const sorted = [...groups.entries()].sort((a, b) => b[1].length - a[1].length || a[0].localeCompare(b[0]));
   for (const [c, files] of sorted) {
     lines.push(`## ${c} (${files.length})`);
+    lines.push(`   ${explain(c) ?? "NEW: not yet explained"}`);
     for (const f of files.sort()) lines.push(`  ${f}`);
     lines.push("");
   }
@@ -287,7 +345,7 @@ async function main() {
     writeFileSync(SNAPSHOT, text);
   } else {
     mkdirSync(OUT, { recursive: true });
-    writeFileSync(path.join(OUT, "estree-acorn.txt"), text);
+    writeFileSync(path.join(OUT, `estree-${REFERENCE}.txt`), text);
   }
 }
 
