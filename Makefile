@@ -66,20 +66,23 @@ check-generated: generate
 	@changes=$$(git status --porcelain --untracked-files=all); \
 	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
 
-# The benchmarks: the lexer and the whole parse (a Release build), then the
-# peers written in JavaScript, over large files of pinned npm packages.
+# The benchmarks: the lexer, the whole parse and the UTF-16 offset conversion
+# (a Release build), then the peers written in JavaScript, over large files
+# of pinned npm packages.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
-	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-estree
+	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 zyf-bench-estree
 	bash bench/fetch.sh build/bench-data
 	@echo "lexer: every token and comment"
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
 	@echo "parse: lexer and parser into the arena, no output"
 	build-bench/bin/zyf-bench-parse $(BENCH_FILES)
+	@echo "utf16: the offset conversion after the parse, alone; and over non-ASCII variants"
+	build-bench/bin/zyf-bench-utf16 $(BENCH_FILES)
 	@echo "estree: the JSON writer alone (MB/s of JSON), and parse + UTF-16 + write (MB/s of source)"
 	build-bench/bin/zyf-bench-estree $(BENCH_FILES)
 	@echo "peers: the same parse by the parsers written in JavaScript"

@@ -173,6 +173,65 @@ function parseValues(name, text, bits) {
 
 const alignUp = (n, a) => Math.ceil(n / a) * a;
 
+// The walk of a record (option `walk`): the steps between its start and its
+// end, each a child field, or two lists interleaved item by item (`a~b`: a
+// template's quasis around its expressions). `-field` leaves a Span field as
+// it is, `-span` the record's own span; `hook` hands the record
+// to a visit written by hand, which may call the generated one. Once any
+// child is named, every child is named exactly once; otherwise they follow
+// in memory order. `order` lists every child in walk order, the left-alone
+// ones included, for consumers that print rather than convert.
+function parseWalk(d, children) {
+  const tokens = (d.walk ?? '').trim().split(/\s+/).filter(Boolean);
+  const child = (key) => children.find((f) => f.key === key) ?? fail(d.name, `walk names no child field ${key}`);
+  const walk = { steps: [], order: [], keepSpan: false, hook: false };
+  const named = new Set();
+  const name = (f) => {
+    if (named.has(f.key)) fail(d.name, `walk names ${f.key} twice`);
+    named.add(f.key);
+    walk.order.push(f);
+  };
+  for (const token of tokens) {
+    if (token === 'hook') {
+      if (walk.hook) fail(d.name, 'walk says hook twice');
+      walk.hook = true;
+    } else if (token === '-span') {
+      if (walk.keepSpan) fail(d.name, 'walk says -span twice');
+      walk.keepSpan = true;
+    } else if (token.startsWith('-')) {
+      const f = child(token.slice(1));
+      if (f.type.kind !== 'Span') fail(d.name, `walk can leave alone a Span field, not ${f.key}`);
+      name(f);
+      walk.steps.push({ kind: 'keep', field: f });
+    } else if (token.includes('~')) {
+      const parts = token.split('~');
+      if (parts.length !== 2) fail(d.name, `walk interleaves two lists, not "${token}"`);
+      const [first, second] = parts.map(child);
+      for (const f of [first, second]) {
+        if (f.type.kind !== 'vec' || f.type.optional || f.type.elemOptional) {
+          fail(d.name, `walk interleaves ${f.key}, which is no list of present items`);
+        }
+        name(f);
+      }
+      walk.steps.push({ kind: 'interleave', first, second });
+    } else {
+      const f = child(token);
+      name(f);
+      walk.steps.push({ kind: 'visit', field: f });
+    }
+  }
+  if (named.size === 0) {
+    for (const f of children) {
+      walk.order.push(f);
+      walk.steps.push({ kind: 'visit', field: f });
+    }
+  } else {
+    const missing = children.filter((f) => !named.has(f.key)).map((f) => f.key);
+    if (missing.length) fail(d.name, `walk leaves out ${missing.join(', ')} (name them, or -name to leave them alone)`);
+  }
+  return walk;
+}
+
 export function loadSchema(schema = raw) {
   const defs = new Map();
   for (const [name, def] of Object.entries(schema.types)) {
@@ -354,15 +413,8 @@ export function loadSchema(schema = raw) {
       return f.type.kind === 'named' && holdsNode(f.type.name);
     });
     d.children = children;
-    if (d.walk !== undefined) {
-      const order = d.walk.trim().split(/\s+/);
-      for (const key of order) {
-        if (!children.some((f) => f.key === key)) fail(d.name, `walk names no child field ${key}`);
-      }
-      d.walkOrder = order.map((key) => children.find((f) => f.key === key));
-    } else {
-      d.walkOrder = children;
-    }
+    d.walkPlan = parseWalk(d, children);
+    d.walkOrder = d.walkPlan.order;
   }
 
   // Inline unions: the tag at 0, the record at 8.

@@ -1,9 +1,10 @@
 // zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
-//          [--tree] [--module-record] [--no-preserve-parens]
+//          [--tree] [--comments] [--module-record] [--utf16] [--no-preserve-parens]
 //          [--return-outside-functions] [--v8-intrinsics] [--use-strict] FILE
 // zyf-dump --estree [--ast-type js|ts] [--range] [--no-preserve-parens] FILE
 // zyf-dump --batch LISTFILE
-// Without --tokens the file is parsed and its errors printed. --batch parses
+// Without --tokens the file is parsed and its errors printed; --utf16 gives
+// every offset of that output in UTF-16 code units. --batch parses
 // every file that LISTFILE names, one per line, and prints one result line
 // per file (see batch.cpp).
 // Exit status: 0 when no error was reported, 1 when any was, 2 on a usage
@@ -20,8 +21,9 @@ namespace {
 
 int usage() {
   std::cerr << "usage: zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] "
-               "[--source-type script|module|unambiguous] [--tree] [--module-record] "
-               "[--no-preserve-parens] [--return-outside-functions] [--v8-intrinsics] "
+               "[--source-type script|module|unambiguous] [--tree] [--comments] "
+               "[--module-record] [--utf16] [--no-preserve-parens] "
+               "[--return-outside-functions] [--v8-intrinsics] "
                "[--use-strict] FILE\n"
                "       zyf-dump --estree [--ast-type js|ts] [--range] [--no-preserve-parens] "
                "[--lang ...] [--source-type ...] FILE\n"
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
     if (path != nullptr) return usage();
     path = argv[i];
   }
-  if (path == nullptr) return usage();
+  // Tokens are the lexer's own offsets, in bytes.
+  if (path == nullptr || (options.tokens && options.utf16)) return usage();
 
   zyf::dump::Input input;
   if (!zyf::dump::load_input(path, options, input)) {

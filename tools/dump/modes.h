@@ -19,6 +19,10 @@ struct Input {
   // Parse mode: what to print besides the errors.
   bool tree = false;
   bool module_record = false;
+  bool comments = false;
+  // Offsets in UTF-16 code units: the tree, the comments, the module record
+  // and the error labels are converted before they are printed.
+  bool utf16 = false;
   bool preserve_parens = true;
   bool return_outside_functions = false;
   bool v8_intrinsics = false;
@@ -32,7 +36,8 @@ struct Input {
 bool dump_tokens(const Input& input, std::string& out);
 
 // The default mode: parses the file and prints each error (message, code,
-// labels, help), then with `tree` the syntax tree.
+// labels, help), then with `tree` the syntax tree, with `comments` the
+// program's comment records and with `module_record` the module record.
 bool dump_parse(const Input& input, std::string& out);
 
 // --estree: the ESTree JSON document, byte for byte as the binding hands it

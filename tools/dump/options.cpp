@@ -37,6 +37,8 @@ int apply_option(std::string_view arg, std::string_view value, bool has_value, O
   if (arg == "--tokens") return options.tokens = true, 1;
   if (arg == "--tree") return options.tree = true, 1;
   if (arg == "--module-record") return options.module_record = true, 1;
+  if (arg == "--comments") return options.comments = true, 1;
+  if (arg == "--utf16") return options.utf16 = true, 1;
   if (arg == "--no-preserve-parens") return options.preserve_parens = false, 1;
   if (arg == "--return-outside-functions") return options.return_outside_functions = true, 1;
   if (arg == "--v8-intrinsics") return options.v8_intrinsics = true, 1;
@@ -80,6 +82,8 @@ bool load_input(const char* path, const Options& options, Input& input) {
   }
   input.tree = options.tree;
   input.module_record = options.module_record;
+  input.comments = options.comments;
+  input.utf16 = options.utf16;
   input.preserve_parens = options.preserve_parens;
   input.return_outside_functions = options.return_outside_functions;
   input.v8_intrinsics = options.v8_intrinsics;

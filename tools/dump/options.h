@@ -14,6 +14,9 @@ struct Options {
   bool tokens = false;
   bool tree = false;
   bool module_record = false;
+  bool comments = false;
+  // Every offset printed in UTF-16 code units rather than UTF-8 bytes.
+  bool utf16 = false;
   bool preserve_parens = true;
   bool return_outside_functions = false;
   bool v8_intrinsics = false;

@@ -47,7 +47,12 @@
 //           (for records with estree null whose shape is irregular).
 //   parent  the record that holds this one, for `^` sources.
 //   walk    'f1 f2 ...': the order a walk visits the children (fields that
-//           hold nodes or spans) when it is not memory order.
+//           hold nodes or spans) when it is not memory order; once one child
+//           is named, all are. `a~b` interleaves two lists item by item
+//           (a[0] b[0] a[1] ... a[n]); `-f` leaves the Span field f as it
+//           is and `-span` the record's own span (offsets that stay UTF-8
+//           bytes); `hook` means the walk of this record is written by hand
+//           (lib/zyf_ast_visit/), beside the generated one it may call.
 //
 // Sums: sum(options, variants) for a 16-byte cell (tag u8 at 0, payload at
 // 8), union(size, options, variants) for an inline tagged union (tag u8 at 0,
@@ -123,7 +128,7 @@ export const types = {
       8 value             str                    # cooked; lone surrogates encoded
      24 raw               ?str                   # with its quotes
      40 lone_surrogates   u8                     nojson  # 0 or 1; 2 marks an absent inline literal`),
-  TemplateLiteral: node(56, { keys: { both: 'quasis expressions' } }, `
+  TemplateLiteral: node(56, { walk: 'quasis~expressions', keys: { both: 'quasis expressions' } }, `
       8 quasis            Vec<TemplateElement>   # always one more than expressions
      32 expressions       Vec<Expression>`),
   TemplateElement: node(48, { keys: {
@@ -225,7 +230,7 @@ export const types = {
       8 elements          Vec<ArrayElement>`),
   ObjectExpression: node(32, { keys: { both: 'properties' } }, `
       8 properties        Vec<ObjectLiteralEntry>`),
-  ObjectProperty: node(48, { estree: 'Property', keys: {
+  ObjectProperty: node(48, { estree: 'Property', walk: 'hook', keys: {
       js: 'kind key value method shorthand computed',
       ts: 'kind key value method shorthand computed optional=false' } }, `
       8 key               PropertyKey
@@ -560,7 +565,7 @@ export const types = {
       0 ImportSpecifier
       1 ImportDefaultSpecifier
       2 ImportNamespaceSpecifier`),
-  ImportSpecifier: node(104, { keys: {
+  ImportSpecifier: node(104, { walk: 'hook', keys: {
       js: 'imported local',
       ts: 'imported local importKind' } }, `
       8 imported          ModuleExportName
@@ -586,7 +591,7 @@ export const types = {
      64 source            StringLiteral
     112 attributes        ?Box<WithClause>
     120 exportKind        ImportOrExportKind`),
-  ExportDefaultDeclaration: node(24, { keys: {
+  ExportDefaultDeclaration: node(24, { walk: 'hook', keys: {
       js: 'declaration',
       ts: 'declaration exportKind="value"' } }, `
       8 declaration       ExportDefaultValue`),
@@ -594,7 +599,7 @@ export const types = {
      64 FunctionDeclaration Function
      65 ClassDeclaration Class
      66 TSInterfaceDeclaration`),
-  ExportNamedDeclaration: node(112, { keys: {
+  ExportNamedDeclaration: node(112, { walk: 'hook', keys: {
       js: 'declaration specifiers source attributes:attributes.with_entries',
       ts: 'declaration specifiers source exportKind attributes:attributes.with_entries' } }, `
       8 declaration       ?Declaration
@@ -602,7 +607,7 @@ export const types = {
      48 source            ?StringLiteral
      96 attributes        ?Box<WithClause>
     104 exportKind        ImportOrExportKind`),
-  ExportSpecifier: node(128, { keys: {
+  ExportSpecifier: node(128, { walk: 'hook', keys: {
       js: 'local exported',
       ts: 'local exported exportKind' } }, `
       8 local             ModuleExportName
@@ -660,10 +665,10 @@ export const types = {
   FunctionBody: node(56, { estree: 'BlockStatement', keys: { both: 'body:directives+statements' } }, `
       8 directives        Vec<Directive>
      32 statements        Vec<Statement>`),
-  TSThisParameter: node(24, { estree: 'Identifier', keys: { both: 'decorators=[] name="this" optional=false typeAnnotation' } }, `
+  TSThisParameter: node(24, { estree: 'Identifier', walk: '-this_span typeAnnotation', keys: { both: 'decorators=[] name="this" optional=false typeAnnotation' } }, `
       8 this_span         Span                   nojson  # the this keyword
      16 typeAnnotation    ?Box<TSTypeAnnotation>`),
-  FormalParameters: node(48, { estree: null }, `
+  FormalParameters: node(48, { estree: null, walk: '-span' }, `
       8 items             Vec<FormalParameter>
      32 rest              ?Box<FormalParameterRest>
      40 kind              FormalParameterKind    nojson`),
@@ -681,7 +686,7 @@ export const types = {
      65 accessibility     ?Accessibility
      66 readonly          bool
      67 override          bool`),
-  FormalParameterRest: node(40, { estree: 'RestElement', keys: {
+  FormalParameterRest: node(40, { estree: 'RestElement', walk: '-span', keys: {
       js: 'argument:rest.argument span@rest_parameter_span',
       ts: 'decorators=[] argument:rest.argument optional=false typeAnnotation value=null span@rest_parameter_span' } }, `
       8 rest              BindingRestElement
@@ -791,7 +796,7 @@ export const types = {
       ts: 'decorators=[] properties:properties+rest optional=false typeAnnotation=null' } }, `
       8 properties        Vec<BindingProperty>
      32 rest              ?Box<BindingRestElement>`),
-  BindingProperty: node(48, { estree: 'Property', keys: {
+  BindingProperty: node(48, { estree: 'Property', walk: 'hook', keys: {
       js: 'kind="init" key value method=false shorthand computed',
       ts: 'kind="init" key value method=false shorthand computed optional=false' } }, `
       8 key               PropertyKey
@@ -1044,7 +1049,7 @@ export const types = {
       8 typeAnnotation    TSType`),
   TSParenthesizedType: node(24, `
       8 typeAnnotation    TSType`),
-  TSTemplateLiteralType: node(56, `
+  TSTemplateLiteralType: node(56, { walk: 'quasis~types' }, `
       8 quasis            Vec<TemplateElement>
      32 types             Vec<TSType>`),
   TSTupleType: node(32, `
