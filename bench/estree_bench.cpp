@@ -12,6 +12,7 @@
 
 #include "bench_support.h"
 #include "zyf_allocator/allocator.h"
+#include "zyf_ast_visit/utf8_to_utf16.h"
 #include "zyf_estree/estree.h"
 #include "zyf_parser/parser.h"
 
@@ -39,6 +40,7 @@ double road_rate(const std::string& text, SourceType type, bool keep, std::size_
   return median(bench::measure_rates(text.size(), 10, 200, BUDGET, [&] {
     Allocator arena;
     ParserReturn r = Parser::parse(text, arena, ParsingOptions{}, type);
+    Utf16OffsetTable(text).convert_program(r.program);
     kept = serialize_program(r.program, EstreeFlavour::Js, false, keep ? std::move(kept) : ByteBuffer());
     sink += kept.size();
   }));

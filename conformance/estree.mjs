@@ -21,6 +21,7 @@ import { execFile } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { cpus } from "node:os";
 import path from "node:path";
+import { pathToFileURL } from "node:url";
 
 import * as tsEstree from "@typescript-eslint/typescript-estree";
 import * as acorn from "acorn";
@@ -139,7 +140,7 @@ function ourTree(job) {
 
 // Completes each Literal that a fix names (its value is null in the JSON),
 // after checking that the fixes name exactly the BigInt and RegExp literals.
-function applyFixes(doc) {
+export function applyFixes(doc) {
   const problems = [];
   const named = new Set();
   for (const fix of doc.fixes) {
@@ -163,7 +164,7 @@ function applyFixes(doc) {
 }
 
 // The normalisations the two trees need before they can be compared.
-function normaliseOurs(node) {
+export function normaliseOurs(node) {
   if (Array.isArray(node)) return node.forEach(normaliseOurs);
   if (node === null || typeof node !== "object") return;
   if (node.type === "Program") delete node.hashbang;
@@ -180,7 +181,7 @@ function normaliseOurs(node) {
   for (const key of Object.keys(node)) normaliseOurs(node[key]);
 }
 
-function normaliseAcorn(node) {
+export function normaliseAcorn(node) {
   if (Array.isArray(node)) return node.forEach(normaliseAcorn);
   if (node === null || typeof node !== "object") return;
   if (node.regex) node.regex.flags = [...node.regex.flags].sort().join("");
@@ -206,7 +207,7 @@ function normaliseLiteral(node) {
 }
 
 // JSX attribute strings: acorn-jsx decodes entities in their value.
-function markJsxAttributes(node) {
+export function markJsxAttributes(node) {
   if (Array.isArray(node)) return node.forEach(markJsxAttributes);
   if (node === null || typeof node !== "object") return;
   if (node.type === "JSXAttribute" && node.value?.type === "Literal") node.value.jsxAttribute = true;
@@ -215,7 +216,7 @@ function markJsxAttributes(node) {
 
 // The first path where the two differ, or null. A key missing on one side
 // equals null on the other.
-function firstDifference(a, b, where = []) {
+export function firstDifference(a, b, where = []) {
   if (a === b) return null;
   if (typeof a !== typeof b || a === null || b === null || typeof a !== "object") {
     if ((a === null && b === undefined) || (a === undefined && b === null)) return null;
@@ -271,8 +272,6 @@ async function compare(job) {
   } catch {
     return { outcome: `${REFERENCE} rejects` };
   }
-  // Until the UTF-16 conversion is in, only ASCII sources are compared.
-  if (/[^\x00-\x7f]/.test(text)) return { outcome: "not ASCII" };
   const ours = await ourTree(job);
   if (ours.status !== 0 && ours.status !== 1) return { outcome: "differs", cause: `zyf-dump failed (${ours.status})`, detail: "" };
   if (ours.status === 1) return { outcome: "differs", cause: `zyf rejects a file ${REFERENCE} accepts`, detail: "" };
@@ -349,4 +348,5 @@ async function main() {
   }
 }
 
-main();
+// Run as a script; imported (by the tests) it only lends its normalisations.
+if (import.meta.url === pathToFileURL(process.argv[1]).href) main();
