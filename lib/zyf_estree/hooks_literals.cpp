@@ -47,7 +47,7 @@ void serialize_regexp_regex(EstreeSerializer& s, const RegExpLiteral& node) {
     char letter;
   } ORDER[] = {{RegExpFlags::D, 'd'}, {RegExpFlags::G, 'g'}, {RegExpFlags::I, 'i'}, {RegExpFlags::M, 'm'},
                {RegExpFlags::S, 's'}, {RegExpFlags::U, 'u'}, {RegExpFlags::V, 'v'}, {RegExpFlags::Y, 'y'}};
-  char flags[12] = ",\"flags\":\"";
+  char flags[20] = ",\"flags\":\"";  // the key, a quote and up to 8 letters
   std::size_t n = 10;
   for (auto [bit, letter] : ORDER) {
     if ((node.flags.bits & bit) != 0) flags[n++] = letter;

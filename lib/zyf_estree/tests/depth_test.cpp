@@ -66,8 +66,10 @@ TEST(WriterDepth, TheDeepestAcceptedInputIsWrittenOnAMebibyteStack) {
   for (const Shape& shape : SHAPES) {
     const std::size_t depth = deepest_accepted([&](std::size_t n) { return accepted(shape, n); });
     ASSERT_GE(depth, 100u) << shape.name;
+    // Names in the tree are slices of the text: it outlives the writing.
+    const std::string text = shape.text(depth);
     Allocator arena;
-    ParserReturn result = Parser::parse(shape.text(depth), arena, ParsingOptions{}, shape.type);
+    ParserReturn result = Parser::parse(text, arena, ParsingOptions{}, shape.type);
     ASSERT_FALSE(result.panicked) << shape.name;
     for (EstreeFlavour flavour : {EstreeFlavour::Js, EstreeFlavour::Ts}) {
       std::size_t length = 0;
