@@ -16,7 +16,7 @@ ByteBuffer write_document(const Program& program, bool range, ByteBuffer&& reuse
   WRITE_PROGRAM(s, program);
   s.put("\n,\"fixes\":[");
   // Each recorded path starts with a comma; the first one is dropped.
-  if (!s.fixes.empty()) s.output.append(s.fixes.data() + 1, s.fixes.size() - 1);
+  if (!s.fix_paths.empty()) s.output.append(s.fix_paths.data() + 1, s.fix_paths.size() - 1);
   s.put("]}");
   return std::move(s.output);
 }

@@ -8,14 +8,14 @@
 namespace zyf {
 
 EstreeSerializer::EstreeSerializer(std::size_t source_length, bool range_option)
-    : path(PathSegment{nullptr, 0}, 4), range(range_option) {
+    : path(PathSegment{nullptr, 0}, 4), with_range(range_option) {
   constexpr std::size_t MAX_LENGTH = ((std::size_t{1} << 63) - 1) / 16;
   if (source_length > MAX_LENGTH) zyf_abort("capacity overflow");
   output.reserve(std::min(source_length * 16, JSON_FIRST_RESERVATION_MAX));
 }
 
 EstreeSerializer::EstreeSerializer(std::size_t source_length, bool range_option, ByteBuffer&& reused)
-    : output(std::move(reused)), path(PathSegment{nullptr, 0}, 4), range(range_option) {
+    : output(std::move(reused)), path(PathSegment{nullptr, 0}, 4), with_range(range_option) {
   output.clear();
   constexpr std::size_t MAX_LENGTH = ((std::size_t{1} << 63) - 1) / 16;
   if (source_length > MAX_LENGTH) zyf_abort("capacity overflow");
@@ -62,7 +62,7 @@ void EstreeSerializer::write_span_fields(Span span) {
   p = write_decimal(p + 9, span.start);
   std::memcpy(p, ",\"end\":", 7);
   p = write_decimal(p + 7, span.end);
-  if (range) [[unlikely]] {
+  if (with_range) [[unlikely]] {
     std::memcpy(p, ",\"range\":[", 10);
     p = write_decimal(p + 10, span.start);
     *p++ = ',';
@@ -76,20 +76,20 @@ void EstreeSerializer::record_fix() {
   const PathSegment* begin = path.begin();
   const PathSegment* top = path.end() - 1;
   if (top == begin) zyf_abort("a fix recorded with only the root on the path");
-  fixes.append(",[", 2);
+  fix_paths.append(",[", 2);
   for (const PathSegment* s = begin + 1; s < top; ++s) {
-    if (s != begin + 1) fixes.push(',');
+    if (s != begin + 1) fix_paths.push(',');
     if (s->key != nullptr) {
-      fixes.push('"');
-      fixes.append(s->key, s->length_or_index);
-      fixes.push('"');
+      fix_paths.push('"');
+      fix_paths.append(s->key, s->length_or_index);
+      fix_paths.push('"');
     } else {
       char digits[20];
       auto r = std::to_chars(digits, digits + 20, s->length_or_index);
-      fixes.append(digits, static_cast<std::size_t>(r.ptr - digits));
+      fix_paths.append(digits, static_cast<std::size_t>(r.ptr - digits));
     }
   }
-  fixes.push(']');
+  fix_paths.push(']');
 }
 
 bool EstreeSerializer::needs_no_escape(ArenaStr text) {

@@ -31,10 +31,10 @@ inline constexpr std::size_t JSON_FIRST_RESERVATION_MAX = std::size_t{64} << 20;
 
 class EstreeSerializer {
  public:
-  EstreeSerializer(std::size_t source_length, bool range);
+  EstreeSerializer(std::size_t source_length, bool with_range);
   // Writes into `reused` (emptied first), whose room is kept: a caller that
   // writes many documents takes the memory once.
-  EstreeSerializer(std::size_t source_length, bool range, ByteBuffer&& reused);
+  EstreeSerializer(std::size_t source_length, bool with_range, ByteBuffer&& reused);
 
   // ------------------------------------------------------------ writing
   void put(std::string_view bytes) { output.append(bytes.data(), bytes.size()); }
@@ -103,9 +103,9 @@ class EstreeSerializer {
   void record_fix();
 
   ByteBuffer output;
-  ByteBuffer fixes;
+  ByteBuffer fix_paths;
   Stack<PathSegment> path;
-  bool range;
+  bool with_range;
 
  private:
   static bool needs_no_escape(ArenaStr text);

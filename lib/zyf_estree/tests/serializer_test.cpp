@@ -47,14 +47,14 @@ TEST(Serializer, ThePathStackGrowsOnItsFifthPushAndKeepsItsEntries) {
   s.begin_node("{");  // the fifth entry
   EXPECT_EQ(s.path.capacity(), 8u);
   s.record_fix();
-  EXPECT_EQ(s.fixes.view(), R"(,["body",3,"expression"])");
+  EXPECT_EQ(s.fix_paths.view(), R"(,["body",3,"expression"])");
 }
 
 TEST(Serializer, AFixWithOnlyTheProgramOpenIsAnEmptyPath) {
   EstreeSerializer s(0, false);
   s.begin_node("{");
   s.record_fix();
-  EXPECT_EQ(s.fixes.view(), ",[]");
+  EXPECT_EQ(s.fix_paths.view(), ",[]");
 }
 
 TEST(SerializerDeathTest, AFixAtTheRootAborts) {
