@@ -17,7 +17,7 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev lib
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
-	conformance-dump conformance-babel conformance-estree parse
+	conformance-dump conformance-babel conformance-estree conformance-regexp parse
 
 all: build
 
@@ -68,14 +68,16 @@ check-generated: generate
 
 # The benchmarks: the lexer, the whole parse and the UTF-16 offset conversion
 # (a Release build), then the peers written in JavaScript, over large files
-# of pinned npm packages.
+# of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
+# generated 10 MB source.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
-	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 zyf-bench-estree
+	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 \
+	  zyf-bench-report zyf-bench-estree
 	bash bench/fetch.sh build/bench-data
 	@echo "lexer: every token and comment"
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
@@ -87,6 +89,8 @@ bench: deps
 	build-bench/bin/zyf-bench-estree $(BENCH_FILES)
 	@echo "peers: the same parse by the parsers written in JavaScript"
 	node bench/peers.mjs $(BENCH_FILES)
+	@echo "code frames: errors spread over one 10 MB source"
+	build-bench/bin/zyf-bench-report
 
 # Conformance reports (not part of `make test`; they never fail): test262's
 # language and annexB tests and @babel/parser's fixtures, parsed with zyf-dump.
@@ -98,6 +102,16 @@ conformance-dump: build
 
 conformance-babel: build
 	@node conformance/babel.mjs $(CONFORMANCE_ARGS)
+
+# Regular expressions: accept/reject against regexpp and Node's RegExp over
+# test262's and the benchmark files' literals and a random corpus, and
+# test262 through the parser with --regular-expressions.
+# REGEXP_ARGS: --count N (random patterns, default 100000), --seed S.
+REGEXP_ARGS ?=
+
+conformance-regexp: build
+	@bash bench/fetch.sh build/bench-data
+	@node conformance/regexp.mjs $(REGEXP_ARGS)
 
 # The ESTree documents against acorn's trees (test262, @babel/parser's JS and
 # JSX fixtures, real npm packages); rewrites conformance/snapshots/estree-acorn.txt.

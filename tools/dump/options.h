@@ -3,7 +3,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "modes.h"
 #include "zyf_span/source_type.h"
@@ -20,6 +22,8 @@ struct Options {
   bool preserve_parens = true;
   bool return_outside_functions = false;
   bool v8_intrinsics = false;
+  // Parse the pattern of every regular-expression literal.
+  bool regular_expressions = false;
   // Put `"use strict";` and a line feed before the text.
   bool use_strict = false;
   // --estree [--ast-type js|ts] [--range]: the ESTree JSON document.
@@ -28,6 +32,13 @@ struct Options {
   bool range = false;
   std::optional<SourceType> lang;
   std::optional<ModuleKind> module_kind;
+  // --codeframe: each error as its code frame.
+  bool codeframe = false;
+  // --name: the file name the frames show, in place of the path.
+  std::optional<std::string> name;
+  // Diagnostics made on the command line (--message and the options after
+  // it), rendered in place of the parser's.
+  std::vector<DiagnosticSpec> diagnostics;
 };
 
 // Applies the option `arg`, with `value` the word after it (when

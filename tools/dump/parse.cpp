@@ -16,6 +16,7 @@ ParserReturn parse_input(const Input& input, Allocator& allocator) {
   options.preserve_parens = input.preserve_parens;
   options.return_outside_functions = input.return_outside_functions;
   options.v8_intrinsics = input.v8_intrinsics;
+  options.regex_patterns = input.regex_patterns;
   return Parser::parse(input.text, allocator, options, input.source_type);
 }
 
@@ -36,7 +37,13 @@ bool dump_parse(const Input& input, std::string& out) {
   }
   for (const ZyfDiagnostic& e : result.errors) append_error(out, e, labels ? &*labels : nullptr);
   if (result.panicked) out += "panicked\n";
-  if (input.tree) dump_program(result.program, out);
+  if (input.tree) {
+    std::string tree;
+    dump_program(result.program, tree);
+    // The pattern trees are found by the literals' spans, so only in UTF-8
+    // offsets: the UTF-16 step does not reach into a parsed pattern.
+    out += input.regex_patterns && !input.utf16 ? with_pattern_trees(tree, input.text) : tree;
+  }
   if (input.comments) {
     for (const CommentRecord& c : result.program.comments) append_comment(out, c);
   }

@@ -11,6 +11,7 @@
 #include "zyf_ast/dump.h"
 #include "zyf_ast_visit/utf8_to_utf16.h"
 #include "zyf_parser/parser.h"
+#include "zyf_parser/tests/deepest_trees.h"
 #include "zyf_parser/tests/stack_harness.h"
 
 namespace zyf {
@@ -71,102 +72,17 @@ TEST(Utf16Walk, SharedNamesWhoseSpansDifferAreConvertedEach) {
   EXPECT_EQ(specifier.exported.span(), (Span{6, 7}));
 }
 
-// The nested shapes of the parser's own nesting tests, as whole programs.
-struct ProgramShape {
-  const char* name;
-  std::string_view open, middle, close;
-  SourceType type;
-
-  std::string text(std::size_t n) const { return nested(open, middle, close, n); }
-};
-
-const ProgramShape SHAPES[] = {
-    // Expressions.
-    {"parentheses", "(", "x", ")", SourceType::js()},
-    {"arrays", "[", "x", "]", SourceType::js()},
-    {"unary", "!", "x", "", SourceType::js()},
-    {"calls", "f(", "x", ")", SourceType::js()},
-    {"templates", "`${", "x", "}`", SourceType::js()},
-    {"computed members", "a[", "x", "]", SourceType::js()},
-    {"assignments", "a=", "x", "", SourceType::js()},
-    {"conditionals", "a?b:", "x", "", SourceType::js()},
-    {"exponents", "a**", "x", "", SourceType::js()},
-    {"operands", "a+(", "x", ")", SourceType::js()},
-    {"new", "new ", "A", "", SourceType::js()},
-    {"arrows", "x=>", "x", "", SourceType::js()},
-    {"objects", "({a:", "x", "})", SourceType::js()},
-    {"spreads", "[...", "x", "]", SourceType::js()},
-    {"function expressions", "(function(){return ", "x", "})", SourceType::js()},
-    {"class expressions", "(class{[", "x", "](){}})", SourceType::js()},
-    {"arrows with blocks", "x=>{return ", "x", "}", SourceType::js()},
-    {"member chains", "", "a", ".b", SourceType::js()},
-    {"operator chains", "", "a", "+a", SourceType::js()},
-    {"call chains", "", "f", "()", SourceType::js()},
-    // Statements.
-    {"blocks", "{", "", "}", SourceType::js()},
-    {"if", "if(a)", "b", "", SourceType::js()},
-    {"else", "if(a)b;else ", "c", "", SourceType::js()},
-    {"labels", "a:", "b", "", SourceType::js()},
-    {"for", "for(;;)", "b", "", SourceType::js()},
-    {"for-of", "for(x of y)", "b", "", SourceType::js()},
-    {"while", "while(a)", "b", "", SourceType::js()},
-    {"do-while", "do ", "b;", " while(a)", SourceType::js()},
-    {"with", "with(a)", "b", "", SourceType::js()},
-    {"try", "try{", "", "}finally{}", SourceType::js()},
-    {"switch", "switch(a){case 1:", "", "}", SourceType::js()},
-    {"function declarations", "function f(){", "", "}", SourceType::js()},
-    {"arrow bodies", "()=>{", "", "}", SourceType::js()},
-    // JSX.
-    {"elements", "<a>", "", "</a>", SourceType::jsx()},
-    {"fragments", "<>", "", "</>", SourceType::jsx()},
-    {"member names", "<a.b.c>", "", "</a.b.c>", SourceType::jsx()},
-    {"attribute values", "<a b=", "<c/>", " />", SourceType::jsx()},
-    {"containers", "<a>{", "x", "}</a>", SourceType::jsx()},
-    {"spread children", "<a>{...", "x", "}</a>", SourceType::jsx()},
-    {"spread attributes", "<a {...", "<b/>", "} />", SourceType::jsx()},
-    // TypeScript types, in a type alias.
-    {"type parentheses", "type T = (", "X", ")", SourceType::ts()},
-    {"tuples", "type T = [", "X", "]", SourceType::ts()},
-    {"type arguments", "type T = A<", "X", ">", SourceType::ts()},
-    {"keyof", "type T = keyof ", "X", "", SourceType::ts()},
-    {"type literals", "type T = {a:", "X", "}", SourceType::ts()},
-    {"mapped types", "type T = {[K in ", "X", "]:Y}", SourceType::ts()},
-    {"conditional types", "type T = A extends B ? ", "X", " : Y", SourceType::ts()},
-    {"function types", "type T = (a: ", "X", ") => Y", SourceType::ts()},
-    {"return types", "type T = () => ", "X", "", SourceType::ts()},
-    {"template types", "type T = `${", "X", "}`", SourceType::ts()},
-    {"unions", "type T = A | (", "X", ")", SourceType::ts()},
-    {"indexed access", "type T = T[", "X", "]", SourceType::ts()},
-};
-
-// The type-alias shapes repeat their prefix at every level; only the first
-// may name the alias.
-std::string shape_text(const ProgramShape& shape, std::size_t n) {
-  constexpr std::string_view ALIAS = "type T = ";
-  if (shape.open.starts_with(ALIAS) && n > 0) {
-    const std::string_view open = shape.open.substr(ALIAS.size());
-    return std::string(ALIAS) + nested(open, shape.middle, shape.close, n);
-  }
-  return shape.text(n);
-}
-
 // A leading comment with one non-ASCII character, so that the walk runs
 // and every later offset drops by one.
 constexpr std::string_view PREFIX = "/*\xC3\xA9*/";
 
-bool accepted(const std::string& text, SourceType type) {
-  Allocator arena;
-  ParserReturn result = Parser::parse(text, arena, ParsingOptions{}, type);
-  return result.errors.empty();
-}
-
 TEST(Utf16Walk, TheDeepestAcceptedTreesAreConvertedOnAMebibyteStack) {
-  for (const ProgramShape& shape : SHAPES) {
+  for (const ProgramShape& shape : PROGRAM_SHAPES) {
     const std::size_t depth = deepest_accepted([&](std::size_t n) {
-      return accepted(std::string(PREFIX) + shape_text(shape, n), shape.type);
+      return accepted(std::string(PREFIX) + shape.text(n), shape.type);
     });
     ASSERT_GE(depth, 100u) << shape.name;
-    const std::string text = std::string(PREFIX) + shape_text(shape, depth);
+    const std::string text = std::string(PREFIX) + shape.text(depth);
     Allocator arena;
     ParserReturn result = Parser::parse(text, arena, ParsingOptions{}, shape.type);
     ASSERT_TRUE(result.errors.empty()) << shape.name;
