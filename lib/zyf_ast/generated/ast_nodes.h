@@ -258,7 +258,7 @@ struct alignas(8) BinaryExpression {
 // PrivateInExpression (48 bytes). ESTree "BinaryExpression".
 struct alignas(8) PrivateInExpression {
   Span span;
-  PrivateIdentifier left;  // written with operator "in"
+  PrivateIdentifier left;
   Expression right;
 };
 

@@ -255,7 +255,7 @@ export const types = {
      24 right             Expression
      40 operator          BinaryOperator`),
   PrivateInExpression: node(48, { estree: 'BinaryExpression', keys: { both: 'left operator="in" right' } }, `
-      8 left              PrivateIdentifier      # written with operator "in"
+      8 left              PrivateIdentifier
      32 right             Expression`),
   LogicalExpression: node(48, { keys: { both: 'left operator right' } }, `
       8 left              Expression
