@@ -17,7 +17,8 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev lib
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
-	bench-memory conformance-dump conformance-babel conformance-regexp conformance-napi parse
+	bench-memory conformance-dump conformance-babel conformance-estree conformance-regexp \
+	conformance-napi parse
 
 all: build
 
@@ -78,7 +79,7 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 \
-	  zyf-bench-report zyf_napi
+	  zyf-bench-report zyf-bench-estree zyf_napi
 	bash bench/fetch.sh build/bench-data
 	@echo "lexer: every token and comment"
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
@@ -86,6 +87,8 @@ bench: deps
 	build-bench/bin/zyf-bench-parse $(BENCH_FILES)
 	@echo "utf16: the offset conversion after the parse, alone; and over non-ASCII variants"
 	build-bench/bin/zyf-bench-utf16 $(BENCH_FILES)
+	@echo "estree: the JSON writer alone (MB/s of JSON), and parse + UTF-16 + write (MB/s of source)"
+	build-bench/bin/zyf-bench-estree $(BENCH_FILES)
 	@echo "peers: the same parse by the parsers written in JavaScript"
 	node bench/peers.mjs $(BENCH_FILES)
 	@echo "code frames: errors spread over one 10 MB source"
@@ -124,6 +127,12 @@ REGEXP_ARGS ?=
 conformance-regexp: build
 	@bash bench/fetch.sh build/bench-data
 	@node conformance/regexp.mjs $(REGEXP_ARGS)
+
+# The ESTree documents against acorn's trees (test262, @babel/parser's JS and
+# JSX fixtures, real npm packages); rewrites conformance/snapshots/estree-acorn.txt.
+conformance-estree: build
+	bash bench/fetch.sh build/bench-data
+	@node conformance/estree.mjs $(CONFORMANCE_ARGS)
 
 # Every test262 and @babel/parser fixture source and every fixture of the
 # repository through the addon's parseSync in both flavours in one process,
