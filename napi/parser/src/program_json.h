@@ -6,25 +6,13 @@
 #include <string_view>
 
 #include "zyf_ast/ast.h"
-
-#if __has_include("zyf_estree/estree.h")
 #include "zyf_estree/estree.h"
-#define ZYF_NAPI_HAS_ESTREE 1
-#else
-#include <string>
-#define ZYF_NAPI_HAS_ESTREE 0
-#endif
 
 namespace zyf::napi {
 
 enum class JsonFlavour : std::uint8_t { Js, Ts };
 
-#if ZYF_NAPI_HAS_ESTREE
 using ProgramJson = ByteBuffer;
-#else
-// Without the writer in the build, the document has a null node.
-using ProgramJson = std::string;
-#endif
 
 // The document {"node":<Program>,"fixes":[...]} of `program`, whose
 // offsets are already UTF-16 units.

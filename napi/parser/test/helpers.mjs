@@ -16,9 +16,6 @@ export const SANITIZED = process.env.ZYF_SANITIZED === "1";
 
 export const zyf = require(ADDON);
 
-// The ESTree writer is linked in: the program's node is not null.
-export const HAS_ESTREE = JSON.parse(zyf.parseSync("a.js", "").program).node !== null;
-
 // Runs `code` (an ES module) in a fresh node process with the addon's path
 // in ADDON, and returns what it printed.
 export function runFresh(code, env = {}) {

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { HAS_ESTREE, thrown, zyf } from "./helpers.mjs";
+import { thrown, zyf } from "./helpers.mjs";
 
 const ok = (fileName, text, options) => zyf.parseSync(fileName, text, options).errors.length === 0;
 
@@ -107,12 +107,11 @@ test("a throwing getter on the options propagates unchanged", () => {
   assert.throws(() => zyf.parse("a.js", "x", options), (error) => error === failure);
 });
 
-test("the boolean options", (t) => {
+test("the boolean options", () => {
   // showSemanticErrors is read and checked; there are no semantic checks yet.
   for (const showSemanticErrors of [true, false]) {
     assert.deepEqual(zyf.parseSync("a.js", "let a; let a;", { showSemanticErrors }).errors, []);
   }
-  if (!HAS_ESTREE) return t.skip("the ESTree writer is not in this build");
   const program = (text, options) => JSON.parse(zyf.parseSync("a.js", text, options).program).node;
   assert.equal(program("(a)").body[0].expression.type, "ParenthesizedExpression");
   assert.equal(program("(a)", { preserveParens: true }).body[0].expression.type, "ParenthesizedExpression");

@@ -6,7 +6,7 @@ import { existsSync, readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { HAS_ESTREE, ROOT, SANITIZED, zyf } from "./helpers.mjs";
+import { ROOT, SANITIZED, zyf } from "./helpers.mjs";
 
 const FIXTURES = path.join(ROOT, "lib/zyf_estree/tests/fixtures");
 
@@ -43,8 +43,7 @@ export function applyFixes(document) {
   return node;
 }
 
-test("the JSON text equals the documents zyf-dump --estree pins", (t) => {
-  if (!HAS_ESTREE || !existsSync(FIXTURES)) return t.skip("the ESTree writer is not in this build");
+test("the JSON text equals the documents zyf-dump --estree pins", () => {
   let count = 0;
   for (const name of readdirSync(FIXTURES)) {
     if (/\.(json|args)$/.test(name) || !existsSync(path.join(FIXTURES, `${name}.json`))) continue;
@@ -62,8 +61,7 @@ test("the JSON text equals the documents zyf-dump --estree pins", (t) => {
   assert.ok(count > 0);
 });
 
-test("fix paths give BigInt and RegExp values back", (t) => {
-  if (!HAS_ESTREE) return t.skip("the ESTree writer is not in this build");
+test("fix paths give BigInt and RegExp values back", () => {
   const node = applyFixes(zyf.parseSync("a.js", "[1n, /a+/gu, { k: 0x10n }]").program);
   const [big, regex, object] = node.body[0].expression.elements;
   assert.equal(big.value, 1n);
@@ -73,7 +71,6 @@ test("fix paths give BigInt and RegExp values back", (t) => {
 });
 
 test("a document longer than a JavaScript string can be fails on read", (t) => {
-  if (!HAS_ESTREE) return t.skip("the ESTree writer is not in this build");
   if (SANITIZED) return t.skip("too slow under the sanitizers");
   // About 55 bytes of JSON per two bytes of source: over 600 million bytes,
   // more than the 2^29 - 24 characters of V8's longest string.
