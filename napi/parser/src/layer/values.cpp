@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "zyf_data_structures/utf8.h"
+
 namespace zyf::napi {
 
 namespace {
@@ -28,21 +30,6 @@ BindError expected_error(napi_env env, napi_status status, napi_value value,
   message += native;
   message += "`";
   return BindError{status, std::move(message)};
-}
-
-bool is_ascii(std::string_view text) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  std::uint64_t any = 0;
-  for (; i + 32 <= n; i += 32) {
-    std::uint64_t w[4];
-    std::memcpy(w, p + i, 32);
-    any |= w[0] | w[1] | w[2] | w[3];
-    if ((any & 0x8080808080808080ull) != 0) return false;
-  }
-  for (; i < n; i++) any |= p[i];
-  return (any & 0x8080808080808080ull) == 0;
 }
 
 }  // namespace
