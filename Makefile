@@ -18,7 +18,7 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
 	bench-memory conformance-dump conformance-babel conformance-estree conformance-regexp \
-	conformance-napi parse
+	conformance-napi conformance-typescript parse
 
 all: build
 
@@ -139,6 +139,15 @@ conformance-estree: build
 # each field read: no input may crash or hang the host.
 conformance-napi: build
 	@node napi/parser/scripts/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
+
+# The ESTree documents of TypeScript against typescript-estree's trees, and
+# the TypeScript grammar against the compiler's parser: @babel/parser's
+# TypeScript fixtures, the typescript package's lib.*.d.ts, @types/node and
+# the sources of pinned npm packages (conformance/fetch-ts.sh); rewrites
+# conformance/snapshots/estree-typescript-sources.txt.
+conformance-typescript: build
+	bash conformance/fetch-ts.sh build/ts-corpus
+	@node conformance/estree-ts.mjs $(CONFORMANCE_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-bench build-valgrind
