@@ -73,7 +73,8 @@ check-generated: generate
 # of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
 # generated 10 MB source; then the Node.js addon against the peers.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
-	build/bench-data/three.module.js build/bench-data/lodash.js
+	build/bench-data/three.module.js build/bench-data/lodash.js \
+	build/bench-data/lib.dom.d.ts build/bench-data/Effect.ts
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
