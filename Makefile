@@ -17,7 +17,7 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev lib
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
-	conformance-dump conformance-babel conformance-regexp parse
+	conformance-dump conformance-babel conformance-regexp conformance-semantic parse
 
 all: build
 
@@ -110,6 +110,14 @@ REGEXP_ARGS ?=
 conformance-regexp: build
 	@bash bench/fetch.sh build/bench-data
 	@node conformance/regexp.mjs $(REGEXP_ARGS)
+
+# Semantic analysis, no false positives: every positive test262 file of
+# language and annexB (sloppy and strict, or as a module), typescript's
+# lib.*.d.ts, @types/node and the benchmark files give no error with
+# --semantic that they do not give without; fails when one does
+# (build/conformance/semantic-false-positives.txt lists them).
+conformance-semantic: build
+	@node conformance/semantic.mjs $(CONFORMANCE_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-bench

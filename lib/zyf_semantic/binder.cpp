@@ -190,11 +190,7 @@ void SemanticBuilder::bind_variable_declarator(VariableDeclarator& declarator) {
       blocks.push_back(target);
       target = scoping.scope_parent[target];
     }
-    const NodeId declaration = nodes.parent(current_node);
-    const bool in_for_of_head = nodes.ancestors_next(declaration).is_some() &&
-                                nodes.parent_kind(declaration) == NodeKind::ForOfStatement;
-    hoist_var_binding(declarator.id, blocks, target, includes, VAR_EXCLUDES | conflicts,
-                      in_for_of_head);
+    hoist_var_binding(declarator.id, blocks, target, includes, VAR_EXCLUDES | conflicts);
   }
   // A function marked as free of side effects, given directly as the value.
   if (declarator.id.is_binding_identifier() && !declarator.init.is_absent()) {
@@ -207,25 +203,13 @@ void SemanticBuilder::bind_variable_declarator(VariableDeclarator& declarator) {
 }
 
 void SemanticBuilder::hoist_var_binding(BindingPattern& pattern, const std::vector<ScopeId>& blocks,
-                                        ScopeId target, SymbolFlags includes, SymbolFlags excludes,
-                                        bool in_for_of_head) {
+                                        ScopeId target, SymbolFlags includes, SymbolFlags excludes) {
   for_each_binding(pattern, [&](BindingIdentifier& id) {
     const std::string_view name = id.name.view();
     SymbolId symbol;
     for (ScopeId block : blocks) {
       symbol = check_redeclaration(block, id.span, name, excludes);
       if (symbol.is_none()) continue;
-      // A `for (var x of ...)` in a catch body conflicts even with a plain
-      // catch parameter of that name (the other var forms do not).
-      if (in_for_of_head && source_type.is_javascript() &&
-          has(scoping.sym_flags[symbol], SymbolFlags::Catch)) {
-        const ScopeId catch_scope = scoping.scope_parent[block];
-        if (catch_scope.is_some() && has(scoping.scope_flags[catch_scope], ScopeFlags::Catch) &&
-            nodes.parent(scoping.sym_node[symbol]) == scoping.scope_node[catch_scope] &&
-            !has(scoping.sym_flags[symbol], excludes)) {
-          push_error(semantic::redeclaration(name, scoping.sym_span[symbol], id.span));
-        }
-      }
       scoping.add_redeclaration(symbol, includes, current_node, id.span);
       if (scoping.find_binding(target, name).is_none()) {
         scoping.unbind(block, name);

@@ -183,8 +183,7 @@ class SemanticBuilder {
   void bind_variable_declarator(VariableDeclarator& declarator);
   void bind_function_name(Function& function);
   void hoist_var_binding(BindingPattern& pattern, const std::vector<ScopeId>& blocks,
-                         ScopeId target, SymbolFlags includes, SymbolFlags excludes,
-                         bool in_for_of_head);
+                         ScopeId target, SymbolFlags includes, SymbolFlags excludes);
   SymbolFlags formal_parameter_excludes() const;
   ModuleInstanceState module_instance_state(const TSModuleDeclaration& declaration, NodeId node,
                                             std::vector<const Statement*>& list);
