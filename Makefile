@@ -66,8 +66,8 @@ check-generated: generate
 	@changes=$$(git status --porcelain --untracked-files=all); \
 	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
 
-# The benchmarks: the lexer, the whole parse and the UTF-16 offset conversion
-# (a Release build), then the peers written in JavaScript, over large files
+# The benchmarks: the lexer, the whole parse, the UTF-16 offset conversion
+# and the semantic analysis (a Release build), then the peers written in JavaScript, over large files
 # of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
 # generated 10 MB source.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
@@ -77,7 +77,7 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 \
-	  zyf-bench-report
+	  zyf-bench-report zyf-bench-semantic
 	bash bench/fetch.sh build/bench-data
 	@echo "lexer: every token and comment"
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
@@ -85,6 +85,8 @@ bench: deps
 	build-bench/bin/zyf-bench-parse $(BENCH_FILES)
 	@echo "utf16: the offset conversion after the parse, alone; and over non-ASCII variants"
 	build-bench/bin/zyf-bench-utf16 $(BENCH_FILES)
+	@echo "semantic: showSemanticErrors after the parse (analysis alone, counting walk part of it)"
+	build-bench/bin/zyf-bench-semantic $(BENCH_FILES)
 	@echo "peers: the same parse by the parsers written in JavaScript"
 	node bench/peers.mjs $(BENCH_FILES)
 	@echo "code frames: errors spread over one 10 MB source"
