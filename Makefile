@@ -17,7 +17,8 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev lib
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
-	conformance-dump conformance-babel conformance-regexp conformance-semantic parse
+	conformance-dump conformance-babel conformance-estree conformance-regexp conformance-semantic \
+	parse
 
 all: build
 
@@ -77,7 +78,7 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 \
-	  zyf-bench-report zyf-bench-semantic
+	  zyf-bench-report zyf-bench-estree zyf-bench-semantic
 	bash bench/fetch.sh build/bench-data
 	@echo "lexer: every token and comment"
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
@@ -85,6 +86,8 @@ bench: deps
 	build-bench/bin/zyf-bench-parse $(BENCH_FILES)
 	@echo "utf16: the offset conversion after the parse, alone; and over non-ASCII variants"
 	build-bench/bin/zyf-bench-utf16 $(BENCH_FILES)
+	@echo "estree: the JSON writer alone (MB/s of JSON), and parse + UTF-16 + write (MB/s of source)"
+	build-bench/bin/zyf-bench-estree $(BENCH_FILES)
 	@echo "semantic: showSemanticErrors after the parse (analysis alone, counting walk part of it)"
 	build-bench/bin/zyf-bench-semantic $(BENCH_FILES)
 	@echo "peers: the same parse by the parsers written in JavaScript"
@@ -112,6 +115,12 @@ REGEXP_ARGS ?=
 conformance-regexp: build
 	@bash bench/fetch.sh build/bench-data
 	@node conformance/regexp.mjs $(REGEXP_ARGS)
+
+# The ESTree documents against acorn's trees (test262, @babel/parser's JS and
+# JSX fixtures, real npm packages); rewrites conformance/snapshots/estree-acorn.txt.
+conformance-estree: build
+	bash bench/fetch.sh build/bench-data
+	@node conformance/estree.mjs $(CONFORMANCE_ARGS)
 
 # Semantic analysis, no false positives: every positive test262 file of
 # language and annexB (sloppy and strict, or as a module), typescript's

@@ -16,6 +16,15 @@ constexpr const char* LOOKAROUNDS[] = {"(?=", "(?!", "(?<=", "(?<!"};
 constexpr const char* CLASS_ESCAPES[] = {"\\d", "\\D", "\\s", "\\S", "\\w", "\\W"};
 constexpr const char* CLASS_KINDS[] = {"", "&& ", "-- "};
 
+// `@start..end`, appended piece by piece: a text built with `+` on a
+// temporary trips g++ 12's overlap warning at -O3.
+void append_span(std::string& out, Span span) {
+  out += '@';
+  out += std::to_string(span.start);
+  out += "..";
+  out += std::to_string(span.end);
+}
+
 class PatternText {
  public:
   PatternText(std::string& out, bool spans) : out_(out), spans_(spans) {}
@@ -67,7 +76,9 @@ class PatternText {
       case TermTag::Quantifier: {
         const auto& node = t.as<Quantifier>();
         term(node.body);
-        out_ += '{' + std::to_string(node.min) + ',';
+        out_ += '{';
+        out_ += std::to_string(node.min);
+        out_ += ',';
         if (node.has_max()) out_ += std::to_string(node.max);
         out_ += '}';
         if (!node.greedy) out_ += '?';
@@ -110,7 +121,8 @@ class PatternText {
       }
       case TermTag::IndexedReference: {
         const auto& node = t.as<IndexedReference>();
-        out_ += '\\' + std::to_string(node.index);
+        out_ += '\\';
+        out_ += std::to_string(node.index);
         return at(node.span);
       }
       case TermTag::NamedReference: {
@@ -126,8 +138,7 @@ class PatternText {
 
  private:
   void at(Span span) {
-    if (!spans_) return;
-    out_ += '@' + std::to_string(span.start) + ".." + std::to_string(span.end);
+    if (spans_) append_span(out_, span);
   }
 
   void group(const Disjunction& body, Span span) {
@@ -218,7 +229,7 @@ std::string pattern_to_string(const Pattern& pattern, bool spans) {
   std::string out;
   PatternText text(out, spans);
   text.disjunction(pattern.body);
-  if (spans) out += "@" + std::to_string(pattern.span.start) + ".." + std::to_string(pattern.span.end);
+  if (spans) append_span(out, pattern.span);
   return out;
 }
 

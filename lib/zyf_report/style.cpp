@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "zyf_data_structures/utf8.h"
+
 namespace zyf {
 
 namespace {
@@ -156,24 +158,6 @@ void write_styled_number(std::string& out, const Style& style, std::uint64_t n) 
   write_ansi_style_prefix(out, style);
   append_number(out, n);
   if (!style.is_plain()) out += RESET;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 void append_number(std::string& out, std::uint64_t n) {

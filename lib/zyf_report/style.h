@@ -74,8 +74,6 @@ void write_styled_str(std::string& out, const Style& style, std::string_view tex
 void write_styled_char(std::string& out, const Style& style, char32_t c);
 void write_styled_number(std::string& out, const Style& style, std::uint64_t n);
 
-// Appends the UTF-8 form of `c`.
-void append_utf8(std::string& out, char32_t c);
 // Appends `n` in decimal.
 void append_number(std::string& out, std::uint64_t n);
 

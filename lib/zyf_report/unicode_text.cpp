@@ -10,43 +10,13 @@ namespace zyf {
 
 namespace {
 
-constexpr char32_t REPLACEMENT = 0xFFFD;
 constexpr char32_t VARIATION_SELECTOR_16 = 0xFE0F;
-
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 int bound_class(char32_t code_point) {
   return utf8proc_get_property(static_cast<utf8proc_int32_t>(code_point))->boundclass;
 }
 
 }  // namespace
-
-Utf8Char decode_utf8_multibyte(std::string_view text, std::size_t pos) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data()) + pos;
-  const std::size_t left = text.size() - pos;
-  const unsigned char b = s[0];
-  std::uint32_t length;
-  char32_t cp;
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2, cp = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3, cp = b & 0x0F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4, cp = b & 0x07;
-  } else {
-    return {REPLACEMENT, 1};
-  }
-  if (left < length) return {REPLACEMENT, 1};
-  for (std::uint32_t k = 1; k < length; ++k) {
-    if (!is_continuation(s[k])) return {REPLACEMENT, 1};
-    cp = (cp << 6) | (s[k] & 0x3F);
-  }
-  if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-      (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
-    return {REPLACEMENT, 1};
-  }
-  return {cp, length};
-}
 
 bool is_ascii(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
@@ -58,20 +28,6 @@ bool is_ascii(std::string_view text) {
   }
   for (; i < text.size(); ++i) {
     if (s[i] >= 0x80) return false;
-  }
-  return true;
-}
-
-bool is_valid_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    Utf8Char c = decode_utf8(text, i);
-    // U+FFFD itself is three bytes long; length 1 marks a bad sequence.
-    if (c.code_point == REPLACEMENT && c.length == 1) return false;
-    i += c.length;
   }
   return true;
 }
@@ -89,7 +45,7 @@ unsigned char_display_width_no_controls(char32_t code_point) {
 
 std::size_t cluster_display_width(std::string_view cluster) {
   if (cluster.empty()) return 0;
-  const Utf8Char first = decode_utf8(cluster, 0);
+  const DecodedChar first = decode_utf8(cluster, 0);
   if (first.length == cluster.size()) return char_display_width(first.code_point);
   const int first_class = bound_class(first.code_point);
   if (first_class == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR) return 2;
@@ -97,7 +53,7 @@ std::size_t cluster_display_width(std::string_view cluster) {
   if (pictograph && char_display_width(first.code_point) == 2) return 2;
   std::size_t width = char_display_width(first.code_point);
   for (std::size_t i = first.length; i < cluster.size();) {
-    const Utf8Char c = decode_utf8(cluster, i);
+    const DecodedChar c = decode_utf8(cluster, i);
     // A text-style pictograph turned into an emoji by its selector.
     if (pictograph && c.code_point == VARIATION_SELECTOR_16) return 2;
     // Conjoining vowels and final consonants join the Hangul syllable of
@@ -147,10 +103,10 @@ std::size_t display_width_skipping_escapes(std::string_view text) {
 }
 
 std::size_t GraphemeWalker::next(std::size_t begin) {
-  Utf8Char previous = decode_utf8(text_, begin);
+  DecodedChar previous = decode_utf8(text_, begin);
   std::size_t pos = begin + previous.length;
   while (pos < text_.size()) {
-    const Utf8Char c = decode_utf8(text_, pos);
+    const DecodedChar c = decode_utf8(text_, pos);
     if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous.code_point),
                                          static_cast<utf8proc_int32_t>(c.code_point), &state_)) {
       return pos;

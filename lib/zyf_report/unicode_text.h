@@ -6,22 +6,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "zyf_data_structures/utf8.h"
+
 namespace zyf {
-
-struct Utf8Char {
-  char32_t code_point;
-  std::uint32_t length;  // bytes, 1 to 4
-};
-
-// The character that starts at `pos` (< text.size()) and is not ASCII.
-Utf8Char decode_utf8_multibyte(std::string_view text, std::size_t pos);
 
 // The character that starts at `pos` (< text.size()). A byte that starts no
 // valid sequence reads as U+FFFD of length 1, so a walk always advances.
-inline Utf8Char decode_utf8(std::string_view text, std::size_t pos) {
-  const auto b = static_cast<unsigned char>(text[pos]);
-  if (b < 0x80) return {b, 1};
-  return decode_utf8_multibyte(text, pos);
+inline DecodedChar decode_utf8(std::string_view text, std::size_t pos) {
+  return decode_utf8(text.data() + pos, text.data() + text.size());
 }
 
 // Whether `pos` (at most text.size()) is not inside a character.
@@ -30,7 +22,6 @@ inline bool is_char_boundary(std::string_view text, std::size_t pos) {
 }
 
 bool is_ascii(std::string_view text);
-bool is_valid_utf8(std::string_view text);
 
 // The width of one character in a string measure: every code point up to
 // U+00A0 counts 1 (control characters included); above it, the East Asian

@@ -6,6 +6,7 @@
 //          [--message TEXT [--code SCOPE:NUMBER] [--help-text TEXT] [--url URL]
 //           [--severity error|warning|advice] [--label|--primary-label OFFSET:LENGTH[:TEXT]]...]...
 //          FILE
+// zyf-dump --estree [--ast-type js|ts] [--range] [--no-preserve-parens] FILE
 // zyf-dump --batch LISTFILE
 // zyf-dump --patterns LISTFILE
 // Without --tokens the file is parsed and its errors printed; --utf16 gives
@@ -42,6 +43,8 @@ int usage() {
                "       zyf-dump --codeframe [--name NAME] [--message TEXT [--code SCOPE:NUMBER] "
                "[--help-text TEXT] [--url URL] [--severity error|warning|advice] "
                "[--label|--primary-label OFFSET:LENGTH[:TEXT]]...]... FILE\n"
+               "       zyf-dump --estree [--ast-type js|ts] [--range] [--no-preserve-parens] "
+               "[--lang ...] [--source-type ...] FILE\n"
                "       zyf-dump --batch LISTFILE\n"
                "       zyf-dump --patterns LISTFILE\n";
   return 2;
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
   std::string out;
   bool had_errors = options.tokens      ? zyf::dump::dump_tokens(input, out)
                     : options.codeframe ? zyf::dump::dump_codeframes(input, out)
+                    : options.estree    ? zyf::dump::dump_estree(input, out)
                                         : zyf::dump::dump_parse(input, out);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return had_errors ? 1 : 0;

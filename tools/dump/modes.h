@@ -10,6 +10,7 @@
 
 #include "zyf_allocator/allocator.h"
 #include "zyf_diagnostics/diagnostic.h"
+#include "zyf_estree/estree.h"
 #include "zyf_parser/parser.h"
 #include "zyf_span/source_type.h"
 
@@ -49,6 +50,9 @@ struct Input {
   bool codeframe = false;
   std::string name;  // the file name the frames show
   std::vector<DiagnosticSpec> diagnostics;
+  // The ESTree mode: flavour and range option.
+  EstreeFlavour ast_type = EstreeFlavour::Js;
+  bool range = false;
 };
 
 // --tokens: every token (kind, span, flags, value when escaped), then the
@@ -64,6 +68,10 @@ bool dump_parse(const Input& input, std::string& out);
 // when it has any) as its code frame, graphical or, when NO_GRAPHICS is set
 // and not "0", narrated; "(no code frame)" for one that cannot be rendered.
 bool dump_codeframes(const Input& input, std::string& out);
+
+// --estree: the ESTree JSON document, byte for byte as the binding hands it
+// to JavaScript, offsets in UTF-16 code units; nothing else.
+bool dump_estree(const Input& input, std::string& out);
 
 // Parses the input's text with its options into `allocator`; with
 // `semantic`, runs the analysis (which fills the tree's id cells) and
@@ -85,7 +93,5 @@ std::string with_pattern_trees(const std::string& tree, std::string_view source)
 //   error<TAB>MESSAGE<TAB>S-E[ S-E]<TAB>HELP     (spans count from the first /)
 int run_patterns(const char* list_path);
 
-// Whether `text` is valid UTF-8 (the lexer's precondition).
-bool is_valid_utf8(std::string_view text);
 
 }  // namespace zyf::dump

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "zyf_data_structures/utf8.h"
+
 namespace zyf::dump {
 
 namespace {
@@ -132,6 +134,13 @@ int apply_option(std::string_view arg, std::string_view value, bool has_value, O
   if (arg == "--use-strict") return options.use_strict = true, 1;
   if (arg == "--semantic") return options.semantic = true, 1;
   if (arg == "--scopes") return options.semantic = options.scopes = true, 1;
+  if (arg == "--estree") return options.estree = true, 1;
+  if (arg == "--range") return options.range = true, 1;
+  if (arg == "--ast-type" && has_value) {
+    if (value == "js") return options.ast_type = EstreeFlavour::Js, 2;
+    if (value == "ts") return options.ast_type = EstreeFlavour::Ts, 2;
+    return 0;
+  }
   if (arg == "--codeframe") return options.codeframe = true, 1;
   if (arg == "--name" && has_value) return options.name = std::string(value), 2;
   if (has_value) {
@@ -180,6 +189,10 @@ bool load_input(const char* path, const Options& options, Input& input) {
   input.codeframe = options.codeframe;
   input.name = options.name.value_or(input.path);
   input.diagnostics = options.diagnostics;
+  input.range = options.range;
+  // The flavour follows the language unless --ast-type says otherwise.
+  input.ast_type = options.ast_type.value_or(input.source_type.is_typescript() ? EstreeFlavour::Ts
+                                                                               : EstreeFlavour::Js);
   return true;
 }
 

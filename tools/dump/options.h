@@ -30,6 +30,10 @@ struct Options {
   bool scopes = false;
   // Put `"use strict";` and a line feed before the text.
   bool use_strict = false;
+  // --estree [--ast-type js|ts] [--range]: the ESTree JSON document.
+  bool estree = false;
+  std::optional<EstreeFlavour> ast_type;
+  bool range = false;
   std::optional<SourceType> lang;
   std::optional<ModuleKind> module_kind;
   // --codeframe: each error as its code frame.

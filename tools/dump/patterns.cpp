@@ -10,6 +10,7 @@
 #include "modes.h"
 #include "print.h"
 #include "zyf_allocator/allocator.h"
+#include "zyf_data_structures/utf8.h"
 #include "zyf_regular_expression/pattern_text.h"
 #include "zyf_regular_expression/regular_expression.h"
 

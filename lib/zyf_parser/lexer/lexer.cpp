@@ -3,7 +3,7 @@
 
 #include "zyf_data_structures/abort.h"
 #include "zyf_parser/diagnostics.h"
-#include "zyf_parser/lexer/utf8.h"
+#include "zyf_data_structures/utf8.h"
 
 namespace zyf {
 

@@ -38,7 +38,10 @@ void expect_errors(std::initializer_list<ErrorCase> cases) {
   for (const ErrorCase& c : cases) {
     Allocator arena;
     RegexOutcome r = run_regex(arena, c.body, c.flags);
-    const std::string where = "/" + std::string(c.body) + "/" + std::string(c.flags);
+    std::string where = "/";
+    where += c.body;
+    where += '/';
+    where += c.flags;
     ASSERT_FALSE(r.ok) << where << " gave " << r.tree;
     EXPECT_EQ(r.message, "Invalid regular expression: " + std::string(c.message)) << where;
     EXPECT_EQ(r.labels, c.labels) << where;

@@ -111,7 +111,7 @@ void for_each_char_width(std::string_view text, std::size_t tab_width, Visit&& v
   for_each_grapheme(text, [&](std::size_t begin, std::size_t end) {
     const std::uint64_t cluster_width = cluster_display_width(text.substr(begin, end - begin));
     for (std::size_t pos = begin; pos < end;) {
-      const Utf8Char c = decode_utf8(text, pos);
+      const DecodedChar c = decode_utf8(text, pos);
       const std::uint64_t w = width_of(c.code_point, pos == begin ? cluster_width : 0);
       column += w;
       visit(pos, std::size_t{c.length}, w);
@@ -190,7 +190,7 @@ std::optional<SnippetContents> GraphicalRenderer::lines_of_span(
   std::size_t text_length = 0;
   std::uint64_t column = 0;
   for (std::size_t pos = 0; pos < data.size();) {
-    const Utf8Char c = decode_utf8(data, pos);
+    const DecodedChar c = decode_utf8(data, pos);
     std::size_t next = pos + c.length;
     offset += c.length;
     if (c.code_point == U'\n') {

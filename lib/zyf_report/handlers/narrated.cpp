@@ -40,7 +40,7 @@ std::uint64_t narratable_column(std::string_view text, std::uint64_t position, b
   } else {
     // Inside a character or past the end: the characters that start before it.
     for (std::size_t pos = 0; pos < text.size() && pos < position;) {
-      const Utf8Char c = decode_utf8(text, pos);
+      const DecodedChar c = decode_utf8(text, pos);
       width += char_display_width_no_controls(c.code_point);
       pos += c.length;
     }
@@ -220,7 +220,7 @@ std::optional<SnippetContents> NarratableRenderer::lines_of_span(
   std::size_t text_begin = 0;
   std::size_t text_length = 0;
   for (std::size_t pos = 0; pos < data.size();) {
-    const Utf8Char c = decode_utf8(data, pos);
+    const DecodedChar c = decode_utf8(data, pos);
     std::size_t next = pos + c.length;
     offset += c.length;
     bool ended = false;

@@ -67,7 +67,7 @@ TEST(Utf8, BadBytesReadAsReplacementCharacters) {
   EXPECT_TRUE(is_valid_utf8("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"));
   for (std::string_view bad : {"\x80", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
     EXPECT_FALSE(is_valid_utf8(bad)) << testing::PrintToString(std::string(bad));
-    const Utf8Char c = decode_utf8(bad, 0);
+    const DecodedChar c = decode_utf8(bad, 0);
     EXPECT_EQ(c.code_point, 0xFFFDu);
     EXPECT_EQ(c.length, 1u);
   }

@@ -1,9 +1,13 @@
-// A bounded UTF-8 decoder: never reads at or past `end`. The source is valid
-// UTF-8 by contract; a malformed or truncated sequence decodes as U+FFFD of
-// one byte so that no input can make a scan run off the text.
+// UTF-8, once for every component: a bounded decoder that never reads at or
+// past `end` (a malformed or truncated sequence decodes as U+FFFD of one
+// byte, so that no input can make a scan run off the text), the encoder, and
+// the validity check of texts handed to the lexer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace zyf {
 
@@ -58,5 +62,38 @@ inline std::uint32_t utf8_length(std::uint8_t b0) {
 }
 
 inline bool is_utf8_boundary(std::uint8_t b) { return (b & 0xC0) != 0x80; }
+
+// Writes the code point `c` (at most U+10FFFF) at `out`; returns its length.
+inline std::size_t encode_utf8(std::uint32_t c, char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+inline void append_utf8(std::string& out, std::uint32_t c) {
+  char bytes[4];
+  out.append(bytes, encode_utf8(c, bytes));
+}
+
+// Whether `text` is well-formed UTF-8: no overlong form, surrogate, code
+// point past U+10FFFF or truncated sequence.
+bool is_valid_utf8(std::string_view text);
 
 }  // namespace zyf
