@@ -5,6 +5,7 @@
 // analysis as a share of the parse.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     const SourceType type = SourceType::from_path(argv[i]).value_or(SourceType::js());
-    const double parse = median_ms([&] {
+    const bool only = std::getenv("ONLY") != nullptr;
+    const double parse = only ? 1.0 : median_ms([&] {
       Allocator arena;
       ParserReturn r = Parser::parse(text, arena, ParsingOptions{}, type);
       if (r.program.body.size() == 0xFFFFFFFF) std::puts("");
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
       scopes = result.scoping.scopes_len();
       errors = result.errors.size();
     });
-    const double counting = median_ms([&] {
+    const double counting = only ? 1.0 : median_ms([&] {
       const Stats stats = Stats::count(parsed.program);
       if (stats.nodes == 0) std::puts("");
     });

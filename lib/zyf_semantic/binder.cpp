@@ -59,18 +59,23 @@ bool is_function_expression(const Function& function) {
 
 SymbolId SemanticBuilder::declare_symbol(Span span, std::string_view name, ScopeId scope,
                                          SymbolFlags includes, SymbolFlags excludes) {
+  return declare_symbol(span, HashedName::of(name), scope, includes, excludes);
+}
+
+SymbolId SemanticBuilder::declare_symbol(Span span, HashedName name, ScopeId scope,
+                                         SymbolFlags includes, SymbolFlags excludes) {
   const SymbolId existing = check_redeclaration(scope, span, name, excludes);
   if (existing.is_some()) {
     scoping.add_redeclaration(existing, includes, current_node, span);
     scoping.sym_flags[existing] |= includes;
     return existing;
   }
-  const SymbolId symbol = scoping.create_symbol(span, name, includes, scope, current_node);
+  const SymbolId symbol = scoping.create_symbol(span, name.text, includes, scope, current_node);
   scoping.bind(scope, name, symbol);
   return symbol;
 }
 
-SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, std::string_view name,
+SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, HashedName name,
                                               SymbolFlags excludes) {
   SymbolId symbol = scoping.find_binding(scope, name);
   if (symbol.is_none() && !var_hoisting.empty()) {
@@ -89,7 +94,7 @@ SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, std::str
     }
   }
   if (has(existing, excludes)) {
-    push_error(semantic::redeclaration(name, scoping.sym_span[symbol], span));
+    push_error(semantic::redeclaration(name.text, scoping.sym_span[symbol], span));
   }
   return symbol;
 }
@@ -137,7 +142,7 @@ void SemanticBuilder::bind_catch_parameter(CatchParameter& param) {
     BindingIdentifier& id = *param.pattern.as_binding_identifier();
     const SymbolId symbol = scoping.create_symbol(
         id.span, id.name.view(), SymbolFlags::Var | SymbolFlags::Catch, current_scope, current_node);
-    scoping.bind(current_scope, id.name.view(), symbol);
+    scoping.bind(current_scope, HashedName::of(id.name.view()), symbol);
     id.symbol_id = symbol.raw();
     return;
   }
@@ -205,7 +210,7 @@ void SemanticBuilder::bind_variable_declarator(VariableDeclarator& declarator) {
 void SemanticBuilder::hoist_var_binding(BindingPattern& pattern, const std::vector<ScopeId>& blocks,
                                         ScopeId target, SymbolFlags includes, SymbolFlags excludes) {
   for_each_binding(pattern, [&](BindingIdentifier& id) {
-    const std::string_view name = id.name.view();
+    const HashedName name = HashedName::of(id.name.view());
     SymbolId symbol;
     for (ScopeId block : blocks) {
       symbol = check_redeclaration(block, id.span, name, excludes);

@@ -74,7 +74,7 @@ class SemanticBuilder {
   HeapMap<const void*, std::uint8_t> namespace_state_cache;
   // For each block scope a `var` was hoisted through, the names hoisted past
   // it.
-  HeapMap<ScopedName, SymbolId> var_hoisting;
+  HeapMap<ScopedName, SymbolId, ScopedNameHash> var_hoisting;
   std::vector<ZyfDiagnostic> errors;
   NodeId current_node = NodeId::from_index(0);
   ScopeId current_scope = ScopeId::from_index(0);
@@ -95,8 +95,9 @@ class SemanticBuilder {
   // Declaring (binder.cpp).
   SymbolId declare_symbol(Span span, std::string_view name, ScopeId scope, SymbolFlags includes,
                           SymbolFlags excludes);
-  SymbolId check_redeclaration(ScopeId scope, Span span, std::string_view name,
-                               SymbolFlags excludes);
+  SymbolId declare_symbol(Span span, HashedName name, ScopeId scope, SymbolFlags includes,
+                          SymbolFlags excludes);
+  SymbolId check_redeclaration(ScopeId scope, Span span, HashedName name, SymbolFlags excludes);
   ModuleInstanceState module_instance_state(const TSModuleDeclaration& declaration, NodeId node);
 
   // Resolves the references of the current depth against the current scope
@@ -191,6 +192,13 @@ class SemanticBuilder {
                                                          std::vector<const Statement*>& list);
   ModuleInstanceState state_of_export_list(const ExportNamedDeclaration& declaration, NodeId node,
                                            const std::vector<const Statement*>& list);
+  // Where each open catch clause's parameter names begin among the symbols,
+  // for the move of its bindings into its body's scope.
+  struct CatchBindings {
+    ScopeId scope;
+    std::uint32_t first_symbol;
+  };
+  std::vector<CatchBindings> catch_bindings_;
   // The node's parent record.
   const NodeRecord& parent_record() const { return nodes.records[nodes.parent(current_node)]; }
 };

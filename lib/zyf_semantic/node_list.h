@@ -10,14 +10,15 @@
 
 namespace zyf {
 
+// A record's own NodeId is its index in the column, so it is not stored.
 struct NodeRecord {
-  NodeKind kind;
   // The syntax-tree node (for a span kept in a cell's payload, the cell),
   // valid while the parse arena lives.
   const void* node;
-  NodeId id;
   ScopeId scope;
+  NodeKind kind;
 };
+static_assert(sizeof(NodeRecord) == 16);
 
 class NodeList {
  public:
@@ -34,11 +35,9 @@ class NodeList {
   }
 
   NodeId add_node(NodeKind kind, const void* node, NodeId parent, ScopeId scope, NodeFlags node_flags) {
-    const NodeId id = records.next_id();
     parents.push(parent);
-    records.push(NodeRecord{kind, node, id, scope});
     flags.push(node_flags);
-    return id;
+    return records.push(NodeRecord{node, scope, kind});
   }
   // The first record; the program is its own parent. Aborts with "Program
   // node must be the first node in the AST." when the list is not empty.

@@ -16,7 +16,7 @@ void SemanticBuilder::on_enter_identifier_reference(IdentifierReference& node) {
   if (flags == ReferenceFlags::None) flags = ReferenceFlags::Read;
   pending_reference_flags = ReferenceFlags::None;
   const ReferenceId ref = scoping.create_reference(current_node, flags);
-  scoping.append(unresolved.current()[node.name.view()], ref);
+  scoping.append(unresolved.current()[HashedName::of(node.name.view())], ref);
   node.reference_id = ref.raw();
 }
 
@@ -27,7 +27,9 @@ void SemanticBuilder::resolve_references() {
   UnresolvedReferencesStack::Map& outer = unresolved.maps[depth - 1];
   const ScopeId scope = current_scope;
   const bool binds_nothing = scoping.scope_binding_count[scope] == 0;
-  for (auto& [name, list] : map) {
+  for (NameLists::Entry& entry : map) {
+    const HashedName name = entry.name;
+    RefList& list = entry.list;
     const SymbolId symbol = binds_nothing ? SymbolId::none() : scoping.find_binding(scope, name);
     if (symbol.is_some()) {
       const SymbolFlags f = scoping.sym_flags[symbol];

@@ -11,7 +11,7 @@ NodeId NodeList::add_program_node(const void* program, ScopeId scope, NodeFlags 
   if (!empty()) zyf_abort("Program node must be the first node in the AST.");
   const NodeId id = records.next_id();
   parents.push(id);
-  records.push(NodeRecord{NodeKind::Program, program, id, scope});
+  records.push(NodeRecord{program, scope, NodeKind::Program});
   flags.push(node_flags);
   return id;
 }
@@ -49,13 +49,13 @@ SymbolId Scoping::create_symbol(Span span, std::string_view name, SymbolFlags fl
   return sym_span.push(span);
 }
 
-void Scoping::bind(ScopeId scope, std::string_view name, SymbolId symbol) {
+void Scoping::bind(ScopeId scope, HashedName name, SymbolId symbol) {
   auto [it, inserted] = bindings_.try_emplace(ScopedName{scope, name}, symbol);
   if (inserted) ++scope_binding_count[scope];
   else it->second = symbol;
 }
 
-void Scoping::unbind(ScopeId scope, std::string_view name) {
+void Scoping::unbind(ScopeId scope, HashedName name) {
   if (bindings_.erase(ScopedName{scope, name}) != 0) --scope_binding_count[scope];
 }
 
@@ -63,7 +63,7 @@ std::vector<std::pair<std::string_view, SymbolId>> Scoping::bindings_of(ScopeId 
   std::vector<std::pair<std::string_view, SymbolId>> out;
   if (scope_binding_count[scope] == 0) return out;
   for (const auto& [key, symbol] : bindings_) {
-    if (key.scope == scope) out.emplace_back(key.name, symbol);
+    if (key.scope == scope) out.emplace_back(key.name.text, symbol);
   }
   return out;
 }

@@ -21,11 +21,32 @@
 
 namespace zyf {
 
-template <class K, class V>
-using HeapMap = absl::flat_hash_map<K, V, absl::Hash<K>, std::equal_to<K>,
-                                    HeapAllocator<std::pair<const K, V>>>;
+template <class K, class V, class Hash = absl::Hash<K>>
+using HeapMap = absl::flat_hash_map<K, V, Hash, std::equal_to<K>, HeapAllocator<std::pair<const K, V>>>;
 template <class K>
 using HeapSet = absl::flat_hash_set<K, absl::Hash<K>, std::equal_to<K>, HeapAllocator<K>>;
+
+// abseil's string hash: fast, and seeded per process.
+inline std::size_t hash_name(std::string_view text) {
+  return absl::Hash<absl::string_view>{}(absl::string_view(text.data(), text.size()));
+}
+
+// A name with its hash, computed once where the name is met; every map
+// keyed by names reuses it, so a name used deep inside nested scopes is
+// hashed once, not once per scope it passes.
+struct HashedName {
+  std::string_view text;
+  std::size_t hash;
+
+  static HashedName of(std::string_view text) { return HashedName{text, hash_name(text)}; }
+  bool operator==(const HashedName& other) const { return hash == other.hash && text == other.text; }
+};
+struct HashedNameHash {
+  std::size_t operator()(const HashedName& name) const { return name.hash; }
+};
+struct NameTextHash {
+  std::size_t operator()(std::string_view text) const { return hash_name(text); }
+};
 
 struct Reference {
   NodeId node;      // the IdentifierReference
@@ -42,11 +63,12 @@ struct Redeclaration {
 // A name in one scope: the key of the binding maps.
 struct ScopedName {
   ScopeId scope;
-  std::string_view name;
+  HashedName name;
   bool operator==(const ScopedName&) const = default;
-  template <class H>
-  friend H AbslHashValue(H h, const ScopedName& key) {
-    return H::combine(std::move(h), key.scope, key.name);
+};
+struct ScopedNameHash {
+  std::size_t operator()(const ScopedName& key) const {
+    return absl::Hash<std::pair<std::size_t, std::uint32_t>>{}({key.name.hash, key.scope.raw()});
   }
 };
 
@@ -82,7 +104,7 @@ class Scoping {
   // every later one.
   HeapMap<SymbolId, std::vector<Redeclaration, HeapAllocator<Redeclaration>>> redeclared;
   // What no scope resolved, by name (filled at the end of a build).
-  HeapMap<std::string_view, RefList> unresolved_globals;
+  HeapMap<std::string_view, RefList, NameTextHash> unresolved_globals;
 
   std::uint32_t symbols_len() const { return sym_span.size(); }
   std::uint32_t scopes_len() const { return scope_parent.size(); }
@@ -95,16 +117,20 @@ class Scoping {
   SymbolId create_symbol(Span span, std::string_view name, SymbolFlags flags, ScopeId scope,
                          NodeId node);
 
-  SymbolId find_binding(ScopeId scope, std::string_view name) const {
+  SymbolId find_binding(ScopeId scope, HashedName name) const {
     if (scope_binding_count[scope] == 0) return SymbolId::none();
     auto it = bindings_.find(ScopedName{scope, name});
     return it == bindings_.end() ? SymbolId::none() : it->second;
   }
+  SymbolId find_binding(ScopeId scope, std::string_view name) const {
+    return find_binding(scope, HashedName::of(name));
+  }
   // Binds `name` in `scope` to `symbol`, replacing a binding of that name.
-  void bind(ScopeId scope, std::string_view name, SymbolId symbol);
+  void bind(ScopeId scope, HashedName name, SymbolId symbol);
   // Removes the binding of `name` from `scope`, if it has one.
-  void unbind(ScopeId scope, std::string_view name);
-  // Every (name, symbol) that `scope` binds, in no particular order.
+  void unbind(ScopeId scope, HashedName name);
+  // Every (name, symbol) that `scope` binds, in no particular order (a walk
+  // of the whole map: for dumps).
   std::vector<std::pair<std::string_view, SymbolId>> bindings_of(ScopeId scope) const;
 
   void add_redeclaration(SymbolId symbol, SymbolFlags flags, NodeId node, Span span);
@@ -136,7 +162,7 @@ class Scoping {
   std::vector<ReferenceId> list(RefList list) const;
 
  private:
-  HeapMap<ScopedName, SymbolId> bindings_;
+  HeapMap<ScopedName, SymbolId, ScopedNameHash> bindings_;
 };
 
 }  // namespace zyf

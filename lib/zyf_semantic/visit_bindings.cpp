@@ -32,7 +32,10 @@ void SemanticBuilder::on_enter_variable_declarator(VariableDeclarator& node) {
   bind_variable_declarator(node);
 }
 
-void SemanticBuilder::on_enter_catch_parameter(CatchParameter& node) { bind_catch_parameter(node); }
+void SemanticBuilder::on_enter_catch_parameter(CatchParameter& node) {
+  catch_bindings_.push_back(CatchBindings{current_scope, scoping.symbols_len()});
+  bind_catch_parameter(node);
+}
 
 void SemanticBuilder::on_leave_catch_parameter(CatchParameter&) {
   // What the parameter's defaults and annotation use and the parameter does
@@ -177,7 +180,13 @@ void SemanticBuilder::on_enter_private_member_expression(PrivateMemberExpression
 // ------------------------------------------------------------------ other
 
 void SemanticBuilder::on_enter_call_expression(CallExpression& node) {
-  if (!node.optional && is_identifier_named(node.callee, "eval")) {
+  if (node.optional) return;
+  const Expression& callee = node.callee;
+  // Most callees are a plain name or a member; only a name or a wrapper of
+  // one can be `eval`.
+  if (callee.is_identifier_reference() && callee.as_identifier_reference()->name.size() != 4) return;
+  if (callee.is_static_member_expression() || callee.is_computed_member_expression()) return;
+  if (is_identifier_named(callee, "eval")) {
     scoping.scope_flags[current_scope] |= ScopeFlags::DirectEval;
   }
 }

@@ -115,10 +115,17 @@ void SemanticBuilder::visit_method_definition(MethodDefinition& method) {
 
 void SemanticBuilder::on_scope_block_statement(BlockStatement&) {
   // A catch body declares in one map with its parameter, so that
-  // `catch (e) { let e; }` conflicts: the parameter's bindings move in.
+  // `catch (e) { let e; }` conflicts: the parameter's bindings move in. They
+  // are the symbols the parameter made that its scope still binds.
   const ScopeId catch_scope = scoping.scope_parent[current_scope];
-  if (!has(scoping.scope_flags[catch_scope], ScopeFlags::Catch)) return;
-  for (const auto& [name, symbol] : scoping.bindings_of(catch_scope)) {
+  if (catch_bindings_.empty() || catch_bindings_.back().scope != catch_scope) return;
+  const std::uint32_t first = catch_bindings_.back().first_symbol;
+  catch_bindings_.pop_back();
+  for (std::uint32_t i = first; i < scoping.symbols_len(); ++i) {
+    const SymbolId symbol = SymbolId::from_index(i);
+    if (scoping.sym_scope[symbol] != catch_scope) continue;
+    const HashedName name = HashedName::of(scoping.sym_name[symbol]);
+    if (scoping.find_binding(catch_scope, name) != symbol) continue;
     scoping.unbind(catch_scope, name);
     scoping.bind(current_scope, name, symbol);
     scoping.sym_scope[symbol] = current_scope;
