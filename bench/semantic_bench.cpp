@@ -1,11 +1,11 @@
 // zyf-bench-semantic FILE...: the cost of showSemanticErrors against the
-// plain parse. For each file: the parse alone, the semantic analysis alone
-// over the parsed tree (checks on, as the binding runs it), and of that the
-// counting walk that sizes its tables; medians in milliseconds, and the
-// analysis as a share of the parse.
+// plain parse. For each file, parse runs and analysis runs alternate (so
+// that both see the same load on the machine): the parse alone, the
+// semantic analysis alone over a parsed tree (checks on, as the binding
+// runs it); medians in milliseconds and the analysis as a share of the
+// parse. The counting walk, which the analysis does not run, is timed apart.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -19,21 +19,18 @@
 namespace {
 
 using namespace zyf;
+using Clock = std::chrono::steady_clock;
 
-// The median of repeated runs, in milliseconds.
 template <class Run>
-double median_ms(Run&& run) {
-  std::vector<double> times;
-  const auto begin = std::chrono::steady_clock::now();
-  while (times.size() < 10 || (times.size() < 100 && std::chrono::steady_clock::now() - begin <
-                                                         std::chrono::seconds(3))) {
-    const auto t0 = std::chrono::steady_clock::now();
-    run();
-    const auto t1 = std::chrono::steady_clock::now();
-    times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+double time_ms(Run&& run) {
+  const auto t0 = Clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace
@@ -43,8 +40,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zyf-bench-semantic FILE...\n");
     return 2;
   }
-  std::printf("%-28s %7s %9s %11s %11s %9s %8s %8s\n", "file", "MB", "parse ms", "semantic ms",
-              "counting ms", "ratio", "scopes", "errors");
+  std::printf("%-28s %7s %9s %11s %9s %11s %8s %8s\n", "file", "MB", "parse ms", "semantic ms",
+              "ratio", "counting ms", "nodes", "errors");
   for (int i = 1; i < argc; ++i) {
     std::string text;
     if (!bench::read_file(argv[i], text)) {
@@ -52,30 +49,35 @@ int main(int argc, char** argv) {
       return 2;
     }
     const SourceType type = SourceType::from_path(argv[i]).value_or(SourceType::js());
-    const bool only = std::getenv("ONLY") != nullptr;
-    const double parse = only ? 1.0 : median_ms([&] {
-      Allocator arena;
-      ParserReturn r = Parser::parse(text, arena, ParsingOptions{}, type);
-      if (r.program.body.size() == 0xFFFFFFFF) std::puts("");
-    });
     Allocator arena;
     ParserReturn parsed = Parser::parse(text, arena, ParsingOptions{}, type);
-    std::size_t scopes = 0;
+    std::vector<double> parse, semantic, counting;
+    std::size_t nodes = 0;
     std::size_t errors = 0;
-    const double semantic = median_ms([&] {
-      SemanticBuilder builder;
-      builder.checks_enabled = true;
-      SemanticResult result = std::move(builder).build(parsed.program);
-      scopes = result.scoping.scopes_len();
-      errors = result.errors.size();
-    });
-    const double counting = only ? 1.0 : median_ms([&] {
-      const Stats stats = Stats::count(parsed.program);
-      if (stats.nodes == 0) std::puts("");
-    });
-    std::printf("%-28s %7.2f %9.2f %11.2f %11.2f %8.2fx %8zu %8zu\n",
-                bench::file_name(argv[i]).c_str(), static_cast<double>(text.size()) / 1e6, parse,
-                semantic, counting, semantic / parse, scopes, errors);
+    const auto begin = Clock::now();
+    while (parse.size() < 10 || (parse.size() < 60 && Clock::now() - begin < std::chrono::seconds(4))) {
+      parse.push_back(time_ms([&] {
+        Allocator fresh;
+        ParserReturn r = Parser::parse(text, fresh, ParsingOptions{}, type);
+        errors = r.errors.size();
+      }));
+      semantic.push_back(time_ms([&] {
+        SemanticBuilder builder;
+        builder.checks_enabled = true;
+        SemanticResult result = std::move(builder).build(parsed.program);
+        nodes = result.nodes.size();
+        errors = result.errors.size();
+      }));
+      counting.push_back(time_ms([&] {
+        const Stats stats = Stats::count(parsed.program);
+        if (stats.nodes == 0) std::puts("");
+      }));
+    }
+    const double p = median(parse);
+    const double s = median(semantic);
+    std::printf("%-28s %7.2f %9.2f %11.2f %8.2fx %11.2f %8zu %8zu\n",
+                bench::file_name(argv[i]).c_str(), static_cast<double>(text.size()) / 1e6, p, s,
+                s / p, median(counting), nodes, errors);
   }
   return 0;
 }

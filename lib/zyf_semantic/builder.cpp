@@ -30,7 +30,7 @@ SemanticResult SemanticBuilder::build(Program& program) && {
   if (given_stats) {
     stats = *given_stats;
   } else {
-    stats = Stats::count(program);
+    stats = Stats::estimate(program);
     stats.scopes = scaled(stats.scopes, excess_factor);
     stats.symbols = scaled(stats.symbols, excess_factor);
     stats.references = scaled(stats.references, excess_factor);

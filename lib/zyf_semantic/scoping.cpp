@@ -29,7 +29,6 @@ void Scoping::reserve(std::size_t symbols, std::size_t references, std::size_t s
   scope_node.reserve(scopes);
   scope_flags.reserve(scopes);
   scope_binding_count.reserve(scopes);
-  bindings_.reserve(bindings_.size() + symbols);
 }
 
 ScopeId Scoping::add_scope(ScopeId parent, NodeId node, ScopeFlags flags) {
