@@ -17,8 +17,8 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev lib
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
-	conformance-dump conformance-babel conformance-estree conformance-regexp conformance-semantic \
-	parse
+	bench-memory conformance-dump conformance-babel conformance-estree conformance-regexp \
+	conformance-napi conformance-semantic parse
 
 all: build
 
@@ -53,10 +53,11 @@ build: deps configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Parses FILE and prints its errors, its tree and its module record.
+# Parses FILE through the Node.js package and prints its program (ESTree
+# JSON), its module record and its errors with their code frames.
 parse: build
 	@[ -n "$(FILE)" ] || { echo "usage: make parse FILE=path/to/file.js"; exit 2; }
-	@$(BUILD_DIR)/bin/zyf-dump --tree --module-record "$(FILE)"
+	@node napi/parser/scripts/parse.mjs "$(FILE)"
 
 # Reruns every generator (tools/gen_*.mjs); their output is committed.
 generate: npm-deps
@@ -70,7 +71,7 @@ check-generated: generate
 # The benchmarks: the lexer, the whole parse, the UTF-16 offset conversion
 # and the semantic analysis (a Release build), then the peers written in JavaScript, over large files
 # of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
-# generated 10 MB source.
+# generated 10 MB source; then the Node.js addon against the peers.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js
 
@@ -78,7 +79,7 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 \
-	  zyf-bench-report zyf-bench-estree zyf-bench-semantic
+	  zyf-bench-report zyf-bench-estree zyf-bench-semantic zyf_napi
 	bash bench/fetch.sh build/bench-data
 	@echo "lexer: every token and comment"
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
@@ -94,6 +95,19 @@ bench: deps
 	node bench/peers.mjs $(BENCH_FILES)
 	@echo "code frames: errors spread over one 10 MB source"
 	build-bench/bin/zyf-bench-report
+	@echo "addon: parseSync to JSON text and to objects, against the peers; the first call of a process"
+	node --expose-gc --max-old-space-size=16000 bench/napi.mjs $(CURDIR)/build-bench/lib/zyf.node $(BENCH_FILES)
+
+# The addon's memory (reports, not timed tests): RSS over 100,000 parseSync
+# calls with a forced collection between rounds; then valgrind's memcheck
+# over 1,000 calls of an addon built without mimalloc, whose own segments
+# valgrind cannot see into.
+bench-memory: build
+	node --expose-gc bench/napi_rss.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
+	cmake -S . -B build-valgrind -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYF_MIMALLOC=OFF \
+	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+	cmake --build build-valgrind -j $(JOBS) --target zyf_napi
+	bash bench/napi_valgrind.sh build-valgrind/lib/zyf.node 1000
 
 # Conformance reports (not part of `make test`; they never fail): test262's
 # language and annexB tests and @babel/parser's fixtures, parsed with zyf-dump.
@@ -122,6 +136,12 @@ conformance-estree: build
 	bash bench/fetch.sh build/bench-data
 	@node conformance/estree.mjs $(CONFORMANCE_ARGS)
 
+# Every test262 and @babel/parser fixture source and every fixture of the
+# repository through the addon's parseSync in both flavours in one process,
+# each field read: no input may crash or hang the host.
+conformance-napi: build
+	@node napi/parser/scripts/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
+
 # Semantic analysis, no false positives: every positive test262 file of
 # language and annexB (sloppy and strict, or as a module), typescript's
 # lib.*.d.ts, @types/node and the benchmark files give no error with
@@ -131,4 +151,4 @@ conformance-semantic: build
 	@node conformance/semantic.mjs $(CONFORMANCE_ARGS)
 
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-bench build-valgrind
