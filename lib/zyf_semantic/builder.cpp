@@ -44,7 +44,7 @@ SemanticResult SemanticBuilder::build(Program& program) && {
   UnresolvedReferencesStack::Map leftovers = std::move(unresolved.maps[0]);
   unresolved.maps.clear();
   scoping.unresolved_globals.reserve(leftovers.size());
-  for (NameLists::Entry& e : leftovers) scoping.unresolved_globals.emplace(e.name.text, e.list);
+  for (NameLists::Entry& e : leftovers) scoping.unresolved_globals.emplace(e.name.text, e.value);
 
   classes.current_class.reset();
   return SemanticResult{std::move(nodes),

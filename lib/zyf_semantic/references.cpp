@@ -26,10 +26,10 @@ void SemanticBuilder::resolve_references() {
   if (map.empty()) return;
   UnresolvedReferencesStack::Map& outer = unresolved.maps[depth - 1];
   const ScopeId scope = current_scope;
-  const bool binds_nothing = scoping.scope_binding_count[scope] == 0;
+  const bool binds_nothing = scoping.scope_bindings[scope].empty();
   for (NameLists::Entry& entry : map) {
     const HashedName name = entry.name;
-    RefList& list = entry.list;
+    RefList& list = entry.value;
     const SymbolId symbol = binds_nothing ? SymbolId::none() : scoping.find_binding(scope, name);
     if (symbol.is_some()) {
       const SymbolFlags f = scoping.sym_flags[symbol];

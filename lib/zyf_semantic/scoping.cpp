@@ -28,13 +28,13 @@ void Scoping::reserve(std::size_t symbols, std::size_t references, std::size_t s
   scope_parent.reserve(scopes);
   scope_node.reserve(scopes);
   scope_flags.reserve(scopes);
-  scope_binding_count.reserve(scopes);
+  scope_bindings.reserve(scopes);
 }
 
 ScopeId Scoping::add_scope(ScopeId parent, NodeId node, ScopeFlags flags) {
   scope_node.push(node);
   scope_flags.push(flags);
-  scope_binding_count.push(0);
+  scope_bindings.emplace();
   return scope_parent.push(parent);
 }
 
@@ -49,21 +49,14 @@ SymbolId Scoping::create_symbol(Span span, std::string_view name, SymbolFlags fl
 }
 
 void Scoping::bind(ScopeId scope, HashedName name, SymbolId symbol) {
-  auto [it, inserted] = bindings_.try_emplace(ScopedName{scope, name}, symbol);
-  if (inserted) ++scope_binding_count[scope];
-  else it->second = symbol;
+  scope_bindings[scope][name] = symbol;
 }
 
-void Scoping::unbind(ScopeId scope, HashedName name) {
-  if (bindings_.erase(ScopedName{scope, name}) != 0) --scope_binding_count[scope];
-}
+void Scoping::unbind(ScopeId scope, HashedName name) { scope_bindings[scope].erase(name); }
 
 std::vector<std::pair<std::string_view, SymbolId>> Scoping::bindings_of(ScopeId scope) const {
   std::vector<std::pair<std::string_view, SymbolId>> out;
-  if (scope_binding_count[scope] == 0) return out;
-  for (const auto& [key, symbol] : bindings_) {
-    if (key.scope == scope) out.emplace_back(key.name.text, symbol);
-  }
+  for (const auto& entry : scope_bindings[scope]) out.emplace_back(entry.name.text, entry.value);
   return out;
 }
 

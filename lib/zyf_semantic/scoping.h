@@ -1,9 +1,8 @@
 // The scope tree, the symbol table and the references of one semantic
 // build, in columns indexed by ScopeId, SymbolId and ReferenceId. Names are
-// views into the source text or the parse arena, which outlive it. One
-// string-keyed map holds every scope's bindings: abseil's flat_hash_map,
-// whose hash is seeded per process, so crafted colliding names cannot make
-// it quadratic.
+// views into the source text or the parse arena, which outlive it. Each
+// scope's bindings are a SmallNameMap of its own: a few contiguous entries for
+// most scopes, indexed by a seeded hash map for the large ones.
 #pragma once
 
 #include <cstdint>
@@ -11,42 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
-#include "absl/container/flat_hash_set.h"
-#include "absl/hash/hash.h"
 #include "zyf_index/heap_allocator.h"
 #include "zyf_index/index_vec.h"
 #include "zyf_semantic/flags.h"
+#include "zyf_semantic/name_map.h"
+#include "zyf_semantic/scoping_types.h"
 #include "zyf_span/span.h"
 
 namespace zyf {
-
-template <class K, class V, class Hash = absl::Hash<K>>
-using HeapMap = absl::flat_hash_map<K, V, Hash, std::equal_to<K>, HeapAllocator<std::pair<const K, V>>>;
-template <class K>
-using HeapSet = absl::flat_hash_set<K, absl::Hash<K>, std::equal_to<K>, HeapAllocator<K>>;
-
-// abseil's string hash: fast, and seeded per process.
-inline std::size_t hash_name(std::string_view text) {
-  return absl::Hash<absl::string_view>{}(absl::string_view(text.data(), text.size()));
-}
-
-// A name with its hash, computed once where the name is met; every map
-// keyed by names reuses it, so a name used deep inside nested scopes is
-// hashed once, not once per scope it passes.
-struct HashedName {
-  std::string_view text;
-  std::size_t hash;
-
-  static HashedName of(std::string_view text) { return HashedName{text, hash_name(text)}; }
-  bool operator==(const HashedName& other) const { return hash == other.hash && text == other.text; }
-};
-struct HashedNameHash {
-  std::size_t operator()(const HashedName& name) const { return name.hash; }
-};
-struct NameTextHash {
-  std::size_t operator()(std::string_view text) const { return hash_name(text); }
-};
 
 struct Reference {
   NodeId node;      // the IdentifierReference
@@ -60,7 +31,7 @@ struct Redeclaration {
   NodeId node;
 };
 
-// A name in one scope: the key of the binding maps.
+// A name in one scope: the key of the var-hoisting map.
 struct ScopedName {
   ScopeId scope;
   HashedName name;
@@ -97,8 +68,8 @@ class Scoping {
   IndexVec<ScopeId, ScopeId> scope_parent;
   IndexVec<ScopeId, NodeId> scope_node;
   IndexVec<ScopeId, ScopeFlags> scope_flags;
-  // How many names each scope binds (its binding map's size).
-  IndexVec<ScopeId, std::uint32_t> scope_binding_count;
+  // The names each scope binds.
+  IndexVec<ScopeId, SmallNameMap<SymbolId>> scope_bindings;
   HeapSet<SymbolId> pure_functions;
   // Only for symbols declared more than once: the first declaration, then
   // every later one.
@@ -118,9 +89,8 @@ class Scoping {
                          NodeId node);
 
   SymbolId find_binding(ScopeId scope, HashedName name) const {
-    if (scope_binding_count[scope] == 0) return SymbolId::none();
-    auto it = bindings_.find(ScopedName{scope, name});
-    return it == bindings_.end() ? SymbolId::none() : it->second;
+    const SymbolId* symbol = scope_bindings[scope].find(name);
+    return symbol == nullptr ? SymbolId::none() : *symbol;
   }
   SymbolId find_binding(ScopeId scope, std::string_view name) const {
     return find_binding(scope, HashedName::of(name));
@@ -129,8 +99,7 @@ class Scoping {
   void bind(ScopeId scope, HashedName name, SymbolId symbol);
   // Removes the binding of `name` from `scope`, if it has one.
   void unbind(ScopeId scope, HashedName name);
-  // Every (name, symbol) that `scope` binds, in no particular order (a walk
-  // of the whole map: for dumps).
+  // Every (name, symbol) that `scope` binds, in no particular order.
   std::vector<std::pair<std::string_view, SymbolId>> bindings_of(ScopeId scope) const;
 
   void add_redeclaration(SymbolId symbol, SymbolFlags flags, NodeId node, Span span);
@@ -161,8 +130,6 @@ class Scoping {
   // The references of a list, in order.
   std::vector<ReferenceId> list(RefList list) const;
 
- private:
-  HeapMap<ScopedName, SymbolId, ScopedNameHash> bindings_;
 };
 
 }  // namespace zyf

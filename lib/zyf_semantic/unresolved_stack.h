@@ -9,53 +9,13 @@
 #include <vector>
 
 #include "zyf_index/heap_allocator.h"
+#include "zyf_semantic/name_map.h"
 #include "zyf_semantic/scoping.h"
 
 namespace zyf {
 
-// Names and their reference lists, in the order the names came. Most scopes
-// use a few names, found by a scan that compares hashes first; past
-// SMALL_NAMES a hash index takes over.
-class NameLists {
- public:
-  struct Entry {
-    HashedName name;
-    RefList list;
-  };
-  static constexpr std::size_t SMALL_NAMES = 12;
-
-  bool empty() const { return entries_.empty(); }
-  std::size_t size() const { return entries_.size(); }
-  Entry* begin() { return entries_.data(); }
-  Entry* end() { return entries_.data() + entries_.size(); }
-
-  // The list of `name`, made empty when the name is new.
-  RefList& operator[](HashedName name) {
-    if (entries_.size() <= SMALL_NAMES) {
-      for (Entry& e : entries_) {
-        if (e.name == name) return e.list;
-      }
-      entries_.push_back(Entry{name, RefList{}});
-      if (entries_.size() > SMALL_NAMES) {
-        for (std::uint32_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].name, i);
-      }
-      return entries_.back().list;
-    }
-    auto [it, inserted] = index_.try_emplace(name, static_cast<std::uint32_t>(entries_.size()));
-    if (inserted) entries_.push_back(Entry{name, RefList{}});
-    return entries_[it->second].list;
-  }
-
-  // Emptied, keeping the storage for the next scope at this depth.
-  void clear() {
-    if (entries_.size() > SMALL_NAMES) index_.clear();
-    entries_.clear();
-  }
-
- private:
-  std::vector<Entry, HeapAllocator<Entry>> entries_;
-  HeapMap<HashedName, std::uint32_t, HashedNameHash> index_;
-};
+// Names and their reference lists, in the order the names came.
+using NameLists = SmallNameMap<RefList>;
 
 class UnresolvedReferencesStack {
  public:
