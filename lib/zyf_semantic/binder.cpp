@@ -78,9 +78,8 @@ SymbolId SemanticBuilder::declare_symbol(Span span, HashedName name, ScopeId sco
 SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, HashedName name,
                                               SymbolFlags excludes) {
   SymbolId symbol = scoping.find_binding(scope, name);
-  if (symbol.is_none() && !var_hoisting.empty()) {
-    auto it = var_hoisting.find(ScopedName{scope, name});
-    if (it != var_hoisting.end()) symbol = it->second;
+  if (symbol.is_none()) {
+    if (const SymbolId* hoisted = var_hoisting[scope].find(name)) symbol = *hoisted;
   }
   if (symbol.is_none()) return symbol;
   const SymbolFlags existing = scoping.sym_flags[symbol];
@@ -225,7 +224,7 @@ void SemanticBuilder::hoist_var_binding(BindingPattern& pattern, const std::vect
     }
     if (symbol.is_none()) symbol = declare_symbol(id.span, name, target, includes, excludes);
     id.symbol_id = symbol.raw();
-    for (ScopeId block : blocks) var_hoisting[ScopedName{block, name}] = symbol;
+    for (ScopeId block : blocks) var_hoisting[block][name] = symbol;
   });
 }
 

@@ -36,6 +36,7 @@ SemanticResult SemanticBuilder::build(Program& program) && {
     stats.references = scaled(stats.references, excess_factor);
   }
   nodes.reserve(stats.nodes);
+  var_hoisting.reserve(stats.scopes);
   scoping.reserve(stats.symbols, stats.references, stats.scopes);
 
   visit_program(program);
@@ -65,6 +66,7 @@ void SemanticBuilder::visit_program(Program& program) {
   ScopeFlags flags = ScopeFlags::Root;
   if (source_type.is_module() || has_use_strict_directive(program)) flags |= ScopeFlags::Strict;
   current_scope = scoping.add_scope(ScopeId::none(), current_node, flags);
+  var_hoisting.emplace();
   program.scope_id = current_scope.raw();
 
   if (!program.hashbang.is_absent()) {
@@ -95,6 +97,7 @@ void SemanticBuilder::leave_node(NodeKind kind, const void* node) {
 void SemanticBuilder::enter_scope(ScopeFlags flags, std::uint32_t* scope_cell) {
   flags |= scoping.scope_flags[current_scope] & ScopeFlags::Strict;
   current_scope = scoping.add_scope(current_scope, current_node, flags);
+  var_hoisting.emplace();
   *scope_cell = current_scope.raw();
   unresolved.push();
 }

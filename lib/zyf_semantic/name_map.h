@@ -37,6 +37,11 @@ class SmallNameMap {
 
   // The value of `name`, made with V{} when the name is new.
   V& operator[](HashedName name) {
+    if (index_ != nullptr && entries_.size() > SMALL_NAMES) {
+      auto [it, inserted] = index_->try_emplace(name, static_cast<std::uint32_t>(entries_.size()));
+      if (inserted) entries_.push_back(Entry{name, V{}});
+      return entries_[it->second].value;
+    }
     const std::uint32_t i = index_of(name);
     if (i != NONE) return entries_[i].value;
     entries_.push_back(Entry{name, V{}});

@@ -31,18 +31,6 @@ struct Redeclaration {
   NodeId node;
 };
 
-// A name in one scope: the key of the var-hoisting map.
-struct ScopedName {
-  ScopeId scope;
-  HashedName name;
-  bool operator==(const ScopedName&) const = default;
-};
-struct ScopedNameHash {
-  std::size_t operator()(const ScopedName& key) const {
-    return absl::Hash<std::pair<std::size_t, std::uint32_t>>{}({key.name.hash, key.scope.raw()});
-  }
-};
-
 // A list of references in the order they joined it, linked through
 // Scoping::ref_next; a reference is in one list at a time (unresolved under
 // its name at some depth, or resolved to its symbol).
