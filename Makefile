@@ -154,10 +154,9 @@ conformance-semantic: build
 # The ESTree documents of TypeScript against typescript-estree's trees, and
 # the TypeScript grammar against the compiler's parser: @babel/parser's
 # TypeScript fixtures, the typescript package's lib.*.d.ts, @types/node and
-# the sources of pinned npm packages (conformance/fetch-ts.sh); rewrites
+# the sources of pinned npm packages (conformance/fetch-corpora.sh); rewrites
 # conformance/snapshots/estree-typescript-sources.txt.
 conformance-typescript: build
-	bash conformance/fetch-ts.sh build/ts-corpus
 	@node conformance/estree-ts.mjs $(CONFORMANCE_ARGS)
 
 clean:

@@ -1,7 +1,7 @@
 // The ESTree comparison and the grammar check on TypeScript: @babel/parser's
 // TypeScript fixtures, every lib.*.d.ts of the typescript package, the
 // .d.ts files of @types/node and the .ts/.tsx sources of pinned npm packages
-// (conformance/fetch-ts.sh).
+// (fetched by conformance/fetch-corpora.sh into build/corpora).
 //
 // Each file is written by `zyf-dump --estree --ast-type ts
 // --no-preserve-parens`, read with JSON.parse, completed from its fixes and
@@ -24,7 +24,7 @@
 //   node conformance/estree-ts.mjs [--filter PREFIX] [--no-snapshot]
 //
 // It is a report: it exits 0 whatever it finds.
-import { execFile } from "node:child_process";
+import { execFile, execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { cpus } from "node:os";
 import path from "node:path";
@@ -40,7 +40,7 @@ import { loadSchema } from "../tools/ast_schema.mjs";
 const DUMP = path.join(ROOT, "build/bin/zyf-dump");
 const REFERENCE = "typescript-estree";
 const SNAPSHOT = path.join(ROOT, "conformance/snapshots/estree-typescript-sources.txt");
-const CORPUS = path.join(ROOT, "build/ts-corpus");
+const CORPUS = path.join(ROOT, "build/corpora");
 const TS_LIB = path.join(ROOT, "node_modules/typescript/lib");
 const PACKAGES = ["rxjs", "effect", "zod", "query-core"];
 const GROUPS = ["babel", "lib", "types-node", ...PACKAGES.map((p) => `npm/${p}`)];
@@ -150,7 +150,7 @@ function corpusJobs(filter) {
   };
   tree("types-node", "types-node", isDeclaration);
   for (const p of PACKAGES) tree(p, `npm/${p}`, (f) => /\.(ts|tsx|mts|cts)$/.test(f) && !isDeclaration(f));
-  if (missing.length) console.log(`estree-ts: ${missing.join(", ")} missing (run bash conformance/fetch-ts.sh build/ts-corpus)`);
+  if (missing.length) console.log(`estree-ts: ${missing.join(", ")} missing (run bash conformance/fetch-corpora.sh build/corpora)`);
   return jobs;
 }
 
@@ -332,6 +332,7 @@ async function main() {
     console.log(`estree-ts: ${DUMP} is not built (make build)`);
     return;
   }
+  execFileSync("bash", [path.join(ROOT, "conformance/fetch-corpora.sh"), CORPUS], { stdio: "inherit" });
   const jobs = [...babelJobs(filter), ...corpusJobs(filter)];
   const results = new Array(jobs.length);
   let next = 0;
