@@ -56,18 +56,22 @@ const KNOWN = {
   "zyf rejects what TypeScript accepts: the TypeScript compiler reports it in its checker": "the parser " +
     "reports TS1015 (`x?: T = 1`, a parameter with both a question mark and an initializer) where the " +
     "compiler's checker reports the same error; @babel/parser accepts it.",
+  "zyf accepts a fixture that expects an error: semantic analysis reports it": "the parser accepts it, as " +
+    "the compiler's parser does; semantic analysis (showSemanticErrors) reports it, as the compiler's " +
+    "binder or checker does (a redeclaration, TS2300 and the like).",
   "zyf accepts a fixture that expects an error: the TypeScript compiler reports it in its checker":
     "@babel/parser reports these while it parses; the compiler's parser accepts them and its checker " +
-    "reports the error shown. The parser here accepts them too: the compiler's checks that semantic " +
-    "analysis makes (showSemanticErrors) are reported there, the others are a type checker's.",
-  "zyf accepts a fixture that expects an error: a redeclaration": "a name declared twice: the compiler's " +
-    "binder and checker report it (TS2300, TS2451, TS2567), and so does semantic analysis here " +
-    "(showSemanticErrors), not its parser.",
+    "reports the error shown. The parser here accepts them as the compiler's parser does: they are checks " +
+    "of the program's meaning, not of its syntax.",
+  "zyf accepts a fixture that expects an error: a name in a global augmentation": "`let x` beside a " +
+    "`let x` of a `global { }` block: @babel/parser calls it a redeclaration; the compiler accepts the file " +
+    "(the augmentation declares into the global scope), and so does semantic analysis here.",
   "zyf accepts a fixture that expects an error: JavaScript without the typescript plugin": "the fixture is " +
     "input.js, which @babel/parser's runner parses without its typescript plugin; as TypeScript it is valid.",
   "zyf accepts a fixture that expects an error: a strict-mode reserved word": "`interface` or `public` as a " +
-    "name in module code: semantic analysis reports a strict-mode reserved word (showSemanticErrors); the " +
-    "compiler, reading the file as a script (it has no import or export), accepts it.",
+    "name in module code, which strict code reserves: the compiler reads the file as a script (it has no " +
+    "import or export) and accepts it; here the parser leaves strict-mode reserved words to the identifier " +
+    "checks of semantic analysis.",
   "zyf accepts a fixture that expects an error: an arrow function in a conditional": "`a ? (b) : c => d` and " +
     "the like: @babel/parser will not read the consequent as an arrow function with a return type; the " +
     "compiler reads the same tree as the parser here (typescript-estree's tree equals ours).",
@@ -80,7 +84,7 @@ const KNOWN = {
 // Why @babel/parser rejects a fixture that the TypeScript compiler accepts
 // as it is, by the fixture's folder.
 const BABEL_ONLY = [
-  [/^babel\/typescript\/(scope\/redeclaration-|module-namespace\/invalid-global-redeclare-)/, "a redeclaration"],
+  [/^babel\/typescript\/module-namespace\/invalid-global-redeclare-/, "a name in a global augmentation"],
   [/^babel\/typescript\/expect-plugin\//, "JavaScript without the typescript plugin"],
   [/^babel\/typescript\/(interface\/new-line|module-namespace\/invalid-reserved-word)$/, "a strict-mode reserved word"],
   [/^babel\/typescript\/(conditional\/arrow-|arrow-function\/arrow-like-in-conditional)/, "an arrow function in a conditional"],
@@ -155,8 +159,8 @@ function corpusJobs(filter) {
 }
 
 // ------------------------------------------------------------------ trees
-function dump(job, flavour) {
-  const args = ["--estree", "--ast-type", flavour, "--no-preserve-parens", ...job.args, job.file];
+function dump(job, flavour, extra = []) {
+  const args = ["--estree", "--ast-type", flavour, "--no-preserve-parens", ...extra, ...job.args, job.file];
   return new Promise((resolve) => {
     execFile(DUMP, args, { maxBuffer: 1 << 30, encoding: "utf8" }, (error, stdout) => {
       resolve({ status: error ? (error.code ?? "crash") : 0, text: stdout });
@@ -265,8 +269,10 @@ async function compare(job) {
   if (ours.status !== 0 && ours.status !== 1) return { outcome: "crash", cause: `zyf-dump failed (${ours.status})` };
   const tsVerdict = typescriptDiagnostic(job, text);
   if (job.reject) {
-    const reason = rejected || tsVerdict ? null : typescriptGrammarError(job, text);
-    return { outcome: rejected ? "rejected" : "accepted an invalid fixture", tsVerdict, reason };
+    if (rejected) return { outcome: "rejected", tsVerdict };
+    const semantic = (await dump(job, "ts", ["--semantic"])).status === 1;
+    const reason = tsVerdict ? null : typescriptGrammarError(job, text);
+    return { outcome: "accepted an invalid fixture", tsVerdict, reason, semantic };
   }
   const grammar = rejected && tsVerdict === null ? "rejects what TypeScript accepts" : null;
   let doc;
@@ -362,7 +368,9 @@ async function main() {
     const invalid = mine.filter((x) => x.j.reject);
     if (invalid.length) {
       const rejected = invalid.filter((x) => x.r.outcome === "rejected").length;
-      lines.push(`${group}: ${rejected} of ${invalid.length} fixtures that expect an error rejected`);
+      const semantic = invalid.filter((x) => x.r.semantic).length;
+      lines.push(`${group}: ${rejected} of ${invalid.length} fixtures that expect an error rejected, ` +
+        `${rejected + semantic} with semantic analysis (showSemanticErrors)`);
     }
     const accepted = valid.filter((x) => x.r.tsVerdict === null);
     for (const x of mine) {
@@ -379,7 +387,8 @@ async function main() {
       if (x.r.outcome === "accepted an invalid fixture") {
         const babelOnly = BABEL_ONLY.find(([pattern]) => pattern.test(x.j.rel))?.[1];
         const verdict = x.r.tsVerdict ? "TypeScript's parser rejects it"
-          : x.r.reason ? "the TypeScript compiler reports it in its checker" : babelOnly ?? "TypeScript accepts it";
+          : x.r.semantic ? "semantic analysis reports it"
+            : x.r.reason ? "the TypeScript compiler reports it in its checker" : babelOnly ?? "TypeScript accepts it";
         grammar.push({ cause: `zyf accepts a fixture that expects an error: ${verdict}`,
           line: `${x.j.rel}  ${x.r.tsVerdict ?? x.r.reason ?? BABEL_REASONS[x.j.rel] ?? ""}`.trim() });
       }
