@@ -1,12 +1,25 @@
 # The one entry point: `make test` installs what is missing, builds and runs
 # every test suite; `make parse FILE=...` builds and parses one file.
 
+# COMPILER=clang builds with clang instead of g++, in build folders of its
+# own (build-clang, build-clang-sanitize).
+COMPILER ?= gcc
+ifeq ($(COMPILER),gcc)
+COMPILER_SUFFIX :=
+CMAKE_COMPILERS := -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+else ifeq ($(COMPILER),clang)
+COMPILER_SUFFIX := -clang
+CMAKE_COMPILERS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+else
+$(error COMPILER must be gcc or clang)
+endif
+
 SANITIZE ?=
 ifeq ($(SANITIZE),)
-BUILD_DIR ?= build
+BUILD_DIR ?= build$(COMPILER_SUFFIX)
 BUILD_TYPE ?= RelWithDebInfo
 else
-BUILD_DIR ?= build-sanitize
+BUILD_DIR ?= build$(COMPILER_SUFFIX)-sanitize
 BUILD_TYPE ?= Debug
 endif
 
@@ -14,25 +27,39 @@ JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev libgmp-dev \
 	libicu-dev libutf8proc-dev googletest libgtest-dev
+# clang 14 with its sanitizer and libFuzzer runtimes: for COMPILER=clang and
+# the fuzzers.
+CLANG_PACKAGES := clang libclang-rt-14-dev
+ifeq ($(COMPILER),clang)
+DEB_PACKAGES += $(CLANG_PACKAGES)
+endif
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
-.PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
-	conformance-dump conformance-babel parse
+.PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
+	bench conformance-dump conformance-babel parse
 
 all: build
 
 deps: deb-deps npm-deps
 
-deb-deps:
-	@missing=$$(for p in $(DEB_PACKAGES); do \
+# Installs the Debian packages of the list $(1) that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:" $$missing; \
 	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deb-deps:
+	$(call install_missing,$(DEB_PACKAGES))
 	@command -v node >/dev/null && command -v npm >/dev/null || { \
 	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs npm; }
+
+clang-deps:
+	$(call install_missing,$(CLANG_PACKAGES))
 
 npm-deps: node_modules/.zyf-installed
 
@@ -41,7 +68,7 @@ node_modules/.zyf-installed: package.json package-lock.json
 	@touch $@
 
 $(BUILD_DIR)/build.ninja: | deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_COMPILERS) \
 	  -DZYF_SANITIZE=$(SANITIZE) $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 configure: $(BUILD_DIR)/build.ninja
@@ -95,4 +122,4 @@ conformance-babel: build
 	@node conformance/babel.mjs $(CONFORMANCE_ARGS)
 
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench
