@@ -36,7 +36,7 @@ endif
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
-	bench conformance-dump conformance-babel parse
+	bench conformance-dump conformance-babel parse fuzz fuzz-build fuzz-promote
 
 all: build
 
@@ -110,6 +110,36 @@ bench: deps
 	@echo "peers: the same parse by the parsers written in JavaScript"
 	node bench/peers.mjs $(BENCH_FILES)
 
+# The fuzzers (clang, libFuzzer with AddressSanitizer and UBSan, build-fuzz/):
+# each target runs FUZZ_SECONDS seconds with FUZZ_JOBS jobs, one target after
+# the other, from the seeds (the fixtures and the conformance suites) and the
+# corpus kept in build/fuzz/. Any crash, leak, timeout (one second), memory
+# blow-up or sanitizer report fails the run; the smallest input of each new
+# fault is kept, minimised, in fuzz/pending/ (see its README.md).
+# fuzz-promote moves the pending inputs that pass now to fuzz/regressions/,
+# which `make test` runs.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 2
+FUZZ_TARGETS ?= parse lex
+FUZZ_BUILD_DIR := build-fuzz
+
+$(FUZZ_BUILD_DIR)/build.ninja: | deps clang-deps
+	cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DZYF_SANITIZE=address,undefined -DZYF_FUZZ=ON \
+	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+
+fuzz-build: deps clang-deps $(FUZZ_BUILD_DIR)/build.ninja
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target zyf-fuzz-replay \
+	  $(foreach t,$(FUZZ_TARGETS),zyf-fuzz-$(t))
+
+fuzz: fuzz-build
+	node fuzz/run.mjs --build $(FUZZ_BUILD_DIR) --out build/fuzz --seconds $(FUZZ_SECONDS) \
+	  --jobs $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+fuzz-promote: fuzz-build
+	node fuzz/run.mjs --promote --build $(FUZZ_BUILD_DIR) $(FUZZ_TARGETS)
+
 # Conformance reports (not part of `make test`; they never fail): test262's
 # language and annexB tests and @babel/parser's fixtures, parsed with zyf-dump.
 # CONFORMANCE_ARGS: --filter PREFIX (a folder under test/ or fixtures/), --depth N.
@@ -122,4 +152,4 @@ conformance-babel: build
 	@node conformance/babel.mjs $(CONFORMANCE_ARGS)
 
 clean:
-	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench
+	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench build-fuzz
