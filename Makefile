@@ -36,7 +36,7 @@ endif
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
-	bench conformance-dump conformance-babel parse fuzz fuzz-build fuzz-promote
+	bench bench-build bench-growth conformance-dump conformance-babel parse fuzz fuzz-build fuzz-promote
 
 all: build
 
@@ -98,10 +98,12 @@ check-generated: generate
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js
 
-bench: deps
+bench-build: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
-	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse
+	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-growth
+
+bench: bench-build
 	bash bench/fetch.sh build/bench-data
 	@echo "lexer: every token and comment"
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
@@ -109,6 +111,17 @@ bench: deps
 	build-bench/bin/zyf-bench-parse $(BENCH_FILES)
 	@echo "peers: the same parse by the parsers written in JavaScript"
 	node bench/peers.mjs $(BENCH_FILES)
+	@$(MAKE) --no-print-directory bench-growth
+
+# The growth of the parse with the size of the input, per speculating or
+# recursive shape: the time and the arena at n, 2n, 4n and 8n repetitions.
+# GROWTH_ARGS: --bytes N (the largest input, default 2 MB), --cap SECONDS
+# (per size, default 2), --filter TEXT (shapes whose name holds TEXT).
+GROWTH_ARGS ?=
+
+bench-growth: bench-build
+	@echo "growth: time and arena per doubling of each shape"
+	build-bench/bin/zyf-bench-growth $(GROWTH_ARGS)
 
 # The fuzzers (clang, libFuzzer with AddressSanitizer and UBSan, build-fuzz/):
 # each target runs FUZZ_SECONDS seconds with FUZZ_JOBS jobs, one target after
