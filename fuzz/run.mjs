@@ -26,6 +26,7 @@ const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const PENDING = path.join(ROOT, "fuzz/pending");
 const REGRESSIONS = path.join(ROOT, "fuzz/regressions");
 const NOTES = path.join(PENDING, "README.md");
+const DICTIONARY = path.join(ROOT, "fuzz/syntax.dict");
 const TARGETS = ["parse", "lex"];
 
 // Every input has one second. The arena of one parse stops at 100 MiB
@@ -54,8 +55,11 @@ function parseArgs(argv) {
   return args;
 }
 
-function limits(args) {
-  return [`-timeout=${TIMEOUT_SECONDS}`, `-rss_limit_mb=${RSS_LIMIT_MB}`, `-max_len=${args.maxLen}`];
+// The limits of every run; a run over given files takes them whole.
+function limits(args, { whole = false } = {}) {
+  const flags = [`-timeout=${TIMEOUT_SECONDS}`, `-rss_limit_mb=${RSS_LIMIT_MB}`];
+  if (!whole) flags.push(`-max_len=${args.maxLen}`);
+  return flags;
 }
 
 function files(dir) {
@@ -90,6 +94,15 @@ function mostRepeated(frames) {
   return best;
 }
 
+// The parser's speculation: where slow inputs spend their time redoing work.
+const SPECULATION = /try_parse|lookahead|speculat|rewind|checkpoint|is_start_of|_maybe/;
+
+// For a slow input: the speculating function that recurs most often in the
+// stack sampled while it ran, else the most recurring function.
+function slowestPlace(frames) {
+  return mostRepeated(frames.filter((f) => SPECULATION.test(f))) ?? mostRepeated(frames);
+}
+
 // What the output of a run over one input shows: { kind, summary }, or
 // null when the run passed. The summary names the fault and the function
 // it is in; inputs with the same summary are one finding.
@@ -109,7 +122,7 @@ function classify(status, log) {
   if (/ERROR: LeakSanitizer/.test(log)) return { kind: "leak", summary: `leak${where(frames[0])}` };
   if (/ERROR: libFuzzer: timeout/.test(log)) {
     const slow = log.split("zyf-fuzz: the input has run for")[1] ?? "";
-    return { kind: "timeout", summary: `over ${TIMEOUT_SECONDS} s${where(mostRepeated(zyfFrames(slow)))}` };
+    return { kind: "timeout", summary: `over ${TIMEOUT_SECONDS} s${where(slowestPlace(zyfFrames(slow)))}` };
   }
   if ((m = /ERROR: libFuzzer: out-of-memory \(malloc\((\d+)\)\)/.exec(log))) {
     return { kind: "oom", summary: `one allocation past ${RSS_LIMIT_MB} MB${where(frames[0])}` };
@@ -118,7 +131,7 @@ function classify(status, log) {
     return { kind: "oom", summary: `over ${RSS_LIMIT_MB} MB of memory` };
   }
   if (/^out of memory$/m.test(log)) {
-    return { kind: "arena-limit", summary: `arena past 100 MiB${where(mostRepeated(frames))}` };
+    return { kind: "arena-limit", summary: `arena past 100 MiB${where(slowestPlace(frames))}` };
   }
   if ((m = /^(assertion failed: .*)$/m.exec(log))) return { kind: "assert", summary: `${m[1]}${where(frames[0])}` };
   if ((m = /^fault: (.*?)(?: at \[\d+, \d+\))?$/m.exec(log))) {
@@ -130,7 +143,8 @@ function classify(status, log) {
 
 // Runs the fuzzer over the one input `file`.
 function runOne(bin, args, file) {
-  const r = spawnSync(bin, [...limits(args), file], { encoding: "utf8", timeout: 120_000, maxBuffer: 64 << 20 });
+  const r = spawnSync(bin, [...limits(args, { whole: true }), file],
+    { encoding: "utf8", timeout: 120_000, maxBuffer: 64 << 20 });
   return { status: r.status ?? 1, log: `${r.stdout ?? ""}${r.stderr ?? ""}` };
 }
 
@@ -185,8 +199,8 @@ function lastStatus(log) {
 
 function fuzzTarget(args, target, bin, corpus, artifacts, logFile) {
   const flags = [`-fork=${args.jobs}`, "-ignore_crashes=1", "-ignore_timeouts=1", "-ignore_ooms=1",
-    `-max_total_time=${args.seconds}`, ...limits(args), `-artifact_prefix=${artifacts}/`,
-    corpus];
+    `-max_total_time=${args.seconds}`, ...limits(args), `-dict=${DICTIONARY}`,
+    `-artifact_prefix=${artifacts}/`, corpus];
   if (existsSync(path.join(REGRESSIONS, target))) flags.push(path.join(REGRESSIONS, target));
   console.log(`fuzz ${target}: ${args.seconds} s with ${args.jobs} jobs; log in ${logFile}`);
   return new Promise((resolve) => {
@@ -239,7 +253,7 @@ function collect(args, target, bin, artifacts) {
     let input = g.file;
     if (!known && g.kind !== "flaky") {
       const minimised = path.join(artifacts, `minimised-${path.basename(g.file)}`);
-      spawnSync(bin, ["-minimize_crash=1", "-max_total_time=60", ...limits(args),
+      spawnSync(bin, ["-minimize_crash=1", "-max_total_time=60", ...limits(args, { whole: true }),
         `-exact_artifact_path=${minimised}`, g.file], { stdio: "ignore", timeout: 600_000 });
       // Minimising may wander to another fault; the input kept shows this one.
       if (existsSync(minimised)) {
