@@ -275,8 +275,8 @@ function collect(args, target, bin, artifacts) {
 
 const NOTES_HEADER = `# Open findings of the fuzzers
 
-Inputs that still fail, one line each on what they show. They are not run by
-\`make test\`; once the fault is fixed, \`make fuzz-promote\` moves the inputs
+Inputs that still fail, one line each on what they show; \`make test\` does
+not run them. Once a fault is fixed, \`make fuzz-promote\` moves the inputs
 that pass to ../regressions/, where \`make test\` runs them from then on.
 
 `;
