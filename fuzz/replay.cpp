@@ -1,12 +1,15 @@
-// zyf-fuzz-replay TARGET PATH...: runs the fuzz target TARGET (parse, lex)
-// over each input file, and over every file under each folder, as the
-// fuzzer would, and prints one line per input: its options, its size and
-// the time it took. A fault aborts the run, as it aborts the fuzzer.
+// zyf-fuzz-replay [--time-limit-ms N] TARGET PATH...: runs the fuzz target
+// TARGET (parse, lex) over each input file, and over every file under each
+// folder, as the fuzzer would, and prints one line per input: its options,
+// its size and the time it took. A fault aborts the run, as it aborts the
+// fuzzer; an input that takes longer than N ms fails it.
 // zyf-fuzz-replay --options PATH... prints the lines without running.
-// Exit status: 0 when every input ran, 2 on a usage or read failure.
+// Exit status: 0 when every input ran (in time), 1 when one was too slow,
+// 2 on a usage or read failure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,18 +47,30 @@ bool collect(const fs::path& path, std::vector<fs::path>& files) {
   return true;
 }
 
+int usage() {
+  std::fprintf(stderr,
+               "usage: zyf-fuzz-replay [--time-limit-ms N] parse|lex PATH...\n"
+               "       zyf-fuzz-replay --options PATH...\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool options_only = argc >= 3 && std::string_view(argv[1]) == "--options";
-  const zyf::fuzz::FuzzTarget* target =
-      argc >= 3 && !options_only ? zyf::fuzz::find_fuzz_target(argv[1]) : nullptr;
-  if (target == nullptr && !options_only) {
-    std::fprintf(stderr, "usage: zyf-fuzz-replay parse|lex|--options PATH...\n");
-    return 2;
+  int first = 1;
+  double time_limit_ms = 0;
+  if (argc > 2 && std::string_view(argv[1]) == "--time-limit-ms") {
+    time_limit_ms = std::strtod(argv[2], nullptr);
+    if (time_limit_ms <= 0) return usage();
+    first = 3;
   }
+  if (argc < first + 2) return usage();
+  const bool options_only = std::string_view(argv[first]) == "--options";
+  const zyf::fuzz::FuzzTarget* target =
+      options_only ? nullptr : zyf::fuzz::find_fuzz_target(argv[first]);
+  if (target == nullptr && !options_only) return usage();
   std::vector<fs::path> files;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first + 1; i < argc; ++i) {
     if (!collect(argv[i], files)) {
       std::fprintf(stderr, "zyf-fuzz-replay: cannot read %s\n", argv[i]);
       return 2;
@@ -79,6 +94,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%s: %s, %zu bytes, %.1f ms\n", file.c_str(),
                 zyf::fuzz::describe_options(c).c_str(), c.source.size(), ms);
+    if (time_limit_ms > 0 && ms > time_limit_ms) {
+      std::printf("%s: slower than %.0f ms\n", file.c_str(), time_limit_ms);
+      return 1;
+    }
   }
   return 0;
 }

@@ -281,6 +281,24 @@ that pass to ../regressions/, where \`make test\` runs them from then on.
 
 `;
 
+// The committed inputs under the fuzzer itself: a regression input that
+// fails again is a finding (the corpus merge would drop it silently), and
+// a pending one that passes is ready for --promote.
+function checkKept(args, target, bin) {
+  const regressed = [];
+  const fixed = [];
+  for (const file of files(path.join(REGRESSIONS, target))) {
+    const run = runOne(bin, args, file);
+    const found = classify(run.status, run.log);
+    if (found) regressed.push({ ...found, file, count: 1, known: false, regressed: true });
+  }
+  for (const file of files(path.join(PENDING, target))) {
+    const run = runOne(bin, args, file);
+    if (!classify(run.status, run.log)) fixed.push(path.relative(ROOT, file));
+  }
+  return { regressed, fixed };
+}
+
 async function session(args) {
   const seeds = ensureSeeds(args);
   mkdirSync(path.join(args.out, "logs"), { recursive: true });
@@ -290,23 +308,26 @@ async function session(args) {
   for (const target of args.targets) {
     const bin = path.resolve(args.build, "bin", `zyf-fuzz-${target}`);
     if (!existsSync(bin)) throw new Error(`${bin} is missing; build it with make fuzz`);
+    const kept = checkKept(args, target, bin);
     const corpus = ensureCorpus(args, target, bin, seeds);
     const artifacts = path.join(args.out, "artifacts", target, stamp);
     mkdirSync(artifacts, { recursive: true });
     const logFile = path.join(args.out, "logs", `${target}-${stamp}.log`);
     const run = await fuzzTarget(args, target, bin, corpus, artifacts, logFile);
-    const findings = collect(args, target, bin, artifacts);
+    const findings = [...kept.regressed, ...collect(args, target, bin, artifacts)];
     if (findings.length > 0 || run.code !== 0) failed = true;
-    summary.push({ target, run, findings, corpus: files(corpus).length });
+    summary.push({ target, run, findings, fixed: kept.fixed, corpus: files(corpus).length });
   }
   console.log("\nfuzz: summary");
-  for (const { target, run, findings, corpus } of summary) {
+  for (const { target, run, findings, fixed, corpus } of summary) {
     console.log(`  ${target}: ${run.status || "no status line"} (corpus ${corpus} inputs, exit ${run.code})`);
     for (const f of findings) {
-      const where = f.kept ? `kept as ${f.kept}` : f.known ? "known, in fuzz/pending/README.md" : `raw input ${f.file}`;
+      const where = f.regressed ? `a regression input fails again: ${path.relative(ROOT, f.file)}`
+        : f.kept ? `kept as ${f.kept}` : f.known ? "known, in fuzz/pending/README.md" : `raw input ${f.file}`;
       console.log(`    ${f.summary}: ${f.count} input(s), ${where}`);
     }
     if (findings.length === 0) console.log("    no findings");
+    for (const f of fixed) console.log(`    passes now (make fuzz-promote): ${f}`);
   }
   return failed ? 1 : 0;
 }
