@@ -36,7 +36,8 @@ endif
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
-	bench bench-build bench-growth conformance-dump conformance-babel parse fuzz fuzz-build fuzz-promote
+	bench bench-build bench-growth conformance-dump conformance-babel conformance-estree \
+	conformance-regexp parse fuzz fuzz-build fuzz-promote
 
 all: build
 
@@ -93,15 +94,18 @@ check-generated: generate
 	@changes=$$(git status --porcelain --untracked-files=all); \
 	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
 
-# The benchmarks: the lexer and the whole parse (a Release build), then the
-# peers written in JavaScript, over large files of pinned npm packages.
+# The benchmarks: the lexer, the whole parse and the UTF-16 offset conversion
+# (a Release build), then the peers written in JavaScript, over large files
+# of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
+# generated 10 MB source.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js
 
 bench-build: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
-	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-growth
+	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 \
+	  zyf-bench-report zyf-bench-estree zyf-bench-growth
 
 bench: bench-build
 	bash bench/fetch.sh build/bench-data
@@ -109,8 +113,14 @@ bench: bench-build
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
 	@echo "parse: lexer and parser into the arena, no output"
 	build-bench/bin/zyf-bench-parse $(BENCH_FILES)
+	@echo "utf16: the offset conversion after the parse, alone; and over non-ASCII variants"
+	build-bench/bin/zyf-bench-utf16 $(BENCH_FILES)
+	@echo "estree: the JSON writer alone (MB/s of JSON), and parse + UTF-16 + write (MB/s of source)"
+	build-bench/bin/zyf-bench-estree $(BENCH_FILES)
 	@echo "peers: the same parse by the parsers written in JavaScript"
 	node bench/peers.mjs $(BENCH_FILES)
+	@echo "code frames: errors spread over one 10 MB source"
+	build-bench/bin/zyf-bench-report
 	@$(MAKE) --no-print-directory bench-growth
 
 # The growth of the parse with the size of the input, per speculating or
@@ -163,6 +173,22 @@ conformance-dump: build
 
 conformance-babel: build
 	@node conformance/babel.mjs $(CONFORMANCE_ARGS)
+
+# Regular expressions: accept/reject against regexpp and Node's RegExp over
+# test262's and the benchmark files' literals and a random corpus, and
+# test262 through the parser with --regular-expressions.
+# REGEXP_ARGS: --count N (random patterns, default 100000), --seed S.
+REGEXP_ARGS ?=
+
+conformance-regexp: build
+	@bash bench/fetch.sh build/bench-data
+	@node conformance/regexp.mjs $(REGEXP_ARGS)
+
+# The ESTree documents against acorn's trees (test262, @babel/parser's JS and
+# JSX fixtures, real npm packages); rewrites conformance/snapshots/estree-acorn.txt.
+conformance-estree: build
+	bash bench/fetch.sh build/bench-data
+	@node conformance/estree.mjs $(CONFORMANCE_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench build-fuzz

@@ -11,6 +11,7 @@
 // and skipped fixtures are listed in build/conformance/babel-failures.txt.
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
+import { pathToFileURL } from "node:url";
 
 import { DATA, OUT, dumpIsBuilt, parseArgs, report, run, unpack } from "./report.mjs";
 
@@ -44,7 +45,7 @@ function readJson(file) {
 
 // Options apply from the outer folders inwards; an inner key replaces an
 // outer one (a plugin list as a whole).
-function* fixtures(dir, rel, inherited) {
+export function* fixtures(dir, rel, inherited) {
   const own = readJson(path.join(dir, "options.json"));
   const options = own ? { ...inherited, ...own } : inherited;
   const entries = readdirSync(dir, { withFileTypes: true });
@@ -74,7 +75,7 @@ function usesFlowSyntax(fixture) {
 }
 
 // The zyf-dump options for a fixture, or the reason it is skipped.
-function plan(fixture) {
+export function plan(fixture) {
   const { options } = fixture;
   let plugins = options.plugins ?? [];
   const names = plugins.map(pluginName);
@@ -114,7 +115,7 @@ function plan(fixture) {
   return { args };
 }
 
-function expectsRejection(fixture) {
+export function expectsRejection(fixture) {
   if (fixture.options.throws) return true;
   // Some fixtures keep the recovered tree in output.extended.json instead.
   for (const name of ["output.json", "output.extended.json"]) {
@@ -152,4 +153,5 @@ async function main() {
   });
 }
 
-run(main);
+// Run as a script; imported (by the ESTree comparison) it only lends its readers.
+if (import.meta.url === pathToFileURL(process.argv[1]).href) run(main);

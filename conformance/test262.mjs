@@ -10,6 +10,7 @@
 // The failures and the skipped files are listed in build/conformance/failures.txt.
 import { readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
+import { pathToFileURL } from "node:url";
 
 import { DATA, OUT, dumpIsBuilt, parseArgs, report, run, unpack } from "./report.mjs";
 
@@ -21,7 +22,7 @@ const UNSUPPORTED_FEATURES = new Set([]);
 // The identifier tables are Unicode 17's.
 const UNICODE_VERSION = 17;
 
-function* walk(dir) {
+export function* walk(dir) {
   for (const entry of readdirSync(dir, { withFileTypes: true })) {
     const full = path.join(dir, entry.name);
     if (entry.isDirectory()) yield* walk(full);
@@ -31,7 +32,7 @@ function* walk(dir) {
 
 // The YAML frontmatter between /*--- and ---*/: only the keys read here
 // (flags, features, negative.phase), in their inline or block list forms.
-function frontmatter(text) {
+export function frontmatter(text) {
   const start = text.indexOf("/*---");
   const end = text.indexOf("---*/", start);
   const meta = { flags: [], features: [], phase: null };
@@ -63,7 +64,7 @@ function frontmatter(text) {
   return meta;
 }
 
-function skipReason(rel, meta) {
+export function skipReason(rel, meta) {
   if (rel.includes("_FIXTURE")) return "module fixture (not a test)";
   const unicode = /unicode-(\d+)\./.exec(path.basename(rel));
   if (unicode && Number(unicode[1]) > UNICODE_VERSION) return `Unicode ${unicode[1]} identifiers`;
@@ -112,4 +113,5 @@ async function main() {
   });
 }
 
-run(main);
+// Run as a script; imported (by the ESTree comparison) it only lends its readers.
+if (import.meta.url === pathToFileURL(process.argv[1]).href) run(main);

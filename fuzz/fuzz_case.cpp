@@ -1,6 +1,8 @@
 // The decoding of a fuzz input into its options and its source text.
 #include "fuzz_case.h"
 
+#include "zyf_data_structures/utf8.h"
+
 namespace zyf::fuzz {
 
 namespace {
@@ -19,45 +21,16 @@ std::uint32_t language_index(SourceType type) {
   return 0;
 }
 
-// The length of the valid UTF-8 sequence at `s[0]`, or 0 when there is none.
-std::size_t utf8_sequence_length(const std::uint8_t* s, std::size_t left) {
-  const std::uint8_t b = s[0];
-  if (b < 0x80) return 1;
-  std::size_t len;
-  std::uint32_t cp;
-  if (b >= 0xC2 && b <= 0xDF) {
-    len = 2, cp = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    len = 3, cp = b & 0x0F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    len = 4, cp = b & 0x07;
-  } else {
-    return 0;
-  }
-  if (left < len) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((s[k] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (s[k] & 0x3F);
-  }
-  // Overlong forms, surrogates and code points past U+10FFFF.
-  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-      (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
-    return 0;
-  }
-  return len;
-}
-
 }  // namespace
 
 std::string repair_utf8(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  for (std::size_t i = 0; i < size;) {
-    const std::size_t len = utf8_sequence_length(data + i, size - i);
-    if (len == 0) {
-      text[i++] = '?';
-    } else {
-      i += len;
-    }
+  char* const end = text.data() + size;
+  for (char* p = text.data(); p < end;) {
+    const DecodedChar c = decode_utf8(p, end);
+    // A byte that begins no valid sequence decodes as U+FFFD of one byte.
+    if (c.length == 1 && static_cast<std::uint8_t>(*p) >= 0x80) *p = '?';
+    p += c.length;
   }
   return text;
 }

@@ -116,8 +116,10 @@ namespace {
 // An input still running after this long is slow enough to be a finding
 // soon: the fuzzers stop an input at one second.
 constexpr std::chrono::milliseconds SLOW_INPUT{800};
+#if defined(ZYF_FUZZ_ADDRESS_SANITIZER)
 // A signal that neither libFuzzer nor the sanitizers take.
 constexpr int SLOW_INPUT_SIGNAL = SIGURG;
+#endif
 
 // One thread of FUZZ_STACK_BYTES that runs the inputs one at a time, so
 // that an input costs no thread start (most of an input's time under the

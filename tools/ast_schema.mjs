@@ -87,7 +87,7 @@ function parseType(text, where) {
   return { kind: 'named', name: text, optional };
 }
 
-const FLAGS = new Set(['nojson', 'selects-type']);
+const FLAGS = new Set(['nojson', 'selects-type', 'unescaped']);
 
 function parseFields(name, text) {
   const fields = [{ offset: 0, key: 'span', type: { kind: 'Span', optional: false },
@@ -116,12 +116,33 @@ function parseVariants(name, text) {
     const where = `${name} tag ${tokens[0]}`;
     const tag = Number(tokens[0]);
     if (!Number.isInteger(tag) || tag < 0 || tag > 255) fail(where, 'a tag is a number 0-255');
-    const rest = tokens.slice(1);
+    let rest = tokens.slice(1);
+    // `as=Type`, `as=Type(k=<json>,...)` or `as=null`: how the variant is
+    // written when that is not as its own record.
+    let as = null;
+    const asToken = rest.find((t) => t.startsWith('as='));
+    if (asToken) {
+      rest = rest.filter((t) => t !== asToken);
+      const m = /^as=([A-Za-z0-9_]+)(?:\((.*)\))?$/.exec(asToken);
+      if (!m) fail(where, `cannot read "${asToken}"`);
+      const constants = [];
+      for (const entry of m[2] ? m[2].split(',') : []) {
+        const c = /^([A-Za-z_][A-Za-z0-9_]*)=(.+)$/.exec(entry);
+        if (!c) fail(where, `cannot read the constant "${entry}"`);
+        try {
+          JSON.parse(c[2]);
+        } catch {
+          fail(where, `the constant ${c[1]} is no JSON`);
+        }
+        constants.push({ key: c[1], json: c[2] });
+      }
+      as = m[1] === 'null' ? { null: true } : { type: m[1], constants };
+    }
     const inlineSpan = rest[rest.length - 1] === 'span';
     if (inlineSpan) rest.pop();
     if (rest.length < 1 || rest.length > 2) fail(where, 'a variant line is "<tag> <Variant> [<Record>] [span]"');
     const [variant, record = rest[0]] = rest;
-    variants.push({ tag, name: variant, record, inlineSpan, comment });
+    variants.push({ tag, name: variant, record, inlineSpan, as, comment });
   }
   return variants;
 }
@@ -151,6 +172,65 @@ function parseValues(name, text, bits) {
 }
 
 const alignUp = (n, a) => Math.ceil(n / a) * a;
+
+// The walk of a record (option `walk`): the steps between its start and its
+// end, each a child field, or two lists interleaved item by item (`a~b`: a
+// template's quasis around its expressions). `-field` leaves a Span field as
+// it is, `-span` the record's own span; `hook` hands the record
+// to a visit written by hand, which may call the generated one. Once any
+// child is named, every child is named exactly once; otherwise they follow
+// in memory order. `order` lists every child in walk order, the left-alone
+// ones included, for consumers that print rather than convert.
+function parseWalk(d, children) {
+  const tokens = (d.walk ?? '').trim().split(/\s+/).filter(Boolean);
+  const child = (key) => children.find((f) => f.key === key) ?? fail(d.name, `walk names no child field ${key}`);
+  const walk = { steps: [], order: [], keepSpan: false, hook: false };
+  const named = new Set();
+  const name = (f) => {
+    if (named.has(f.key)) fail(d.name, `walk names ${f.key} twice`);
+    named.add(f.key);
+    walk.order.push(f);
+  };
+  for (const token of tokens) {
+    if (token === 'hook') {
+      if (walk.hook) fail(d.name, 'walk says hook twice');
+      walk.hook = true;
+    } else if (token === '-span') {
+      if (walk.keepSpan) fail(d.name, 'walk says -span twice');
+      walk.keepSpan = true;
+    } else if (token.startsWith('-')) {
+      const f = child(token.slice(1));
+      if (f.type.kind !== 'Span') fail(d.name, `walk can leave alone a Span field, not ${f.key}`);
+      name(f);
+      walk.steps.push({ kind: 'keep', field: f });
+    } else if (token.includes('~')) {
+      const parts = token.split('~');
+      if (parts.length !== 2) fail(d.name, `walk interleaves two lists, not "${token}"`);
+      const [first, second] = parts.map(child);
+      for (const f of [first, second]) {
+        if (f.type.kind !== 'vec' || f.type.optional || f.type.elemOptional) {
+          fail(d.name, `walk interleaves ${f.key}, which is no list of present items`);
+        }
+        name(f);
+      }
+      walk.steps.push({ kind: 'interleave', first, second });
+    } else {
+      const f = child(token);
+      name(f);
+      walk.steps.push({ kind: 'visit', field: f });
+    }
+  }
+  if (named.size === 0) {
+    for (const f of children) {
+      walk.order.push(f);
+      walk.steps.push({ kind: 'visit', field: f });
+    }
+  } else {
+    const missing = children.filter((f) => !named.has(f.key)).map((f) => f.key);
+    if (missing.length) fail(d.name, `walk leaves out ${missing.join(', ')} (name them, or -name to leave them alone)`);
+  }
+  return walk;
+}
 
 export function loadSchema(schema = raw) {
   const defs = new Map();
@@ -322,25 +402,6 @@ export function loadSchema(schema = raw) {
       d.estreeField = f;
       d.estreeTypes = e.values.map((v) => JSON.parse(v.json));
     }
-    if (d.keys !== undefined) {
-      for (const flavour of Object.keys(d.keys)) {
-        if (flavour !== 'js' && flavour !== 'ts') fail(d.name, `keys of an unknown flavour ${flavour}`);
-        d.keys[flavour] = d.keys[flavour].trim().split(/\s+/).filter(Boolean).map((entry) => {
-          // `key` (written from the field or fields behind it) or `key=<json>`
-          // (a constant the record does not hold).
-          const m = /^([A-Za-z_][A-Za-z0-9_]*)(?:=(.+))?$/.exec(entry);
-          if (!m) fail(d.name, `cannot read the ${flavour} key "${entry}"`);
-          if (m[2] !== undefined) {
-            try {
-              JSON.parse(m[2]);
-            } catch {
-              fail(d.name, `the ${flavour} key ${m[1]} has a constant that is no JSON`);
-            }
-          }
-          return { key: m[1], constant: m[2] ?? null };
-        });
-      }
-    }
     // Children: the fields that hold nodes (inline, boxed, in lists or in
     // cells) or a span of their own; scalars, strings, ids, external records
     // and the opaque pattern are not walked.
@@ -352,15 +413,8 @@ export function loadSchema(schema = raw) {
       return f.type.kind === 'named' && holdsNode(f.type.name);
     });
     d.children = children;
-    if (d.walk !== undefined) {
-      const order = d.walk.trim().split(/\s+/);
-      for (const key of order) {
-        if (!children.some((f) => f.key === key)) fail(d.name, `walk names no child field ${key}`);
-      }
-      d.walkOrder = order.map((key) => children.find((f) => f.key === key));
-    } else {
-      d.walkOrder = children;
-    }
+    d.walkPlan = parseWalk(d, children);
+    d.walkOrder = d.walkPlan.order;
   }
 
   // Inline unions: the tag at 0, the record at 8.
@@ -417,7 +471,9 @@ export function loadSchema(schema = raw) {
   });
 
   const all = [...defs.values()];
+  const estree = loadProjection(schema, defs, get);
   return {
+    estree,
     defs,
     get: (name) => get(name, 'lookup'),
     records: all.filter((d) => d.form === 'node'),
@@ -430,4 +486,203 @@ export function loadSchema(schema = raw) {
     order,
     placeholders,
   };
+}
+
+// ------------------------------------------------------------ ESTree projection
+//
+// Reads every record's `keys` (the JSON shape of its node in each flavour),
+// the sums' `as=` variants and the hook table, and checks them against the
+// records: every key names a field, a path, a constant or a known hook;
+// every field that reaches JSON is written by some key of some flavour;
+// every record reached from Program has a key list, a hook, or is pending.
+
+export const FLAVOURS = ['js', 'ts'];
+
+function parseSource(text, record, defs, where) {
+  // One path `f.g.h`, or `^f` for the parent record's field.
+  const parts = text.split('+');
+  return parts.map((part) => {
+    let owner = record;
+    let parent = false;
+    if (part.startsWith('^')) {
+      if (!record.parent) fail(where, `${part} needs the record option parent`);
+      owner = defs.get(record.parent) ?? fail(where, `no parent record ${record.parent}`);
+      parent = true;
+      part = part.slice(1);
+    }
+    const steps = [];
+    let optional = false;
+    let current = owner;
+    for (const name of part.split('.')) {
+      if (!current || current.form !== 'node') fail(where, `${part}: ${name} is not inside a record`);
+      const f = current.fields.find((x) => x.key === name);
+      if (!f || f.implicit) fail(where, `${part}: ${current.name} has no field ${name}`);
+      steps.push(f);
+      if (f.type.optional) optional = true;
+      if (f.type.kind === 'box') current = defs.get(f.type.elem);
+      else if (f.type.kind === 'named') current = defs.get(f.type.name);
+      else current = null;
+    }
+    return { text: part, parent, steps, field: steps[steps.length - 1], optional };
+  });
+}
+
+function parseKeyList(text, record, defs, hookDefs, where) {
+  const entries = [];
+  const tokens = text.trim().split(/\s+/).filter(Boolean);
+  tokens.forEach((token, i) => {
+    const w = `${where} key "${token}"`;
+    const m = /^([A-Za-z_][A-Za-z0-9_]*)(?:(=)(.+)|(:)(.+)|(@)([a-z_]+)(?:\((.*)\))?)?$/.exec(token);
+    if (!m) fail(w, 'an entry is k, k:src, k=<json> or k@hook(args)');
+    const key = m[1];
+    if (entries.some((e) => e.key === key)) fail(w, 'the key is listed twice');
+    if (key === 'type') fail(w, '"type" is always first and never listed');
+    if (key === 'span' && !(m[6] && i === tokens.length - 1)) fail(w, 'span is only ever a hook, last');
+    if (['start', 'end', 'range'].includes(key)) fail(w, 'the span keys come from the span');
+    if (m[2]) {
+      try {
+        JSON.parse(m[3]);
+      } catch {
+        fail(w, 'the constant is no JSON');
+      }
+      entries.push({ key, kind: 'const', json: m[3] });
+    } else if (m[4]) {
+      const sources = parseSource(m[5], record, defs, w);
+      entries.push({ key, kind: sources.length > 1 ? 'concat' : 'path', sources });
+    } else if (m[6]) {
+      const hook = m[7];
+      const args = m[8] === undefined ? null : m[8] === '' ? [] : m[8].split(',').map((a) => {
+        const src = parseSource(a, record, defs, w);
+        if (src.length !== 1) fail(w, 'a hook argument is one path');
+        return src[0];
+      });
+      if (hook === 'absent') {
+        if (!args || args.length !== 1) fail(w, '@absent takes one path');
+        if (!args[0].optional) fail(w, `${args[0].text} is never absent`);
+      } else if (!hookDefs[hook]) fail(w, `no hook named ${hook} in the hook table`);
+      entries.push({ key, kind: 'hook', hook, args });
+    } else {
+      const [source] = parseSource(key, record, defs, w);
+      entries.push({ key, kind: 'path', sources: [source] });
+    }
+  });
+  const span = entries.length && entries[entries.length - 1].key === 'span' ? entries.pop() : null;
+  return { entries, span };
+}
+
+function loadProjection(schema, defs, get) {
+  const hookDefs = schema.hooks ?? {};
+  const pending = new Set((schema.pending ?? '').trim().split(/\s+/).filter(Boolean));
+  for (const name of pending) get(name, 'pending');
+  const usedHooks = new Set();
+
+  for (const d of defs.values()) {
+    if (d.form !== 'node') continue;
+    if (d.hook !== undefined) {
+      if (!hookDefs[d.hook]) fail(d.name, `no hook named ${d.hook} in the hook table`);
+      if (d.keys) fail(d.name, 'a record written by a hook has no key list');
+      usedHooks.add(d.hook);
+    }
+    if (d.keys === undefined) continue;
+    if (d.estree === null) fail(d.name, 'a record that writes no node has no key list');
+    if (pending.has(d.name)) fail(d.name, 'a pending record has no key list yet');
+    const lists = {};
+    for (const flavour of Object.keys(d.keys)) {
+      if (!['js', 'ts', 'both'].includes(flavour)) fail(d.name, `keys of an unknown flavour ${flavour}`);
+    }
+    if (d.keys.both !== undefined && (d.keys.js !== undefined || d.keys.ts !== undefined)) {
+      fail(d.name, 'keys gives both, or js and ts');
+    }
+    for (const flavour of FLAVOURS) {
+      const text = d.keys.both ?? d.keys[flavour];
+      if (text === undefined) fail(d.name, `no ${flavour} keys`);
+      lists[flavour] = parseKeyList(text, d, defs, hookDefs, `${d.name} (${flavour})`);
+      for (const e of lists[flavour].entries) if (e.kind === 'hook' && e.hook !== 'absent') usedHooks.add(e.hook);
+      if (lists[flavour].span) usedHooks.add(lists[flavour].span.hook);
+    }
+    d.projection = lists;
+    // Every field that reaches JSON is written in some flavour.
+    const used = new Set();
+    for (const flavour of FLAVOURS) {
+      for (const e of [...lists[flavour].entries, lists[flavour].span].filter(Boolean)) {
+        for (const s of [...(e.sources ?? []), ...(e.args ?? [])]) if (!s.parent) used.add(s.steps[0].key);
+        if (e.kind === 'hook' && e.args === null) for (const f of d.fields) used.add(f.key);
+      }
+    }
+    for (const f of d.fields) {
+      if (f.implicit || f.flags.has('nojson') || f.flags.has('selects-type') || used.has(f.key)) continue;
+      fail(d.name, `field ${f.key} reaches JSON but no key writes it (mark it nojson)`);
+    }
+  }
+
+  // Variants written as another type: the type has keys, and each key is a
+  // field of the variant's record or a given constant.
+  for (const d of defs.values()) {
+    if (d.form !== 'sum' && d.form !== 'union') continue;
+    for (const v of d.ownVariants) {
+      if (!v.as || v.as.null) continue;
+      const target = get(v.as.type, `${d.name}.${v.name}`);
+      if (!target.projection) fail(`${d.name}.${v.name}`, `as=${v.as.type}: ${v.as.type} has no key list`);
+      const record = get(v.record);
+      for (const flavour of FLAVOURS) {
+        for (const e of target.projection[flavour].entries) {
+          if (e.kind === 'const' || v.as.constants.some((c) => c.key === e.key)) continue;
+          if (e.kind !== 'path' || e.sources[0].steps.length !== 1) {
+            fail(`${d.name}.${v.name}`, `as=${v.as.type}: its key ${e.key} is not a plain field`);
+          }
+          if (!record.fields.some((f) => f.key === e.key)) {
+            fail(`${d.name}.${v.name}`, `as=${v.as.type}: ${record.name} has no field ${e.key}`);
+          }
+        }
+      }
+    }
+    if (d.annotated !== undefined) {
+      d.annotatedKeys = d.annotated.trim().split(/\s+/);
+    }
+  }
+
+  // Every record reached from Program writes its node, is flattened into its
+  // parent (estree null, reached only through paths), has a hook, or is
+  // pending; hooks of the table are all used.
+  const reached = new Set();
+  const work = ['Program'];
+  const reachType = (name) => {
+    if (!reached.has(name)) work.push(name);
+  };
+  const reachField = (f) => {
+    if (f.type.kind === 'named') reachType(f.type.name);
+    if (f.type.kind === 'vec' || f.type.kind === 'box') reachType(f.type.elem);
+  };
+  while (work.length) {
+    const name = work.pop();
+    if (reached.has(name)) continue;
+    reached.add(name);
+    const d = get(name, 'reach');
+    if (pending.has(name)) continue;
+    if (d.form === 'node') {
+      if (d.projection) {
+        for (const flavour of FLAVOURS) {
+          for (const e of d.projection[flavour].entries) {
+            for (const s of [...(e.sources ?? []), ...(e.args ?? [])]) reachField(s.field);
+            if (e.kind === 'hook' && e.args === null) for (const f of d.fields) if (!f.flags.has('nojson')) reachField(f);
+          }
+        }
+      } else if (d.hook !== undefined || d.estree === null) {
+        for (const f of d.fields) if (!f.implicit && !f.flags.has('nojson')) reachField(f);
+      } else {
+        fail(d.name, 'writes a node but has no key list (keys), hook or pending entry');
+      }
+    } else if (d.form === 'sum' || d.form === 'union') {
+      for (const v of d.variants) {
+        if (v.as && !v.as.null) reachType(v.as.type);
+        if (!v.inlineSpan) reachType(v.record);
+      }
+    }
+  }
+  for (const name of Object.keys(hookDefs)) {
+    if (!usedHooks.has(name) && name !== 'ts_pending' && !Object.values(schema.types).some((t) => t.hook === name)) {
+      fail(`hook ${name}`, 'is in the hook table but no key uses it');
+    }
+  }
+  return { hooks: hookDefs, pending, reached };
 }

@@ -8,6 +8,7 @@
 
 #include "zyf_allocator/allocator.h"
 #include "zyf_allocator/arena_str.h"
+#include "zyf_data_structures/utf8.h"
 
 namespace zyf {
 
@@ -53,29 +54,6 @@ class StringBuilder {
 
   ArenaStr finish() const {
     return size() == 0 ? ArenaStr::empty_string() : ArenaStr{start_, size()};
-  }
-
-  static std::size_t encode_utf8(std::uint32_t c, char* out) {
-    if (c < 0x80) {
-      out[0] = static_cast<char>(c);
-      return 1;
-    }
-    if (c < 0x800) {
-      out[0] = static_cast<char>(0xC0 | (c >> 6));
-      out[1] = static_cast<char>(0x80 | (c & 0x3F));
-      return 2;
-    }
-    if (c < 0x10000) {
-      out[0] = static_cast<char>(0xE0 | (c >> 12));
-      out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out[2] = static_cast<char>(0x80 | (c & 0x3F));
-      return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (c >> 18));
-    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
   }
 
  private:

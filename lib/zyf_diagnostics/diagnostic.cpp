@@ -171,33 +171,38 @@ void debug_label(std::string& out, const LabeledSpan& label) {
 
 }  // namespace
 
-std::string ZyfDiagnostic::debug_string() const {
+void ZyfDiagnosticInner::write_debug(std::string& out) const {
   static constexpr std::string_view SEVERITY[] = {"Advice", "Warning", "Error"};
-  const ZyfDiagnosticInner& d = *inner_;
-  std::string out = "ZyfDiagnostic { inner: ZyfDiagnosticInner { message: ";
-  debug_quoted(out, d.message_text.view());
+  out += "ZyfDiagnosticInner { message: ";
+  debug_quoted(out, message_text.view());
   out += ", labels: ";
-  if (d.label_list) {
+  if (label_list) {
     out += "Some([";
-    for (std::size_t i = 0; i < d.label_list->size(); ++i) {
+    for (std::size_t i = 0; i < label_list->size(); ++i) {
       if (i != 0) out += ", ";
-      debug_label(out, (*d.label_list)[i]);
+      debug_label(out, (*label_list)[i]);
     }
     out += "])";
   } else {
     out += "None";
   }
   out += ", help: ";
-  debug_optional_text(out, d.help_text);
+  debug_optional_text(out, help_text);
   out += ", severity: ";
-  out += SEVERITY[static_cast<std::uint8_t>(d.severity_value) % 3];
+  out += SEVERITY[static_cast<std::uint8_t>(severity_value) % 3];
   out += ", code: ZyfCode { scope: ";
-  debug_optional_text(out, d.code_value.scope);
+  debug_optional_text(out, code_value.scope);
   out += ", number: ";
-  debug_optional_text(out, d.code_value.number);
+  debug_optional_text(out, code_value.number);
   out += " }, url: ";
-  debug_optional_text(out, d.url_text);
-  out += " } }";
+  debug_optional_text(out, url_text);
+  out += " }";
+}
+
+std::string ZyfDiagnostic::debug_string() const {
+  std::string out = "ZyfDiagnostic { inner: ";
+  inner_->write_debug(out);
+  out += " }";
   return out;
 }
 

@@ -100,6 +100,9 @@ class Reportable {
   virtual const SourceFile* source_code() const { return nullptr; }
   virtual const Reportable* diagnostic_source() const { return nullptr; }
   virtual std::vector<const Reportable*> related() const { return {}; }
+  // The diagnostic's own debug text, written in place of a code frame when
+  // one is asked for in the alternate form.
+  virtual void write_debug(std::string& out) const { out += message(); }
 };
 
 struct ZyfDiagnosticInner final : Reportable {
@@ -116,6 +119,7 @@ struct ZyfDiagnosticInner final : Reportable {
   std::optional<std::string_view> help() const override;
   std::optional<std::string_view> url() const override;
   std::optional<LabelIter> labels() const override;
+  void write_debug(std::string& out) const override;
 };
 
 class ZyfDiagnostic {

@@ -34,10 +34,23 @@ ParserCheckpoint Parser::checkpoint() {
                       prev_token_end,
                       module_record_builder.mark()};
   fatal.reset();
+  ++open_checkpoints;
+  set_replaying(true);
   return cp;
 }
 
-void Parser::rewind(ParserCheckpoint cp) {
+void Parser::rewind(ParserCheckpoint&& cp) {
+  --open_checkpoints;
+  update_replaying();
+  if (fatal && fatal->nesting_limit) [[unlikely]] {
+    // The parse ends at the limit: the lexer stays at the end, and only what
+    // the speculation recorded goes.
+    errors.erase(errors.begin() + static_cast<std::ptrdiff_t>(cp.errors_len), errors.end());
+    if (fatal->errors_len > cp.errors_len) fatal->errors_len = cp.errors_len;
+    module_record_builder.reset_to(cp.module_mark);
+    if (cp.fatal_error) fatal = std::move(cp.fatal_error);
+    return;
+  }
   std::size_t lexer_errors_len =
       cp.lexer.errors.tag == ErrorSnapshot::Tag::Count ? cp.lexer.errors.count : 0;
   lexer.rewind(std::move(cp.lexer));
@@ -56,7 +69,9 @@ void Parser::rewind(ParserCheckpoint cp) {
   module_record_builder.reset_to(cp.module_mark);
 }
 
-void Parser::commit(ParserCheckpoint cp) {
+void Parser::commit(ParserCheckpoint&& cp) {
+  --open_checkpoints;
+  update_replaying();
   // The first fatal error wins: one held from before the checkpoint comes
   // back in front of any the speculation recorded.
   if (cp.fatal_error) fatal = std::move(cp.fatal_error);

@@ -65,7 +65,13 @@ void Parser::report_escaped_keyword(Span span) { errors.push_back(diagnostics::e
 
 void DepthGuard::exceed() {
   exceeded_ = true;
-  parser_.set_fatal_error(diagnostics::nesting_depth_exceeded(parser_.token.span()));
+  parser_.set_nesting_error();
+}
+
+void Parser::set_nesting_error() {
+  if (fatal) return;
+  set_fatal_error(diagnostics::nesting_depth_exceeded(token.span()));
+  fatal->nesting_limit = true;
 }
 
 // ---- Placeholders ----------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -102,6 +103,13 @@ struct FatalError {
   bool at_end;
   // Taken from the lexer's error list (its explanation of an early end).
   bool from_lexer;
+  // The nesting limit was passed: no rewind takes this error back, so that
+  // no other reading of the source is tried deeper than the limit.
+  bool nesting_limit = false;
+
+  FatalError clone() const {
+    return FatalError{diagnostic.clone(), errors_len, at_end, from_lexer, nesting_limit};
+  }
 };
 
 // A lexer error that Parser::set_unexpected took over as the fatal error,
@@ -146,13 +154,39 @@ struct CoverInitializer {
   Expression initializer;
 };
 
-// A parenthesized expression parsed during an arrow-head speculation, kept
-// with everything its parse left behind, so that the parse after a failed
-// head takes it over instead of parsing it again: without this, heads nested
-// in default values (`(a = (b = (c = ...`) would take quadratic work.
-struct ParenthesizedReplay {
+// The grammar units whose parses are kept for a replay: an assignment
+// expression (the unit of expression nesting, with the flag that changes its
+// parse) and a type.
+enum class ReplayUnit : std::uint8_t { Assignment = 1, AssignmentInConsequent = 2, Type = 3 };
+
+// What the parse of one unit from a token left behind, kept while a
+// checkpoint is open, so that a later parse of the same unit at the same
+// token in the same context takes it over instead of parsing it again. A
+// speculation that fails is followed by a parse of the same text another
+// way, and speculations nest (a type argument holds a default value holding
+// type arguments...): without replays each level would parse the levels
+// inside it twice, exponential in the nesting, and a failed parse is kept
+// as well as one that stood. The key holds the unit, the token's start, the
+// context and the token's annotation flags: the parse depends on nothing
+// else but the nesting depth, whose limit ends a parse for good wherever it
+// is met.
+struct Replay {
+  // What the parse recorded besides its node and position; the indices and
+  // lengths count from the lists' lengths when the unit began.
+  struct Effects {
+    std::vector<ZyfDiagnostic> errors;
+    std::vector<ZyfDiagnostic> lexer_errors;
+    std::vector<DynamicImportEntry> dynamic_imports;
+    std::vector<Span> import_metas;
+    // A parse that failed: its fatal error, and the lexer error it took over.
+    std::optional<FatalError> fatal;
+    std::optional<TakenLexerError> taken_lexer_error;
+  };
+
+  // The unit's result: the expression of an assignment unit, or the type.
   Expression expression;
-  // The state after the `)`.
+  TSType type;
+  // The state after the unit.
   Token token;
   std::uint32_t prev_token_end;
   std::uint32_t lexer_offset;
@@ -160,11 +194,11 @@ struct ParenthesizedReplay {
   bool pure;
   bool no_side_effects;
   bool has_module_syntax;
-  // What the parse recorded, which the rewind took away again.
-  std::vector<ZyfDiagnostic> errors;
-  std::vector<ZyfDiagnostic> lexer_errors;
-  std::vector<DynamicImportEntry> dynamic_imports;
-  std::vector<Span> import_metas;
+  // The `pure` and `parenthesized` flags of the expression as the unit left
+  // them: its callers may set them afterwards.
+  std::uint8_t node_flags;
+  // None for most units, which leave no error and no module-record entry.
+  std::unique_ptr<Effects> effects;
 };
 
 // Results of grammar areas that only their own files need in full.
@@ -220,10 +254,26 @@ class Parser {
   // Without preserved parentheses: the patterns and assignments that stood
   // in parentheses of their own, which may not be nested assignment targets.
   absl::flat_hash_set<const void*> parenthesized_patterns;
-  // Keyed by the start of the `(` and the context byte (low 8 bits).
-  absl::flat_hash_map<std::uint64_t, ParenthesizedReplay> parenthesized_replays;
-  // Arrow heads being parsed speculatively around the current token.
-  std::uint32_t arrow_head_speculations = 0;
+  // Checkpoints taken and not yet rewound or committed: while one is open,
+  // what is parsed may be parsed again, and its units are recorded.
+  std::uint32_t open_checkpoints = 0;
+  // The units recorded (see Replay), by replay_key.
+  absl::flat_hash_map<std::uint64_t, Replay> replays;
+  // The end of the furthest unit recorded: once the parse has passed it with
+  // no checkpoint open, no replay can be taken again.
+  std::uint32_t replay_horizon = 0;
+  // A checkpoint is open or a replay is kept: units are recorded or looked
+  // up. One flag, as the hot paths test it.
+  bool replaying = false;
+  // The depth below which an assignment expression that begins with a leaf
+  // may skip the general path: the nesting limit, or 0 while replaying,
+  // so that the shortcut tests both in one comparison.
+  std::uint32_t leaf_shortcut_depth = MAX_NESTING_DEPTH;
+  void set_replaying(bool on) {
+    replaying = on;
+    leaf_shortcut_depth = on ? 0 : MAX_NESTING_DEPTH;
+  }
+  void update_replaying() { set_replaying(open_checkpoints != 0 || !replays.empty()); }
   // The stacks on which the common lists are built, one per element type.
   std::tuple<std::vector<Statement>, std::vector<CallArgument>, std::vector<FormalParameter>,
              std::vector<VariableDeclarator>, std::vector<ObjectLiteralEntry>,
@@ -293,10 +343,10 @@ class Parser {
   }
   [[gnu::noinline]] void asi_without_semicolon();
   ParserCheckpoint checkpoint();
-  void rewind(ParserCheckpoint checkpoint);
+  void rewind(ParserCheckpoint&& checkpoint);
   // Discards a checkpoint, keeping what was parsed since; a fatal error
   // recorded before the checkpoint comes back.
-  void commit(ParserCheckpoint checkpoint);
+  void commit(ParserCheckpoint&& checkpoint);
   template <class Test>
   auto lookahead(Test test) -> decltype(test());
   bool is_asserts_predicate_start();
@@ -310,6 +360,8 @@ class Parser {
 
   // ---- Errors --------------------------------------------------------------
   void set_fatal_error(ZyfDiagnostic error);
+  // The fatal error of the nesting limit, at the current token.
+  [[gnu::cold]] [[gnu::noinline]] void set_nesting_error();
   void set_unexpected();
   std::optional<Span> find_diff_marker() const;
   void report_escaped_keyword(Span span);
@@ -558,6 +610,8 @@ class Parser {
 
   // ---- TypeScript: types ---------------------------------------------------
   TSType parse_ts_type();
+  // parse_ts_type without replays: the loosest level of a type.
+  TSType parse_ts_type_level();
   TSType parse_ts_intersection_type();
   TSType parse_ts_type_operator();
   bool is_start_of_ts_type(bool in_start_of_parameter);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "modes.h"
 #include "zyf_span/source_type.h"
@@ -14,13 +16,29 @@ struct Options {
   bool tokens = false;
   bool tree = false;
   bool module_record = false;
+  bool comments = false;
+  // Every offset printed in UTF-16 code units rather than UTF-8 bytes.
+  bool utf16 = false;
   bool preserve_parens = true;
   bool return_outside_functions = false;
   bool v8_intrinsics = false;
+  // Parse the pattern of every regular-expression literal.
+  bool regular_expressions = false;
   // Put `"use strict";` and a line feed before the text.
   bool use_strict = false;
+  // --estree [--ast-type js|ts] [--range]: the ESTree JSON document.
+  bool estree = false;
+  std::optional<EstreeFlavour> ast_type;
+  bool range = false;
   std::optional<SourceType> lang;
   std::optional<ModuleKind> module_kind;
+  // --codeframe: each error as its code frame.
+  bool codeframe = false;
+  // --name: the file name the frames show, in place of the path.
+  std::optional<std::string> name;
+  // Diagnostics made on the command line (--message and the options after
+  // it), rendered in place of the parser's.
+  std::vector<DiagnosticSpec> diagnostics;
 };
 
 // Applies the option `arg`, with `value` the word after it (when

@@ -1,8 +1,12 @@
-// The parse mode of zyf-dump: the parser's errors and, on request, its tree.
+// The parse mode of zyf-dump: the parser's errors and, on request, its tree,
+// its comments and its module record, in UTF-8 bytes or UTF-16 units.
+#include <optional>
+
 #include "modes.h"
 #include "print.h"
 #include "zyf_allocator/allocator.h"
 #include "zyf_ast/dump.h"
+#include "zyf_ast_visit/utf8_to_utf16.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf::dump {
@@ -12,15 +16,37 @@ ParserReturn parse_input(const Input& input, Allocator& allocator) {
   options.preserve_parens = input.preserve_parens;
   options.return_outside_functions = input.return_outside_functions;
   options.v8_intrinsics = input.v8_intrinsics;
+  options.regex_patterns = input.regex_patterns;
   return Parser::parse(input.text, allocator, options, input.source_type);
 }
 
 bool dump_parse(const Input& input, std::string& out) {
   Allocator allocator;
   ParserReturn result = parse_input(input, allocator);
-  for (const ZyfDiagnostic& e : result.errors) append_error(out, e);
+  // The binding's order: program, comments, module record, error labels,
+  // each group through a converter of its own.
+  std::optional<Utf16OffsetTable> table;
+  std::optional<Utf16OffsetConverter> labels;
+  if (input.utf16) {
+    table.emplace(input.text);
+    table->convert_program(result.program);
+    ArenaVec<CommentRecord>& comments = result.program.comments;
+    table->convert_comments(std::span<CommentRecord>(comments.data(), comments.size()));
+    table->convert_module_record(result.module_record);
+    if (!table->is_empty()) labels.emplace(*table);
+  }
+  for (const ZyfDiagnostic& e : result.errors) append_error(out, e, labels ? &*labels : nullptr);
   if (result.panicked) out += "panicked\n";
-  if (input.tree) dump_program(result.program, out);
+  if (input.tree) {
+    std::string tree;
+    dump_program(result.program, tree);
+    // The pattern trees are found by the literals' spans, so only in UTF-8
+    // offsets: the UTF-16 step does not reach into a parsed pattern.
+    out += input.regex_patterns && !input.utf16 ? with_pattern_trees(tree, input.text) : tree;
+  }
+  if (input.comments) {
+    for (const CommentRecord& c : result.program.comments) append_comment(out, c);
+  }
   if (input.module_record) dump_module_record(result.module_record, out);
   return !result.errors.empty();
 }

@@ -39,11 +39,6 @@ void append_token(std::string& out, const Lexer& lexer, const Token& t) {
   out += '\n';
 }
 
-constexpr std::string_view COMMENT_KINDS[] = {"Line", "SingleLineBlock", "MultiLineBlock"};
-constexpr std::string_view ANNOTATIONS[] = {"None",          "Legal",   "Jsdoc",
-                                            "JsdocLegal",    "Pure",    "NoSideEffects",
-                                            "Webpack",       "Qelv",    "CoverageIgnore"};
-
 }  // namespace
 
 bool dump_tokens(const Input& input, std::string& out) {
@@ -55,17 +50,7 @@ bool dump_tokens(const Input& input, std::string& out) {
     append_token(out, lexer, t);
     if (t.kind == Kind::Eof) break;
   }
-  for (const CommentRecord& c : lexer.trivia.comments) {
-    out += "comment ";
-    out += COMMENT_KINDS[static_cast<int>(c.kind)];
-    out += ' ';
-    append_span(out, c.start, c.end);
-    out += c.position == CommentPosition::Leading ? " leading " : " trailing ";
-    out += std::to_string(c.attached_to);
-    out += " newlines=" + std::to_string(c.newlines) + ' ';
-    out += ANNOTATIONS[static_cast<int>(c.annotation)];
-    out += '\n';
-  }
+  for (const CommentRecord& c : lexer.trivia.comments) append_comment(out, c);
   for (Span s : lexer.trivia.irregular_whitespaces) {
     out += "irregular-whitespace ";
     append_span(out, s.start, s.end);

@@ -4031,10 +4031,10 @@ struct AssignmentProperty {
 
 enum class JSXElementNameTag : std::uint8_t {
   JSXIdentifier = 0,
-  IdentifierReference = 1,  // written as a JSXIdentifier
+  IdentifierReference = 1,
   JSXNamespacedName = 2,
   JSXMemberExpression = 3,
-  ThisExpression = 4,  // written as a JSXIdentifier named this
+  ThisExpression = 4,
 };
 
 struct JSXElementName {
@@ -4110,9 +4110,9 @@ struct JSXElementName {
 };
 
 enum class JSXMemberExpressionObjectTag : std::uint8_t {
-  IdentifierReference = 0,  // written as a JSXIdentifier
+  IdentifierReference = 0,
   JSXMemberExpression = 1,
-  ThisExpression = 2,  // written as a JSXIdentifier named this
+  ThisExpression = 2,
 };
 
 struct JSXMemberExpressionObject {

@@ -258,7 +258,7 @@ struct alignas(8) BinaryExpression {
 // PrivateInExpression (48 bytes). ESTree "BinaryExpression".
 struct alignas(8) PrivateInExpression {
   Span span;
-  PrivateIdentifier left;  // written with operator "in"
+  PrivateIdentifier left;
   Expression right;
 };
 
@@ -613,7 +613,7 @@ struct alignas(8) WithStatement {
 struct alignas(8) VariableDeclarator {
   Span span;
   BindingPattern id;
-  ArenaBox<TSTypeAnnotation> typeAnnotation;  // optional; written inside id
+  ArenaBox<TSTypeAnnotation> typeAnnotation;  // optional
   Expression init;  // optional
   VariableDeclarationKind kind;  // not in JSON; a copy of the declaration's
   bool definite;
@@ -835,7 +835,7 @@ struct alignas(8) ImportAttribute {
 // WithClause (40 bytes). No ESTree node of its own.
 struct alignas(8) WithClause {
   Span span;
-  ArenaVec<ImportAttribute> with_entries;  // written as the parent's attributes list
+  ArenaVec<ImportAttribute> with_entries;
   WithClauseKeyword keyword;
   std::uint8_t pad_33_ = 0;
   std::uint16_t pad_34_ = 0;
@@ -901,7 +901,7 @@ struct alignas(8) Function {
   Span span;
   BindingIdentifier id;  // optional
   ArenaBox<TSTypeParameterDeclaration> typeParameters;  // optional
-  ArenaBox<TSThisParameter> this_param;  // optional; written as the first parameter
+  ArenaBox<TSThisParameter> this_param;  // optional
   ArenaBox<FormalParameters> params;
   ArenaBox<TSTypeAnnotation> returnType;  // optional
   ArenaBox<FunctionBody> body;  // optional; absent for overloads and ambient declarations
@@ -942,7 +942,7 @@ struct alignas(8) FunctionBody {
 // TSThisParameter (24 bytes). ESTree "Identifier".
 struct alignas(8) TSThisParameter {
   Span span;
-  Span this_span;  // the this keyword
+  Span this_span;  // not in JSON; the this keyword
   ArenaBox<TSTypeAnnotation> typeAnnotation;  // optional
 };
 

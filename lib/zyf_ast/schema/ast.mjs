@@ -18,7 +18,9 @@
 //           in the encoding of that type's `absent`. Vec<?T>: elements may be
 //           absent.
 //   flags   nojson        never reaches JSON (ids, annotations, copies);
-//           selects-type  the byte chooses the ESTree type (enum texts).
+//           selects-type  the byte chooses the ESTree type (enum texts);
+//           unescaped     a string copied into JSON as it is: it can hold
+//                         no byte that JSON escapes (names, number texts).
 //
 // Record options:
 //   estree  the ESTree `type` written for the record (default: its name);
@@ -27,12 +29,30 @@
 //   absent  how an optional inline value of this record reads as absent:
 //           'field' (that string's, list's or box's data address is 0, or
 //           that cell holds its absent tag) or 'field = N' (a byte value).
-//   keys    { js: 'k1 k2 ...', ts: '...' }: the JSON key order of each
-//           flavour after "type", span keys excluded; `k=<json>` writes a
-//           constant the record does not hold (`expression=false`). Records
-//           without it have no key order yet.
+//   keys    the ESTree projection: { js: '...', ts: '...' } or { both: '...' },
+//           the JSON keys of each flavour in order after "type" (the span
+//           keys come last). Every record that writes a node has one. Entries:
+//             k           the field k
+//             k:src       the value of src: a path `f.g` through inline
+//                         records and boxes, `^f` a field of the parent
+//                         record (option parent), `a+b+c` one list made of
+//                         lists and single optional values in that order
+//             k=<json>    a constant the record does not hold
+//             k@hook      written by the named hook (see `hooks` below)
+//                         from the node, or `k@hook(src,...)` from those
+//                         values; `@absent(src)` is true when src is absent
+//             span@hook   last: the span keys from a hook in place of the
+//                         record's own span
+//   hook    the hook that writes the whole record wherever it is a value
+//           (for records with estree null whose shape is irregular).
+//   parent  the record that holds this one, for `^` sources.
 //   walk    'f1 f2 ...': the order a walk visits the children (fields that
-//           hold nodes or spans) when it is not memory order.
+//           hold nodes or spans) when it is not memory order; once one child
+//           is named, all are. `a~b` interleaves two lists item by item
+//           (a[0] b[0] a[1] ... a[n]); `-f` leaves the Span field f as it
+//           is and `-span` the record's own span (offsets that stay UTF-8
+//           bytes); `hook` means the walk of this record is written by hand
+//           (lib/zyf_ast_visit/), beside the generated one it may call.
 //
 // Sums: sum(options, variants) for a 16-byte cell (tag u8 at 0, payload at
 // 8), union(size, options, variants) for an inline tagged union (tag u8 at 0,
@@ -41,8 +61,13 @@
 //     <tag> <Variant> [<Record>] [span] [# comment]
 //
 //   Record defaults to Variant; `span` puts the variant's 8-byte span in the
-//   payload word in place of a box. Options: absent (the tag of an absent
-//   value), extends (a sum whose variants this one holds with the same tags).
+//   payload word in place of a box (written as a node of that type holding
+//   only its span). `as=Type` writes the variant as a node of another type,
+//   its keys taken from the record's fields of the same names, or from the
+//   constants given as `as=Type(k=<json>,...)`; `as=null` writes null.
+//   Options: absent (the tag of an absent value), extends (a sum whose
+//   variants this one holds with the same tags), annotated (the keys that an
+//   outermost pattern takes from the node around it, see hooks).
 //
 // Enumerations: enumeration(values, options) with lines
 // `<value> <Name> <json>`, json being a JSON literal ("text", true), `-` when
@@ -66,7 +91,9 @@ export const types = {
   Pattern: opaque(),  // a parsed regular-expression pattern, only ever boxed
 
   // ------------------------------------------------------------------ program
-  Program: node(128, { estree: 'Program' }, `
+  Program: node(128, { estree: 'Program', keys: {
+      js: 'body:directives+body sourceType@source_type(sourceType) hashbang',
+      ts: 'body:directives+body sourceType@source_type(sourceType) hashbang span@program_span' } }, `
       8 source_text       str                    nojson  # the whole source text
      24 comments          Vec<CommentRecord>     nojson  # every comment in source order
      48 hashbang          ?Hashbang
@@ -74,54 +101,64 @@ export const types = {
      96 body              Vec<Statement>
     120 scope_id          id
     124 sourceType        SourceType             # module kind settled: never unambiguous`),
-  Hashbang: node(24, { absent: 'value' }, `
+  Hashbang: node(24, { absent: 'value', keys: { both: 'value' } }, `
       8 value             str                    # after "#!", up to the line terminator`),
-  Directive: node(72, { estree: 'ExpressionStatement' }, `
+  Directive: node(72, { estree: 'ExpressionStatement', keys: { both: 'expression directive' } }, `
       8 expression        StringLiteral
      56 directive         str                    # the raw text between the quotes`),
 
   // ----------------------------------------------------------------- literals
-  BooleanLiteral: node(16, { estree: 'Literal' }, `
+  BooleanLiteral: node(16, { estree: 'Literal', keys: { both: 'value raw@boolean_raw' } }, `
       8 value             bool`),
-  NullLiteral: node(8, { estree: 'Literal' }),
-  NumericLiteral: node(40, { estree: 'Literal' }, `
+  NullLiteral: node(8, { estree: 'Literal', keys: { both: 'value=null raw@null_raw' } }),
+  NumericLiteral: node(40, { estree: 'Literal', keys: { both: 'value raw' } }, `
       8 value             f64
-     16 raw               ?str
+     16 raw               ?str                   unescaped
      32 base              NumberBase             nojson`),
-  BigIntLiteral: node(48, { estree: 'Literal' }, `
-      8 value             str                    # decimal digits, without the n
-     24 raw               ?str
+  BigIntLiteral: node(48, { estree: 'Literal', keys: { both: 'value@fixed_null() raw bigint:value' } }, `
+      8 value             str                    unescaped  # decimal digits, without the n
+     24 raw               ?str                   unescaped
      40 base              BigintBase             nojson`),
-  RegExpLiteral: node(56, { estree: 'Literal' }, `
+  RegExpLiteral: node(56, { estree: 'Literal', keys: { both: 'value@fixed_null() raw regex@regexp_regex' } }, `
       8 pattern           str                    # the source text between the slashes
      24 parsed_pattern    ?Box<Pattern>          nojson
      32 flags             RegExpFlags
      40 raw               ?str`),
-  StringLiteral: node(48, { estree: 'Literal', absent: 'lone_surrogates = 2' }, `
+  StringLiteral: node(48, { estree: 'Literal', absent: 'lone_surrogates = 2', keys: { both: 'value@string_value raw' } }, `
       8 value             str                    # cooked; lone surrogates encoded
      24 raw               ?str                   # with its quotes
      40 lone_surrogates   u8                     nojson  # 0 or 1; 2 marks an absent inline literal`),
-  TemplateLiteral: node(56, `
+  TemplateLiteral: node(56, { walk: 'quasis~expressions', keys: { both: 'quasis expressions' } }, `
       8 quasis            Vec<TemplateElement>   # always one more than expressions
      32 expressions       Vec<Expression>`),
-  TemplateElement: node(48, `
+  TemplateElement: node(48, { keys: {
+      js: 'value@template_element_value tail',
+      ts: 'value@template_element_value tail span@template_element_span' } }, `
       8 raw               str
      24 cooked            ?str                   # absent after an escape invalid in templates
      40 tail              bool
      41 lone_surrogates   bool                   nojson`),
 
   // -------------------------------------------------------------- identifiers
-  IdentifierName: node(24, { estree: 'Identifier', absent: 'name' }, `
-      8 name              str`),
-  IdentifierReference: node(32, { estree: 'Identifier' }, `
-      8 name              str
+  IdentifierName: node(24, { estree: 'Identifier', absent: 'name', keys: {
+      js: 'name',
+      ts: 'decorators=[] name optional=false typeAnnotation=null' } }, `
+      8 name              str                    unescaped`),
+  IdentifierReference: node(32, { estree: 'Identifier', keys: {
+      js: 'name',
+      ts: 'decorators=[] name optional=false typeAnnotation=null' } }, `
+      8 name              str                    unescaped
      24 reference_id      id`),
-  BindingIdentifier: node(32, { estree: 'Identifier', absent: 'name' }, `
-      8 name              str
+  BindingIdentifier: node(32, { estree: 'Identifier', absent: 'name', keys: {
+      js: 'name',
+      ts: 'decorators=[] name optional=false typeAnnotation=null' } }, `
+      8 name              str                    unescaped
      24 symbol_id         id`),
-  LabelIdentifier: node(24, { estree: 'Identifier', absent: 'name' }, `
-      8 name              str`),
-  PrivateIdentifier: node(24, `
+  LabelIdentifier: node(24, { estree: 'Identifier', absent: 'name', keys: {
+      js: 'name',
+      ts: 'decorators=[] name optional=false typeAnnotation=null' } }, `
+      8 name              str                    unescaped`),
+  PrivateIdentifier: node(24, { keys: { both: 'name' } }, `
       8 name              str                    # without the #`),
 
   // -------------------------------------------------------------- expressions
@@ -171,7 +208,7 @@ export const types = {
      50 PrivateMemberExpression`),
   ArrayElement: sum({ extends: 'Expression' }, `
      64 SpreadElement
-     65 Elision                         span   # a hole`),
+     65 Elision                         span as=null  # a hole`),
   CallArgument: sum({ extends: 'Expression' }, `
      64 SpreadElement`),
   PropertyKey: sum({ extends: 'Expression' }, `
@@ -187,107 +224,115 @@ export const types = {
       0 ObjectProperty
       1 SpreadElement`),
 
-  ThisExpression: node(8),
-  Super: node(8),
-  ArrayExpression: node(32, `
+  ThisExpression: node(8, { keys: { both: '' } }),
+  Super: node(8, { keys: { both: '' } }),
+  ArrayExpression: node(32, { keys: { both: 'elements' } }, `
       8 elements          Vec<ArrayElement>`),
-  ObjectExpression: node(32, `
+  ObjectExpression: node(32, { keys: { both: 'properties' } }, `
       8 properties        Vec<ObjectLiteralEntry>`),
-  ObjectProperty: node(48, { estree: 'Property' }, `
+  ObjectProperty: node(48, { estree: 'Property', walk: 'hook', keys: {
+      js: 'kind key value method shorthand computed',
+      ts: 'kind key value method shorthand computed optional=false' } }, `
       8 key               PropertyKey
      24 value             Expression
      40 kind              PropertyKind
      41 method            bool
      42 shorthand         bool
      43 computed          bool`),
-  SpreadElement: node(24, `
+  SpreadElement: node(24, { keys: { both: 'argument' } }, `
       8 argument          Expression`),
-  MetaProperty: node(56, `
+  MetaProperty: node(56, { keys: { both: 'meta property' } }, `
       8 meta              IdentifierName
      32 property          IdentifierName`),
-  AssignmentExpression: node(48, `
+  AssignmentExpression: node(48, { keys: { both: 'operator left right' } }, `
       8 left              AssignmentTarget
      24 right             Expression
      40 operator          AssignmentOperator`),
-  AwaitExpression: node(24, `
+  AwaitExpression: node(24, { keys: { both: 'argument' } }, `
       8 argument          Expression`),
-  BinaryExpression: node(48, `
+  BinaryExpression: node(48, { keys: { both: 'left operator right' } }, `
       8 left              Expression
      24 right             Expression
      40 operator          BinaryOperator`),
-  PrivateInExpression: node(48, { estree: 'BinaryExpression' }, `
-      8 left              PrivateIdentifier      # written with operator "in"
+  PrivateInExpression: node(48, { estree: 'BinaryExpression', keys: { both: 'left operator="in" right' } }, `
+      8 left              PrivateIdentifier
      32 right             Expression`),
-  LogicalExpression: node(48, `
+  LogicalExpression: node(48, { keys: { both: 'left operator right' } }, `
       8 left              Expression
      24 right             Expression
      40 operator          LogicalOperator`),
-  ConditionalExpression: node(56, `
+  ConditionalExpression: node(56, { keys: { both: 'test consequent alternate' } }, `
       8 test              Expression
      24 consequent        Expression
      40 alternate         Expression`),
-  UnaryExpression: node(32, `
+  UnaryExpression: node(32, { keys: { both: 'operator argument prefix=true' } }, `
       8 argument          Expression
      24 operator          UnaryOperator`),
-  UpdateExpression: node(32, `
+  UpdateExpression: node(32, { keys: { both: 'operator prefix argument' } }, `
       8 argument          SimpleAssignmentTarget
      24 operator          UpdateOperator
      25 prefix            bool`),
-  YieldExpression: node(32, `
+  YieldExpression: node(32, { keys: { both: 'delegate argument' } }, `
       8 argument          ?Expression
      24 delegate          bool`),
-  SequenceExpression: node(32, `
+  SequenceExpression: node(32, { keys: { both: 'expressions' } }, `
       8 expressions       Vec<Expression>`),
-  ParenthesizedExpression: node(24, `
+  ParenthesizedExpression: node(24, { keys: { both: 'expression' } }, `
       8 expression        Expression             # kept only when parentheses are preserved`),
-  CallExpression: node(64, `
+  CallExpression: node(64, { keys: {
+      js: 'callee arguments optional',
+      ts: 'callee typeArguments arguments optional' } }, `
       8 callee            Expression
      24 typeArguments     ?Box<TSTypeParameterInstantiation>
      32 arguments         Vec<CallArgument>
      56 optional          bool                   # ?.(
      57 pure              bool                   nojson  # a leading pure annotation`),
-  NewExpression: node(64, `
+  NewExpression: node(64, { keys: {
+      js: 'callee arguments',
+      ts: 'callee typeArguments arguments' } }, `
       8 callee            Expression
      24 typeArguments     ?Box<TSTypeParameterInstantiation>
      32 arguments         Vec<CallArgument>
      56 pure              bool                   nojson`),
-  ImportExpression: node(48, `
+  ImportExpression: node(48, { keys: { both: 'source options phase' } }, `
       8 source            Expression
      24 options           ?Expression
      40 phase             ?ImportPhase`),
-  TaggedTemplateExpression: node(88, `
+  TaggedTemplateExpression: node(88, { keys: {
+      js: 'tag quasi',
+      ts: 'tag typeArguments quasi' } }, `
       8 tag               Expression
      24 typeArguments     ?Box<TSTypeParameterInstantiation>
      32 quasi             TemplateLiteral`),
-  ChainExpression: node(24, `
+  ChainExpression: node(24, { keys: { both: 'expression' } }, `
       8 expression        ChainElement`),
-  ComputedMemberExpression: node(48, { estree: 'MemberExpression' }, `
+  ComputedMemberExpression: node(48, { estree: 'MemberExpression', keys: { both: 'object property optional computed=true' } }, `
       8 object            Expression
      24 property          Expression
      40 optional          bool`),
-  StaticMemberExpression: node(56, { estree: 'MemberExpression' }, `
+  StaticMemberExpression: node(56, { estree: 'MemberExpression', keys: { both: 'object property optional computed=false' } }, `
       8 object            Expression
      24 property          IdentifierName
      48 optional          bool`),
-  PrivateMemberExpression: node(56, { estree: 'MemberExpression', aliases: ['PrivateFieldExpression'] }, `
+  PrivateMemberExpression: node(56, { estree: 'MemberExpression', aliases: ['PrivateFieldExpression'], keys: { both: 'object property optional computed=false' } }, `
       8 object            Expression
      24 property          PrivateIdentifier
      48 optional          bool`),
-  V8IntrinsicExpression: node(56, `
+  V8IntrinsicExpression: node(56, { keys: { both: 'name arguments' } }, `
       8 name              IdentifierName         # the name after %
      32 arguments         Vec<CallArgument>`),
-  TSAsExpression: node(40, `
+  TSAsExpression: node(40, { keys: { both: 'expression typeAnnotation' } }, `
       8 expression        Expression
      24 typeAnnotation    TSType`),
-  TSSatisfiesExpression: node(40, `
+  TSSatisfiesExpression: node(40, { keys: { both: 'expression typeAnnotation' } }, `
       8 expression        Expression
      24 typeAnnotation    TSType`),
-  TSTypeAssertion: node(40, `
+  TSTypeAssertion: node(40, { keys: { both: 'typeAnnotation expression' } }, `
       8 typeAnnotation    TSType
      24 expression        Expression`),
-  TSNonNullExpression: node(24, `
+  TSNonNullExpression: node(24, { keys: { both: 'expression' } }, `
       8 expression        Expression`),
-  TSInstantiationExpression: node(32, `
+  TSInstantiationExpression: node(32, { keys: { both: 'expression typeArguments' } }, `
       8 expression        Expression
      24 typeArguments     Box<TSTypeParameterInstantiation>`),
 
@@ -416,81 +461,87 @@ export const types = {
   ForInOfLeft: sum({ extends: 'AssignmentTarget' }, `
      16 VariableDeclaration`),
 
-  BlockStatement: node(40, `
+  BlockStatement: node(40, { keys: { both: 'body' } }, `
       8 body              Vec<Statement>
      32 scope_id          id`),
-  BreakStatement: node(32, `
+  BreakStatement: node(32, { keys: { both: 'label' } }, `
       8 label             ?LabelIdentifier`),
-  ContinueStatement: node(32, `
+  ContinueStatement: node(32, { keys: { both: 'label' } }, `
       8 label             ?LabelIdentifier`),
-  DebuggerStatement: node(8),
-  EmptyStatement: node(8),
-  DoWhileStatement: node(40, `
+  DebuggerStatement: node(8, { keys: { both: '' } }),
+  EmptyStatement: node(8, { keys: { both: '' } }),
+  DoWhileStatement: node(40, { keys: { both: 'body test' } }, `
       8 body              Statement
      24 test              Expression`),
-  WhileStatement: node(40, `
+  WhileStatement: node(40, { keys: { both: 'test body' } }, `
       8 test              Expression
      24 body              Statement`),
-  ExpressionStatement: node(24, `
+  ExpressionStatement: node(24, { keys: {
+      js: 'expression',
+      ts: 'expression directive=null' } }, `
       8 expression        Expression`),
-  ForInStatement: node(64, `
+  ForInStatement: node(64, { keys: { both: 'left right body' } }, `
       8 left              ForInOfLeft
      24 right             Expression
      40 body              Statement
      56 scope_id          id`),
-  ForOfStatement: node(64, `
+  ForOfStatement: node(64, { keys: { both: 'await left right body' } }, `
       8 left              ForInOfLeft
      24 right             Expression
      40 body              Statement
      56 scope_id          id
      60 await             bool`),
-  ForStatement: node(80, `
+  ForStatement: node(80, { keys: { both: 'init test update body' } }, `
       8 init              ?ForInit
      24 test              ?Expression
      40 update            ?Expression
      56 body              Statement
      72 scope_id          id`),
-  IfStatement: node(56, `
+  IfStatement: node(56, { keys: { both: 'test consequent alternate' } }, `
       8 test              Expression
      24 consequent        Statement
      40 alternate         ?Statement`),
-  LabeledStatement: node(48, `
+  LabeledStatement: node(48, { keys: { both: 'label body' } }, `
       8 label             LabelIdentifier
      32 body              Statement`),
-  ReturnStatement: node(24, `
+  ReturnStatement: node(24, { keys: { both: 'argument' } }, `
       8 argument          ?Expression`),
-  ThrowStatement: node(24, `
+  ThrowStatement: node(24, { keys: { both: 'argument' } }, `
       8 argument          Expression`),
-  SwitchStatement: node(56, `
+  SwitchStatement: node(56, { keys: { both: 'discriminant cases' } }, `
       8 discriminant      Expression
      24 cases             Vec<SwitchCase>
      48 scope_id          id`),
-  SwitchCase: node(48, `
+  SwitchCase: node(48, { keys: { both: 'test consequent' } }, `
       8 test              ?Expression            # absent for the default clause
      24 consequent        Vec<Statement>`),
-  TryStatement: node(32, `
+  TryStatement: node(32, { keys: { both: 'block handler finalizer' } }, `
       8 block             Box<BlockStatement>
      16 handler           ?Box<CatchClause>
      24 finalizer         ?Box<BlockStatement>`),
-  CatchClause: node(56, `
+  CatchClause: node(56, { keys: { both: 'param@catch_parameter(param) body' } }, `
       8 param             ?CatchParameter
      40 body              Box<BlockStatement>
      48 scope_id          id`),
   CatchParameter: node(32, { estree: null, absent: 'pattern' }, `
       8 pattern           BindingPattern
      24 typeAnnotation    ?Box<TSTypeAnnotation>`),
-  WithStatement: node(48, `
+  WithStatement: node(48, { keys: { both: 'object body' } }, `
       8 object            Expression
      24 body              Statement
      40 scope_id          id`),
 
-  VariableDeclaration: node(40, `
+  VariableDeclaration: node(40, { keys: {
+      js: 'kind declarations',
+      ts: 'kind declarations declare' } }, `
       8 declarations      Vec<VariableDeclarator>
      32 kind              VariableDeclarationKind
      33 declare           bool`),
-  VariableDeclarator: node(56, `
+  VariableDeclarator: node(56, { keys: {
+      js: 'id@annotated_pattern(id,typeAnnotation) init',
+      ts: 'id@annotated_pattern(id,typeAnnotation) init definite' } }, `
       8 id                BindingPattern
-     24 typeAnnotation    ?Box<TSTypeAnnotation>  # written inside id
+     24 typeAnnotation    ?Box<TSTypeAnnotation>
      32 init              ?Expression
      48 kind              VariableDeclarationKind nojson  # a copy of the declaration's
      49 definite          bool`),
@@ -502,7 +553,9 @@ export const types = {
       4 AwaitUsing        "await using"`),
 
   // ------------------------------------------------------ module declarations
-  ImportDeclaration: node(96, `
+  ImportDeclaration: node(96, { keys: {
+      js: 'specifiers source phase attributes:attributes.with_entries',
+      ts: 'specifiers source phase attributes:attributes.with_entries importKind' } }, `
       8 specifiers        ?Vec<ImportDeclarationSpecifier>  # absent without an import clause
      32 source            StringLiteral
      80 attributes        ?Box<WithClause>
@@ -512,47 +565,57 @@ export const types = {
       0 ImportSpecifier
       1 ImportDefaultSpecifier
       2 ImportNamespaceSpecifier`),
-  ImportSpecifier: node(104, `
+  ImportSpecifier: node(104, { walk: 'hook', keys: {
+      js: 'imported local',
+      ts: 'imported local importKind' } }, `
       8 imported          ModuleExportName
      64 local             BindingIdentifier
      96 importKind        ImportOrExportKind`),
-  ImportDefaultSpecifier: node(40, `
+  ImportDefaultSpecifier: node(40, { keys: { both: 'local' } }, `
       8 local             BindingIdentifier`),
-  ImportNamespaceSpecifier: node(40, `
+  ImportNamespaceSpecifier: node(40, { keys: { both: 'local' } }, `
       8 local             BindingIdentifier`),
   WithClause: node(40, { estree: null }, `
-      8 with_entries      Vec<ImportAttribute>   # written as the parent's attributes list
+      8 with_entries      Vec<ImportAttribute>
      32 keyword           WithClauseKeyword`),
-  ImportAttribute: node(112, `
+  ImportAttribute: node(112, { keys: { both: 'key value' } }, `
       8 key               ImportAttributeKey
      64 value             StringLiteral`),
   ImportAttributeKey: union(56, {}, `
       0 Identifier IdentifierName
       1 StringLiteral`),
-  ExportAllDeclaration: node(128, `
+  ExportAllDeclaration: node(128, { keys: {
+      js: 'exported source attributes:attributes.with_entries',
+      ts: 'exported source attributes:attributes.with_entries exportKind' } }, `
       8 exported          ?ModuleExportName
      64 source            StringLiteral
     112 attributes        ?Box<WithClause>
     120 exportKind        ImportOrExportKind`),
-  ExportDefaultDeclaration: node(24, `
+  ExportDefaultDeclaration: node(24, { walk: 'hook', keys: {
+      js: 'declaration',
+      ts: 'declaration exportKind="value"' } }, `
       8 declaration       ExportDefaultValue`),
   ExportDefaultValue: sum({ extends: 'Expression' }, `
      64 FunctionDeclaration Function
      65 ClassDeclaration Class
      66 TSInterfaceDeclaration`),
-  ExportNamedDeclaration: node(112, `
+  ExportNamedDeclaration: node(112, { walk: 'hook', keys: {
+      js: 'declaration specifiers source attributes:attributes.with_entries',
+      ts: 'declaration specifiers source exportKind attributes:attributes.with_entries' } }, `
       8 declaration       ?Declaration
      24 specifiers        Vec<ExportSpecifier>
      48 source            ?StringLiteral
      96 attributes        ?Box<WithClause>
     104 exportKind        ImportOrExportKind`),
-  ExportSpecifier: node(128, `
+  ExportSpecifier: node(128, { walk: 'hook', keys: {
+      js: 'local exported',
+      ts: 'local exported exportKind' } }, `
       8 local             ModuleExportName
      64 exported          ModuleExportName
     120 exportKind        ImportOrExportKind`),
-  TSExportAssignment: node(24, `
+  TSExportAssignment: node(24, { keys: { both: 'expression' } }, `
       8 expression        Expression`),
-  TSNamespaceExportDeclaration: node(32, `
+  TSNamespaceExportDeclaration: node(32, { keys: { both: 'id' } }, `
       8 id                IdentifierName`),
   ModuleExportName: union(56, { absent: 3 }, `
       0 IdentifierName
@@ -566,10 +629,12 @@ export const types = {
       1 Assert            "assert"`),
 
   // ----------------------------------------------------------------- functions
-  Function: node(96, { estree: '@type' }, `
+  Function: node(96, { estree: '@type', keys: {
+      js: 'id generator async params:params.items+params.rest body expression=false',
+      ts: 'id generator async declare typeParameters params:this_param+params.items+params.rest returnType body expression=false' } }, `
       8 id                ?BindingIdentifier
      40 typeParameters    ?Box<TSTypeParameterDeclaration>
-     48 this_param        ?Box<TSThisParameter>  # written as the first parameter
+     48 this_param        ?Box<TSThisParameter>
      56 params            Box<FormalParameters>
      64 returnType        ?Box<TSTypeAnnotation>
      72 body              ?Box<FunctionBody>     # absent for overloads and ambient declarations
@@ -585,7 +650,9 @@ export const types = {
       1 FunctionExpression "FunctionExpression"
       2 TSDeclareFunction "TSDeclareFunction"
       3 TSEmptyBodyFunctionExpression "TSEmptyBodyFunctionExpression"`),
-  ArrowFunctionExpression: node(48, `
+  ArrowFunctionExpression: node(48, { keys: {
+      js: 'expression async params:params.items+params.rest body@arrow_function_body id=null generator=false',
+      ts: 'expression async typeParameters params:params.items+params.rest returnType body@arrow_function_body id=null generator=false' } }, `
       8 typeParameters    ?Box<TSTypeParameterDeclaration>
      16 params            Box<FormalParameters>
      24 returnType        ?Box<TSTypeAnnotation>
@@ -595,13 +662,13 @@ export const types = {
      45 async             bool
      46 pure              bool                   nojson
      47 parenthesized     bool                   nojson`),
-  FunctionBody: node(56, { estree: 'BlockStatement' }, `
+  FunctionBody: node(56, { estree: 'BlockStatement', keys: { both: 'body:directives+statements' } }, `
       8 directives        Vec<Directive>
      32 statements        Vec<Statement>`),
-  TSThisParameter: node(24, { estree: 'Identifier' }, `
-      8 this_span         Span                   # the this keyword
+  TSThisParameter: node(24, { estree: 'Identifier', walk: '-this_span typeAnnotation', keys: { both: 'decorators=[] name="this" optional=false typeAnnotation' } }, `
+      8 this_span         Span                   nojson  # the this keyword
      16 typeAnnotation    ?Box<TSTypeAnnotation>`),
-  FormalParameters: node(48, { estree: null }, `
+  FormalParameters: node(48, { estree: null, walk: '-span' }, `
       8 items             Vec<FormalParameter>
      32 rest              ?Box<FormalParameterRest>
      40 kind              FormalParameterKind    nojson`),
@@ -610,7 +677,7 @@ export const types = {
       1 UniqueFormalParameters -  # methods, getters, setters, constructors
       2 ArrowFormalParameters -
       3 Signature         -       # TypeScript signatures and function types`),
-  FormalParameter: node(72, { estree: null }, `
+  FormalParameter: node(72, { estree: null, hook: 'formal_parameter' }, `
       8 decorators        Vec<Decorator>
      32 pattern           BindingPattern
      48 typeAnnotation    ?Box<TSTypeAnnotation>
@@ -619,10 +686,12 @@ export const types = {
      65 accessibility     ?Accessibility
      66 readonly          bool
      67 override          bool`),
-  FormalParameterRest: node(40, { estree: 'RestElement' }, `
+  FormalParameterRest: node(40, { estree: 'RestElement', walk: '-span', keys: {
+      js: 'argument:rest.argument span@rest_parameter_span',
+      ts: 'decorators=[] argument:rest.argument optional=false typeAnnotation value=null span@rest_parameter_span' } }, `
       8 rest              BindingRestElement
      32 typeAnnotation    ?Box<TSTypeAnnotation>`),
-  Decorator: node(24, `
+  Decorator: node(24, { keys: { both: 'expression' } }, `
       8 expression        Expression`),
   Accessibility: enumeration(`
       0 Private           "private"
@@ -631,7 +700,9 @@ export const types = {
       3 Absent            absent`),
 
   // ------------------------------------------------------------------ classes
-  Class: node(136, { estree: '@type' }, `
+  Class: node(136, { estree: '@type', keys: {
+      js: 'decorators id superClass body',
+      ts: 'decorators id typeParameters superClass superTypeArguments implements body abstract declare' } }, `
       8 decorators        Vec<Decorator>
      32 id                ?BindingIdentifier
      64 typeParameters    ?Box<TSTypeParameterDeclaration>
@@ -646,7 +717,7 @@ export const types = {
   ClassType: enumeration(`
       0 ClassDeclaration  "ClassDeclaration"
       1 ClassExpression   "ClassExpression"`),
-  ClassBody: node(32, `
+  ClassBody: node(32, { keys: { both: 'body' } }, `
       8 body              Vec<ClassElement>`),
   ClassElement: sum({}, `
       0 StaticBlock
@@ -654,10 +725,12 @@ export const types = {
       2 PropertyDefinition
       3 AccessorProperty
       4 TSIndexSignature`),
-  StaticBlock: node(40, `
+  StaticBlock: node(40, { keys: { both: 'body' } }, `
       8 body              Vec<Statement>
      32 scope_id          id`),
-  MethodDefinition: node(64, { estree: '@type' }, `
+  MethodDefinition: node(64, { estree: '@type', keys: {
+      js: 'decorators key value kind computed static',
+      ts: 'decorators key value kind computed static override optional accessibility' } }, `
       8 decorators        Vec<Decorator>
      32 key               PropertyKey
      48 value             Box<Function>
@@ -676,7 +749,9 @@ export const types = {
       1 Method            "method"
       2 Get               "get"
       3 Set               "set"`),
-  PropertyDefinition: node(88, { estree: '@type' }, `
+  PropertyDefinition: node(88, { estree: '@type', keys: {
+      js: 'decorators key value computed static',
+      ts: 'decorators key typeAnnotation value computed static declare override optional definite readonly accessibility' } }, `
       8 decorators        Vec<Decorator>
      32 key               PropertyKey
      48 typeAnnotation    ?Box<TSTypeAnnotation>
@@ -693,7 +768,9 @@ export const types = {
   PropertyDefinitionType: enumeration(`
       0 PropertyDefinition "PropertyDefinition"
       1 TSAbstractPropertyDefinition "TSAbstractPropertyDefinition"`),
-  AccessorProperty: node(80, { estree: '@type' }, `
+  AccessorProperty: node(80, { estree: '@type', keys: {
+      js: 'decorators key value computed static',
+      ts: 'decorators key typeAnnotation value computed static override definite accessibility declare=false optional=false readonly=false' } }, `
       8 decorators        Vec<Decorator>
      32 key               PropertyKey
      48 typeAnnotation    ?Box<TSTypeAnnotation>
@@ -709,26 +786,36 @@ export const types = {
       1 TSAbstractAccessorProperty "TSAbstractAccessorProperty"`),
 
   // ---------------------------------------------------------- binding patterns
-  BindingPattern: sum({ absent: 4 }, `
+  BindingPattern: sum({ absent: 4, annotated: 'decorators optional typeAnnotation' }, `
       0 BindingIdentifier
       1 ObjectPattern
       2 ArrayPattern
       3 AssignmentPattern`),
-  ObjectPattern: node(40, `
+  ObjectPattern: node(40, { keys: {
+      js: 'properties:properties+rest',
+      ts: 'decorators=[] properties:properties+rest optional=false typeAnnotation=null' } }, `
       8 properties        Vec<BindingProperty>
      32 rest              ?Box<BindingRestElement>`),
-  BindingProperty: node(48, { estree: 'Property' }, `
+  BindingProperty: node(48, { estree: 'Property', walk: 'hook', keys: {
+      js: 'kind="init" key value method=false shorthand computed',
+      ts: 'kind="init" key value method=false shorthand computed optional=false' } }, `
       8 key               PropertyKey
      24 value             BindingPattern
      40 shorthand         bool
      41 computed          bool`),
-  ArrayPattern: node(40, `
+  ArrayPattern: node(40, { keys: {
+      js: 'elements:elements+rest',
+      ts: 'decorators=[] elements:elements+rest optional=false typeAnnotation=null' } }, `
       8 elements          Vec<?BindingPattern>   # a hole holds the absent tag
      32 rest              ?Box<BindingRestElement>`),
-  AssignmentPattern: node(40, `
+  AssignmentPattern: node(40, { keys: {
+      js: 'left right',
+      ts: 'decorators=[] left right optional=false typeAnnotation=null' } }, `
       8 left              BindingPattern
      24 right             Expression`),
-  BindingRestElement: node(24, { estree: 'RestElement' }, `
+  BindingRestElement: node(24, { estree: 'RestElement', keys: {
+      js: 'argument',
+      ts: 'decorators=[] argument optional=false typeAnnotation=null value=null' } }, `
       8 argument          BindingPattern`),
 
   // -------------------------------------------------------- assignment targets
@@ -749,64 +836,80 @@ export const types = {
   AssignmentProperty: sum({}, `
       0 AssignmentPropertyShorthand
       1 AssignmentPropertyKeyed`),
-  ArrayAssignmentTarget: node(40, { estree: 'ArrayPattern' }, `
+  ArrayAssignmentTarget: node(40, { estree: 'ArrayPattern', keys: {
+      js: 'elements:elements+rest',
+      ts: 'decorators=[] elements:elements+rest optional=false typeAnnotation=null' } }, `
       8 elements          Vec<?AssignmentElement>  # a hole holds the absent tag
      32 rest              ?Box<AssignmentTargetRest>`),
-  ObjectAssignmentTarget: node(40, { estree: 'ObjectPattern' }, `
+  ObjectAssignmentTarget: node(40, { estree: 'ObjectPattern', keys: {
+      js: 'properties:properties+rest',
+      ts: 'decorators=[] properties:properties+rest optional=false typeAnnotation=null' } }, `
       8 properties        Vec<AssignmentProperty>
      32 rest              ?Box<AssignmentTargetRest>`),
-  AssignmentTargetRest: node(24, { estree: 'RestElement' }, `
+  AssignmentTargetRest: node(24, { estree: 'RestElement', keys: {
+      js: 'argument',
+      ts: 'decorators=[] argument optional=false typeAnnotation=null value=null' } }, `
       8 argument          AssignmentTarget`),
-  AssignmentTargetWithDefault: node(40, { estree: 'AssignmentPattern' }, `
+  AssignmentTargetWithDefault: node(40, { estree: 'AssignmentPattern', keys: {
+      js: 'left right',
+      ts: 'decorators=[] left right optional=false typeAnnotation=null' } }, `
       8 left              AssignmentTarget
      24 right             Expression`),
-  AssignmentPropertyShorthand: node(56, { estree: 'Property' }, `
+  AssignmentPropertyShorthand: node(56, { estree: 'Property', keys: {
+      js: 'kind="init" key:binding value@shorthand_property_value method=false shorthand=true computed=false',
+      ts: 'kind="init" key:binding value@shorthand_property_value method=false shorthand=true computed=false optional=false' } }, `
       8 binding           IdentifierReference
      40 init              ?Expression`),
-  AssignmentPropertyKeyed: node(48, { estree: 'Property' }, `
+  AssignmentPropertyKeyed: node(48, { estree: 'Property', keys: {
+      js: 'kind="init" key value method=false shorthand=false computed',
+      ts: 'kind="init" key value method=false shorthand=false computed optional=false' } }, `
       8 key               PropertyKey
      24 value             AssignmentElement
      40 computed          bool`),
 
   // ---------------------------------------------------------------------- JSX
-  JSXElement: node(48, `
+  JSXElement: node(48, { keys: { both: 'openingElement children closingElement' } }, `
       8 openingElement    Box<JSXOpeningElement>
      16 children          Vec<JSXChild>
      40 closingElement    ?Box<JSXClosingElement>  # absent when self-closing`),
-  JSXOpeningElement: node(56, `
+  JSXOpeningElement: node(56, { parent: 'JSXElement', keys: {
+      js: 'name attributes selfClosing@absent(^closingElement)',
+      ts: 'name typeArguments attributes selfClosing@absent(^closingElement)' } }, `
       8 name              JSXElementName
      24 typeArguments     ?Box<TSTypeParameterInstantiation>
      32 attributes        Vec<JSXAttributeItem>`),
-  JSXClosingElement: node(24, `
+  JSXClosingElement: node(24, { keys: { both: 'name' } }, `
       8 name              JSXElementName`),
-  JSXFragment: node(48, `
+  JSXFragment: node(48, { keys: { both: 'openingFragment children closingFragment' } }, `
       8 openingFragment   JSXOpeningFragment
      16 children          Vec<JSXChild>
      40 closingFragment   JSXClosingFragment`),
-  JSXOpeningFragment: node(8),
-  JSXClosingFragment: node(8),
+  JSXOpeningFragment: node(8, { keys: {
+      js: 'attributes=[] selfClosing=false',
+      ts: '' } }),
+  JSXClosingFragment: node(8, { keys: { both: '' } }),
   JSXElementName: sum({}, `
       0 JSXIdentifier
-      1 IdentifierReference                    # written as a JSXIdentifier
+      1 IdentifierReference as=JSXIdentifier
       2 JSXNamespacedName
       3 JSXMemberExpression
-      4 ThisExpression                         # written as a JSXIdentifier named this`),
-  JSXIdentifier: node(24, `
-      8 name              str`),
-  JSXNamespacedName: node(56, `
+      4 ThisExpression as=JSXIdentifier(name="this")`),
+  JSXIdentifier: node(24, { keys: { both: 'name' } }, `
+      8 name              str                    unescaped`),
+  JSXNamespacedName: node(56, { keys: { both: 'namespace name' } }, `
       8 namespace         JSXIdentifier
      32 name              JSXIdentifier`),
-  JSXMemberExpression: node(48, `
+  JSXMemberExpression: node(48, { keys: { both: 'object property' } }, `
       8 object            JSXMemberExpressionObject
      24 property          JSXIdentifier`),
   JSXMemberExpressionObject: sum({}, `
-      0 IdentifierReference                    # written as a JSXIdentifier
+      0 IdentifierReference as=JSXIdentifier
       1 JSXMemberExpression
-      2 ThisExpression                         # written as a JSXIdentifier named this`),
+      2 ThisExpression as=JSXIdentifier(name="this")`),
   JSXAttributeItem: sum({}, `
       0 JSXAttribute
       1 JSXSpreadAttribute`),
-  JSXAttribute: node(40, `
+  JSXAttribute: node(40, { keys: { both: 'name value' } }, `
       8 name              JSXAttributeName
      24 value             ?JSXAttributeValue`),
   JSXAttributeName: sum({}, `
@@ -817,7 +920,7 @@ export const types = {
       1 JSXExpressionContainer
       2 JSXElement
       3 JSXFragment`),
-  JSXSpreadAttribute: node(24, `
+  JSXSpreadAttribute: node(24, { keys: { both: 'argument' } }, `
       8 argument          Expression`),
   JSXChild: sum({}, `
       0 JSXText
@@ -825,14 +928,14 @@ export const types = {
       2 JSXFragment
       3 JSXExpressionContainer
       4 JSXSpreadChild`),
-  JSXText: node(40, `
+  JSXText: node(40, { keys: { both: 'value raw' } }, `
       8 value             str                    # as written
      24 raw               ?str`),
-  JSXExpressionContainer: node(24, `
+  JSXExpressionContainer: node(24, { keys: { both: 'expression' } }, `
       8 expression        JSXExpression`),
   JSXExpression: sum({ extends: 'Expression' }, `
      64 JSXEmptyExpression              span   # the inside of the empty braces`),
-  JSXSpreadChild: node(24, `
+  JSXSpreadChild: node(24, { keys: { both: 'expression' } }, `
       8 expression        Expression`),
 
   // ----------------------------------------------------------- TypeScript types
@@ -946,7 +1049,7 @@ export const types = {
       8 typeAnnotation    TSType`),
   TSParenthesizedType: node(24, `
       8 typeAnnotation    TSType`),
-  TSTemplateLiteralType: node(56, `
+  TSTemplateLiteralType: node(56, { walk: 'quasis~types' }, `
       8 quasis            Vec<TemplateElement>
      32 types             Vec<TSType>`),
   TSTupleType: node(32, `
@@ -986,7 +1089,7 @@ export const types = {
       0 IdentifierReference
       1 TSQualifiedName
       2 ThisExpression`),
-  TSQualifiedName: node(48, `
+  TSQualifiedName: node(48, { keys: { both: 'left right' } }, `
       8 left              TSTypeName
      24 right             IdentifierName`),
   TSTypeQueryExprName: sum({ extends: 'TSTypeName' }, `
@@ -1009,7 +1112,7 @@ export const types = {
       5 UnaryExpression`),
 
   // ---------------------------------- type parameters, arguments, annotations
-  TSTypeAnnotation: node(24, `
+  TSTypeAnnotation: node(24, { keys: { both: 'typeAnnotation' } }, `
       8 typeAnnotation    TSType`),
   TSTypeParameterDeclaration: node(32, `
       8 params            Vec<TSTypeParameter>`),
@@ -1020,9 +1123,9 @@ export const types = {
      72 in                bool
      73 out               bool
      74 const             bool`),
-  TSTypeParameterInstantiation: node(32, `
+  TSTypeParameterInstantiation: node(32, { keys: { both: 'params' } }, `
       8 params            Vec<TSType>`),
-  TSClassImplements: node(32, `
+  TSClassImplements: node(32, { keys: { both: 'expression@implements_expression(expression) typeArguments' } }, `
       8 expression        TSTypeName
      24 typeArguments     ?Box<TSTypeParameterInstantiation>`),
 
@@ -1140,6 +1243,36 @@ export const types = {
   TSExternalModuleReference: node(56, `
       8 expression        StringLiteral`),
 };
+
+// The hooks of the ESTree projection: the pieces of the JSON shape that no
+// key list can say. Each is written once in C++ (lib/zyf_estree/hooks*.cpp)
+// and once in every other reader of the projection. `flavoured`: the hook
+// differs between the js and the ts flavour.
+export const hooks = {
+  source_type: { doc: '"script" or "module"; an unambiguous kind is a broken invariant' },
+  program_span: { flavoured: true, doc: 'ts: start at the first directive, else the first statement (a decorated exported class from its first decorator), else at the end' },
+  null_raw: { doc: '"null", or null when the span is 0..0' },
+  boolean_raw: { doc: '"true" or "false" after the value, or null when the span is 0..0' },
+  fixed_null: { doc: 'null, and the path of the Literal recorded in "fixes"' },
+  regexp_regex: { doc: '{"pattern": escaped pattern, "flags": the set flags in the order dgimsuvy}' },
+  string_value: { doc: 'the value escaped; with lone_surrogates, U+FFFD and four hex digits is the escape \\uXXXX and U+FFFD fffd is U+FFFD' },
+  template_element_value: { doc: '{"raw": escaped raw, "cooked": cooked as a string value, or null}' },
+  template_element_span: { flavoured: true, doc: 'ts: start - 1 (never below 0), end + 2, or end + 1 for the tail' },
+  annotated_pattern: { flavoured: true, doc: 'the outermost pattern of a declarator: span merged with the annotation; ts: the annotated keys from the declarator (decorators [], optional false, its typeAnnotation)' },
+  catch_parameter: { flavoured: true, doc: 'null, or the pattern as binding_pattern with the parameter\'s annotation' },
+  formal_parameter: { flavoured: true, doc: 'js: the pattern, or AssignmentPattern {left, right} over the parameter; ts: TSParameterProperty, the annotated pattern, or AssignmentPattern with the decorators' },
+  rest_parameter_span: { doc: 'the rest element\'s span merged with the annotation\'s' },
+  arrow_function_body: { flavoured: true, doc: 'the expression of a concise body, else the body as a BlockStatement' },
+  shorthand_property_value: { flavoured: true, doc: 'the identifier, or AssignmentPattern {left identifier, right init} with the property\'s span' },
+  implements_expression: { flavoured: true, doc: 'a type name as an expression: Identifier, MemberExpression (computed and optional false) or ThisExpression' },
+  ts_pending: { doc: 'a TypeScript node whose writer is yet to come: {"type": its ESTree type, span}' },
+};
+
+// TypeScript nodes written by the ts_pending hook until their writers come.
+export const pending = `
+  TSType TSTypeParameterDeclaration TSIndexSignature TSTypeAliasDeclaration
+  TSInterfaceDeclaration TSEnumDeclaration TSModuleDeclaration TSGlobalDeclaration
+  TSImportEqualsDeclaration`;
 
 // The nodes the parser returns while it unwinds after a fatal error. Each
 // entry: [type, variant (for a sum), field choices]. A placeholder has span

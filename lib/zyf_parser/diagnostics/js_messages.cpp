@@ -12,7 +12,7 @@ namespace {
 
 std::string utf8(std::uint32_t code_point) {
   char bytes[4];
-  return std::string(bytes, StringBuilder::encode_utf8(code_point, bytes));
+  return std::string(bytes, encode_utf8(code_point, bytes));
 }
 
 ZyfDiagnostic export_without_from(DiagText message, std::string_view local,

@@ -5,6 +5,7 @@
 // head under a checkpoint; positions where that failed are remembered so
 // that no head is tried twice.
 #include "zyf_parser/js/expression_internal.h"
+#include "zyf_parser/replay.h"
 
 namespace zyf {
 
@@ -204,16 +205,20 @@ namespace {
   if (test == ArrowTest::Maybe && !p.not_arrow_memo.contains(start)) {
     const ParserContext saved = p.context;
     ParserCheckpoint cp = p.checkpoint();
-    ++p.arrow_head_speculations;
     ArrowFunctionHead head = p.parse_arrow_function_head();
-    --p.arrow_head_speculations;
     bool arrow = !is_list_end(p.token.kind) && !p.has_fatal_error();
+    if (arrow && (allow_return_type_in_arrow || !head.return_type)) {
+      // The head stands: the body is no speculation.
+      p.commit(std::move(cp));
+      return arrow_result(p.parse_arrow_function_body(head, allow_return_type_in_arrow),
+                          no_side_effects);
+    }
     ArenaBox<ArrowFunctionExpression> function = ArenaBox<ArrowFunctionExpression>::none();
     if (arrow) {
-      function = p.parse_arrow_function_body(head, allow_return_type_in_arrow);
       // In the consequent of a conditional, `(a): b => c` must be followed
       // by the conditional's `:`; otherwise `: b => c` is its alternate.
-      arrow = allow_return_type_in_arrow || !head.return_type || p.at(Kind::Colon);
+      function = p.parse_arrow_function_body(head, allow_return_type_in_arrow);
+      arrow = p.at(Kind::Colon);
     }
     if (arrow) {
       p.commit(std::move(cp));
@@ -389,13 +394,25 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// An assignment expression as a unit that replays take over (see Replay).
+[[gnu::noinline]] Expression parse_assignment_unit(Parser& p, bool allow_return_type_in_arrow) {
+  const ReplayUnit unit =
+      allow_return_type_in_arrow ? ReplayUnit::Assignment : ReplayUnit::AssignmentInConsequent;
+  return parse_unit<Expression>(
+      p, unit, [&] { return parse_assignment_general(p, allow_return_type_in_arrow); });
+}
+
+}  // namespace
+
 Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) {
   // A plain name or a literal is the most common expression, and is most
   // often the whole of it: it is read here with no frame for the operator
   // layers and no guard object. Its level counts in the height measured
   // (depth_peak) as the guard would have counted it.
   const Kind first = token.kind;
-  if (is_leaf_start(first) && depth < MAX_NESTING_DEPTH && !cur_has_pure_comment() &&
+  if (is_leaf_start(first) && depth < leaf_shortcut_depth && !cur_has_pure_comment() &&
       !cur_has_no_side_effects_comment()) [[likely]] {
     reach_depth(depth + 1);
     const std::uint32_t start = cur_start();
@@ -403,6 +420,7 @@ Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) 
     if (ends_expression_after_leaf(token.kind)) return left;
     return parse_assignment_after_leaf(*this, start, left, allow_return_type_in_arrow);
   }
+  if (replaying) [[unlikely]] return parse_assignment_unit(*this, allow_return_type_in_arrow);
   return parse_assignment_general(*this, allow_return_type_in_arrow);
 }
 

@@ -1,116 +1,15 @@
-// Helpers shared by the expression grammar's files: tree-height accounting
-// for the nesting limit, the annotation flags kept across look-aheads, and
-// small token classifications.
+// Helpers shared by the expression grammar's files: the annotation flags
+// kept across look-aheads, readers of names and leaves, and small token
+// classifications.
 #pragma once
 
 #include <cstdint>
 
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/nesting.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
-
-// Measures the height of the subtree parsed while it lives: how far the
-// nesting depth rose above the depth at its creation.
-class HeightProbe {
- public:
-  explicit HeightProbe(Parser& parser) : parser_(parser), saved_peak_(parser.depth_peak) {
-    parser.depth_peak = parser.depth;
-  }
-  HeightProbe(const HeightProbe&) = delete;
-  HeightProbe& operator=(const HeightProbe&) = delete;
-  ~HeightProbe() {
-    if (saved_peak_ > parser_.depth_peak) parser_.depth_peak = saved_peak_;
-  }
-  // The height so far; the probe keeps measuring.
-  std::uint32_t height() const { return parser_.depth_peak - parser_.depth; }
-
- private:
-  Parser& parser_;
-  std::uint32_t saved_peak_;
-};
-
-// The height of a node chain built in a loop rather than by recursion
-// (`a + b + c`, `a.b.c`, `f()()`): the parser's stack stays flat, but the
-// tree grows one level per link, and every later walk of the tree recurses
-// through all of them. Each link counts against the nesting limit like a
-// level of recursion.
-class ChainHeight {
- public:
-  ChainHeight(Parser& parser, std::uint32_t head_height) : parser_(parser), height_(head_height) {}
-
-  // One more node over the chain, whose other children reach `levels` below
-  // it (a child parsed through a guarded entry counts that entry's level; a
-  // leaf parsed directly reaches one level below). False when the chain
-  // passes the limit: the fatal error is recorded and the caller stops.
-  bool grow(std::uint32_t levels) {
-    height_ = levels > height_ + 1 ? levels : height_ + 1;
-    const std::uint32_t level = parser_.depth + height_;
-    parser_.reach_depth(level);
-    if (level > MAX_NESTING_DEPTH) [[unlikely]] {
-      return exceeded();
-    }
-    return true;
-  }
-
- private:
-  [[gnu::cold]] [[gnu::noinline]] bool exceeded() {
-    parser_.set_fatal_error(diagnostics::nesting_depth_exceeded(parser_.token.span()));
-    return false;
-  }
-
-  Parser& parser_;
-  std::uint32_t height_;
-};
-
-// Extra levels of nesting for a construct whose recursion costs more stack
-// than one level's share: the limit bounds the stack a parse may use, so
-// a level that takes two or three times the common frame counts as much.
-class ExtraNesting {
- public:
-  ExtraNesting(Parser& parser, std::uint32_t levels) : parser_(parser), levels_(levels) {
-    parser.depth += levels;
-    parser.reach_depth(parser.depth);
-    exceeded_ = parser.depth > MAX_NESTING_DEPTH;
-    if (exceeded_) [[unlikely]] report();
-  }
-  ExtraNesting(const ExtraNesting&) = delete;
-  ExtraNesting& operator=(const ExtraNesting&) = delete;
-  ~ExtraNesting() { parser_.depth -= levels_; }
-  bool exceeded() const { return exceeded_; }
-
- private:
-  [[gnu::cold]] [[gnu::noinline]] void report() {
-    parser_.set_fatal_error(diagnostics::nesting_depth_exceeded(parser_.token.span()));
-  }
-
-  Parser& parser_;
-  std::uint32_t levels_;
-  bool exceeded_;
-};
-
-// Records what the parse of one expression from the current token leaves
-// behind, for a replay after the rewind of the arrow head it is part of.
-class ReplayRecorder {
- public:
-  explicit ReplayRecorder(Parser& parser);
-  ReplayRecorder(const ReplayRecorder&) = delete;
-  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
-  // The expression is parsed: keep it unless the parse failed.
-  void finish(Expression expression);
-
- private:
-  Parser& parser_;
-  std::uint64_t key_;
-  std::size_t errors_before_;
-  std::size_t lexer_errors_before_;
-  ModuleRecordBuilder::Mark module_before_;
-  HeightProbe height_;
-};
-
-// The expression recorded at the current token in the current context, with
-// the parser moved past it; absent when there is none.
-Expression take_replay(Parser& parser);
 
 // The annotation flags of the current token, kept across a look-ahead or a
 // rewind: the lexer computes them afresh for every token it reads, so

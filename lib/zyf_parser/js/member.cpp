@@ -248,27 +248,6 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
   return make_call(p, start, callee, type_arguments, arguments, false);
 }
 
-// `async(...)`: an async arrow head that did not stand, parsed as a call;
-// inside another head being tried it is kept for a replay.
-[[gnu::noinline]] Expression parse_async_call(Parser& p, std::uint32_t start, Expression callee) {
-  Expression replayed = take_replay(p);
-  if (!replayed.is_absent()) return replayed;
-  if (p.arrow_head_speculations == 0) return parse_call(p, start, callee);
-  ReplayRecorder recorder(p);
-  Expression call = parse_call(p, start, callee);
-  recorder.finish(call);
-  return call;
-}
-
-// Most callees are names, and most of them are not `async`: its length
-// rules them out before the replay state is looked at.
-bool is_async_callee(const Parser& p, Expression callee) {
-  if (!callee.is_identifier_reference()) return false;
-  const ArenaStr name = callee.as_identifier_reference()->name;
-  return name.size() == 5 && name == "async" &&
-         (p.arrow_head_speculations != 0 || !p.parenthesized_replays.empty());
-}
-
 [[gnu::noinline]] Expression wrap_optional_chain(Parser& p, std::uint32_t start, Expression expression) {
   if (p.in_context(ParserContext::Decorator)) {
     p.push_error(diagnostics::decorator_not_parenthesized(expression.span()));
@@ -304,8 +283,7 @@ Expression parse_left_hand_side_rest(Parser& p, std::uint32_t start, Expression 
         expression = parse_optional_call_link(p, start, expression, in_optional_chain);
         if (p.has_fatal_error()) break;
       } else {
-        expression = is_async_callee(p, expression) ? parse_async_call(p, start, expression)
-                                                    : parse_call(p, start, expression);
+        expression = parse_call(p, start, expression);
       }
       levels = child.height() + (expression.is_tagged_template_expression() ? 2 : 0);
     }

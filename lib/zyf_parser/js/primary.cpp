@@ -200,22 +200,6 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   return finish_parenthesized(p, start, first, sequence);
 }
 
-// A parenthesized expression inside an arrow head that is being tried: kept
-// for the parse that follows if the head fails.
-[[gnu::noinline]] Expression parse_recorded_parenthesized(Parser& p) {
-  ReplayRecorder recorder(p);
-  Expression expression = parse_parenthesized_expression(p);
-  recorder.finish(expression);
-  return expression;
-}
-
-[[gnu::noinline]] Expression parse_parentheses(Parser& p) {
-  Expression replayed = take_replay(p);
-  if (!replayed.is_absent()) return replayed;
-  if (p.arrow_head_speculations != 0) return parse_recorded_parenthesized(p);
-  return parse_parenthesized_expression(p);
-}
-
 // `@dec class {}` in expression position.
 [[gnu::noinline]] Expression parse_decorated_class_expression(Parser& p) {
   ExtraNesting nesting(p, CLASS_LEVELS);
@@ -330,9 +314,6 @@ Expression Parser::parse_primary_expression() {
     case Kind::LCurly:
       return parse_object_literal(*this);
     case Kind::LParen:
-      if (arrow_head_speculations != 0 || !parenthesized_replays.empty()) [[unlikely]] {
-        return parse_parentheses(*this);
-      }
       return parse_parenthesized_expression(*this);
     case Kind::Percent:
       if (options.v8_intrinsics) return parse_v8_call(*this);

@@ -3,6 +3,7 @@
 // the body and flags straight from the source and turns the token into a
 // RegExp token.
 #include "zyf_parser/js/expression_internal.h"
+#include "zyf_regular_expression/regular_expression.h"
 
 namespace zyf {
 
@@ -112,13 +113,29 @@ Expression Parser::parse_regexp_literal() {
   const Span span = cur_span();
   bump_any();
   const RegExpFlags regexp_flags{flags};
+  const std::string_view pattern_text = text.substr(start + 1, body.end - start - 1);
+  ArenaBox<Pattern> parsed_pattern = ArenaBox<Pattern>::none();
+  if (options.regex_patterns) {
+    RegexLiteralResult parsed = parse_regex_literal(RegexLiteralInput{
+        .allocator = allocator,
+        .pattern = pattern_text,
+        .flags = text.substr(body.end + 1, end - body.end - 1),
+        .pattern_offset = start + 1,
+        .flags_offset = body.end + 1,
+    });
+    if (parsed.ok()) {
+      parsed_pattern = ArenaBox<Pattern>{allocator.alloc_value(parsed.pattern)};
+    } else {
+      push_error(std::move(*parsed.error));
+    }
+  }
   if (regexp_flags.contains(RegExpFlags::U) && regexp_flags.contains(RegExpFlags::V)) {
     push_error(diagnostics::regexp_flags_u_and_v(span));
   }
   return Expression::from(build([&] {
     return RegExpLiteral{.span = span,
-                         .pattern = str(text.substr(start + 1, body.end - start - 1)),
-                         .parsed_pattern = ArenaBox<Pattern>::none(),
+                         .pattern = str(pattern_text),
+                         .parsed_pattern = parsed_pattern,
                          .flags = regexp_flags,
                          .raw = str(text.substr(start, end - start))};
   }));

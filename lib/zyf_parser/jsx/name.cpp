@@ -5,6 +5,7 @@
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/jsx/jsx_internal.h"
 #include "zyf_parser/lexer/scan.h"
+#include "zyf_parser/nesting.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
@@ -112,7 +113,9 @@ JSXElementName Parser::parse_jsx_element_name() {
                     .span = first.span, .name = first.name, .reference_id = 0};
               }));
     JSXMemberExpression* member = nullptr;
-    while (at(Kind::Dot)) {
+    // `a.b.c` nests one node per `.`: counted link by link.
+    ChainHeight chain(*this, 1);
+    while (at(Kind::Dot) && chain.grow(1)) {
       advance(Kind::Dot);
       JSXIdentifier property = parse_jsx_identifier();
       if (has_fatal_error()) break;

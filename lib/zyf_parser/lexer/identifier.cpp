@@ -6,7 +6,7 @@
 #include "zyf_parser/lexer/keyword.h"
 #include "zyf_parser/lexer/scan.h"
 #include "zyf_parser/lexer/unicode.h"
-#include "zyf_parser/lexer/utf8.h"
+#include "zyf_data_structures/utf8.h"
 
 namespace zyf {
 

@@ -3,7 +3,7 @@
 
 #include "zyf_data_structures/abort.h"
 #include "zyf_parser/diagnostics.h"
-#include "zyf_parser/lexer/utf8.h"
+#include "zyf_data_structures/utf8.h"
 
 namespace zyf {
 
@@ -156,8 +156,16 @@ TokenWords Lexer::next_token_words_fast() {
           length = static_cast<std::uint32_t>(digits_end - p);
         } else if (*p == '/' && (p[1] == '*' || p[1] == '/')) {
           // A comment comes before one token in forty (in some sources most of
-          // them `/* Name */`, in others line comments).
-          return next_token_after_comment(p);
+          // them `/* Name */`, in others line comments). A comment after a
+          // comment goes back to the loop that read the first: a call from
+          // here per comment of a run would grow the stack with the run,
+          // wherever the compiler does not make it a jump.
+          if constexpr (AFTER_COMMENT) {
+            source_.position = p;
+            return ANOTHER_COMMENT;
+          } else {
+            return next_token_after_comment(p);
+          }
         } else {
           return next_token_from_handler(p);
         }
@@ -238,18 +246,23 @@ TokenWords Lexer::finish_long_name(const char* p, const char* name_end) {
 }
 
 TokenWords Lexer::next_token_after_comment(const char* p) {
-  // What the loop does at `//` and `/*`, but for the dispatch.
-  if (p[1] == '/') {
-    token_.start = offset_of(p);
-    source_.position = p + 2;
-    skip_single_line_comment();
-  } else if (!skip_plain_block_comment(p)) [[unlikely]] {
-    token_.start = offset_of(p);
-    source_.position = p + 2;
-    const Kind kind = skip_block_comment();
-    if (kind != Kind::Skip) [[unlikely]] return finish_token_words(kind);
+  // What the loop does at `//` and `/*`, but for the dispatch; each turn
+  // reads one comment of a run.
+  for (;;) {
+    if (p[1] == '/') {
+      token_.start = offset_of(p);
+      source_.position = p + 2;
+      skip_single_line_comment();
+    } else if (!skip_plain_block_comment(p)) [[unlikely]] {
+      token_.start = offset_of(p);
+      source_.position = p + 2;
+      const Kind kind = skip_block_comment();
+      if (kind != Kind::Skip) [[unlikely]] return finish_token_words(kind);
+    }
+    const TokenWords words = next_token_words_fast<true>();
+    if (words.high != ANOTHER_COMMENT.high) [[likely]] return words;
+    p = source_.position;
   }
-  return next_token_words_fast<true>();
 }
 
 template TokenWords Lexer::next_token_words_fast<false>();
@@ -314,7 +327,7 @@ LexerCheckpoint Lexer::checkpoint_with_errors() const {
   return LexerCheckpoint{token_, std::move(snapshot), offset()};
 }
 
-void Lexer::rewind(LexerCheckpoint checkpoint) {
+void Lexer::rewind(LexerCheckpoint&& checkpoint) {
   switch (checkpoint.errors.tag) {
     case ErrorSnapshot::Tag::Empty:
       errors.clear();

@@ -57,6 +57,10 @@ struct TokenWords {
 };
 static_assert(sizeof(TokenWords) == sizeof(Token));
 
+// What the fast path gives back, after a comment, at the start of the next
+// comment: no token has that kind.
+inline constexpr TokenWords ANOTHER_COMMENT{0, kind_number(Kind::Skip)};
+
 // What a checkpoint keeps of the lexer's error list.
 struct ErrorSnapshot {
   enum class Tag : std::uint8_t { Empty, Count, Full };
@@ -111,7 +115,7 @@ class Lexer {
   LexerCheckpoint checkpoint() const;
   // Copies the errors (Empty or Full): for speculation that may remove one.
   LexerCheckpoint checkpoint_with_errors() const;
-  void rewind(LexerCheckpoint checkpoint);
+  void rewind(LexerCheckpoint&& checkpoint);
 
   // ---- Re-scans the parser asks for --------------------------------------
   // The next JSX child from the cursor (text, `<`, `{` or Eof); no

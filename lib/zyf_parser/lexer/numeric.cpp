@@ -4,7 +4,7 @@
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/lexer/byte_handlers.h"
 #include "zyf_parser/lexer/unicode.h"
-#include "zyf_parser/lexer/utf8.h"
+#include "zyf_data_structures/utf8.h"
 
 namespace zyf {
 

@@ -7,7 +7,7 @@
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/lexer/byte_handlers.h"
 #include "zyf_parser/lexer/scan.h"
-#include "zyf_parser/lexer/utf8.h"
+#include "zyf_data_structures/utf8.h"
 
 namespace zyf {
 

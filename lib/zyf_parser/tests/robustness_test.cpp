@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "zyf_parser/lexer/lexer.h"
-#include "zyf_parser/lexer/utf8.h"
+#include "zyf_data_structures/utf8.h"
 #include "zyf_parser/parser.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -4,6 +4,7 @@
 // prefix forms. Tuples, mapped types and type literals are in
 // object_types.cpp.
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/nesting.h"
 #include "zyf_parser/parser.h"
 #include "zyf_parser/ts/ts_internal.h"
 
@@ -236,7 +237,10 @@ TSTypeName Parser::parse_ts_type_name() {
 }
 
 TSTypeName Parser::parse_ts_qualified_name_rest(std::uint32_t start, TSTypeName left) {
-  while (at(Kind::Dot)) {
+  // `A.B.C` nests one node per `.`: counted link by link, over a name that
+  // is one level high.
+  ChainHeight chain(*this, 1);
+  while (at(Kind::Dot) && chain.grow(1)) {
     advance(Kind::Dot);
     IdentifierName right;
     if (kind_is_identifier_name(cur_kind())) {
@@ -307,7 +311,8 @@ TSType Parser::parse_ts_import_type() {
       first = placeholder<IdentifierName>();
     }
     qualifier = TSImportTypeQualifier::from(alloc(first));
-    while (at(Kind::Dot)) {
+    ChainHeight chain(*this, 1);
+    while (at(Kind::Dot) && chain.grow(1)) {
       advance(Kind::Dot);
       IdentifierName right;
       if (kind_is_identifier_name(cur_kind())) {

@@ -3,7 +3,9 @@
 // postfix forms `T[]`, `T[K]`, `T?` and `T!`. Primary types are in
 // primary_types.cpp.
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/nesting.h"
 #include "zyf_parser/parser.h"
+#include "zyf_parser/replay.h"
 #include "zyf_parser/ts/ts_internal.h"
 
 namespace zyf {
@@ -66,7 +68,21 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// A type as a unit that replays take over (see Replay).
+[[gnu::noinline]] TSType parse_type_unit(Parser& p) {
+  return parse_unit<TSType>(p, ReplayUnit::Type, [&] { return p.parse_ts_type_level(); });
+}
+
+}  // namespace
+
 TSType Parser::parse_ts_type() {
+  if (replaying) [[unlikely]] return parse_type_unit(*this);
+  return parse_ts_type_level();
+}
+
+TSType Parser::parse_ts_type_level() {
   DepthGuard guard(*this);
   if (guard.exceeded()) return placeholder<TSType>();
   const std::uint32_t start = cur_start();
@@ -286,8 +302,13 @@ TSType Parser::parse_ts_type_operator() {
   const std::uint32_t start = cur_start();
   ContextScope scope(*this);
   set_context(ParserContext::DisallowConditionalTypes, false);
+  HeightProbe head(*this);
   TSType type = parse_ts_non_array_type();
-  while (!token.is_on_new_line) {
+  // `T[][]`, `T[K][K]` and `T!!` nest one node per postfix operator: a
+  // chain built in this loop, counted against the limit link by link.
+  ChainHeight chain(*this, head.height());
+  while (!token.is_on_new_line && !has_fatal_error()) {
+    std::uint32_t levels = 1;
     switch (cur_kind()) {
       case Kind::Question:
         if (!eat_postfix_question(*this)) return type;
@@ -295,11 +316,13 @@ TSType Parser::parse_ts_type_operator() {
           return TSJSDocNullableType{
               .span = end_span(start), .typeAnnotation = type, .postfix = true};
         }));
-        continue;
+        break;
       case Kind::LBrack:
         advance(Kind::LBrack);
         if (is_start_of_ts_type(false)) {
+          HeightProbe index_height(*this);
           TSType index = parse_ts_type();
+          levels = index_height.height();
           expect(Kind::RBrack);
           type = TSType::from(build([&] {
             return TSIndexedAccessType{
@@ -310,17 +333,18 @@ TSType Parser::parse_ts_type_operator() {
           type = TSType::from(
               build([&] { return TSArrayType{.span = end_span(start), .elementType = type}; }));
         }
-        continue;
+        break;
       case Kind::Bang:
         advance(Kind::Bang);
         type = TSType::from(build([&] {
           return TSJSDocNonNullableType{
               .span = end_span(start), .typeAnnotation = type, .postfix = true};
         }));
-        continue;
+        break;
       default:
         return type;
     }
+    if (!chain.grow(levels)) break;
   }
   return type;
 }

@@ -1,0 +1,61 @@
+// A growable byte buffer on the system heap: the JSON text and the fix
+// paths are appended to two of them, strictly front to back.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace zyf {
+
+class ByteBuffer {
+ public:
+  ByteBuffer() = default;
+  ~ByteBuffer();
+  ByteBuffer(ByteBuffer&& other) noexcept;
+  ByteBuffer& operator=(ByteBuffer&& other) noexcept;
+  ByteBuffer(const ByteBuffer&) = delete;
+  ByteBuffer& operator=(const ByteBuffer&) = delete;
+
+  // Makes room for `additional` more bytes.
+  void reserve(std::size_t additional) {
+    if (capacity_ - length_ < additional) [[unlikely]] grow(additional);
+  }
+  void append(const char* bytes, std::size_t count) {
+    reserve(count);
+    append_unchecked(bytes, count);
+  }
+  void append(std::string_view text) { append(text.data(), text.size()); }
+  void push(char byte) {
+    reserve(1);
+    data_[length_++] = byte;
+  }
+  // After reserve().
+  void append_unchecked(const char* bytes, std::size_t count) {
+    std::memcpy(data_ + length_, bytes, count);
+    length_ += count;
+  }
+  void push_unchecked(char byte) { data_[length_++] = byte; }
+  // The next byte to write, for writers that fill reserved room themselves.
+  char* cursor() { return data_ + length_; }
+  void advance(std::size_t count) { length_ += count; }
+
+  const char* data() const { return data_; }
+  std::size_t size() const { return length_; }
+  std::size_t capacity() const { return capacity_; }
+  bool empty() const { return length_ == 0; }
+  // Forgets the bytes, keeps the room.
+  void clear() { length_ = 0; }
+  std::string_view view() const { return std::string_view(data_, length_); }
+
+ private:
+  // Doubles (at least) until `additional` more bytes fit; aborts when the
+  // heap cannot give them.
+  [[gnu::noinline]] void grow(std::size_t additional);
+
+  char* data_ = nullptr;
+  std::size_t length_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace zyf

@@ -1,0 +1,90 @@
+// The writers recurse once per level of the tree: the deepest input that the
+// parser's nesting limit accepts, of every nested shape, is written in both
+// flavours on a 1 MiB thread within a third of its stack.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "zyf_estree/estree.h"
+#include "zyf_parser/parser.h"
+#include "zyf_parser/tests/stack_harness.h"
+
+namespace zyf {
+namespace {
+
+struct Shape {
+  const char* name;
+  std::string_view open, middle, close;
+  SourceType type;
+  std::string_view before = "", after = "";
+  std::string text(std::size_t n) const {
+    return std::string(before) + nested(open, middle, close, n) + std::string(after);
+  }
+};
+
+const Shape SHAPES[] = {
+    {"parentheses", "(", "x", ")", SourceType::js()},
+    {"arrays", "[", "x", "]", SourceType::js()},
+    {"unary", "!", "x", "", SourceType::js()},
+    {"calls", "f(", "x", ")", SourceType::js()},
+    {"templates", "`${", "x", "}`", SourceType::js()},
+    {"computed members", "a[", "x", "]", SourceType::js()},
+    {"assignments", "a=", "x", "", SourceType::js()},
+    {"conditionals", "a?b:", "x", "", SourceType::js()},
+    {"operands", "a+(", "x", ")", SourceType::js()},
+    {"new", "new ", "A", "", SourceType::js()},
+    {"arrows", "x=>", "x", "", SourceType::js()},
+    {"objects", "({a:", "x", "})", SourceType::js()},
+    {"spreads", "[...", "x", "]", SourceType::js()},
+    {"function expressions", "(function(){return ", "x", "})", SourceType::js()},
+    {"class expressions", "(class{[", "x", "](){}})", SourceType::js()},
+    {"arrows with blocks", "x=>{return ", "x", "}", SourceType::js()},
+    {"blocks", "{", "", "}", SourceType::js()},
+    {"if", "if(a)", "b", "", SourceType::js()},
+    {"labels", "a:", "b", "", SourceType::js()},
+    {"for-of", "for(x of y)", "b", "", SourceType::js()},
+    {"try", "try{", "", "}finally{}", SourceType::js()},
+    {"switch", "switch(a){case 1:", "", "}", SourceType::js()},
+    {"function declarations", "function f(){", "", "}", SourceType::js()},
+    {"object patterns", "{a:", "b", "}", SourceType::js(), "let ", " = x"},
+    {"array patterns", "[", "b", "]", SourceType::ts(), "let ", " = x"},
+    {"pattern defaults", "[a = ", "b", "]", SourceType::js(), "let ", " = x"},
+    {"rest elements", "[...", "b", "]", SourceType::ts(), "let ", " = x"},
+    {"destructuring assignments", "[", "b", "]", SourceType::js(), "", " = x"},
+    {"object parameters", "{a:", "b", "}", SourceType::ts(), "function f(", "){}"},
+    {"jsx elements", "<a>", "", "</a>", SourceType::jsx()},
+    {"jsx containers", "<a>{", "x", "}</a>", SourceType::jsx()},
+    {"jsx attribute values", "<a b=", "<c/>", " />", SourceType::jsx()},
+};
+
+bool accepted(const Shape& shape, std::size_t n) {
+  Allocator arena;
+  return !Parser::parse(shape.text(n), arena, ParsingOptions{}, shape.type).panicked;
+}
+
+TEST(WriterDepth, TheDeepestAcceptedInputIsWrittenOnAMebibyteStack) {
+  for (const Shape& shape : SHAPES) {
+    const std::size_t depth = deepest_accepted([&](std::size_t n) { return accepted(shape, n); });
+    ASSERT_GE(depth, 100u) << shape.name;
+    // Names in the tree are slices of the text: it outlives the writing.
+    const std::string text = shape.text(depth);
+    Allocator arena;
+    ParserReturn result = Parser::parse(text, arena, ParsingOptions{}, shape.type);
+    ASSERT_FALSE(result.panicked) << shape.name;
+    for (EstreeFlavour flavour : {EstreeFlavour::Js, EstreeFlavour::Ts}) {
+      std::size_t length = 0;
+      // Instrumented frames are several times larger (clang at -O0 with
+      // ASan overflows 1 MiB here): they get the harness's larger stack.
+      const std::size_t used = run_on_stack(LEAN_FRAMES ? MEBIBYTE : SMALL_STACK, [&] {
+        length = serialize_program(result.program, flavour, true).size();
+      });
+      EXPECT_GT(length, depth) << shape.name;
+      if (LEAN_FRAMES) {
+        EXPECT_LE(used, STACK_BUDGET) << shape.name << " at depth " << depth;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zyf

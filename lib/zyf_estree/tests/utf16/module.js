@@ -1,0 +1,4 @@
+import ü, { é as ë } from "módulé€";
+export { ë as "😀" };
+export const 𝑎 = "€";
+export default function ƒ() { return ü; }

@@ -1,0 +1,89 @@
+// The tree-height accounting of the nesting limit: how high a subtree rose,
+// chains built in loops counted one level per link, and constructs whose
+// recursion costs several levels' share of the stack.
+#pragma once
+
+#include <cstdint>
+
+#include "zyf_parser/parser.h"
+
+namespace zyf {
+
+// Measures the height of the subtree parsed while it lives: how far the
+// nesting depth rose above the depth at its creation.
+class HeightProbe {
+ public:
+  explicit HeightProbe(Parser& parser) : parser_(parser), saved_peak_(parser.depth_peak) {
+    parser.depth_peak = parser.depth;
+  }
+  HeightProbe(const HeightProbe&) = delete;
+  HeightProbe& operator=(const HeightProbe&) = delete;
+  ~HeightProbe() {
+    if (saved_peak_ > parser_.depth_peak) parser_.depth_peak = saved_peak_;
+  }
+  // The height so far; the probe keeps measuring.
+  std::uint32_t height() const { return parser_.depth_peak - parser_.depth; }
+
+ private:
+  Parser& parser_;
+  std::uint32_t saved_peak_;
+};
+
+// The height of a node chain built in a loop rather than by recursion
+// (`a + b + c`, `a.b.c`, `f()()`): the parser's stack stays flat, but the
+// tree grows one level per link, and every later walk of the tree recurses
+// through all of them. Each link counts against the nesting limit like a
+// level of recursion.
+class ChainHeight {
+ public:
+  ChainHeight(Parser& parser, std::uint32_t head_height) : parser_(parser), height_(head_height) {}
+
+  // One more node over the chain, whose other children reach `levels` below
+  // it (a child parsed through a guarded entry counts that entry's level; a
+  // leaf parsed directly reaches one level below). False when the chain
+  // passes the limit: the fatal error is recorded and the caller stops.
+  bool grow(std::uint32_t levels) {
+    height_ = levels > height_ + 1 ? levels : height_ + 1;
+    const std::uint32_t level = parser_.depth + height_;
+    parser_.reach_depth(level);
+    if (level > MAX_NESTING_DEPTH) [[unlikely]] {
+      return exceeded();
+    }
+    return true;
+  }
+
+ private:
+  [[gnu::cold]] [[gnu::noinline]] bool exceeded() {
+    parser_.set_nesting_error();
+    return false;
+  }
+
+  Parser& parser_;
+  std::uint32_t height_;
+};
+
+// Extra levels of nesting for a construct whose recursion costs more stack
+// than one level's share: the limit bounds the stack a parse may use, so
+// a level that takes two or three times the common frame counts as much.
+class ExtraNesting {
+ public:
+  ExtraNesting(Parser& parser, std::uint32_t levels) : parser_(parser), levels_(levels) {
+    parser.depth += levels;
+    parser.reach_depth(parser.depth);
+    exceeded_ = parser.depth > MAX_NESTING_DEPTH;
+    if (exceeded_) [[unlikely]] report();
+  }
+  ExtraNesting(const ExtraNesting&) = delete;
+  ExtraNesting& operator=(const ExtraNesting&) = delete;
+  ~ExtraNesting() { parser_.depth -= levels_; }
+  bool exceeded() const { return exceeded_; }
+
+ private:
+  [[gnu::cold]] [[gnu::noinline]] void report() { parser_.set_nesting_error(); }
+
+  Parser& parser_;
+  std::uint32_t levels_;
+  bool exceeded_;
+};
+
+}  // namespace zyf

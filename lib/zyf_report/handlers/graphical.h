@@ -1,0 +1,100 @@
+// The graphical code frame: a heading with the severity marker and the
+// message, frames of numbered source lines with underlined labels, help,
+// related diagnostics and a footer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zyf_report/renderer.h"
+#include "zyf_report/source_file.h"
+
+namespace zyf {
+
+// A label prepared for drawing: its text cut at each line feed (absent when
+// it has none), its span and its highlight style.
+struct FancySpan {
+  std::optional<std::vector<std::string>> label;
+  SourceSpan span;
+  Style style;
+
+  bool has_text() const { return label.has_value(); }
+  std::uint64_t offset() const { return span.offset; }
+  std::uint64_t end() const { return span.offset + span.length; }
+  // The same label: equal texts and spans, whatever the style.
+  bool same_as(const FancySpan& other) const { return label == other.label && span == other.span; }
+};
+
+// One source line of a frame.
+struct FrameLine {
+  std::string_view text;  // without its line break
+  std::uint64_t number;   // 1-based
+  std::uint64_t offset;   // of its first byte in the source
+  std::uint64_t length;   // up to the next line's start, line break included
+};
+
+enum class LabelRowKind : std::uint8_t { Single, FirstOfMany, RestOfMany };
+
+class GraphicalRenderer final : public ReportRenderer {
+ public:
+  std::optional<WordRule> word_rule;
+  std::optional<SplitRule> split_rule;
+  RenderTheme theme;
+  std::optional<std::string> footer;
+  std::optional<std::string> link_text;  // "(link)" when absent
+  std::size_t width = 80;
+  std::size_t context_lines = 1;
+  std::size_t tab_width = 4;
+  bool cause_chain = true;
+  bool wrap_lines = true;
+  bool break_words = true;
+  LinkStyle link_style = LinkStyle::Text;
+
+  const void* type_identity() const override;
+  bool debug(const Reportable& diagnostic, Formatter& f) const override;
+
+  // The whole report; false when a span of its source cannot be read.
+  bool write_report(const Reportable& diagnostic, std::string& out) const;
+  void write_heading(std::string& out, const Reportable& diagnostic) const;
+  bool write_snippets(std::string& out, const Reportable& diagnostic,
+                      const SourceFile* source) const;
+  void write_help(std::string& out, const Reportable& diagnostic) const;
+  bool write_related(std::string& out, const Reportable& diagnostic,
+                     const SourceFile* source) const;
+  // `text` wrapped to `width` columns (or only indented when wrap_lines is off).
+  std::string wrap_text(std::string_view text, std::size_t width, std::string_view first_indent,
+                        std::string_view rest_indent) const;
+
+  // The column at which byte `offset` of the source (inside `line`, or in
+  // its line break) is drawn.
+  std::uint64_t visual_offset(const FrameLine& line, std::uint64_t offset, bool is_start) const;
+
+ private:
+  struct Frame;
+
+  bool write_snippet(std::string& out, const SourceFile& source, const LabeledSpan& context,
+                     const std::vector<LabeledSpan>& labels) const;
+  // The contents of `span` with its context lines, cut into lines.
+  std::optional<SnippetContents> lines_of_span(const SourceFile& source, SourceSpan span,
+                                               std::vector<FrameLine>& lines) const;
+  void write_line(std::string& out, const Frame& frame, const FrameLine& line) const;
+  void write_line_gutter(std::string& out, const Frame& frame, const FrameLine& line) const;
+  void write_single_line_labels(std::string& out, const Frame& frame, const FrameLine& line,
+                                const std::vector<const FancySpan*>& single) const;
+  void write_label_row(std::string& out, const Frame& frame, const FrameLine& line,
+                       const std::vector<std::pair<const FancySpan*, std::uint64_t>>& columns,
+                       const FancySpan& label, std::string_view text, LabelRowKind kind) const;
+  void write_end_rows(std::string& out, const Frame& frame, const FrameLine& line,
+                      const FancySpan& label) const;
+  void write_annotation_gutter(std::string& out, const Frame& frame, const FrameLine& line,
+                               LabelRowKind kind) const;
+  void write_row_prefix(std::string& out, const Frame& frame) const;
+  // The total width of `text`'s characters from its start, tabs to their stops.
+  std::uint64_t text_width(std::string_view text) const;
+  const Style& severity_style(const Reportable& diagnostic) const;
+};
+
+}  // namespace zyf

@@ -1,0 +1,48 @@
+// Reading the text around a span: the span widened by whole lines of
+// context, with the line and column where it starts. Line breaks are LF,
+// CR LF (one break) and a lone CR.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "zyf_diagnostics/diagnostic.h"
+
+namespace zyf {
+
+// What a read returns. Every view borrows from the source it was read from.
+struct SnippetContents {
+  std::optional<std::string_view> name;  // absent from a read of plain text
+  std::optional<std::string_view> language;
+  std::string_view data;  // the span with its context lines
+  SourceSpan span;        // where `data` lies in the text
+  std::uint64_t line;     // 0-based line of data's first byte
+  // 0-based byte column of data's first byte; 0 whenever lines before
+  // were asked for.
+  std::uint64_t column;
+  // Line breaks from the start of the text up to the end of `data`.
+  std::uint64_t line_count;
+};
+
+// The contents of `span` with `lines_before` lines before it and
+// `lines_after` after it; nullopt (out of bounds) when the text ends before
+// the span does. A span may end one byte past the end of the text.
+std::optional<SnippetContents> read_text_span(std::string_view text, SourceSpan span,
+                                              std::uint64_t lines_before,
+                                              std::uint64_t lines_after);
+
+// The start offset of every line of `text`: 0, then the offset after each
+// line break.
+std::vector<std::size_t> build_line_starts(std::string_view text);
+
+// As read_text_span, given `line_starts` (build_line_starts of the same
+// text): it scans only from the line before the span's, not from the
+// start of the text, and returns the same contents.
+std::optional<SnippetContents> read_text_span_indexed(std::string_view text,
+                                                      const std::vector<std::size_t>& line_starts,
+                                                      SourceSpan span, std::uint64_t lines_before,
+                                                      std::uint64_t lines_after);
+
+}  // namespace zyf

@@ -1,0 +1,128 @@
+#include "zyf_report/handlers/graphical.h"
+
+#include <gtest/gtest.h>
+
+#include "zyf_report/report.h"
+
+namespace zyf {
+namespace {
+
+TEST(VisualOffset, RoundsToCharactersAndCountsTheLineBreak) {
+  const GraphicalRenderer renderer{};
+  // 名 (3 bytes, 2 columns), b, then a line break of 2 bytes.
+  const FrameLine line{
+      "\xe5\x90\x8d"
+      "b",
+      1, 100, 6};
+  EXPECT_EQ(renderer.visual_offset(line, 100, true), 0u);
+  EXPECT_EQ(renderer.visual_offset(line, 101, true), 0u);   // inside: back to its start
+  EXPECT_EQ(renderer.visual_offset(line, 101, false), 2u);  // inside: on to its end
+  EXPECT_EQ(renderer.visual_offset(line, 104, false), 3u);
+  EXPECT_EQ(renderer.visual_offset(line, 105, false), 4u);  // in the line break
+  EXPECT_EQ(renderer.visual_offset(line, 106, false), 4u);
+  // Tabs reach the next stop, after wide characters too.
+  const FrameLine tabs{"\xe5\x90\x8d\tb\t", 1, 0, 8};
+  EXPECT_EQ(renderer.visual_offset(tabs, 4, true), 4u);
+  EXPECT_EQ(renderer.visual_offset(tabs, 6, false), 8u);
+  EXPECT_EQ(renderer.visual_offset(tabs, 7, false), 9u);
+  GraphicalRenderer no_stops;
+  no_stops.tab_width = 0;  // taken as stops 1 apart
+  EXPECT_EQ(no_stops.visual_offset(tabs, 6, false), 5u);
+}
+
+std::string frame_of(const ZyfDiagnostic& d, std::string text, RendererOptions options = {}) {
+  const SharedSourceFile source = SourceFile::make("f.js", std::move(text));
+  options.use_graphical = true;
+  SourcedDiagnostic sourced(DiagnosticReport(d.reportable(), nullptr), source);
+  std::string out;
+  Formatter f{out, false};
+  EXPECT_TRUE(options.build()->debug(sourced, f));
+  return out;
+}
+
+// A label far into a minified line is underlined where it is, however
+// many columns lie before it.
+TEST(GraphicalFrame, UnderlinesPastSixtyFiveThousandColumns) {
+  std::string line(70000, 'a');
+  const ZyfDiagnostic d = ZyfDiagnostic::error("m").with_labeled_span(
+      LabeledSpan{std::nullopt, SourceSpan{69990, 1}, false});
+  const std::string frame = frame_of(d, line);
+  const std::string underline = "   : " + std::string(69990, ' ') + "^\n";
+  EXPECT_NE(frame.find("\n" + underline), std::string::npos);
+  EXPECT_NE(frame.find("[f.js:1:69991]"), std::string::npos);
+}
+
+TEST(GraphicalFrame, WithEverySettingUnsetThereIsNoEscapeSequence) {
+  const ZyfDiagnostic d = ZyfDiagnostic::error("m")
+                              .with_error_code("TS", "1005")
+                              .with_help("h")
+                              .with_url("https://example.com")
+                              .with_label_pair(LabeledSpan{"a", SourceSpan{0, 8}, true},
+                                               LabeledSpan{"b", SourceSpan{2, 1}, false});
+  const std::string frame = frame_of(d, "ab\ncd\nef\n");
+  EXPECT_EQ(frame.find('\x1b'), std::string::npos);
+  EXPECT_EQ(frame.find("https"), std::string::npos);  // a URL is not shown as text
+}
+
+TEST(GraphicalFrame, ColoursAndUnicodeWhenAskedFor) {
+  const ZyfDiagnostic d = ZyfDiagnostic::error("m")
+                              .with_error_code("TS", "1")
+                              .with_url("https://e")
+                              .with_labeled_span(LabeledSpan{"here", SourceSpan{1, 1}, false});
+  RendererOptions options;
+  options.unicode_chars = true;
+  options.colours = true;
+  options.true_colour = 1;
+  options.links = true;
+  EXPECT_EQ(frame_of(d, "xyz", options),
+            "\n"
+            "  \x1b[31m\u00d7\x1b[0m \x1b]8;;https://e\x1b\\\x1b[31mTS(1)\x1b[0m\x1b]8;;\x1b\\: "
+            "\x1b[31mm\x1b[0m\n"
+            "   \u256d\u2500[\x1b[36;1;4mf.js\x1b[0m:1:2]\n"
+            " \x1b[2m1\x1b[0m \u2502 xyz\n"
+            "   \u00b7 \x1b[35;1m \u252c\x1b[0m\n"
+            "   \u00b7  \x1b[35;1m\u2570\u2500\u2500 \x1b[35;1mhere\x1b[0m\x1b[0m\n"
+            "   \u2570\u2500\u2500\u2500\u2500\n");
+}
+
+TEST(GraphicalFrame, FooterAndUnwrappedHelp) {
+  const ZyfDiagnostic d = ZyfDiagnostic::error("m").with_help("one\n\ntwo\n");
+  RendererOptions options;
+  options.footer = "the end";
+  options.wrap_lines = false;
+  EXPECT_EQ(frame_of(d, "x", options), "\n  x m\n  help: one\n\n        two\n\n\n  the end\n");
+}
+
+struct Related final : Reportable {
+  std::string_view text;
+  std::optional<std::string> code_text;
+  std::vector<const Reportable*> others;
+  std::vector<LabeledSpan> label_list;
+  std::string_view message() const override { return text; }
+  std::optional<std::string> code() const override { return code_text; }
+  Severity severity() const override { return Severity::Error; }
+  std::optional<std::string_view> help() const override { return std::nullopt; }
+  std::optional<std::string_view> url() const override { return std::nullopt; }
+  std::optional<LabelIter> labels() const override { return LabelIter(label_list); }
+  std::vector<const Reportable*> related() const override { return others; }
+};
+
+TEST(GraphicalFrame, RelatedDiagnosticsFollowWithTheSameSource) {
+  Related with_code, without_code, main;
+  with_code.text = "first";
+  with_code.code_text = "E1";
+  with_code.label_list = {LabeledSpan{std::nullopt, SourceSpan{0, 1}, false}};
+  without_code.text = "second";
+  main.text = "main";
+  main.others = {&with_code, &without_code};
+  const std::optional<std::string> frame =
+      render_code_frame(main, SourceFile::make("f.js", "ab"), FrameForm::Graphical);
+  EXPECT_EQ(frame,
+            "\n  x main\n\n"
+            "Error: E1\n\n"
+            "  x E1: first\n   ,-[f.js:1:1]\n 1 | ab\n   : ^\n   `----\n"
+            "Error:   x second\n");
+}
+
+}  // namespace
+}  // namespace zyf

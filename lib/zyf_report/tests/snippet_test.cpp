@@ -1,0 +1,112 @@
+#include "zyf_report/snippet.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "zyf_report/source_file.h"
+
+namespace zyf {
+namespace {
+
+struct ReadCase {
+  std::string_view text;
+  SourceSpan span;
+  std::uint64_t before, after;
+  std::optional<std::string_view> data;  // nullopt: out of bounds
+  std::uint64_t start, line, column, line_count;
+};
+
+// The reads that pin the algorithm's corners: context at the first and
+// last line, CR LF and lone CR, a span one past the end, empty spans.
+const ReadCase READS[] = {
+    {"", {0, 0}, 1, 1, "", 0, 0, 0, 0},
+    {"a\nb\nc\nd", {4, 1}, 1, 1, "b\nc\nd", 2, 1, 0, 3},
+    {"ab\ncd\nef\ngh", {4, 1}, 1, 1, "ab\ncd\nef\n", 0, 0, 0, 3},
+    {"ab\ncd\nef\ngh", {4, 1}, 0, 0, "d", 4, 1, 1, 1},
+    {"x\r\ny", {3, 1}, 1, 1, "x\r\ny", 0, 0, 0, 1},
+    {"x\ry", {2, 1}, 1, 1, "x\ry", 0, 0, 0, 1},
+    {"abc", {3, 1}, 1, 1, "abc", 0, 0, 0, 0},
+    {"abc", {3, 2}, 1, 1, std::nullopt, 0, 0, 0, 0},
+    {"abc", {1, 1}, 1, 1, "abc", 0, 0, 0, 0},
+    {"let x =\n", {8, 0}, 0, 0, "", 8, 1, 0, 1},
+    {"let x =\n", {8, 0}, 1, 1, "let x =\n", 0, 0, 0, 1},
+    {"let x = 1", {4, 1}, 0, 0, "x", 4, 0, 4, 0},
+    // Two lines of context each way, and a span over a line break.
+    {"a\nb\nc\nd\ne\nf\ng", {6, 1}, 2, 2, "b\nc\nd\ne\nf\n", 2, 1, 0, 6},
+    {"ab\ncd\nef", {1, 3}, 0, 0, "b\nc", 1, 0, 1, 1},
+    // A break that is the span's last byte does not end its line: the one
+    // line after it is "ef", not "cd".
+    {"ab\ncd\nef", {2, 1}, 1, 1, "ab\ncd\nef", 0, 0, 0, 2},
+    // Without lines before, an empty span one past the end is refused.
+    {"abc", {4, 0}, 0, 0, std::nullopt, 0, 0, 0, 0},
+    {"abc", {4, 0}, 1, 1, "abc", 0, 0, 0, 0},
+    // Offsets near the top of the range do not wrap around.
+    {"abc", {~std::uint64_t{0}, 2}, 1, 1, std::nullopt, 0, 0, 0, 0},
+};
+
+TEST(ReadTextSpan, ReadsTheSpanWithItsContextLines) {
+  for (const ReadCase& c : READS) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" {" << c.span.offset << ", "
+                                    << c.span.length << "} " << c.before << '/' << c.after);
+    std::optional<SnippetContents> got = read_text_span(c.text, c.span, c.before, c.after);
+    const SourceFile file("f.js", std::string(c.text));
+    std::optional<SnippetContents> indexed = file.read_span(c.span, c.before, c.after);
+    if (!c.data) {
+      EXPECT_FALSE(got);
+      EXPECT_FALSE(indexed);
+      continue;
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->data, *c.data);
+    EXPECT_EQ(got->span, (SourceSpan{c.start, c.data->size()}));
+    EXPECT_EQ(got->line, c.line);
+    EXPECT_EQ(got->column, c.column);
+    EXPECT_EQ(got->line_count, c.line_count);
+    EXPECT_FALSE(got->name);
+    ASSERT_TRUE(indexed);
+    EXPECT_EQ(indexed->name, "f.js");
+    EXPECT_FALSE(indexed->language);
+  }
+}
+
+TEST(BuildLineStarts, StartsALineAfterEachBreak) {
+  EXPECT_EQ(build_line_starts(""), (std::vector<std::size_t>{0}));
+  EXPECT_EQ(build_line_starts("a\nb\r\nc\rd\r\r\n"), (std::vector<std::size_t>{0, 2, 5, 7, 9, 11}));
+  // Breaks found past the 8-byte blocks the scan skips.
+  std::string long_line(37, 'x');
+  long_line[20] = '\n';
+  long_line[36] = '\r';
+  EXPECT_EQ(build_line_starts(long_line), (std::vector<std::size_t>{0, 21, 37}));
+}
+
+// The line index changes how far a read scans, never what it returns.
+TEST(ReadTextSpan, TheIndexedReadAgreesWithTheFullScan) {
+  std::mt19937 random(12345);
+  const std::string_view pieces[] = {"a", "b", "\n", "\r", "\r\n", "\xC3\xA9", " "};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 24);
+    for (int k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
+    const std::vector<std::size_t> starts = build_line_starts(text);
+    for (int probe = 0; probe < 8; ++probe) {
+      const SourceSpan span{random() % (text.size() + 3), random() % 6};
+      const std::uint64_t before = random() % 4, after = random() % 4;
+      std::optional<SnippetContents> full = read_text_span(text, span, before, after);
+      std::optional<SnippetContents> fast =
+          read_text_span_indexed(text, starts, span, before, after);
+      SCOPED_TRACE(testing::Message() << testing::PrintToString(text) << " {" << span.offset << ", "
+                                      << span.length << "} " << before << '/' << after);
+      ASSERT_EQ(full.has_value(), fast.has_value());
+      if (!full) continue;
+      EXPECT_EQ(full->data.data(), fast->data.data());
+      EXPECT_EQ(full->data.size(), fast->data.size());
+      EXPECT_EQ(full->line, fast->line);
+      EXPECT_EQ(full->column, fast->column);
+      EXPECT_EQ(full->line_count, fast->line_count);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zyf

@@ -1,0 +1,81 @@
+#include "zyf_report/unicode_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zyf {
+namespace {
+
+TEST(DisplayWidth, CountsTerminalColumns) {
+  struct Case {
+    std::string_view text;
+    std::size_t width;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"let x", 5},
+      {"\t\x1b\x7f", 3},                        // every code point up to U+00A0 counts 1
+      {"\xc2\x85\xc2\xa0", 2},                  // U+0085, U+00A0
+      {"\xe5\x90\x8d\xe5\x89\x8d", 4},          // 名前: wide
+      {"\xef\xbc\xa1", 2},                      // Ａ fullwidth
+      {"e\xcc\x81", 1},                         // e + combining acute
+      {"\xc3\xa9", 1},                          // precomposed é
+      {"\xf0\x9f\x98\x80", 2},                  // 😀
+      {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", 2},  // 👍 + skin tone
+      {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7", 2},  // family
+      {"\xf0\x9f\x87\xab\xf0\x9f\x87\xb7", 2},                                          // flag FR
+      {"\xe2\x9d\xa4\xef\xb8\x8f", 2},              // ❤ + VS16
+      {"\xe2\x9d\xa4", 1},                          // ❤ as text
+      {"\xc2\xa9", 1},                              // ©
+      {"\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8", 2},  // a Hangul syllable from jamo
+      {"\xe2\x80\x8b", 0},                          // zero-width space
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(display_width(c.text), c.width) << testing::PrintToString(std::string(c.text));
+  }
+}
+
+TEST(DisplayWidth, EscapeSequencesCanTakeNoColumns) {
+  EXPECT_EQ(display_width_skipping_escapes("\x1b[31;1mred\x1b[0m"), 3u);
+  EXPECT_EQ(display_width_skipping_escapes("\x1b]8;;https://x\x1b\\TS\x1b]8;;\x1b\\"), 2u);
+  EXPECT_EQ(display_width_skipping_escapes("\x1b[3"), 0u);  // cut short at the end
+  EXPECT_EQ(display_width_skipping_escapes("a\x1bz"), 3u);  // no sequence: ESC counts
+}
+
+TEST(CharDisplayWidth, OnItsOwnAControlCountsNothing) {
+  EXPECT_EQ(char_display_width_no_controls(U'\t'), 0u);
+  EXPECT_EQ(char_display_width_no_controls(0x9F), 0u);
+  EXPECT_EQ(char_display_width_no_controls(U'a'), 1u);
+  EXPECT_EQ(char_display_width_no_controls(0x4E00), 2u);
+  EXPECT_EQ(char_display_width_no_controls(0x0301), 0u);
+  EXPECT_EQ(char_display_width(U'\t'), 1u);
+}
+
+TEST(Graphemes, ClustersCoverTheText) {
+  // e + acute, CR LF, 👍🏽, a, 🇫🇷
+  const std::string_view text =
+      "e\xcc\x81\r\n\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd"
+      "a\xf0\x9f\x87\xab\xf0\x9f\x87\xb7";
+  std::vector<std::size_t> ends;
+  for_each_grapheme(text, [&](std::size_t, std::size_t end) { ends.push_back(end); });
+  EXPECT_EQ(ends, (std::vector<std::size_t>{3, 5, 13, 14, 22}));
+}
+
+TEST(Utf8, BadBytesReadAsReplacementCharacters) {
+  EXPECT_TRUE(is_valid_utf8("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"));
+  for (std::string_view bad : {"\x80", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
+    EXPECT_FALSE(is_valid_utf8(bad)) << testing::PrintToString(std::string(bad));
+    const DecodedChar c = decode_utf8(bad, 0);
+    EXPECT_EQ(c.code_point, 0xFFFDu);
+    EXPECT_EQ(c.length, 1u);
+  }
+  EXPECT_TRUE(is_char_boundary("\xc3\xa9", 0));
+  EXPECT_FALSE(is_char_boundary("\xc3\xa9", 1));
+  EXPECT_TRUE(is_char_boundary("\xc3\xa9", 2));
+  EXPECT_TRUE(is_char_boundary("\xc3\xa9", 5));
+}
+
+}  // namespace
+}  // namespace zyf

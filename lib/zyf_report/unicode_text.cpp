@@ -1,0 +1,134 @@
+// Character widths come from utf8proc's East Asian width tables, grapheme
+// clusters from its extended grapheme cluster rules.
+#include "zyf_report/unicode_text.h"
+
+#include <utf8proc.h>
+
+#include <cstring>
+
+namespace zyf {
+
+namespace {
+
+constexpr char32_t VARIATION_SELECTOR_16 = 0xFE0F;
+
+int bound_class(char32_t code_point) {
+  return utf8proc_get_property(static_cast<utf8proc_int32_t>(code_point))->boundclass;
+}
+
+}  // namespace
+
+bool is_ascii(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (s[i] >= 0x80) return false;
+  }
+  return true;
+}
+
+unsigned char_display_width(char32_t code_point) {
+  if (code_point <= 0xA0) return 1;
+  return static_cast<unsigned>(utf8proc_charwidth(static_cast<utf8proc_int32_t>(code_point)));
+}
+
+unsigned char_display_width_no_controls(char32_t code_point) {
+  if (code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F)) return 0;
+  if (code_point < 0x7F) return 1;
+  return static_cast<unsigned>(utf8proc_charwidth(static_cast<utf8proc_int32_t>(code_point)));
+}
+
+std::size_t cluster_display_width(std::string_view cluster) {
+  if (cluster.empty()) return 0;
+  const DecodedChar first = decode_utf8(cluster, 0);
+  if (first.length == cluster.size()) return char_display_width(first.code_point);
+  const int first_class = bound_class(first.code_point);
+  if (first_class == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR) return 2;
+  const bool pictograph = first_class == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
+  if (pictograph && char_display_width(first.code_point) == 2) return 2;
+  std::size_t width = char_display_width(first.code_point);
+  for (std::size_t i = first.length; i < cluster.size();) {
+    const DecodedChar c = decode_utf8(cluster, i);
+    // A text-style pictograph turned into an emoji by its selector.
+    if (pictograph && c.code_point == VARIATION_SELECTOR_16) return 2;
+    // Conjoining vowels and final consonants join the Hangul syllable of
+    // the leading consonant.
+    const int joined = bound_class(c.code_point);
+    if (joined != UTF8PROC_BOUNDCLASS_V && joined != UTF8PROC_BOUNDCLASS_T) {
+      width += char_display_width(c.code_point);
+    }
+    i += c.length;
+  }
+  return width;
+}
+
+std::size_t display_width(std::string_view text) {
+  if (is_ascii(text)) return text.size();
+  std::size_t width = 0;
+  for_each_grapheme(text, [&](std::size_t begin, std::size_t end) {
+    width += cluster_display_width(text.substr(begin, end - begin));
+  });
+  return width;
+}
+
+std::size_t display_width_skipping_escapes(std::string_view text) {
+  if (text.find('\x1b') == std::string_view::npos) return display_width(text);
+  std::size_t width = 0;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '\x1b' || i + 1 >= text.size() || (text[i + 1] != '[' && text[i + 1] != ']')) {
+      ++i;
+      continue;
+    }
+    width += display_width(text.substr(run, i - run));
+    std::size_t j = i + 2;
+    if (text[i + 1] == '[') {
+      while (j < text.size() && !(text[j] >= 0x40 && text[j] <= 0x7E)) ++j;
+      j = j < text.size() ? j + 1 : j;
+    } else {
+      while (j < text.size() && text[j] != '\a' &&
+             !(text[j] == '\x1b' && j + 1 < text.size() && text[j + 1] == '\\')) {
+        ++j;
+      }
+      j = j >= text.size() ? j : j + (text[j] == '\a' ? 1 : 2);
+    }
+    i = run = j;
+  }
+  return width + display_width(text.substr(run));
+}
+
+std::size_t GraphemeWalker::next(std::size_t begin) {
+  DecodedChar previous = decode_utf8(text_, begin);
+  std::size_t pos = begin + previous.length;
+  while (pos < text_.size()) {
+    const DecodedChar c = decode_utf8(text_, pos);
+    if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous.code_point),
+                                         static_cast<utf8proc_int32_t>(c.code_point), &state_)) {
+      return pos;
+    }
+    previous = c;
+    pos += c.length;
+  }
+  return pos;
+}
+
+bool is_alphanumeric(char32_t code_point) {
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(code_point))) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+    case UTF8PROC_CATEGORY_ND:
+    case UTF8PROC_CATEGORY_NL:
+    case UTF8PROC_CATEGORY_NO: return true;
+    default: return false;
+  }
+}
+
+}  // namespace zyf
