@@ -332,6 +332,16 @@ async function session(args) {
   return failed ? 1 : 0;
 }
 
+const REGRESSION_NOTES = path.join(REGRESSIONS, "README.md");
+const REGRESSION_NOTES_HEADER = `# Fuzz regressions
+
+Inputs that once failed under the fuzzers and pass now, one line each on
+what they showed. Each file under a target's folder is a test of
+\`make test\` (fuzz_regression.TARGET.NAME), and \`make fuzz\` replays them
+under the fuzzers before it fuzzes.
+
+`;
+
 // Moves every pending input that passes now to regressions/, with its note.
 function promote(args) {
   let notes = readNotes();
@@ -348,7 +358,11 @@ function promote(args) {
       }
       mkdirSync(path.join(REGRESSIONS, target), { recursive: true });
       renameSync(file, path.join(REGRESSIONS, target, name));
-      notes = notes.split("\n").filter((l) => !l.includes(`\`${target}/${name}\``)).join("\n");
+      const key = `\`${target}/${name}\``;
+      const note = notes.split("\n").find((l) => l.includes(key));
+      notes = notes.split("\n").filter((l) => !l.includes(key)).join("\n");
+      if (!existsSync(REGRESSION_NOTES)) writeFileSync(REGRESSION_NOTES, REGRESSION_NOTES_HEADER);
+      appendFileSync(REGRESSION_NOTES, `${note ?? `- ${key}: no note.`}\n`);
       console.log(`fixed: ${target}/${name} -> fuzz/regressions/${target}/`);
       moved++;
     }
