@@ -78,10 +78,22 @@ function* repositorySeeds() {
   }
 }
 
+// Unpacks a suite's archive into the build folder once; false (with a
+// message) when the archive is not there, and the seeds do without it.
+function unpacked(archiveName, suite) {
+  const archive = path.join(DATA, archiveName);
+  if (!existsSync(path.join(suite, ".unpacked")) && !existsSync(archive)) {
+    console.log(`fuzz seeds: ${archive} not found, seeds without it (set ZYF_CONFORMANCE_DATA)`);
+    return false;
+  }
+  unpack(archive, suite);
+  return true;
+}
+
 // test262: modules by their flag, strict-only tests with the directive.
 function* test262Seeds() {
   const suite = path.join(OUT, "test262");
-  unpack(path.join(DATA, "test262-language.tar.xz"), suite);
+  if (!unpacked("test262-language.tar.xz", suite)) return;
   for (const dir of ["test/language", "test/annexB"]) {
     for (const file of walk(path.join(suite, dir))) {
       if (!file.endsWith(".js") || file.includes("_FIXTURE")) continue;
@@ -98,7 +110,7 @@ function* test262Seeds() {
 // options.json and the extension, the source type from the same options.
 function* babelSeeds() {
   const suite = path.join(OUT, "babel");
-  unpack(path.join(DATA, "babel-parser-fixtures.tar.xz"), suite);
+  if (!unpacked("babel-parser-fixtures.tar.xz", suite)) return;
   function* visit(dir, inherited) {
     let options = inherited;
     const own = path.join(dir, "options.json");
