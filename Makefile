@@ -36,8 +36,8 @@ endif
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
-	bench bench-build bench-growth conformance-dump conformance-babel conformance-estree \
-	conformance-regexp parse fuzz fuzz-build fuzz-promote
+	bench bench-build bench-growth bench-memory conformance-dump conformance-babel conformance-estree \
+	conformance-regexp conformance-napi conformance-semantic parse fuzz fuzz-build fuzz-promote
 
 all: build
 
@@ -80,10 +80,11 @@ build: deps configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Parses FILE and prints its errors, its tree and its module record.
+# Parses FILE through the Node.js package and prints its program (ESTree
+# JSON), its module record and its errors with their code frames.
 parse: build
 	@[ -n "$(FILE)" ] || { echo "usage: make parse FILE=path/to/file.js"; exit 2; }
-	@$(BUILD_DIR)/bin/zyf-dump --tree --module-record "$(FILE)"
+	@node napi/parser/scripts/parse.mjs "$(FILE)"
 
 # Reruns every generator (tools/gen_*.mjs); their output is committed.
 generate: npm-deps
@@ -94,10 +95,10 @@ check-generated: generate
 	@changes=$$(git status --porcelain --untracked-files=all); \
 	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
 
-# The benchmarks: the lexer, the whole parse and the UTF-16 offset conversion
-# (a Release build), then the peers written in JavaScript, over large files
+# The benchmarks: the lexer, the whole parse, the UTF-16 offset conversion
+# and the semantic analysis (a Release build), then the peers written in JavaScript, over large files
 # of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
-# generated 10 MB source.
+# generated 10 MB source; then the Node.js addon against the peers.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js
 
@@ -105,7 +106,7 @@ bench-build: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 \
-	  zyf-bench-report zyf-bench-estree zyf-bench-growth
+	  zyf-bench-report zyf-bench-estree zyf-bench-semantic zyf_napi zyf-bench-growth
 
 bench: bench-build
 	bash bench/fetch.sh build/bench-data
@@ -117,11 +118,26 @@ bench: bench-build
 	build-bench/bin/zyf-bench-utf16 $(BENCH_FILES)
 	@echo "estree: the JSON writer alone (MB/s of JSON), and parse + UTF-16 + write (MB/s of source)"
 	build-bench/bin/zyf-bench-estree $(BENCH_FILES)
+	@echo "semantic: showSemanticErrors after the parse (analysis alone, counting walk part of it)"
+	build-bench/bin/zyf-bench-semantic $(BENCH_FILES)
 	@echo "peers: the same parse by the parsers written in JavaScript"
 	node bench/peers.mjs $(BENCH_FILES)
 	@echo "code frames: errors spread over one 10 MB source"
 	build-bench/bin/zyf-bench-report
+	@echo "addon: parseSync to JSON text and to objects, against the peers; the first call of a process"
+	node --expose-gc --max-old-space-size=16000 bench/napi.mjs $(CURDIR)/build-bench/lib/zyf.node $(BENCH_FILES)
 	@$(MAKE) --no-print-directory bench-growth
+
+# The addon's memory (reports, not timed tests): RSS over 100,000 parseSync
+# calls with a forced collection between rounds; then valgrind's memcheck
+# over 1,000 calls of an addon built without mimalloc, whose own segments
+# valgrind cannot see into.
+bench-memory: build
+	node --expose-gc bench/napi_rss.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
+	cmake -S . -B build-valgrind -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYF_MIMALLOC=OFF \
+	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+	cmake --build build-valgrind -j $(JOBS) --target zyf_napi
+	bash bench/napi_valgrind.sh build-valgrind/lib/zyf.node 1000
 
 # The growth of the parse with the size of the input, per speculating or
 # recursive shape: the time and the arena at n, 2n, 4n and 8n repetitions.
@@ -190,5 +206,19 @@ conformance-estree: build
 	bash bench/fetch.sh build/bench-data
 	@node conformance/estree.mjs $(CONFORMANCE_ARGS)
 
+# Every test262 and @babel/parser fixture source and every fixture of the
+# repository through the addon's parseSync in both flavours in one process,
+# each field read: no input may crash or hang the host.
+conformance-napi: build
+	@node napi/parser/scripts/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
+
+# Semantic analysis, no false positives: every positive test262 file of
+# language and annexB (sloppy and strict, or as a module), typescript's
+# lib.*.d.ts, @types/node and the benchmark files give no error with
+# --semantic that they do not give without; fails when one does
+# (build/conformance/semantic-false-positives.txt lists them).
+conformance-semantic: build
+	@node conformance/semantic.mjs $(CONFORMANCE_ARGS)
+
 clean:
-	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench build-fuzz
+	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench build-fuzz build-valgrind

@@ -4,6 +4,8 @@
 // here; a schema that disagrees with itself stops generation with a message.
 
 import * as raw from '../lib/zyf_ast/schema/ast.mjs';
+import * as rawScopes from '../lib/zyf_ast/schema/scopes.mjs';
+import { loadScopes } from './scope_schema.mjs';
 
 export class SchemaError extends Error {}
 
@@ -232,7 +234,7 @@ function parseWalk(d, children) {
   return walk;
 }
 
-export function loadSchema(schema = raw) {
+export function loadSchema(schema = raw, scopes = rawScopes) {
   const defs = new Map();
   for (const [name, def] of Object.entries(schema.types)) {
     if (!/^[A-Z][A-Za-z0-9]*$/.test(name)) fail(name, 'type names are CapitalWords');
@@ -472,6 +474,8 @@ export function loadSchema(schema = raw) {
 
   const all = [...defs.values()];
   const estree = loadProjection(schema, defs, get);
+  // The semantic walk's kinds, scopes and hooks (scopes.mjs).
+  const semantic = loadScopes(scopes, defs, get);
   return {
     estree,
     defs,
@@ -485,6 +489,7 @@ export function loadSchema(schema = raw) {
     opaques: all.filter((d) => d.form === 'opaque'),
     order,
     placeholders,
+    semantic,
   };
 }
 

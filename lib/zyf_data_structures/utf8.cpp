@@ -1,10 +1,24 @@
-// The validity check of UTF-8 texts: eight ASCII bytes at a time, the bounded
-// decoder for the rest.
+// The checks of whole texts: ASCII 32 bytes at a time; validity eight ASCII
+// bytes at a time, with the bounded decoder for the rest.
 #include "zyf_data_structures/utf8.h"
 
 #include <cstring>
 
 namespace zyf {
+
+bool is_ascii(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  std::uint64_t any = 0;
+  for (; end - p >= 32; p += 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, p, 32);
+    any |= w[0] | w[1] | w[2] | w[3];
+    if ((any & 0x8080808080808080ull) != 0) return false;
+  }
+  for (; p < end; ++p) any |= static_cast<std::uint8_t>(*p);
+  return (any & 0x80) == 0;
+}
 
 bool is_valid_utf8(std::string_view text) {
   const char* p = text.data();

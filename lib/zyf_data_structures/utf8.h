@@ -92,6 +92,9 @@ inline void append_utf8(std::string& out, std::uint32_t c) {
   out.append(bytes, encode_utf8(c, bytes));
 }
 
+// Whether every byte of `text` is below 0x80.
+bool is_ascii(std::string_view text);
+
 // Whether `text` is well-formed UTF-8: no overlong form, surrogate, code
 // point past U+10FFFF or truncated sequence.
 bool is_valid_utf8(std::string_view text);

@@ -18,20 +18,6 @@ int bound_class(char32_t code_point) {
 
 }  // namespace
 
-bool is_ascii(std::string_view text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s + i, 8);
-    if (word & 0x8080808080808080ull) return false;
-  }
-  for (; i < text.size(); ++i) {
-    if (s[i] >= 0x80) return false;
-  }
-  return true;
-}
-
 unsigned char_display_width(char32_t code_point) {
   if (code_point <= 0xA0) return 1;
   return static_cast<unsigned>(utf8proc_charwidth(static_cast<utf8proc_int32_t>(code_point)));

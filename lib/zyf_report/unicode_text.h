@@ -21,7 +21,6 @@ inline bool is_char_boundary(std::string_view text, std::size_t pos) {
   return pos == 0 || pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80;
 }
 
-bool is_ascii(std::string_view text);
 
 // The width of one character in a string measure: every code point up to
 // U+00A0 counts 1 (control characters included); above it, the East Asian

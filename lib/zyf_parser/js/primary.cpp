@@ -135,12 +135,17 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
 }
 
 // After the contents: `)`, and the node the parentheses leave.
-[[gnu::noinline]] Expression finish_parenthesized(Parser& p, std::uint32_t start, Expression first,
+// A sequence spans the tokens between the parentheses, from `contents_start`
+// (the first element's first token) to the last element's last token, even
+// where an element's own parentheses are not kept as a node.
+[[gnu::noinline]] Expression finish_parenthesized(Parser& p, std::uint32_t start,
+                                                  std::uint32_t contents_start, Expression first,
                                                   const ArenaVec<Expression>& sequence) {
+  const std::uint32_t contents_end = p.prev_token_end;
   p.expect(Kind::RParen);
   Expression result = first;
   if (!sequence.is_absent()) {
-    const Span span{sequence[0].span().start, sequence.back().span().end};
+    const Span span{contents_start, contents_end};
     result = Expression::from(
         p.build([&] { return SequenceExpression{.span = span, .expressions = sequence}; }));
   } else if (first.is_arrow_function_expression()) {
@@ -168,6 +173,7 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   const ParserContext saved = p.context;
   p.set_context(ParserContext::Decorator, false);
   p.set_context(ParserContext::In, true);
+  const std::uint32_t contents_start = p.cur_start();
   // One expression is the common case: a list only for a sequence.
   Expression first = Expression::absent();
   ArenaVec<Expression> sequence = ArenaVec<Expression>::none();
@@ -197,7 +203,7 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   }
   p.context = saved;
   if (first.is_absent()) return reject_empty_parentheses(p, start);
-  return finish_parenthesized(p, start, first, sequence);
+  return finish_parenthesized(p, start, contents_start, first, sequence);
 }
 
 // `@dec class {}` in expression position.

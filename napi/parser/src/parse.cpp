@@ -1,0 +1,67 @@
+// The parse pipeline. Its order carries weight: code frames are drawn from
+// UTF-8 offsets, so they come before the UTF-16 conversion, and the JSON
+// text and the module record come after it.
+#include "parse.h"
+
+#include "program_json.h"
+#include "types/comment.h"
+#include "zyf_allocator/allocator.h"
+#include "zyf_parser/parser.h"
+#include "zyf_semantic/builder.h"
+
+namespace zyf::napi {
+
+namespace {
+
+JsonFlavour flavour_of(const ParserOptions& options, SourceType source_type) {
+  if (options.ast_type) {
+    if (*options.ast_type == "js") return JsonFlavour::Js;
+    if (*options.ast_type == "ts") return JsonFlavour::Ts;
+  }
+  return source_type.is_typescript() ? JsonFlavour::Ts : JsonFlavour::Js;
+}
+
+}  // namespace
+
+ParseResult parse_impl(std::string_view file_name, std::string_view source_text,
+                       const ParserOptions& options, FrameForm form) {
+  // Declared first, so that everything that points into it goes before it.
+  Allocator allocator;
+  const SourceType source_type =
+      source_type_from_options(file_name, options.lang, options.source_type);
+  const JsonFlavour flavour = flavour_of(options, source_type);
+
+  ParsingOptions parsing;
+  parsing.regex_patterns = false;
+  parsing.return_outside_functions = false;
+  parsing.preserve_parens = options.preserve_parens.value_or(true);
+  parsing.v8_intrinsics = false;
+  ParserReturn parsed = Parser::parse(source_text, allocator, parsing, source_type);
+
+  // The semantic errors follow the parser's; the rest of the analysis (its
+  // scopes, symbols and node list) is dropped at once, before the offsets
+  // are converted, so nothing of it outlives this step.
+  if (options.show_semantic_errors.value_or(false)) {
+    SemanticBuilder builder;
+    builder.checks_enabled = true;
+    SemanticResult semantic = std::move(builder).build(parsed.program);
+    for (ZyfDiagnostic& error : semantic.errors) parsed.errors.push_back(std::move(error));
+  }
+
+  ParseResult result;
+  result.errors = convert_diagnostics(file_name, source_text, std::move(parsed.errors), form);
+  result.comments = build_comments_and_convert_offsets(source_text, parsed.program,
+                                                       parsed.module_record, result.errors);
+
+  const Hashbang& hashbang = parsed.program.hashbang;
+  if (flavour == JsonFlavour::Js && !hashbang.is_absent()) {
+    result.comments.insert(result.comments.begin(),
+                           Comment{"Line", std::string(hashbang.value.view()), hashbang.span.start,
+                                   hashbang.span.end});
+  }
+  result.program = write_program_json(parsed.program, flavour, options.range.value_or(false));
+  result.module = EcmaScriptModule::from_module_record(parsed.module_record);
+  return result;
+}
+
+}  // namespace zyf::napi

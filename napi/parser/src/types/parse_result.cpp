@@ -1,0 +1,152 @@
+// The ParseResult class: wrapping and the four getters. A getter converts
+// its field on the first read, frees the native field, and keeps the
+// JavaScript value so that every later read returns the same value.
+#include "types/parse_result.h"
+
+#include <memory>
+#include <optional>
+
+#include "layer/classes.h"
+#include "layer/values.h"
+
+namespace zyf::napi {
+
+namespace {
+
+enum FieldIndex : std::size_t { PROGRAM, MODULE, COMMENTS, ERRORS, FIELD_COUNT };
+
+// One field after its first read: converted (its value kept at its index
+// in the holder), or the failure.
+struct ConvertedField {
+  bool taken = false;
+  bool converted = false;
+  std::optional<BindError> failure;
+};
+
+struct WrappedResult {
+  ParseResult record;
+  ConvertedField fields[FIELD_COUNT];
+  // An array of the converted values: Node-API keeps references to
+  // objects only, and the program is a string.
+  napi_ref holder = nullptr;
+};
+
+void finalize(napi_env env, void* data, void*) {
+  std::unique_ptr<WrappedResult> wrapped(static_cast<WrappedResult*>(data));
+  if (wrapped->holder != nullptr) node_api.napi_delete_reference(env, wrapped->holder);
+}
+
+Result<napi_value> holder_of(napi_env env, WrappedResult& wrapped) {
+  napi_value holder = nullptr;
+  if (wrapped.holder != nullptr) {
+    napi_status s = node_api.napi_get_reference_value(env, wrapped.holder, &holder);
+    if (s != napi_ok || holder == nullptr) {
+      return BindError{s == napi_ok ? napi_generic_failure : s,
+                       "Failed to get the converted fields of `ParseResult`"};
+    }
+    return holder;
+  }
+  Result<napi_value> array = make_array(env, FIELD_COUNT);
+  if (!array.ok()) return array;
+  napi_status s = node_api.napi_create_reference(env, array.value(), 1, &wrapped.holder);
+  if (s != napi_ok) {
+    wrapped.holder = nullptr;
+    return BindError{s, "Failed to keep the converted fields of `ParseResult`"};
+  }
+  return array;
+}
+
+Result<napi_value> convert(napi_env env, WrappedResult& wrapped, FieldIndex index) {
+  ParseResult& record = wrapped.record;
+  switch (index) {
+    case PROGRAM: {
+      const ProgramJson program = std::move(record.program);
+      record.program = ProgramJson();
+      return make_long_string(env, json_text(program));
+    }
+    case MODULE: return EcmaScriptModule::to_js(env, std::move(record.module));
+    case COMMENTS: return make_array_of(env, std::move(record.comments), Comment::to_js);
+    case ERRORS: return make_array_of(env, std::move(record.errors), ErrorRecord::to_js);
+    case FIELD_COUNT: break;
+  }
+  return BindError{napi_generic_failure, "No such field of `ParseResult`"};
+}
+
+napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
+  napi_value self = nullptr;
+  napi_status s = node_api.napi_get_cb_info(env, info, nullptr, nullptr, &self, nullptr);
+  if (s != napi_ok) {
+    throw_error(env, BindError{s, "Failed to initialize napi function call."});
+    return nullptr;
+  }
+  void* data = nullptr;
+  s = node_api.napi_unwrap(env, self, &data);
+  if (s != napi_ok || data == nullptr) {
+    throw_error(env, BindError{s == napi_ok ? napi_invalid_arg : s,
+                               "Failed to unwrap exclusive reference of `ParseResult` type from napi value"});
+    return nullptr;
+  }
+  auto& wrapped = *static_cast<WrappedResult*>(data);
+  ConvertedField& field = wrapped.fields[index];
+  if (!field.taken) {
+    // Taken whether or not the conversion succeeds.
+    field.taken = true;
+    Result<napi_value> holder = holder_of(env, wrapped);
+    Result<napi_value> value = holder.ok() ? convert(env, wrapped, index) : holder.take_error();
+    if (value.ok()) {
+      Status kept = set_element(env, holder.value(), index, value.value());
+      if (kept.ok()) {
+        field.converted = true;
+        return value.value();
+      }
+      field.failure = kept.take_error();
+    } else {
+      field.failure = value.take_error();
+    }
+  }
+  if (field.failure) {
+    // A failed conversion fails again on every read, never turning into an
+    // empty value.
+    throw_error(env, *field.failure);
+    return nullptr;
+  }
+  Result<napi_value> holder = holder_of(env, wrapped);
+  napi_value value = nullptr;
+  s = holder.ok() ? node_api.napi_get_element(env, holder.value(), index, &value) : napi_ok;
+  if (!holder.ok() || s != napi_ok) {
+    throw_error(env, holder.ok() ? BindError{s, "Failed to get the converted fields of `ParseResult`"}
+                                 : holder.error());
+    return nullptr;
+  }
+  return value;
+}
+
+}  // namespace
+
+Result<napi_value> ParseResult::to_js(napi_env env, ParseResult&& result) {
+  auto wrapped = std::make_unique<WrappedResult>();
+  wrapped->record = std::move(result);
+  Result<napi_value> instance = new_instance(env, CLASS_NAME, TYPE_NAME);
+  if (!instance.ok()) return instance;
+  napi_status s = node_api.napi_wrap(env, instance.value(), wrapped.get(), finalize, nullptr, nullptr);
+  if (s != napi_ok) {
+    return BindError{s, std::string("Failed to wrap native object of class `") + TYPE_NAME + "`"};
+  }
+  wrapped.release();
+  return instance;
+}
+
+napi_value ParseResult::get_program(napi_env env, napi_callback_info info) {
+  return get_field(env, info, PROGRAM);
+}
+napi_value ParseResult::get_module(napi_env env, napi_callback_info info) {
+  return get_field(env, info, MODULE);
+}
+napi_value ParseResult::get_comments(napi_env env, napi_callback_info info) {
+  return get_field(env, info, COMMENTS);
+}
+napi_value ParseResult::get_errors(napi_env env, napi_callback_info info) {
+  return get_field(env, info, ERRORS);
+}
+
+}  // namespace zyf::napi

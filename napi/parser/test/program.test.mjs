@@ -1,0 +1,88 @@
+// The program's JSON text: the documents that zyf-dump --estree pins, byte
+// for byte, with their fix paths applied; and a document too long for a
+// JavaScript string.
+import assert from "node:assert/strict";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+
+import { ROOT, SANITIZED, zyf } from "./helpers.mjs";
+
+const FIXTURES = path.join(ROOT, "lib/zyf_estree/tests/fixtures");
+
+// zyf-dump's options as parseSync options.
+function optionsOf(args) {
+  const options = {};
+  const words = args.trim().split(/\s+/).filter(Boolean);
+  for (let i = 0; i < words.length; i++) {
+    const word = words[i];
+    if (word === "--ast-type") options.astType = words[++i];
+    else if (word === "--source-type") options.sourceType = words[++i];
+    else if (word === "--lang") options.lang = words[++i];
+    else if (word === "--range") options.range = true;
+    else if (word === "--no-preserve-parens") options.preserveParens = false;
+    else throw new Error(`unknown option ${word}`);
+  }
+  return options;
+}
+
+// The values JSON cannot carry, put back at the paths the document lists.
+export function applyFixes(document) {
+  const { node, fixes } = JSON.parse(document);
+  for (const fixPath of fixes) {
+    const literal = fixPath.reduce((value, key) => value[key], node);
+    if (literal.bigint !== undefined) literal.value = BigInt(literal.bigint);
+    else if (literal.regex) {
+      try {
+        literal.value = new RegExp(literal.regex.pattern, literal.regex.flags);
+      } catch {
+        literal.value = null;
+      }
+    }
+  }
+  return node;
+}
+
+test("the JSON text equals the documents zyf-dump --estree pins", () => {
+  let count = 0;
+  for (const name of readdirSync(FIXTURES)) {
+    if (/\.(json|args)$/.test(name) || !existsSync(path.join(FIXTURES, `${name}.json`))) continue;
+    const text = readFileSync(path.join(FIXTURES, name), "utf8");
+    const argsFile = path.join(FIXTURES, `${name}.args`);
+    const options = optionsOf(existsSync(argsFile) ? readFileSync(argsFile, "utf8") : "");
+    const expected = readFileSync(path.join(FIXTURES, `${name}.json`), "utf8");
+    const program = zyf.parseSync(name, text, options).program;
+    assert.equal(program, expected, name);
+    // Every fix path leads to a literal whose value comes back.
+    const node = applyFixes(program);
+    assert.equal(node.type, "Program", name);
+    count++;
+  }
+  assert.ok(count > 0);
+});
+
+test("fix paths give BigInt and RegExp values back", () => {
+  const node = applyFixes(zyf.parseSync("a.js", "[1n, /a+/gu, { k: 0x10n }]").program);
+  const [big, regex, object] = node.body[0].expression.elements;
+  assert.equal(big.value, 1n);
+  assert.ok(regex.value instanceof RegExp);
+  assert.equal(regex.value.source, "a+");
+  assert.equal(object.properties[0].value.value, 16n);
+});
+
+test("a document longer than a JavaScript string can be fails on read", (t) => {
+  if (SANITIZED) return t.skip("too slow under the sanitizers");
+  // About 55 bytes of JSON per two bytes of source: over 600 million bytes,
+  // more than the 2^29 - 24 characters of V8's longest string.
+  const text = `[${"a,".repeat(12_000_000)}]`;
+  return zyf.parse("big.js", text).then((result) => {
+    assert.throws(() => result.program, (error) => {
+      assert.equal(error.code, "GenericFailure");
+      assert.equal(error.message, "Failed to convert native `string` into napi `string`");
+      return true;
+    });
+    // It fails again on a second read, and the other fields are intact.
+    assert.throws(() => result.program, /Failed to convert native `string`/);
+    assert.deepEqual(result.errors, []);
+  });
+});
