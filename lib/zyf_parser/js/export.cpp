@@ -9,7 +9,6 @@
 
 namespace zyf {
 
-using module_syntax::current_string_literal;
 using module_syntax::empty_string_literal;
 using module_syntax::report_decorators_not_valid;
 
@@ -136,7 +135,7 @@ StringLiteral parse_export_source(Parser& p) {
     p.set_unexpected();
     return empty_string_literal();
   }
-  StringLiteral source = current_string_literal(p);
+  StringLiteral source = p.current_string_literal();
   p.bump_any();
   return source;
 }
