@@ -47,13 +47,38 @@ const Redeclaration* previous_declaration(const SemanticBuilder& b, SymbolId sym
 }
 
 // Whether a declaration was made directly in a scope that receives `var`
-// declarations the way a function's top level does: a function, or the
-// root of a script. Functions declared there are var-scoped; elsewhere
-// (blocks, and a module's root) they are lexical.
+// declarations the way a function's top level does: a function, a class
+// static block, or the root of a script. Functions declared there are
+// var-scoped; elsewhere (blocks, and a module's root) they are lexical.
 bool is_var_scoped_function_position(const SemanticBuilder& b, ScopeId scope) {
   const ScopeFlags flags = b.scoping.scope_flags[scope];
-  if (has(flags, ScopeFlags::Function)) return true;
+  if (has(flags, ScopeFlags::Function | ScopeFlags::StaticBlock)) return true;
   return has(flags, ScopeFlags::Root) && b.source_type.is_script();
+}
+
+// Whether the current node is code of a class static block, where `await`
+// is reserved: inside it and the blocks and classes it holds, up to a
+// function, an arrow's body or a field initialiser, which have their own.
+bool in_class_static_block(const SemanticBuilder& b) {
+  bool inside = false;
+  climb_ancestors(b, [&](const Ancestor& a) {
+    switch (a.kind) {
+      case NodeKind::StaticBlock:
+        inside = true;
+        return false;
+      case NodeKind::Function:
+        return false;
+      case NodeKind::ArrowFunctionExpression:
+        return static_cast<const ArrowFunctionExpression*>(a.node)->params.get() == a.child;
+      case NodeKind::PropertyDefinition:
+        return !holds(static_cast<const PropertyDefinition*>(a.node)->value, a.child);
+      case NodeKind::AccessorProperty:
+        return !holds(static_cast<const AccessorProperty*>(a.node)->value, a.child);
+      default:
+        return true;
+    }
+  });
+  return inside;
 }
 
 std::string_view declaration_kind_text(VariableDeclarationKind kind) { return as_str(kind); }
@@ -71,15 +96,9 @@ void check_identifier(SemanticBuilder& b, std::string_view name, Span span, Symb
       b.push_error(semantic::reserved_keyword(name, span));
       return;
     }
-    // Inside a static block, up to the nearest function: a class declared
-    // there is named in its own scope, a block's names in the block's.
-    for (ScopeId scope = b.current_scope; scope.is_some(); scope = b.scoping.scope_parent[scope]) {
-      const ScopeFlags flags = b.scoping.scope_flags[scope];
-      if (has(flags, ScopeFlags::StaticBlock)) {
-        b.push_error(semantic::await_in_class_static_block(span));
-        return;
-      }
-      if (has(flags, ScopeFlags::Function | ScopeFlags::Root)) break;
+    if (in_class_static_block(b)) {
+      b.push_error(semantic::await_in_class_static_block(span));
+      return;
     }
   }
   if (!is_strict(b)) return;

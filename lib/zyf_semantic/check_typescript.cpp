@@ -31,6 +31,8 @@ bool is_reserved_type_name(std::string_view name) {
   }
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 // Whether some scope from the current one outwards is a namespace body.
 bool in_namespace(const SemanticBuilder& b) {
   for (ScopeId scope = b.current_scope; scope.is_some(); scope = b.scoping.scope_parent[scope]) {
@@ -220,9 +222,14 @@ void check_method_definition(SemanticBuilder& b, const MethodDefinition& method)
 // --------------------------------------------------------------------- others
 
 void check_jsx_expression_container(SemanticBuilder& b, const JSXExpressionContainer& node) {
-  if (node.expression.tag == JSXExpressionTag::SequenceExpression) {
-    b.push_error(semantic::jsx_comma_expression(node.expression.as_sequence_expression()->span));
-  }
+  if (node.expression.tag != JSXExpressionTag::SequenceExpression) return;
+  const Span span = node.expression.as_sequence_expression()->span;
+  // `{(a, b)}` is a parenthesized expression, also when the tree keeps no
+  // node for the parentheses.
+  std::uint32_t before = span.start;
+  while (before > node.span.start && is_blank(b.source_text[before - 1])) --before;
+  if (before > node.span.start && b.source_text[before - 1] == '(') return;
+  b.push_error(semantic::jsx_comma_expression(span));
 }
 
 void check_enum_members(SemanticBuilder& b, const TSEnumDeclaration& node) {
