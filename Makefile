@@ -149,8 +149,12 @@ conformance-napi: build
 # conformance/snapshots/semantic-test262.txt (the figures and every
 # exception with its reason); fails on a false positive or an unexplained
 # exception (build/conformance/semantic-false-positives.txt lists them).
+# Then @babel/parser's fixtures: no valid one may gain an error, every
+# invalid one must give one, each exception with its reason in
+# conformance/snapshots/semantic-babel.txt.
 conformance-semantic: build
 	@node conformance/semantic.mjs $(CONFORMANCE_ARGS)
+	@node conformance/semantic-babel.mjs $(CONFORMANCE_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-bench build-valgrind
