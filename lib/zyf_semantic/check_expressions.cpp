@@ -200,11 +200,38 @@ void check_in_formal_parameter(SemanticBuilder& b, std::string_view what, Span s
   });
 }
 
+// Whether the current node is code of a class static block, where `await`
+// is reserved: inside it and the blocks and classes it holds, up to a
+// function, an arrow's body or a field initialiser, which have their own.
+bool in_class_static_block(const SemanticBuilder& b) {
+  bool inside = false;
+  climb_ancestors(b, [&](const Ancestor& a) {
+    switch (a.kind) {
+      case NodeKind::StaticBlock:
+        inside = true;
+        return false;
+      case NodeKind::Function:
+        return false;
+      case NodeKind::ArrowFunctionExpression:
+        return static_cast<const ArrowFunctionExpression*>(a.node)->params.get() == a.child;
+      case NodeKind::PropertyDefinition:
+        return !holds(static_cast<const PropertyDefinition*>(a.node)->value, a.child);
+      case NodeKind::AccessorProperty:
+        return !holds(static_cast<const AccessorProperty*>(a.node)->value, a.child);
+      default:
+        return true;
+    }
+  });
+  return inside;
+}
+
 }  // namespace
 
 void check_await(SemanticBuilder& b, const AwaitExpression& node) {
   check_in_formal_parameter(b, "await", node.span);
-  if (current_scope_has(b, ScopeFlags::StaticBlock)) {
+  // `async function f() { class C { static { await 0; } } }`: the block
+  // takes `await` as the operator, and forbids it.
+  if (in_class_static_block(b)) {
     b.push_error(semantic::await_in_class_static_block(keyword_span(node.span, 5)));
   }
 }

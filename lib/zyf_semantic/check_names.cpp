@@ -56,31 +56,6 @@ bool is_var_scoped_function_position(const SemanticBuilder& b, ScopeId scope) {
   return has(flags, ScopeFlags::Root) && b.source_type.is_script();
 }
 
-// Whether the current node is code of a class static block, where `await`
-// is reserved: inside it and the blocks and classes it holds, up to a
-// function, an arrow's body or a field initialiser, which have their own.
-bool in_class_static_block(const SemanticBuilder& b) {
-  bool inside = false;
-  climb_ancestors(b, [&](const Ancestor& a) {
-    switch (a.kind) {
-      case NodeKind::StaticBlock:
-        inside = true;
-        return false;
-      case NodeKind::Function:
-        return false;
-      case NodeKind::ArrowFunctionExpression:
-        return static_cast<const ArrowFunctionExpression*>(a.node)->params.get() == a.child;
-      case NodeKind::PropertyDefinition:
-        return !holds(static_cast<const PropertyDefinition*>(a.node)->value, a.child);
-      case NodeKind::AccessorProperty:
-        return !holds(static_cast<const AccessorProperty*>(a.node)->value, a.child);
-      default:
-        return true;
-    }
-  });
-  return inside;
-}
-
 std::string_view declaration_kind_text(VariableDeclarationKind kind) { return as_str(kind); }
 
 }  // namespace
@@ -91,15 +66,10 @@ void check_identifier(SemanticBuilder& b, std::string_view name, Span span, Symb
   if (b.source_type.is_typescript_definition()) return;
   if (current_scope_has(b, ScopeFlags::NamespaceBlock)) return;
   if (symbol.is_some() && has(b.scoping.sym_flags[symbol], SymbolFlags::Declared)) return;
-  if (name == "await") {
-    if (b.source_type.is_module()) {
-      b.push_error(semantic::reserved_keyword(name, span));
-      return;
-    }
-    if (in_class_static_block(b)) {
-      b.push_error(semantic::await_in_class_static_block(span));
-      return;
-    }
+  // In a class static block the parser reports `await` as a name itself.
+  if (name == "await" && b.source_type.is_module()) {
+    b.push_error(semantic::reserved_keyword(name, span));
+    return;
   }
   if (!is_strict(b)) return;
   if (is_strict_reserved_word(name)) b.push_error(semantic::reserved_keyword(name, span));

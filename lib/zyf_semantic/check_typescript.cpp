@@ -184,6 +184,8 @@ void check_missing_implementations(SemanticBuilder& b, const Class& klass) {
     if (m.type == MethodDefinitionType::TSAbstractMethodDefinition || m.optional || m.value->body.get() != nullptr) {
       continue;
     }
+    // An accessor without a body is no overload; it is reported as such.
+    if (m.kind == MethodDefinitionKind::Get || m.kind == MethodDefinitionKind::Set) continue;
     // An overload is followed by the next overload or the implementation.
     if (i + 1 < elements.size() && elements[i + 1].is_method_definition() &&
         same_member_name(elements[i + 1].as_method_definition()->key, m.key)) {
