@@ -236,13 +236,19 @@ void check_duplicate_class_members(SemanticBuilder& b) {
 }
 
 void check_undefined_exports(SemanticBuilder& b, const Program& program) {
+  // An exported local name resolves exactly when the root scope binds it
+  // once the program is walked: exports stand at the root, bindings only
+  // ever move into it (hoisted vars), and every JavaScript symbol there has
+  // a value. So no reference resolution is needed.
+  const ScopeId root = ScopeId::from_index(0);
   for (const Statement& statement : program.body) {
     if (!statement.is_export_named_declaration()) continue;
-    for (const ExportSpecifier& specifier : statement.as_export_named_declaration()->specifiers) {
+    const ExportNamedDeclaration& declaration = *statement.as_export_named_declaration();
+    if (!declaration.source.is_absent()) continue;
+    for (const ExportSpecifier& specifier : declaration.specifiers) {
       if (!specifier.local.is_identifier_reference()) continue;
       const IdentifierReference& local = specifier.local.as_identifier_reference();
-      const ReferenceId ref = ReferenceId::from_raw(local.reference_id);
-      if (ref.is_none() || b.scoping.refs[ref].symbol.is_some()) continue;
+      if (b.scoping.find_binding(root, local.name.view()).is_some()) continue;
       b.push_error(semantic::undefined_export(local.name.view(), local.span));
     }
   }

@@ -279,3 +279,29 @@ TEST(NameChecks, ModuleItemsOutOfPlace) {
 
 }  // namespace
 }  // namespace zyf
+
+namespace zyf {
+namespace {
+
+TEST(NameChecks, ErrorsDoNotDependOnResolvedReferences) {
+  // The binding runs the analysis without resolving references; the scope
+  // dumps resolve them. Both give the same errors.
+  const std::pair<std::string_view, SourceType> sources[] = {
+      {"export { x, y, z, w }; var y; { var z; } try {} catch (w) { var w; } import { v } from 'v'; export { v };",
+       SourceType::js()},
+      {"'use strict'; eval = 1; [arguments] = a; [b = eval] = c; let let = 1;", SourceType::cjs()},
+      {"export { T }; type T = 1; export { U }; interface U {}", SourceType::ts()},
+  };
+  for (const auto& [source, type] : sources) {
+    Analysed linked(source, type, true);
+    Analysed plain(source, type, false);
+    std::vector<std::string> a, b;
+    for (const ZyfDiagnostic& e : linked.result.errors) a.push_back(render(e, linked.text, true));
+    for (const ZyfDiagnostic& e : plain.result.errors) b.push_back(render(e, plain.text, true));
+    EXPECT_EQ(a, b) << source;
+    EXPECT_EQ(linked.result.scoping.references_len(), plain.result.scoping.references_len()) << source;
+  }
+}
+
+}  // namespace
+}  // namespace zyf

@@ -38,10 +38,11 @@ inline std::string render(const ZyfDiagnostic& e, std::string_view text, bool wi
   return out;
 }
 
-// Script sources are sloppy unless they say "use strict".
+// Script sources are sloppy unless they say "use strict". The analysis runs
+// as the binding runs it: checks on, references not resolved.
 inline std::vector<std::string> semantic_errors(std::string_view source, SourceType type,
                                                 bool with_help = false) {
-  Analysed a(source, type);
+  Analysed a(source, type, false);
   std::vector<std::string> out;
   for (const ZyfDiagnostic& e : a.parsed.errors) out.push_back("parser: " + std::string(e.message()));
   for (const ZyfDiagnostic& e : a.result.errors) out.push_back(render(e, a.text, with_help));
