@@ -3,8 +3,11 @@
 // load on the machine): the parse alone, the semantic analysis alone over a
 // parsed tree with its checks off, and the same with the checks on, as the
 // binding runs it; medians in milliseconds, the analysis with checks as a
-// share of the parse, and what the checks add. The counting walk, which
-// the analysis does not run, is timed apart.
+// share of the parse, and what the checks add. The ratio of the best runs
+// is printed too: on a loaded machine the medians move with the state of
+// the heap (a parse that gets freshly mapped pages takes half as long
+// again), the best runs much less. The counting walk, which the analysis
+// does not run, is timed apart.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,8 +44,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zyf-bench-semantic FILE...\n");
     return 2;
   }
-  std::printf("%-28s %7s %9s %11s %9s %11s %9s %11s %8s %8s\n", "file", "MB", "parse ms", "no checks ms",
-              "checks ms", "semantic ms", "ratio", "counting ms", "nodes", "errors");
+  std::printf("%-28s %7s %9s %11s %9s %11s %9s %10s %11s %8s %8s\n", "file", "MB", "parse ms", "no checks ms",
+              "checks ms", "semantic ms", "ratio", "best ratio", "counting ms", "nodes", "errors");
   for (int i = 1; i < argc; ++i) {
     std::string text;
     if (!bench::read_file(argv[i], text)) {
@@ -82,9 +85,11 @@ int main(int argc, char** argv) {
     const double p = median(parse);
     const double u = median(unchecked);
     const double s = median(semantic);
-    std::printf("%-28s %7.2f %9.2f %12.2f %+9.2f %11.2f %8.2fx %11.2f %8zu %8zu\n",
+    const double best = *std::min_element(semantic.begin(), semantic.end()) /
+                        *std::min_element(parse.begin(), parse.end());
+    std::printf("%-28s %7.2f %9.2f %12.2f %+9.2f %11.2f %8.2fx %9.2fx %11.2f %8zu %8zu\n",
                 bench::file_name(argv[i]).c_str(), static_cast<double>(text.size()) / 1e6, p, u, s - u, s,
-                s / p, median(counting), nodes, errors);
+                s / p, best, median(counting), nodes, errors);
   }
   return 0;
 }
