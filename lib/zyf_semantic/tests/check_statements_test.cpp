@@ -222,6 +222,25 @@ TEST(ExpressionChecks, CompoundAssignmentToAPattern) {
   expect_errors({
       {"a.b += 1; a ||= 1; [a] = b;", SCRIPT, {}},
   });
+  // The parser rejects `[a] += b` itself; the check judges such a tree all
+  // the same, made here from `[a] = b`.
+  const std::string text = "[a] = b; ({ a } = b);";
+  Allocator arena;
+  ParserReturn parsed = Parser::parse(text, arena, ParsingOptions{}, SCRIPT);
+  ASSERT_TRUE(parsed.errors.empty());
+  const AssignmentOperator operators[] = {AssignmentOperator::Addition, AssignmentOperator::LogicalOr};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Expression& expression = parsed.program.body[i].as_expression_statement()->expression;
+    AssignmentExpression* assignment = expression.is_assignment_expression()
+        ? expression.as_assignment_expression()
+        : expression.as_parenthesized_expression()->expression.as_assignment_expression();
+    assignment->operator_ = operators[i];
+  }
+  const SemanticResult result = Analysed::analyse(parsed.program, false);
+  std::vector<std::string> errors;
+  for (const ZyfDiagnostic& e : result.errors) errors.push_back(render(e, text, false));
+  EXPECT_EQ(errors, (std::vector<std::string>{"Invalid left-hand side in assignment [[a]@0]",
+                                              "Invalid left-hand side in assignment [{ a }@10]"}));
 }
 
 TEST(LiteralChecks, LegacyOctalInStrictCode) {

@@ -148,6 +148,36 @@ TEST(TypeScriptChecks, JSDocTypes) {
       true);
 }
 
+TEST(TypeScriptChecks, CommaInAJSXExpression) {
+  // The parser rejects a bare `{a, b}`; a parenthesized one is valid, with
+  // or without a node for its parentheses.
+  for (const bool preserve_parens : {true, false}) {
+    const std::string text = "<a>{(1, 2)}{( 3, 4 )}</a>;";
+    Allocator arena;
+    ParsingOptions options;
+    options.preserve_parens = preserve_parens;
+    ParserReturn parsed = Parser::parse(text, arena, options, SourceType::tsx());
+    ASSERT_TRUE(parsed.errors.empty());
+    EXPECT_TRUE(Analysed::analyse(parsed.program, false).errors.empty()) << preserve_parens;
+  }
+  // Without the parentheses in the text, the tree is the bare sequence the
+  // parser would have refused.
+  std::string text = "<a>{(1, 2)}</a>;";
+  Allocator arena;
+  ParsingOptions options;
+  options.preserve_parens = false;
+  ParserReturn parsed = Parser::parse(text, arena, options, SourceType::tsx());
+  ASSERT_TRUE(parsed.errors.empty());
+  text[4] = ' ';
+  text[9] = ' ';
+  std::vector<std::string> errors;
+  for (const ZyfDiagnostic& e : Analysed::analyse(parsed.program, false).errors) {
+    errors.push_back(render(e, text, true));
+  }
+  EXPECT_EQ(errors, (std::vector<std::string>{"TS(18007) JSX expressions may not use the comma operator [1, 2@5] "
+                                              "help: Did you mean to write an array?"}));
+}
+
 TEST(TypeScriptChecks, VarianceModifiers) {
   expect_errors({
       {"class A<in out T> {} interface B<in T> {} type C<out T> = T;", TS, {}},
