@@ -2,6 +2,7 @@
 // `export <declaration>`, decorated classes, and the TypeScript forms
 // `export type`, `export =`, `export as namespace` and `export import`.
 #include "zyf_ast/queries.h"
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/js/module_internal.h"
 #include "zyf_parser/parser.h"
@@ -398,19 +399,8 @@ ArenaBox<ExportNamedDeclaration> Parser::parse_export_named_specifiers(std::uint
   ParserContext saved = context;
   context = ParserContext::None;
   ArenaVec<ExportSpecifier> specifiers = new_vec<ExportSpecifier>();
-  if (!at(Kind::RCurly) && !at(Kind::Eof) && !has_fatal_error()) {
-    specifiers.push(make_export_specifier(*this, type_only));
-    while (!at(Kind::RCurly) && !at(Kind::Eof) && !has_fatal_error()) {
-      if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator("}", ",", kind_to_str(cur_kind()),
-                                                                 cur_span(), open));
-        break;
-      }
-      advance(Kind::Comma);
-      if (at(Kind::RCurly)) break;
-      specifiers.push(make_export_specifier(*this, type_only));
-    }
-  }
+  parse_delimited_list<ListStop::EofOnly>(
+      *this, Kind::RCurly, open, [&] { specifiers.push(make_export_specifier(*this, type_only)); });
   context = saved;
   expect(Kind::RCurly);
 

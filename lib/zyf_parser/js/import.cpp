@@ -2,6 +2,7 @@
 // TypeScript `import type`, and the pieces the export parser shares with
 // them: specifier names, module export names and import attributes.
 #include "zyf_ast/queries.h"
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/js/module_internal.h"
 #include "zyf_parser/parser.h"
@@ -168,19 +169,9 @@ void parse_named_imports(Parser& p, ArenaVec<ImportDeclarationSpecifier>& specif
   p.expect(Kind::LCurly);
   ParserContext saved = p.context;
   p.context = ParserContext::None;
-  if (!p.at(Kind::RCurly) && !p.at(Kind::Eof) && !p.has_fatal_error()) {
+  parse_delimited_list<ListStop::EofOnly>(p, Kind::RCurly, open, [&] {
     specifiers.push(make_import_specifier(p, type_only_statement));
-    while (!p.at(Kind::RCurly) && !p.at(Kind::Eof) && !p.has_fatal_error()) {
-      if (!p.at(Kind::Comma)) {
-        p.set_fatal_error(diagnostics::expect_closing_or_separator(
-            "}", ",", kind_to_str(p.cur_kind()), p.cur_span(), open));
-        break;
-      }
-      p.advance(Kind::Comma);
-      if (p.at(Kind::RCurly)) break;
-      specifiers.push(make_import_specifier(p, type_only_statement));
-    }
-  }
+  });
   p.context = saved;
   p.expect(Kind::RCurly);
 }
@@ -430,19 +421,8 @@ ArenaBox<WithClause> Parser::parse_with_clause() {
   ParserContext saved = context;
   context = ParserContext::None;
   ArenaVec<ImportAttribute> attributes = new_vec<ImportAttribute>();
-  if (!at(Kind::RCurly) && !at(Kind::Eof) && !has_fatal_error()) {
-    attributes.push(parse_import_attribute());
-    while (!at(Kind::RCurly) && !at(Kind::Eof) && !has_fatal_error()) {
-      if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator("}", ",", kind_to_str(cur_kind()),
-                                                                 cur_span(), open));
-        break;
-      }
-      advance(Kind::Comma);
-      if (at(Kind::RCurly)) break;
-      attributes.push(parse_import_attribute());
-    }
-  }
+  parse_delimited_list<ListStop::EofOnly>(*this, Kind::RCurly, open,
+                                          [&] { attributes.push(parse_import_attribute()); });
   context = saved;
   expect(Kind::RCurly);
 

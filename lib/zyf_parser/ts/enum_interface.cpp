@@ -1,6 +1,7 @@
 // Enum, interface and type alias declarations.
 #include "zyf_ast/queries.h"
 #include "zyf_parser/js/class_heritage.h"
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 #include "zyf_parser/ts/ts_internal.h"
@@ -16,19 +17,7 @@ ArenaBox<TSEnumDeclaration> Parser::parse_ts_enum_declaration(std::uint32_t star
   const Span open = cur_span();
   expect(Kind::LCurly);
   ArenaVec<TSEnumMember> members = new_vec<TSEnumMember>();
-  if (!ts::is_list_end(cur_kind()) && !at(Kind::RCurly) && !has_fatal_error()) {
-    members.push(parse_ts_enum_member());
-    while (!ts::is_list_end(cur_kind()) && !at(Kind::RCurly) && !has_fatal_error()) {
-      if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator(
-            "}", ",", kind_to_str(cur_kind()), cur_span(), open));
-        break;
-      }
-      advance(Kind::Comma);
-      if (at(Kind::RCurly)) break;
-      members.push(parse_ts_enum_member());
-    }
-  }
+  parse_delimited_list(*this, Kind::RCurly, open, [&] { members.push(parse_ts_enum_member()); });
   expect(Kind::RCurly);
   TSEnumBody body{.span = end_span(open.start), .members = members};
   verify_modifiers(modifiers, ModifierFlags::DECLARE | ModifierFlags::CONST, true);
