@@ -11,13 +11,6 @@ namespace zyf {
 
 namespace module_syntax {
 
-StringLiteral current_string_literal(const Parser& p) {
-  return StringLiteral{.span = p.cur_span(),
-                       .value = ArenaStr::from_source(p.current_string_value()),
-                       .raw = ArenaStr::from_source(p.cur_src()),
-                       .lone_surrogates = static_cast<std::uint8_t>(p.token.lone_surrogates ? 1 : 0)};
-}
-
 StringLiteral empty_string_literal() {
   return StringLiteral{.span = Span{0, 0},
                        .value = ArenaStr::empty_string(),
@@ -112,7 +105,6 @@ Specifier parse_import_or_export_specifier(Parser& p) {
 
 }  // namespace module_syntax
 
-using module_syntax::current_string_literal;
 using module_syntax::empty_string_literal;
 using module_syntax::is_reserved_keyword;
 
@@ -350,7 +342,7 @@ Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) 
 
   StringLiteral source = empty_string_literal();
   if (at(Kind::Str)) {
-    source = current_string_literal(*this);
+    source = current_string_literal();
     bump_any();
   } else {
     set_unexpected();
@@ -389,7 +381,7 @@ ArenaBox<ImportNamespaceSpecifier> Parser::parse_import_namespace_specifier() {
 
 ModuleExportName Parser::parse_module_export_name() {
   if (at(Kind::Str)) {
-    StringLiteral literal = current_string_literal(*this);
+    StringLiteral literal = current_string_literal();
     if (token.lone_surrogates || !has_no_lone_surrogate_escape(literal)) {
       push_error(diagnostics::export_lone_surrogate(literal.span));
     }
@@ -450,7 +442,7 @@ ImportAttribute Parser::parse_import_attribute() {
   std::uint32_t start = cur_start();
   ImportAttributeKey key;
   if (at(Kind::Str)) {
-    key = ImportAttributeKey::from(current_string_literal(*this));
+    key = ImportAttributeKey::from(current_string_literal());
     bump_any();
   } else if (kind_is_identifier_name(cur_kind())) {
     key = ImportAttributeKey::from(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
@@ -462,7 +454,7 @@ ImportAttribute Parser::parse_import_attribute() {
   if (!at(Kind::Str)) {
     return fatal_error<ImportAttribute>(diagnostics::import_attribute_value_not_string(cur_span()));
   }
-  StringLiteral value = current_string_literal(*this);
+  StringLiteral value = current_string_literal();
   bump_any();
   return ImportAttribute{.span = end_span(start), .key = key, .value = value};
 }

@@ -55,14 +55,7 @@ TSEnumMember Parser::parse_ts_enum_member() {
       set_fatal_error(diagnostics::computed_enum_member_name(expression.span()));
     }
   } else if (kind == Kind::Str) {
-    StringLiteral* literal = build([&] {
-      return StringLiteral{
-          .span = cur_span(),
-          .value = str(current_string_value()),
-          .raw = str(cur_src()),
-          .lone_surrogates = token.lone_surrogates ? std::uint8_t{1} : std::uint8_t{0}};
-    });
-    advance(Kind::Str);
+    StringLiteral* literal = build([&] { return parse_string_literal(); });
     name = TSEnumMemberName::from_string(literal);
   } else if (kind_is_template_start(kind)) {
     set_fatal_error(diagnostics::computed_enum_member_name(cur_span()));
