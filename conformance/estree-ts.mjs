@@ -54,21 +54,19 @@ const KNOWN = {
     "reports TS1015 (`x?: T = 1`, a parameter with both a question mark and an initializer) where the " +
     "compiler's checker reports the same error; @babel/parser accepts it.",
   "zyf accepts a fixture that expects an error: semantic analysis reports it": "the parser accepts it, as " +
-    "the compiler's parser does; semantic analysis (showSemanticErrors) reports it, as the compiler's " +
-    "binder or checker does (a redeclaration, TS2300 and the like).",
+    "the compiler's parser does; semantic analysis (showSemanticErrors) reports the error shown, as the " +
+    "compiler's binder or checker does (a strict-mode reserved word as a name: in module code, which is " +
+    "how these fixtures are read; the compiler reads a file without import or export as a script).",
   "zyf accepts a fixture that expects an error: the TypeScript compiler reports it in its checker":
     "@babel/parser reports these while it parses; the compiler's parser accepts them and its checker " +
     "reports the error shown. The parser here accepts them as the compiler's parser does: they are checks " +
     "of the program's meaning, not of its syntax.",
   "zyf accepts a fixture that expects an error: a name in a global augmentation": "`let x` beside a " +
-    "`let x` of a `global { }` block: @babel/parser calls it a redeclaration; the compiler accepts the file " +
-    "(the augmentation declares into the global scope), and so does semantic analysis here.",
+    "`let x` of a `global { }` block inside `declare module \"m\"`: @babel/parser calls it a redeclaration; " +
+    "the compiler accepts the file (the augmentation declares into the global scope), and so does " +
+    "semantic analysis here.",
   "zyf accepts a fixture that expects an error: JavaScript without the typescript plugin": "the fixture is " +
     "input.js, which @babel/parser's runner parses without its typescript plugin; as TypeScript it is valid.",
-  "zyf accepts a fixture that expects an error: a strict-mode reserved word": "`interface` or `public` as a " +
-    "name in module code, which strict code reserves: the compiler reads the file as a script (it has no " +
-    "import or export) and accepts it; here the parser leaves strict-mode reserved words to the identifier " +
-    "checks of semantic analysis.",
   "zyf accepts a fixture that expects an error: an arrow function in a conditional": "`a ? (b) : c => d` and " +
     "the like: @babel/parser will not read the consequent as an arrow function with a return type; the " +
     "compiler reads the same tree as the parser here (typescript-estree's tree equals ours).",
@@ -83,7 +81,6 @@ const KNOWN = {
 const BABEL_ONLY = [
   [/^babel\/typescript\/module-namespace\/invalid-global-redeclare-/, "a name in a global augmentation"],
   [/^babel\/typescript\/expect-plugin\//, "JavaScript without the typescript plugin"],
-  [/^babel\/typescript\/(interface\/new-line|module-namespace\/invalid-reserved-word)$/, "a strict-mode reserved word"],
   [/^babel\/typescript\/(conditional\/arrow-|arrow-function\/arrow-like-in-conditional)/, "an arrow function in a conditional"],
 ];
 const BABEL_REASONS = {
@@ -161,6 +158,20 @@ function dump(job, flavour, extra = []) {
   return new Promise((resolve) => {
     execFile(DUMP, args, { maxBuffer: 1 << 30, encoding: "utf8" }, (error, stdout) => {
       resolve({ status: error ? (error.code ?? "crash") : 0, text: stdout });
+    });
+  });
+}
+
+// The first error that semantic analysis adds to an accepted parse, or null.
+function semanticError(job) {
+  const args = ["--tree", "--semantic", ...job.args, job.file];
+  return new Promise((resolve) => {
+    execFile(DUMP, args, { maxBuffer: 1 << 30, encoding: "utf8" }, (error, stdout) => {
+      if (!error || error.code !== 1) return resolve(null);
+      // "error[TS(2300)]: text" or "error: text".
+      const line = stdout.split("\n").find((l) => l.startsWith("error")) ?? "error: ";
+      const m = /^error(?:\[TS\((\d+)\)\])?: (.*)$/.exec(line);
+      resolve(m ? `${m[1] ? `TS${m[1]} ` : ""}${m[2]}`.trim() || "an error" : line);
     });
   });
 }
@@ -267,7 +278,7 @@ async function compare(job) {
   const tsVerdict = typescriptDiagnostic(job, text);
   if (job.reject) {
     if (rejected) return { outcome: "rejected", tsVerdict };
-    const semantic = (await dump(job, "ts", ["--semantic"])).status === 1;
+    const semantic = await semanticError(job);
     const reason = tsVerdict ? null : typescriptGrammarError(job, text);
     return { outcome: "accepted an invalid fixture", tsVerdict, reason, semantic };
   }
@@ -387,7 +398,7 @@ async function main() {
           : x.r.semantic ? "semantic analysis reports it"
             : x.r.reason ? "the TypeScript compiler reports it in its checker" : babelOnly ?? "TypeScript accepts it";
         grammar.push({ cause: `zyf accepts a fixture that expects an error: ${verdict}`,
-          line: `${x.j.rel}  ${x.r.tsVerdict ?? x.r.reason ?? BABEL_REASONS[x.j.rel] ?? ""}`.trim() });
+          line: `${x.j.rel}  ${x.r.tsVerdict ?? x.r.semantic ?? x.r.reason ?? BABEL_REASONS[x.j.rel] ?? ""}`.trim() });
       }
       if (x.r.flavour) flavours.push({ cause: "js flavour", line: `${x.j.rel}  ${x.r.flavour}` });
     }
