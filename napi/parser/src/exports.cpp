@@ -213,28 +213,7 @@ class RawParseTask {
   Status status_;
 };
 
-napi_value parse_raw(napi_env env, napi_callback_info info) {
-  Result<RawParseArguments> read = read_raw_parse_arguments(env, info);
-  if (!read.ok()) {
-    throw_error(env, read.error());
-    return nullptr;
-  }
-  RawParseArguments arguments = read.take();
-  Result<RawBufferClaim> claim = claim_raw_buffer(arguments);
-  if (!claim.ok()) {
-    arguments.buffer.release(env);
-    throw_error(env, claim.error());
-    return nullptr;
-  }
-  // NO_GRAPHICS is read here, on the JavaScript thread, not on the worker.
-  auto task = std::make_unique<RawParseTask>(std::move(arguments), claim.take(), frame_form_from_environment());
-  Result<napi_value> promise = AsyncTask<RawParseTask>::start(env, std::move(task));
-  if (!promise.ok()) {
-    throw_error(env, promise.error());
-    return nullptr;
-  }
-  return promise.value();
-}
+napi_value parse_raw(napi_env env, napi_callback_info info) { return start_parse_raw(env, info, nullptr); }
 
 napi_value get_buffer_offset(napi_env env, napi_callback_info info) {
   std::size_t argc = 1;
@@ -342,6 +321,29 @@ napi_value start_parse(napi_env env, napi_callback_info info, napi_async_work* q
   // NO_GRAPHICS is read here, on the JavaScript thread, not on the worker.
   auto task = std::make_unique<ParseTask>(arguments.take(), frame_form_from_environment());
   Result<napi_value> promise = AsyncTask<ParseTask>::start(env, std::move(task), queued);
+  if (!promise.ok()) {
+    throw_error(env, promise.error());
+    return nullptr;
+  }
+  return promise.value();
+}
+
+napi_value start_parse_raw(napi_env env, napi_callback_info info, napi_async_work* queued) {
+  Result<RawParseArguments> read = read_raw_parse_arguments(env, info);
+  if (!read.ok()) {
+    throw_error(env, read.error());
+    return nullptr;
+  }
+  RawParseArguments arguments = read.take();
+  Result<RawBufferClaim> claim = claim_raw_buffer(arguments);
+  if (!claim.ok()) {
+    arguments.buffer.release(env);
+    throw_error(env, claim.error());
+    return nullptr;
+  }
+  // NO_GRAPHICS is read here, on the JavaScript thread, not on the worker.
+  auto task = std::make_unique<RawParseTask>(std::move(arguments), claim.take(), frame_form_from_environment());
+  Result<napi_value> promise = AsyncTask<RawParseTask>::start(env, std::move(task), queued);
   if (!promise.ok()) {
     throw_error(env, promise.error());
     return nullptr;
