@@ -18,7 +18,7 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
 	bench-memory conformance-dump conformance-babel conformance-estree conformance-regexp \
-	conformance-napi parse
+	conformance-napi conformance-raw parse
 
 all: build
 
@@ -93,7 +93,7 @@ bench: deps
 	node bench/peers.mjs $(BENCH_FILES)
 	@echo "code frames: errors spread over one 10 MB source"
 	build-bench/bin/zyf-bench-report
-	@echo "addon: parseSync to JSON text and to objects, against the peers; the first call of a process"
+	@echo "addon: parseSync to JSON text and to objects, parseRawSync to a buffer and to objects, against the peers; the first call of a process"
 	node --expose-gc --max-old-space-size=16000 bench/napi.mjs $(CURDIR)/build-bench/lib/zyf.node $(BENCH_FILES)
 
 # The addon's memory (reports, not timed tests): RSS over 100,000 parseSync
@@ -139,6 +139,15 @@ conformance-estree: build
 # each field read: no input may crash or hang the host.
 conformance-napi: build
 	@node napi/parser/scripts/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
+
+# The raw road against the JSON road: every source of conformance-napi and
+# the benchmark files through parseRawSync and the buffer's reader in both
+# flavours, compared with parseSync, each buffer's records walked for their
+# layout; then a tree too big for the buffer (2 GiB of it touched).
+conformance-raw: build
+	bash bench/fetch.sh build/bench-data
+	@node --max-old-space-size=8000 napi/parser/scripts/raw_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node \
+	  $(BENCH_FILES) build/bench-data/vue.js build/bench-data/jquery.js
 
 clean:
 	rm -rf build build-sanitize build-bench build-valgrind

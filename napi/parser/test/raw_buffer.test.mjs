@@ -66,6 +66,17 @@ test("an empty source gives an empty program, comments, errors and module", () =
   }
 });
 
+test("outside ASCII, offsets count UTF-16 units but a comment's attached-to offset", () => {
+  const text = "let é = 1; /* c */ x";
+  buffer.parse("a.js", text);
+  const result = buffer.resultOffset;
+  const record = buffer.u32(result + 128);
+  assert.equal(buffer.u32(result + 136), 1);
+  // start, end (units), attached_to (the byte offset of `x`).
+  assert.deepEqual([buffer.u32(record), buffer.u32(record + 4), buffer.u32(record + 8)], [11, 18, 20]);
+  assert.deepEqual(buffer.read(text).comments, [{ type: "Block", value: " c ", start: 11, end: 18 }]);
+});
+
 test("the flavour byte follows astType, else the language", () => {
   const cases = [["a.js", undefined, 0], ["a.js", "ts", 1], ["a.ts", undefined, 1], ["a.ts", "js", 0], ["a.tsx", "other", 1]];
   for (const [name, astType, flavour] of cases) {
