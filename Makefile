@@ -18,7 +18,7 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
 	bench-memory conformance-dump conformance-babel conformance-estree conformance-regexp \
-	conformance-napi conformance-raw parse
+	conformance-napi conformance-raw conformance-semantic parse
 
 all: build
 
@@ -68,8 +68,8 @@ check-generated: generate
 	@changes=$$(git status --porcelain --untracked-files=all); \
 	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
 
-# The benchmarks: the lexer, the whole parse and the UTF-16 offset conversion
-# (a Release build), then the peers written in JavaScript, over large files
+# The benchmarks: the lexer, the whole parse, the UTF-16 offset conversion
+# and the semantic analysis (a Release build), then the peers written in JavaScript, over large files
 # of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
 # generated 10 MB source; then the Node.js addon against the peers.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
@@ -79,7 +79,7 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 \
-	  zyf-bench-report zyf-bench-estree zyf_napi
+	  zyf-bench-report zyf-bench-estree zyf-bench-semantic zyf_napi
 	bash bench/fetch.sh build/bench-data
 	@echo "lexer: every token and comment"
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
@@ -89,6 +89,8 @@ bench: deps
 	build-bench/bin/zyf-bench-utf16 $(BENCH_FILES)
 	@echo "estree: the JSON writer alone (MB/s of JSON), and parse + UTF-16 + write (MB/s of source)"
 	build-bench/bin/zyf-bench-estree $(BENCH_FILES)
+	@echo "semantic: showSemanticErrors after the parse (analysis alone, counting walk part of it)"
+	build-bench/bin/zyf-bench-semantic $(BENCH_FILES)
 	@echo "peers: the same parse by the parsers written in JavaScript"
 	node bench/peers.mjs $(BENCH_FILES)
 	@echo "code frames: errors spread over one 10 MB source"
@@ -148,6 +150,14 @@ conformance-raw: build
 	bash bench/fetch.sh build/bench-data
 	@node --max-old-space-size=8000 napi/parser/scripts/raw_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node \
 	  $(BENCH_FILES) build/bench-data/vue.js build/bench-data/jquery.js
+
+# Semantic analysis, no false positives: every positive test262 file of
+# language and annexB (sloppy and strict, or as a module), typescript's
+# lib.*.d.ts, @types/node and the benchmark files give no error with
+# --semantic that they do not give without; fails when one does
+# (build/conformance/semantic-false-positives.txt lists them).
+conformance-semantic: build
+	@node conformance/semantic.mjs $(CONFORMANCE_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-bench build-valgrind

@@ -4,6 +4,8 @@
 // here; a schema that disagrees with itself stops generation with a message.
 
 import * as raw from '../lib/zyf_ast/schema/ast.mjs';
+import * as rawScopes from '../lib/zyf_ast/schema/scopes.mjs';
+import { loadScopes } from './scope_schema.mjs';
 
 export class SchemaError extends Error {}
 
@@ -266,7 +268,7 @@ function parseWalk(d, children) {
   return walk;
 }
 
-export function loadSchema(schema = raw) {
+export function loadSchema(schema = raw, scopes = rawScopes) {
   const containers = loadContainers(schema.containers);
   const defs = new Map();
   for (const [name, def] of Object.entries(schema.types)) {
@@ -539,6 +541,8 @@ export function loadSchema(schema = raw) {
 
   const all = [...defs.values()];
   const estree = loadProjection(schema, defs, get);
+  // The semantic walk's kinds, scopes and hooks (scopes.mjs).
+  const semantic = loadScopes(scopes, defs, get);
   return {
     estree,
     containers,
@@ -553,6 +557,7 @@ export function loadSchema(schema = raw) {
     opaques: all.filter((d) => d.form === 'opaque'),
     order,
     placeholders,
+    semantic,
   };
 }
 

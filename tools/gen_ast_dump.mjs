@@ -1,7 +1,8 @@
 // Generates lib/zyf_ast/generated/ast_dump.cpp from the syntax-tree schema:
 // one printer per record, sum and inline union reachable from Program, and
 // dump_program() (lib/zyf_ast/dump.h). A node prints one line, its name,
-// span and scalar fields; each child field follows as a `key:` line (a list
+// span and scalar fields (and its id cells once semantic analysis has
+// filled them); each child field follows as a `key:` line (a list
 // as `key: [n]`) with the child one level deeper. The line pieces live in
 // lib/zyf_ast/dump_writer.cpp.
 
@@ -42,7 +43,7 @@ function generate(schema) {
   function role(r, f) {
     if (f.implicit || SKIPPED.has(`${r.name}.${f.key}`)) return 'skip';
     const t = f.type;
-    if (t.kind === 'id') return 'skip';
+    if (t.kind === 'id') return 'id';
     if (t.kind === 'vec' || t.kind === 'box') {
       const e = def(t.elem);
       if (e.form === 'opaque') return 'scalar';
@@ -188,7 +189,11 @@ function generate(schema) {
   for (const r of records) {
     out.push(`void ${printer(r.name)}(DumpWriter& w, const ${r.name}& node, std::string_view name, int depth) {`);
     out.push('  w.open(depth, name, node.span);');
-    for (const f of r.fields) if (role(r, f) === 'scalar') out.push(`  ${scalar(f)}`);
+    for (const f of r.fields) {
+      if (role(r, f) === 'scalar') out.push(`  ${scalar(f)}`);
+      // Id cells are 0 until semantic analysis fills them.
+      if (role(r, f) === 'id') out.push(`  if (node.${f.cname} != 0) w.id(${cString(f.key)}, node.${f.cname});`);
+    }
     out.push('  w.end_line();');
     for (const f of r.walkOrder) if (role(r, f) === 'child') out.push(...child(f).map((l) => `  ${l}`));
     out.push('}', '');

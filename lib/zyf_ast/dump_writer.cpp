@@ -156,6 +156,13 @@ void DumpWriter::byte(std::string_view key, std::uint8_t value) {
   text(key, std::to_string(value));
 }
 
+void DumpWriter::id(std::string_view key, std::uint32_t value) {
+  static constexpr char DIGITS[] = "0123456789ABCDEF";
+  std::string hex = "0x";
+  for (int shift = 28; shift >= 0; shift -= 4) hex += DIGITS[(value >> shift) & 0xF];
+  text(key, hex);
+}
+
 void DumpWriter::string(std::string_view key, std::string_view value) {
   text(key, "");
   append_quoted(out_, value);

@@ -33,6 +33,9 @@ class DumpWriter {
   void flag(std::string_view key);
   void number(std::string_view key, double value);
   void byte(std::string_view key, std::uint8_t value);
+  // An id cell as the raw word in hex (semantic analysis writes the
+  // complement of an index; the parser leaves 0, which is not printed).
+  void id(std::string_view key, std::uint32_t value);
   // `value` quoted by append_quoted.
   void string(std::string_view key, std::string_view value);
   void span(std::string_view key, Span value);

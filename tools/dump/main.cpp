@@ -1,7 +1,7 @@
 // zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
 //          [--tree] [--comments] [--module-record] [--utf16] [--no-preserve-parens]
 //          [--return-outside-functions] [--v8-intrinsics] [--use-strict]
-//          [--regular-expressions] FILE
+//          [--regular-expressions] [--semantic] [--scopes] FILE
 // zyf-dump --codeframe [--name NAME] [parse options]
 //          [--message TEXT [--code SCOPE:NUMBER] [--help-text TEXT] [--url URL]
 //           [--severity error|warning|advice] [--label|--primary-label OFFSET:LENGTH[:TEXT]]...]...
@@ -14,7 +14,10 @@
 // every file that LISTFILE names, one per line, and prints one result line
 // per file (see batch.cpp). --regular-expressions parses the pattern of every
 // regular-expression literal (its errors join the parser's, and --tree shows
-// each pattern under its literal); --patterns runs the pattern parser alone
+// each pattern under its literal); --semantic runs the semantic analysis after
+// the parse as showSemanticErrors does (its errors follow the parser's, and
+// --tree then shows the id cells it filled), --scopes also prints the scope
+// tree with each scope's flags and bindings; --patterns runs the pattern parser alone
 // on each line of LISTFILE (see patterns.cpp). --codeframe prints each error
 // as its code frame (narrated when NO_GRAPHICS is set and not "0"), NAME as
 // the file name; each --message makes a diagnostic to draw in place of the
@@ -36,7 +39,7 @@ int usage() {
                "[--source-type script|module|unambiguous] [--tree] [--comments] "
                "[--module-record] [--utf16] [--no-preserve-parens] "
                "[--return-outside-functions] [--v8-intrinsics] "
-               "[--use-strict] [--regular-expressions] FILE\n"
+               "[--use-strict] [--regular-expressions] [--semantic] [--scopes] FILE\n"
                "       zyf-dump --codeframe [--name NAME] [--message TEXT [--code SCOPE:NUMBER] "
                "[--help-text TEXT] [--url URL] [--severity error|warning|advice] "
                "[--label|--primary-label OFFSET:LENGTH[:TEXT]]...]... FILE\n"

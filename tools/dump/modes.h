@@ -42,6 +42,10 @@ struct Input {
   bool return_outside_functions = false;
   bool v8_intrinsics = false;
   bool regex_patterns = false;
+  // The semantic analysis after the parse, as showSemanticErrors runs it;
+  // `scopes` prints its scope tree after the errors.
+  bool semantic = false;
+  bool scopes = false;
   // Code-frame mode.
   bool codeframe = false;
   std::string name;  // the file name the frames show
@@ -69,8 +73,10 @@ bool dump_codeframes(const Input& input, std::string& out);
 // to JavaScript, offsets in UTF-16 code units; nothing else.
 bool dump_estree(const Input& input, std::string& out);
 
-// Parses the input's text with its options into `allocator`.
-ParserReturn parse_input(const Input& input, Allocator& allocator);
+// Parses the input's text with its options into `allocator`; with
+// `semantic`, runs the analysis (which fills the tree's id cells) and
+// appends its errors, and with `scopes` writes its scope tree to `scopes`.
+ParserReturn parse_input(const Input& input, Allocator& allocator, std::string* scopes = nullptr);
 
 // --module-record: requested modules, import and export entries (local,
 // indirect, star), dynamic imports and import.meta uses.

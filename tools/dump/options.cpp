@@ -132,6 +132,8 @@ int apply_option(std::string_view arg, std::string_view value, bool has_value, O
   if (arg == "--v8-intrinsics") return options.v8_intrinsics = true, 1;
   if (arg == "--regular-expressions") return options.regular_expressions = true, 1;
   if (arg == "--use-strict") return options.use_strict = true, 1;
+  if (arg == "--semantic") return options.semantic = true, 1;
+  if (arg == "--scopes") return options.semantic = options.scopes = true, 1;
   if (arg == "--estree") return options.estree = true, 1;
   if (arg == "--range") return options.range = true, 1;
   if (arg == "--ast-type" && has_value) {
@@ -182,6 +184,8 @@ bool load_input(const char* path, const Options& options, Input& input) {
   input.return_outside_functions = options.return_outside_functions;
   input.v8_intrinsics = options.v8_intrinsics;
   input.regex_patterns = options.regular_expressions;
+  input.semantic = options.semantic;
+  input.scopes = options.scopes;
   input.codeframe = options.codeframe;
   input.name = options.name.value_or(input.path);
   input.diagnostics = options.diagnostics;

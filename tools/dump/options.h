@@ -24,6 +24,10 @@ struct Options {
   bool v8_intrinsics = false;
   // Parse the pattern of every regular-expression literal.
   bool regular_expressions = false;
+  // Run the semantic analysis after the parse (its errors follow the
+  // parser's); --scopes also prints the scope tree.
+  bool semantic = false;
+  bool scopes = false;
   // Put `"use strict";` and a line feed before the text.
   bool use_strict = false;
   // --estree [--ast-type js|ts] [--range]: the ESTree JSON document.

@@ -8,21 +8,33 @@
 #include "zyf_ast/dump.h"
 #include "zyf_ast_visit/utf8_to_utf16.h"
 #include "zyf_parser/parser.h"
+#include "zyf_semantic/builder.h"
+#include "zyf_semantic/dump.h"
 
 namespace zyf::dump {
 
-ParserReturn parse_input(const Input& input, Allocator& allocator) {
+ParserReturn parse_input(const Input& input, Allocator& allocator, std::string* scopes) {
   ParsingOptions options;
   options.preserve_parens = input.preserve_parens;
   options.return_outside_functions = input.return_outside_functions;
   options.v8_intrinsics = input.v8_intrinsics;
   options.regex_patterns = input.regex_patterns;
-  return Parser::parse(input.text, allocator, options, input.source_type);
+  ParserReturn result = Parser::parse(input.text, allocator, options, input.source_type);
+  if (input.semantic) {
+    // As the binding runs it: checks on, the errors after the parser's.
+    SemanticBuilder builder;
+    builder.checks_enabled = true;
+    SemanticResult semantic = std::move(builder).build(result.program);
+    for (ZyfDiagnostic& e : semantic.errors) result.errors.push_back(std::move(e));
+    if (scopes != nullptr && input.scopes) dump_scopes(semantic, *scopes);
+  }
+  return result;
 }
 
 bool dump_parse(const Input& input, std::string& out) {
   Allocator allocator;
-  ParserReturn result = parse_input(input, allocator);
+  std::string scopes;
+  ParserReturn result = parse_input(input, allocator, &scopes);
   // The binding's order: program, comments, module record, error labels,
   // each group through a converter of its own.
   std::optional<Utf16OffsetTable> table;
@@ -48,6 +60,8 @@ bool dump_parse(const Input& input, std::string& out) {
     for (const CommentRecord& c : result.program.comments) append_comment(out, c);
   }
   if (input.module_record) dump_module_record(result.module_record, out);
+  // Spans in UTF-8 bytes, as the analysis saw them.
+  out += scopes;
   return !result.errors.empty();
 }
 

@@ -265,6 +265,7 @@ void print_ts_module_declaration_name(DumpWriter& w, const TSModuleDeclarationNa
 
 void print_program(DumpWriter& w, const Program& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.source_type("sourceType", node.sourceType);
   w.end_line();
   if (!node.hashbang.is_absent()) {
@@ -378,12 +379,14 @@ void print_identifier_name(DumpWriter& w, const IdentifierName& node, std::strin
 void print_identifier_reference(DumpWriter& w, const IdentifierReference& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.string("name", node.name);
+  if (node.reference_id != 0) w.id("reference_id", node.reference_id);
   w.end_line();
 }
 
 void print_binding_identifier(DumpWriter& w, const BindingIdentifier& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.string("name", node.name);
+  if (node.symbol_id != 0) w.id("symbol_id", node.symbol_id);
   w.end_line();
 }
 
@@ -723,6 +726,7 @@ void print_ts_instantiation_expression(DumpWriter& w, const TSInstantiationExpre
 
 void print_block_statement(DumpWriter& w, const BlockStatement& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.end_line();
   if (!node.body.empty()) {
     w.list_key(depth + 1, "body", node.body.size());
@@ -787,6 +791,7 @@ void print_expression_statement(DumpWriter& w, const ExpressionStatement& node, 
 
 void print_for_in_statement(DumpWriter& w, const ForInStatement& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.end_line();
   w.key(depth + 1, "left");
   print_for_in_of_left(w, node.left, depth + 2);
@@ -798,6 +803,7 @@ void print_for_in_statement(DumpWriter& w, const ForInStatement& node, std::stri
 
 void print_for_of_statement(DumpWriter& w, const ForOfStatement& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   if (node.await) w.flag("await");
   w.end_line();
   w.key(depth + 1, "left");
@@ -810,6 +816,7 @@ void print_for_of_statement(DumpWriter& w, const ForOfStatement& node, std::stri
 
 void print_for_statement(DumpWriter& w, const ForStatement& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.end_line();
   if (!node.init.is_absent()) {
     w.key(depth + 1, "init");
@@ -867,6 +874,7 @@ void print_throw_statement(DumpWriter& w, const ThrowStatement& node, std::strin
 
 void print_switch_statement(DumpWriter& w, const SwitchStatement& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.end_line();
   w.key(depth + 1, "discriminant");
   print_expression(w, node.discriminant, depth + 2);
@@ -914,6 +922,7 @@ void print_try_statement(DumpWriter& w, const TryStatement& node, std::string_vi
 
 void print_catch_clause(DumpWriter& w, const CatchClause& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.end_line();
   if (!node.param.is_absent()) {
     w.key(depth + 1, "param");
@@ -940,6 +949,7 @@ void print_catch_parameter(DumpWriter& w, const CatchParameter& node, std::strin
 
 void print_with_statement(DumpWriter& w, const WithStatement& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.end_line();
   w.key(depth + 1, "object");
   print_expression(w, node.object, depth + 2);
@@ -1114,6 +1124,7 @@ void print_ts_namespace_export_declaration(DumpWriter& w, const TSNamespaceExpor
 
 void print_function(DumpWriter& w, const Function& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.enumeration("type", static_cast<std::uint8_t>(node.type), FUNCTION_TYPE_TEXTS);
   if (node.generator) w.flag("generator");
   if (node.async) w.flag("async");
@@ -1151,6 +1162,7 @@ void print_function(DumpWriter& w, const Function& node, std::string_view name, 
 
 void print_arrow_function_expression(DumpWriter& w, const ArrowFunctionExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   if (node.expression) w.flag("expression");
   if (node.async) w.flag("async");
   if (node.pure) w.flag("pure");
@@ -1266,6 +1278,7 @@ void print_decorator(DumpWriter& w, const Decorator& node, std::string_view name
 
 void print_class(DumpWriter& w, const Class& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.enumeration("type", static_cast<std::uint8_t>(node.type), CLASS_TYPE_TEXTS);
   if (node.abstract) w.flag("abstract");
   if (node.declare) w.flag("declare");
@@ -1319,6 +1332,7 @@ void print_class_body(DumpWriter& w, const ClassBody& node, std::string_view nam
 
 void print_static_block(DumpWriter& w, const StaticBlock& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.end_line();
   if (!node.body.empty()) {
     w.list_key(depth + 1, "body", node.body.size());
@@ -1752,6 +1766,7 @@ void print_ts_array_type(DumpWriter& w, const TSArrayType& node, std::string_vie
 
 void print_ts_conditional_type(DumpWriter& w, const TSConditionalType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.end_line();
   w.key(depth + 1, "checkType");
   print_ts_type(w, node.checkType, depth + 2);
@@ -1765,6 +1780,7 @@ void print_ts_conditional_type(DumpWriter& w, const TSConditionalType& node, std
 
 void print_ts_constructor_type(DumpWriter& w, const TSConstructorType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   if (node.abstract) w.flag("abstract");
   w.end_line();
   if (node.typeParameters.get() != nullptr) {
@@ -1787,6 +1803,7 @@ void print_ts_constructor_type(DumpWriter& w, const TSConstructorType& node, std
 
 void print_ts_function_type(DumpWriter& w, const TSFunctionType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.end_line();
   if (node.typeParameters.get() != nullptr) {
     w.key(depth + 1, "typeParameters");
@@ -1880,6 +1897,7 @@ void print_ts_literal_type(DumpWriter& w, const TSLiteralType& node, std::string
 
 void print_ts_mapped_type(DumpWriter& w, const TSMappedType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   if (node.optional != MappedTypeModifier::Absent) w.enumeration("optional", static_cast<std::uint8_t>(node.optional), MAPPED_TYPE_MODIFIER_TEXTS);
   if (node.readonly != MappedTypeModifier::Absent) w.enumeration("readonly", static_cast<std::uint8_t>(node.readonly), MAPPED_TYPE_MODIFIER_TEXTS);
   w.end_line();
@@ -2150,6 +2168,7 @@ void print_ts_property_signature(DumpWriter& w, const TSPropertySignature& node,
 
 void print_ts_call_signature_declaration(DumpWriter& w, const TSCallSignatureDeclaration& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.end_line();
   if (node.typeParameters.get() != nullptr) {
     w.key(depth + 1, "typeParameters");
@@ -2173,6 +2192,7 @@ void print_ts_call_signature_declaration(DumpWriter& w, const TSCallSignatureDec
 
 void print_ts_construct_signature_declaration(DumpWriter& w, const TSConstructSignatureDeclaration& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.end_line();
   if (node.typeParameters.get() != nullptr) {
     w.key(depth + 1, "typeParameters");
@@ -2192,6 +2212,7 @@ void print_ts_construct_signature_declaration(DumpWriter& w, const TSConstructSi
 
 void print_ts_method_signature(DumpWriter& w, const TSMethodSignature& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   if (node.computed) w.flag("computed");
   if (node.optional) w.flag("optional");
   w.enumeration("kind", static_cast<std::uint8_t>(node.kind), TS_METHOD_SIGNATURE_KIND_TEXTS);
@@ -2220,6 +2241,7 @@ void print_ts_method_signature(DumpWriter& w, const TSMethodSignature& node, std
 
 void print_ts_type_alias_declaration(DumpWriter& w, const TSTypeAliasDeclaration& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   if (node.declare) w.flag("declare");
   w.end_line();
   w.key(depth + 1, "id");
@@ -2234,6 +2256,7 @@ void print_ts_type_alias_declaration(DumpWriter& w, const TSTypeAliasDeclaration
 
 void print_ts_interface_declaration(DumpWriter& w, const TSInterfaceDeclaration& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   if (node.declare) w.flag("declare");
   w.end_line();
   w.key(depth + 1, "id");
@@ -2280,6 +2303,7 @@ void print_ts_interface_body(DumpWriter& w, const TSInterfaceBody& node, std::st
 
 void print_ts_enum_declaration(DumpWriter& w, const TSEnumDeclaration& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   if (node.const_) w.flag("const");
   if (node.declare) w.flag("declare");
   w.end_line();
@@ -2313,6 +2337,7 @@ void print_ts_enum_member(DumpWriter& w, const TSEnumMember& node, std::string_v
 
 void print_ts_module_declaration(DumpWriter& w, const TSModuleDeclaration& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   w.enumeration("kind", static_cast<std::uint8_t>(node.kind), TS_MODULE_DECLARATION_KIND_TEXTS);
   if (node.declare) w.flag("declare");
   w.end_line();
@@ -2344,6 +2369,7 @@ void print_ts_module_block(DumpWriter& w, const TSModuleBlock& node, std::string
 void print_ts_global_declaration(DumpWriter& w, const TSGlobalDeclaration& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.span("global_span", node.global_span);
+  if (node.scope_id != 0) w.id("scope_id", node.scope_id);
   if (node.declare) w.flag("declare");
   w.end_line();
   w.key(depth + 1, "body");

@@ -4,6 +4,7 @@
 #include "parse.h"
 
 #include "types/comment.h"
+#include "zyf_semantic/builder.h"
 
 namespace zyf::napi {
 
@@ -24,8 +25,15 @@ ParserReturn parse_source(std::string_view source_text, Allocator& allocator,
   parsing.v8_intrinsics = false;
   ParserReturn parsed = Parser::parse(source_text, allocator, parsing, source_type);
 
-  // showSemanticErrors is read and checked, but there is no semantic
-  // analysis yet to add errors after the parser's.
+  // The semantic errors follow the parser's; the rest of the analysis (its
+  // scopes, symbols and node list) is dropped at once, before the offsets
+  // are converted, so nothing of it outlives this step.
+  if (options.show_semantic_errors.value_or(false)) {
+    SemanticBuilder builder;
+    builder.checks_enabled = true;
+    SemanticResult semantic = std::move(builder).build(parsed.program);
+    for (ZyfDiagnostic& error : semantic.errors) parsed.errors.push_back(std::move(error));
+  }
   return parsed;
 }
 

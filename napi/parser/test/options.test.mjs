@@ -108,10 +108,19 @@ test("a throwing getter on the options propagates unchanged", () => {
 });
 
 test("the boolean options", () => {
-  // showSemanticErrors is read and checked; there are no semantic checks yet.
-  for (const showSemanticErrors of [true, false]) {
-    assert.deepEqual(zyf.parseSync("a.js", "let a; let a;", { showSemanticErrors }).errors, []);
+  // showSemanticErrors adds the semantic errors after the parser's.
+  const messages = (options) => zyf.parseSync("a.js", "let a; let a; ({ b = 1 });", options).errors.map((e) => e.message);
+  const semantic = "Identifier `a` has already been declared";
+  assert.deepEqual(messages({ showSemanticErrors: true }).slice(1), [semantic]);
+  assert.notEqual(messages({ showSemanticErrors: true })[0], semantic);
+  for (const showSemanticErrors of [false, undefined]) {
+    assert.equal(messages({ showSemanticErrors }).length, 1);
   }
+  const [error] = zyf.parseSync("a.js", "let é; let é;", { showSemanticErrors: true }).errors;
+  assert.deepEqual(error.labels, [
+    { message: "`é` has already been declared here", start: 4, end: 5 },
+    { message: "It can not be redeclared here", start: 11, end: 12 },
+  ]);
   const program = (text, options) => JSON.parse(zyf.parseSync("a.js", text, options).program).node;
   assert.equal(program("(a)").body[0].expression.type, "ParenthesizedExpression");
   assert.equal(program("(a)", { preserveParens: true }).body[0].expression.type, "ParenthesizedExpression");

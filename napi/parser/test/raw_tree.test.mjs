@@ -81,6 +81,15 @@ test("each hook of the projection reads as the C++ one writes", () => {
   }
 });
 
+test("showSemanticErrors adds the semantic errors after the parser's", () => {
+  const text = "let a; let a; a ?? b || c; { const é = 1; var é; }";
+  for (const astType of ["js", "ts"]) {
+    const raw = assertSameAsJsonRoad(buffer, "a.js", text, { astType, showSemanticErrors: true });
+    assert.ok(raw.errors.length >= 3, canonical(raw.errors));
+    assert.deepEqual(layoutFaults(buffer), []);
+  }
+});
+
 test("texts outside ASCII: offsets in UTF-16 units, texts as written", () => {
   const cases = [
     ["a.js", "let é = 'ü' + `😀${x}😀`; // ñ\n/* 💡 */ import('ö'); import.meta; 'a'.é"],

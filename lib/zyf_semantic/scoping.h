@@ -1,0 +1,123 @@
+// The scope tree, the symbol table and the references of one semantic
+// build, in columns indexed by ScopeId, SymbolId and ReferenceId. Names are
+// views into the source text or the parse arena, which outlive it. Each
+// scope's bindings are a SmallNameMap of its own: a few contiguous entries for
+// most scopes, indexed by a seeded hash map for the large ones.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "zyf_index/heap_allocator.h"
+#include "zyf_index/index_vec.h"
+#include "zyf_semantic/flags.h"
+#include "zyf_semantic/name_map.h"
+#include "zyf_semantic/scoping_types.h"
+#include "zyf_span/span.h"
+
+namespace zyf {
+
+struct Reference {
+  NodeId node;      // the IdentifierReference
+  SymbolId symbol;  // none until resolved
+  ReferenceFlags flags;
+};
+
+struct Redeclaration {
+  Span span;
+  SymbolFlags flags;
+  NodeId node;
+};
+
+// A list of references in the order they joined it, linked through
+// Scoping::ref_next; a reference is in one list at a time (unresolved under
+// its name at some depth, or resolved to its symbol).
+struct RefList {
+  ReferenceId head;
+  ReferenceId tail;
+  bool empty() const { return head.is_none(); }
+};
+
+class Scoping {
+ public:
+  // Symbols.
+  IndexVec<SymbolId, Span> sym_span;
+  IndexVec<SymbolId, SymbolFlags> sym_flags;
+  IndexVec<SymbolId, ScopeId> sym_scope;
+  IndexVec<SymbolId, NodeId> sym_node;
+  IndexVec<SymbolId, std::string_view> sym_name;
+  IndexVec<SymbolId, RefList> sym_refs;
+  // References.
+  IndexVec<ReferenceId, Reference> refs;
+  IndexVec<ReferenceId, ReferenceId> ref_next;
+  // Scopes.
+  IndexVec<ScopeId, ScopeId> scope_parent;
+  IndexVec<ScopeId, NodeId> scope_node;
+  IndexVec<ScopeId, ScopeFlags> scope_flags;
+  // The names each scope binds.
+  IndexVec<ScopeId, SmallNameMap<SymbolId>> scope_bindings;
+  HeapSet<SymbolId> pure_functions;
+  // Only for symbols declared more than once: the first declaration, then
+  // every later one.
+  HeapMap<SymbolId, std::vector<Redeclaration, HeapAllocator<Redeclaration>>> redeclared;
+  // What no scope resolved, by name (filled at the end of a build).
+  HeapMap<std::string_view, RefList, NameTextHash> unresolved_globals;
+
+  std::uint32_t symbols_len() const { return sym_span.size(); }
+  std::uint32_t scopes_len() const { return scope_parent.size(); }
+  std::uint32_t references_len() const { return refs.size(); }
+
+  // Room for that many more symbols, references and scopes.
+  void reserve(std::size_t symbols, std::size_t references, std::size_t scopes);
+
+  ScopeId add_scope(ScopeId parent, NodeId node, ScopeFlags flags);
+  SymbolId create_symbol(Span span, std::string_view name, SymbolFlags flags, ScopeId scope,
+                         NodeId node);
+
+  SymbolId find_binding(ScopeId scope, HashedName name) const {
+    const SymbolId* symbol = scope_bindings[scope].find(name);
+    return symbol == nullptr ? SymbolId::none() : *symbol;
+  }
+  SymbolId find_binding(ScopeId scope, std::string_view name) const {
+    return find_binding(scope, HashedName::of(name));
+  }
+  // Binds `name` in `scope` to `symbol`, replacing a binding of that name.
+  void bind(ScopeId scope, HashedName name, SymbolId symbol);
+  // Removes the binding of `name` from `scope`, if it has one.
+  void unbind(ScopeId scope, HashedName name);
+  // Every (name, symbol) that `scope` binds, in no particular order.
+  std::vector<std::pair<std::string_view, SymbolId>> bindings_of(ScopeId scope) const;
+
+  void add_redeclaration(SymbolId symbol, SymbolFlags flags, NodeId node, Span span);
+  const std::vector<Redeclaration, HeapAllocator<Redeclaration>>* redeclarations(
+      SymbolId symbol) const {
+    auto it = redeclared.find(symbol);
+    return it == redeclared.end() ? nullptr : &it->second;
+  }
+
+  ReferenceId create_reference(NodeId node, ReferenceFlags flags) {
+    ref_next.push(ReferenceId::none());
+    return refs.push(Reference{node, SymbolId::none(), flags});
+  }
+  void append(RefList& list, ReferenceId ref) {
+    ref_next[ref] = ReferenceId::none();
+    if (list.head.is_none()) list.head = ref;
+    else ref_next[list.tail] = ref;
+    list.tail = ref;
+  }
+  // Moves every reference of `from` to the end of `to`.
+  void splice(RefList& to, RefList& from) {
+    if (from.empty()) return;
+    if (to.head.is_none()) to.head = from.head;
+    else ref_next[to.tail] = from.head;
+    to.tail = from.tail;
+    from = RefList{};
+  }
+  // The references of a list, in order.
+  std::vector<ReferenceId> list(RefList list) const;
+
+};
+
+}  // namespace zyf

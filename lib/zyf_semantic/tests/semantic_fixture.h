@@ -1,0 +1,39 @@
+// Parses a source and runs the semantic analysis over it, keeping the arena
+// alive beside the result.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "zyf_allocator/allocator.h"
+#include "zyf_parser/parser.h"
+#include "zyf_semantic/builder.h"
+#include "zyf_semantic/dump.h"
+
+namespace zyf {
+
+struct Analysed {
+  std::string text;
+  Allocator arena;
+  ParserReturn parsed;
+  SemanticResult result;
+
+  Analysed(std::string_view source, SourceType type)
+      : text(source),
+        parsed(Parser::parse(text, arena, ParsingOptions{}, type)),
+        result(analyse(parsed.program)) {}
+
+  static SemanticResult analyse(Program& program) {
+    SemanticBuilder builder;
+    builder.checks_enabled = true;
+    return std::move(builder).build(program);
+  }
+
+  std::string scopes() const {
+    std::string out;
+    dump_scopes(result, out);
+    return out;
+  }
+};
+
+}  // namespace zyf
