@@ -169,7 +169,7 @@ function generate(schema) {
     }
     if (d.form === 'node') {
       if (d.hook !== undefined) return `${useHook(d.hook, fl)}(${pos})`;
-      if (isPending(d.name)) return `pendingNode(${js(d.estree)}, ${pos})`;
+      if (isPending(d.name)) return `${useHook('ts_pending', fl)}(${js(d.estree)}, ${pos})`;
       if (!d.projection) fail(`${ctx.where}: ${d.name} writes no node of its own; reach it through a path`);
       return `${fnName(d.name, fl)}(${pos}${d.parent ? `, ${ctx.node}` : ''})`;
     }
@@ -326,13 +326,14 @@ function generate(schema) {
       if (v.inlineSpan) {
         const span = spanOf(cellPayload('pos'));
         if (v.as?.null) expr = 'null';
+        else if (isPending(v.record) || isPending(s.name)) expr = `${useHook('ts_pending', fl)}(${js(v.record)}, ${cellPayload('pos')})`;
         else expr = `{ type: ${js(v.record)}, start: ${span.start}, end: ${span.end} }`;
       } else {
         const rec = def(v.record);
         if (annotated) expr = `${annotatedFn(v.record, fl)}(${record}, outer)`;
         else if (v.as?.null) expr = 'null';
         else if (v.as) expr = `${asFn(v, fl)}(${record})`;
-        else if (isPending(s.name) || isPending(v.record)) expr = `pendingNode(${js(rec.estree)}, ${record})`;
+        else if (isPending(s.name) || isPending(v.record)) expr = `${useHook('ts_pending', fl)}(${js(rec.estree)}, ${record})`;
         else if (rec.hook !== undefined) expr = `${useHook(rec.hook, fl)}(${record})`;
         else if (!rec.projection) fail(`${s.name}.${v.name}: ${rec.name} writes no node`);
         else expr = `${fnName(v.record, fl)}(${record})`;
@@ -390,7 +391,7 @@ function generate(schema) {
     '// takes the position of its value and returns the plain object (or list,',
     "// string, number) that the JSON road's writer of that flavour writes.",
     '',
-    "import { badTag, f64, numberValue, pendingNode, readStr, u32, u8 } from '../raw/buffer.mjs';",
+    "import { badTag, f64, numberValue, readStr, u32, u8 } from '../raw/buffer.mjs';",
     `import {\n${[...usedHooks].sort().map((h) => `  ${h},`).join('\n')}\n} from '../raw/hooks.mjs';`,
     '',
     ...tables,
@@ -452,7 +453,11 @@ function layoutModule(schema) {
   }
   const words = {};
   for (const [name, c] of Object.entries(containers)) {
-    words[name] = { size: c.size, align: c.align, words: Object.fromEntries(c.fields.map((f) => [f.key, { offset: f.offset, size: f.size, type: f.type }])) };
+    words[name] = {
+      size: c.size, align: c.align,
+      ...Object.fromEntries(['absent', 'empty', 'source'].filter((k) => c[k] !== undefined).map((k) => [k, c[k]])),
+      words: Object.fromEntries(c.fields.map((f) => [f.key, { offset: f.offset, size: f.size, type: f.type }])),
+    };
   }
   const lines = [
     BANNER,

@@ -7,6 +7,9 @@ export const CONTAINERS = {
   "str": {
     "size": 16,
     "align": 8,
+    "absent": "ptr = 0",
+    "empty": "ptr = 1, len = 0",
+    "source": "slice",
     "words": {
       "ptr": {
         "offset": 0,
@@ -23,6 +26,8 @@ export const CONTAINERS = {
   "vec": {
     "size": 24,
     "align": 8,
+    "absent": "ptr = 0",
+    "empty": "ptr = element alignment, len = 0, cap = 0",
     "words": {
       "ptr": {
         "offset": 0,
@@ -49,6 +54,7 @@ export const CONTAINERS = {
   "box": {
     "size": 8,
     "align": 8,
+    "absent": "ptr = 0",
     "words": {
       "ptr": {
         "offset": 0,

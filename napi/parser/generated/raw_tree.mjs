@@ -3,7 +3,7 @@
 // takes the position of its value and returns the plain object (or list,
 // string, number) that the JSON road's writer of that flavour writes.
 
-import { badTag, f64, numberValue, pendingNode, readStr, u32, u8 } from '../raw/buffer.mjs';
+import { badTag, f64, numberValue, readStr, u32, u8 } from '../raw/buffer.mjs';
 import {
   annotatedPatternJs,
   annotatedPatternTs,
@@ -28,6 +28,7 @@ import {
   stringValue,
   templateElementSpanTs,
   templateElementValue,
+  tsPending,
 } from '../raw/hooks.mjs';
 
 const ACCESSIBILITY_JSON = ["private", "protected", "public", null];
@@ -1796,17 +1797,17 @@ export function readStatementJs(pos) {
     case 34:
       return readClassJs(u32[(pos + 8) >> 2]);
     case 35:
-      return pendingNode("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
     case 36:
-      return pendingNode("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
     case 37:
-      return pendingNode("TSEnumDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSEnumDeclaration", u32[(pos + 8) >> 2]);
     case 38:
-      return pendingNode("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
     case 39:
-      return pendingNode("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
     case 40:
-      return pendingNode("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
     case 64:
       return readImportDeclarationJs(u32[(pos + 8) >> 2]);
     case 65:
@@ -1833,17 +1834,17 @@ export function readDeclarationJs(pos) {
     case 34:
       return readClassJs(u32[(pos + 8) >> 2]);
     case 35:
-      return pendingNode("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
     case 36:
-      return pendingNode("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
     case 37:
-      return pendingNode("TSEnumDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSEnumDeclaration", u32[(pos + 8) >> 2]);
     case 38:
-      return pendingNode("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
     case 39:
-      return pendingNode("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
     case 40:
-      return pendingNode("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
     default:
       throw badTag("Declaration", pos);
   }
@@ -2079,7 +2080,7 @@ export function readExportDefaultValueJs(pos) {
     case 65:
       return readClassJs(u32[(pos + 8) >> 2]);
     case 66:
-      return pendingNode("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
     default:
       throw badTag("ExportDefaultValue", pos);
   }
@@ -2096,7 +2097,7 @@ export function readClassElementJs(pos) {
     case 3:
       return readAccessorPropertyJs(u32[(pos + 8) >> 2]);
     case 4:
-      return pendingNode("TSIndexSignature", u32[(pos + 8) >> 2]);
+      return tsPending("TSIndexSignature", u32[(pos + 8) >> 2]);
     default:
       throw badTag("ClassElement", pos);
   }
@@ -2389,79 +2390,79 @@ export function readJSXExpressionJs(pos) {
 export function readTSTypeJs(pos) {
   switch (u8[pos]) {
     case 0:
-      return pendingNode("TSAnyKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSAnyKeyword", u32[(pos + 8) >> 2]);
     case 1:
-      return pendingNode("TSBigIntKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSBigIntKeyword", u32[(pos + 8) >> 2]);
     case 2:
-      return pendingNode("TSBooleanKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSBooleanKeyword", u32[(pos + 8) >> 2]);
     case 3:
-      return pendingNode("TSIntrinsicKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSIntrinsicKeyword", u32[(pos + 8) >> 2]);
     case 4:
-      return pendingNode("TSNeverKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSNeverKeyword", u32[(pos + 8) >> 2]);
     case 5:
-      return pendingNode("TSNullKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSNullKeyword", u32[(pos + 8) >> 2]);
     case 6:
-      return pendingNode("TSNumberKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSNumberKeyword", u32[(pos + 8) >> 2]);
     case 7:
-      return pendingNode("TSObjectKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSObjectKeyword", u32[(pos + 8) >> 2]);
     case 8:
-      return pendingNode("TSStringKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSStringKeyword", u32[(pos + 8) >> 2]);
     case 9:
-      return pendingNode("TSSymbolKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSSymbolKeyword", u32[(pos + 8) >> 2]);
     case 10:
-      return pendingNode("TSThisType", u32[(pos + 8) >> 2]);
+      return tsPending("TSThisType", u32[(pos + 8) >> 2]);
     case 11:
-      return pendingNode("TSUndefinedKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSUndefinedKeyword", u32[(pos + 8) >> 2]);
     case 12:
-      return pendingNode("TSUnknownKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSUnknownKeyword", u32[(pos + 8) >> 2]);
     case 13:
-      return pendingNode("TSVoidKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSVoidKeyword", u32[(pos + 8) >> 2]);
     case 14:
-      return pendingNode("TSArrayType", u32[(pos + 8) >> 2]);
+      return tsPending("TSArrayType", u32[(pos + 8) >> 2]);
     case 15:
-      return pendingNode("TSConditionalType", u32[(pos + 8) >> 2]);
+      return tsPending("TSConditionalType", u32[(pos + 8) >> 2]);
     case 16:
-      return pendingNode("TSConstructorType", u32[(pos + 8) >> 2]);
+      return tsPending("TSConstructorType", u32[(pos + 8) >> 2]);
     case 17:
-      return pendingNode("TSFunctionType", u32[(pos + 8) >> 2]);
+      return tsPending("TSFunctionType", u32[(pos + 8) >> 2]);
     case 18:
-      return pendingNode("TSImportType", u32[(pos + 8) >> 2]);
+      return tsPending("TSImportType", u32[(pos + 8) >> 2]);
     case 19:
-      return pendingNode("TSIndexedAccessType", u32[(pos + 8) >> 2]);
+      return tsPending("TSIndexedAccessType", u32[(pos + 8) >> 2]);
     case 20:
-      return pendingNode("TSInferType", u32[(pos + 8) >> 2]);
+      return tsPending("TSInferType", u32[(pos + 8) >> 2]);
     case 21:
-      return pendingNode("TSIntersectionType", u32[(pos + 8) >> 2]);
+      return tsPending("TSIntersectionType", u32[(pos + 8) >> 2]);
     case 22:
-      return pendingNode("TSLiteralType", u32[(pos + 8) >> 2]);
+      return tsPending("TSLiteralType", u32[(pos + 8) >> 2]);
     case 23:
-      return pendingNode("TSMappedType", u32[(pos + 8) >> 2]);
+      return tsPending("TSMappedType", u32[(pos + 8) >> 2]);
     case 24:
-      return pendingNode("TSNamedTupleMember", u32[(pos + 8) >> 2]);
+      return tsPending("TSNamedTupleMember", u32[(pos + 8) >> 2]);
     case 26:
-      return pendingNode("TSTemplateLiteralType", u32[(pos + 8) >> 2]);
+      return tsPending("TSTemplateLiteralType", u32[(pos + 8) >> 2]);
     case 27:
-      return pendingNode("TSTupleType", u32[(pos + 8) >> 2]);
+      return tsPending("TSTupleType", u32[(pos + 8) >> 2]);
     case 28:
-      return pendingNode("TSTypeLiteral", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeLiteral", u32[(pos + 8) >> 2]);
     case 29:
-      return pendingNode("TSTypeOperator", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeOperator", u32[(pos + 8) >> 2]);
     case 30:
-      return pendingNode("TSTypePredicate", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypePredicate", u32[(pos + 8) >> 2]);
     case 31:
-      return pendingNode("TSTypeQuery", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeQuery", u32[(pos + 8) >> 2]);
     case 32:
-      return pendingNode("TSTypeReference", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeReference", u32[(pos + 8) >> 2]);
     case 33:
-      return pendingNode("TSUnionType", u32[(pos + 8) >> 2]);
+      return tsPending("TSUnionType", u32[(pos + 8) >> 2]);
     case 34:
-      return pendingNode("TSParenthesizedType", u32[(pos + 8) >> 2]);
+      return tsPending("TSParenthesizedType", u32[(pos + 8) >> 2]);
     case 35:
-      return pendingNode("TSJSDocNullableType", u32[(pos + 8) >> 2]);
+      return tsPending("TSJSDocNullableType", u32[(pos + 8) >> 2]);
     case 36:
-      return pendingNode("TSJSDocNonNullableType", u32[(pos + 8) >> 2]);
+      return tsPending("TSJSDocNonNullableType", u32[(pos + 8) >> 2]);
     case 37:
-      return pendingNode("TSJSDocUnknownType", u32[(pos + 8) >> 2]);
+      return tsPending("TSJSDocUnknownType", u32[(pos + 8) >> 2]);
     default:
       throw badTag("TSType", pos);
   }
@@ -4366,17 +4367,17 @@ export function readStatementTs(pos) {
     case 34:
       return readClassTs(u32[(pos + 8) >> 2]);
     case 35:
-      return pendingNode("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
     case 36:
-      return pendingNode("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
     case 37:
-      return pendingNode("TSEnumDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSEnumDeclaration", u32[(pos + 8) >> 2]);
     case 38:
-      return pendingNode("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
     case 39:
-      return pendingNode("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
     case 40:
-      return pendingNode("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
     case 64:
       return readImportDeclarationTs(u32[(pos + 8) >> 2]);
     case 65:
@@ -4403,17 +4404,17 @@ export function readDeclarationTs(pos) {
     case 34:
       return readClassTs(u32[(pos + 8) >> 2]);
     case 35:
-      return pendingNode("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
     case 36:
-      return pendingNode("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
     case 37:
-      return pendingNode("TSEnumDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSEnumDeclaration", u32[(pos + 8) >> 2]);
     case 38:
-      return pendingNode("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
     case 39:
-      return pendingNode("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
     case 40:
-      return pendingNode("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
     default:
       throw badTag("Declaration", pos);
   }
@@ -4649,7 +4650,7 @@ export function readExportDefaultValueTs(pos) {
     case 65:
       return readClassTs(u32[(pos + 8) >> 2]);
     case 66:
-      return pendingNode("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
     default:
       throw badTag("ExportDefaultValue", pos);
   }
@@ -4666,7 +4667,7 @@ export function readClassElementTs(pos) {
     case 3:
       return readAccessorPropertyTs(u32[(pos + 8) >> 2]);
     case 4:
-      return pendingNode("TSIndexSignature", u32[(pos + 8) >> 2]);
+      return tsPending("TSIndexSignature", u32[(pos + 8) >> 2]);
     default:
       throw badTag("ClassElement", pos);
   }
@@ -4959,79 +4960,79 @@ export function readJSXExpressionTs(pos) {
 export function readTSTypeTs(pos) {
   switch (u8[pos]) {
     case 0:
-      return pendingNode("TSAnyKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSAnyKeyword", u32[(pos + 8) >> 2]);
     case 1:
-      return pendingNode("TSBigIntKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSBigIntKeyword", u32[(pos + 8) >> 2]);
     case 2:
-      return pendingNode("TSBooleanKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSBooleanKeyword", u32[(pos + 8) >> 2]);
     case 3:
-      return pendingNode("TSIntrinsicKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSIntrinsicKeyword", u32[(pos + 8) >> 2]);
     case 4:
-      return pendingNode("TSNeverKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSNeverKeyword", u32[(pos + 8) >> 2]);
     case 5:
-      return pendingNode("TSNullKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSNullKeyword", u32[(pos + 8) >> 2]);
     case 6:
-      return pendingNode("TSNumberKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSNumberKeyword", u32[(pos + 8) >> 2]);
     case 7:
-      return pendingNode("TSObjectKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSObjectKeyword", u32[(pos + 8) >> 2]);
     case 8:
-      return pendingNode("TSStringKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSStringKeyword", u32[(pos + 8) >> 2]);
     case 9:
-      return pendingNode("TSSymbolKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSSymbolKeyword", u32[(pos + 8) >> 2]);
     case 10:
-      return pendingNode("TSThisType", u32[(pos + 8) >> 2]);
+      return tsPending("TSThisType", u32[(pos + 8) >> 2]);
     case 11:
-      return pendingNode("TSUndefinedKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSUndefinedKeyword", u32[(pos + 8) >> 2]);
     case 12:
-      return pendingNode("TSUnknownKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSUnknownKeyword", u32[(pos + 8) >> 2]);
     case 13:
-      return pendingNode("TSVoidKeyword", u32[(pos + 8) >> 2]);
+      return tsPending("TSVoidKeyword", u32[(pos + 8) >> 2]);
     case 14:
-      return pendingNode("TSArrayType", u32[(pos + 8) >> 2]);
+      return tsPending("TSArrayType", u32[(pos + 8) >> 2]);
     case 15:
-      return pendingNode("TSConditionalType", u32[(pos + 8) >> 2]);
+      return tsPending("TSConditionalType", u32[(pos + 8) >> 2]);
     case 16:
-      return pendingNode("TSConstructorType", u32[(pos + 8) >> 2]);
+      return tsPending("TSConstructorType", u32[(pos + 8) >> 2]);
     case 17:
-      return pendingNode("TSFunctionType", u32[(pos + 8) >> 2]);
+      return tsPending("TSFunctionType", u32[(pos + 8) >> 2]);
     case 18:
-      return pendingNode("TSImportType", u32[(pos + 8) >> 2]);
+      return tsPending("TSImportType", u32[(pos + 8) >> 2]);
     case 19:
-      return pendingNode("TSIndexedAccessType", u32[(pos + 8) >> 2]);
+      return tsPending("TSIndexedAccessType", u32[(pos + 8) >> 2]);
     case 20:
-      return pendingNode("TSInferType", u32[(pos + 8) >> 2]);
+      return tsPending("TSInferType", u32[(pos + 8) >> 2]);
     case 21:
-      return pendingNode("TSIntersectionType", u32[(pos + 8) >> 2]);
+      return tsPending("TSIntersectionType", u32[(pos + 8) >> 2]);
     case 22:
-      return pendingNode("TSLiteralType", u32[(pos + 8) >> 2]);
+      return tsPending("TSLiteralType", u32[(pos + 8) >> 2]);
     case 23:
-      return pendingNode("TSMappedType", u32[(pos + 8) >> 2]);
+      return tsPending("TSMappedType", u32[(pos + 8) >> 2]);
     case 24:
-      return pendingNode("TSNamedTupleMember", u32[(pos + 8) >> 2]);
+      return tsPending("TSNamedTupleMember", u32[(pos + 8) >> 2]);
     case 26:
-      return pendingNode("TSTemplateLiteralType", u32[(pos + 8) >> 2]);
+      return tsPending("TSTemplateLiteralType", u32[(pos + 8) >> 2]);
     case 27:
-      return pendingNode("TSTupleType", u32[(pos + 8) >> 2]);
+      return tsPending("TSTupleType", u32[(pos + 8) >> 2]);
     case 28:
-      return pendingNode("TSTypeLiteral", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeLiteral", u32[(pos + 8) >> 2]);
     case 29:
-      return pendingNode("TSTypeOperator", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeOperator", u32[(pos + 8) >> 2]);
     case 30:
-      return pendingNode("TSTypePredicate", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypePredicate", u32[(pos + 8) >> 2]);
     case 31:
-      return pendingNode("TSTypeQuery", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeQuery", u32[(pos + 8) >> 2]);
     case 32:
-      return pendingNode("TSTypeReference", u32[(pos + 8) >> 2]);
+      return tsPending("TSTypeReference", u32[(pos + 8) >> 2]);
     case 33:
-      return pendingNode("TSUnionType", u32[(pos + 8) >> 2]);
+      return tsPending("TSUnionType", u32[(pos + 8) >> 2]);
     case 34:
-      return pendingNode("TSParenthesizedType", u32[(pos + 8) >> 2]);
+      return tsPending("TSParenthesizedType", u32[(pos + 8) >> 2]);
     case 35:
-      return pendingNode("TSJSDocNullableType", u32[(pos + 8) >> 2]);
+      return tsPending("TSJSDocNullableType", u32[(pos + 8) >> 2]);
     case 36:
-      return pendingNode("TSJSDocNonNullableType", u32[(pos + 8) >> 2]);
+      return tsPending("TSJSDocNonNullableType", u32[(pos + 8) >> 2]);
     case 37:
-      return pendingNode("TSJSDocUnknownType", u32[(pos + 8) >> 2]);
+      return tsPending("TSJSDocUnknownType", u32[(pos + 8) >> 2]);
     default:
       throw badTag("TSType", pos);
   }
@@ -5541,7 +5542,7 @@ export function readOptionalBindingIdentifierTs(pos) {
 }
 
 export function readOptionalBoxTSTypeParameterDeclarationTs(pos) {
-  return (u32[pos >> 2] | u32[(pos >> 2) + 1]) === 0 ? null : pendingNode("TSTypeParameterDeclaration", u32[pos >> 2]);
+  return (u32[pos >> 2] | u32[(pos >> 2) + 1]) === 0 ? null : tsPending("TSTypeParameterDeclaration", u32[pos >> 2]);
 }
 
 export function readFunctionParamsTs(pos) {

@@ -17,6 +17,8 @@ let bytes = Buffer.alloc(0);
 let sourceText = "";
 let sourceLength = 0;
 let sourceIsAscii = false;
+// A string that points into the source text is a slice of it.
+const SLICES_OF_SOURCE = CONTAINERS.str.source === "slice";
 
 let viewsOf = null;
 
@@ -41,7 +43,7 @@ export function setBuffer(buffer, text, length) {
 // read as U+FFFD, as when Node-API makes a string of them.
 export function readText(offset, length) {
   if (length === 0) return "";
-  if (offset < sourceLength && sourceIsAscii) return sourceText.substr(offset, length);
+  if (offset < sourceLength && sourceIsAscii && SLICES_OF_SOURCE) return sourceText.substr(offset, length);
   if (length < 32) {
     let text = "";
     for (let i = offset, end = offset + length; i < end; i++) {
@@ -66,11 +68,6 @@ export function readStr(pos) {
 export function numberValue(value) {
   if (value !== value) return null;
   return value === 0 ? 0 : value;
-}
-
-// A node whose reader is yet to come: its type and span.
-export function pendingNode(type, pos) {
-  return { type, start: u32[pos >> 2], end: u32[(pos >> 2) + 1] };
 }
 
 export function badTag(name, pos) {

@@ -361,3 +361,8 @@ export function implementsExpressionJs(pos) {
 export function implementsExpressionTs(pos) {
   return implementsExpression(pos, true);
 }
+
+// A TypeScript node whose reader is yet to come: its type and span.
+export function tsPending(type, pos) {
+  return { type, start: spanStart(pos), end: spanEnd(pos) };
+}

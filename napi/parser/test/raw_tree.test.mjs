@@ -68,6 +68,7 @@ const HOOK_CASES = {
   shorthandPropertyValueTs: [["a.js", "({ a, b = 1 } = c);"]],
   implementsExpressionJs: [["a.ts", "class A implements B, C.D.E, F<G>, this.H {}"]],
   implementsExpressionTs: [["a.ts", "class A implements B, C.D.E, F<G> {}"]],
+  tsPending: [["a.ts", "let a: T<U> = b as C; type D = E; interface F {} enum G {} namespace H {}"]],
 };
 
 test("each hook of the projection reads as the C++ one writes", () => {
