@@ -91,6 +91,9 @@ function generate(schema) {
     return d.size;
   };
 
+  // The opposite of a test `a === b` is `a !== b`.
+  const negate = (test) => (/^[^=!]*={3}[^=]*$/.test(test) ? test.replace('===', '!==') : `!(${test})`);
+
   // The absent test of an optional value at `pos`.
   function absentTest(type, pos, where) {
     if (type.kind === 'str' || type.kind === 'vec' || type.kind === 'box') {
@@ -186,7 +189,7 @@ function generate(schema) {
       pos = at(pos, f.offset);
       if (i === src.steps.length - 1) return;
       if (f.type.kind === 'box') {
-        if (f.type.optional) conditions.push(`!(${isNullPointer(boxPtr(pos))})`);
+        if (f.type.optional) conditions.push(negate(isNullPointer(boxPtr(pos))));
         pos = word(boxPtr(pos));
       }
     });
@@ -232,7 +235,7 @@ function generate(schema) {
             ];
           } else {
             if (!t.optional) fail(`${ctx.where}: ${src.text} in a list is a list or an optional value`);
-            inner = [`if (!(${absentTest(t, pos, ctx.where)})) list.push(${valueExpr({ ...t, optional: false }, pos, fl, { ...ctx, node: 'pos' })});`];
+            inner = [`if (${negate(absentTest(t, pos, ctx.where))}) list.push(${valueExpr({ ...t, optional: false }, pos, fl, { ...ctx, node: 'pos' })});`];
           }
           if (conditions.length) inner = [`if (${conditions.join(' && ')}) {`, ...inner.map((l) => `  ${l}`), '}'];
           lines.push(...inner.map((l) => `  ${l}`));

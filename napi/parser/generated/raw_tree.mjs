@@ -755,7 +755,7 @@ export function readImportDeclarationJs(pos) {
     specifiers: readVecImportDeclarationSpecifierJs(pos + 8),
     source: readStringLiteralJs(pos + 32),
     phase: IMPORT_PHASE_JSON[u8[pos + 88]],
-    attributes: !((u32[(pos + 80) >> 2] | u32[((pos + 80) >> 2) + 1]) === 0) ? readVecImportAttributeJs(u32[(pos + 80) >> 2] + 8) : [],
+    attributes: (u32[(pos + 80) >> 2] | u32[((pos + 80) >> 2) + 1]) !== 0 ? readVecImportAttributeJs(u32[(pos + 80) >> 2] + 8) : [],
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
@@ -804,7 +804,7 @@ export function readExportAllDeclarationJs(pos) {
     type: "ExportAllDeclaration",
     exported: readOptionalModuleExportNameJs(pos + 8),
     source: readStringLiteralJs(pos + 64),
-    attributes: !((u32[(pos + 112) >> 2] | u32[((pos + 112) >> 2) + 1]) === 0) ? readVecImportAttributeJs(u32[(pos + 112) >> 2] + 8) : [],
+    attributes: (u32[(pos + 112) >> 2] | u32[((pos + 112) >> 2) + 1]) !== 0 ? readVecImportAttributeJs(u32[(pos + 112) >> 2] + 8) : [],
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
@@ -825,7 +825,7 @@ export function readExportNamedDeclarationJs(pos) {
     declaration: readOptionalDeclarationJs(pos + 8),
     specifiers: readVecExportSpecifierJs(pos + 24),
     source: readOptionalStringLiteralJs(pos + 48),
-    attributes: !((u32[(pos + 96) >> 2] | u32[((pos + 96) >> 2) + 1]) === 0) ? readVecImportAttributeJs(u32[(pos + 96) >> 2] + 8) : [],
+    attributes: (u32[(pos + 96) >> 2] | u32[((pos + 96) >> 2) + 1]) !== 0 ? readVecImportAttributeJs(u32[(pos + 96) >> 2] + 8) : [],
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
@@ -3248,7 +3248,7 @@ export function readImportDeclarationTs(pos) {
     specifiers: readVecImportDeclarationSpecifierTs(pos + 8),
     source: readStringLiteralTs(pos + 32),
     phase: IMPORT_PHASE_JSON[u8[pos + 88]],
-    attributes: !((u32[(pos + 80) >> 2] | u32[((pos + 80) >> 2) + 1]) === 0) ? readVecImportAttributeTs(u32[(pos + 80) >> 2] + 8) : [],
+    attributes: (u32[(pos + 80) >> 2] | u32[((pos + 80) >> 2) + 1]) !== 0 ? readVecImportAttributeTs(u32[(pos + 80) >> 2] + 8) : [],
     importKind: IMPORT_OR_EXPORT_KIND_JSON[u8[pos + 89]],
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
@@ -3299,7 +3299,7 @@ export function readExportAllDeclarationTs(pos) {
     type: "ExportAllDeclaration",
     exported: readOptionalModuleExportNameTs(pos + 8),
     source: readStringLiteralTs(pos + 64),
-    attributes: !((u32[(pos + 112) >> 2] | u32[((pos + 112) >> 2) + 1]) === 0) ? readVecImportAttributeTs(u32[(pos + 112) >> 2] + 8) : [],
+    attributes: (u32[(pos + 112) >> 2] | u32[((pos + 112) >> 2) + 1]) !== 0 ? readVecImportAttributeTs(u32[(pos + 112) >> 2] + 8) : [],
     exportKind: IMPORT_OR_EXPORT_KIND_JSON[u8[pos + 120]],
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
@@ -3323,7 +3323,7 @@ export function readExportNamedDeclarationTs(pos) {
     specifiers: readVecExportSpecifierTs(pos + 24),
     source: readOptionalStringLiteralTs(pos + 48),
     exportKind: IMPORT_OR_EXPORT_KIND_JSON[u8[pos + 104]],
-    attributes: !((u32[(pos + 96) >> 2] | u32[((pos + 96) >> 2) + 1]) === 0) ? readVecImportAttributeTs(u32[(pos + 96) >> 2] + 8) : [],
+    attributes: (u32[(pos + 96) >> 2] | u32[((pos + 96) >> 2) + 1]) !== 0 ? readVecImportAttributeTs(u32[(pos + 96) >> 2] + 8) : [],
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
@@ -5248,7 +5248,7 @@ export function readFunctionParamsJs(pos) {
     const end = start + u32[(u32[(pos + 56) >> 2] + 8 + 8) >> 2] * 72;
     for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
   }
-  if (!((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) === 0)) list.push(readFormalParameterRestJs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]));
   return list;
 }
 
@@ -5263,7 +5263,7 @@ export function readArrowFunctionExpressionParamsJs(pos) {
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
     for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
   }
-  if (!((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) === 0)) list.push(readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
   return list;
 }
 
@@ -5309,7 +5309,7 @@ export function readObjectPatternPropertiesJs(pos) {
     const end = start + u32[(pos + 8 + 8) >> 2] * 48;
     for (let at = start; at < end; at += 48) list.push(readBindingPropertyJs(at));
   }
-  if (!((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) === 0)) list.push(readBindingRestElementJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementJs(u32[(pos + 32) >> 2]));
   return list;
 }
 
@@ -5320,7 +5320,7 @@ export function readArrayPatternElementsJs(pos) {
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
     for (let at = start; at < end; at += 16) list.push(readOptionalBindingPatternJs(at));
   }
-  if (!((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) === 0)) list.push(readBindingRestElementJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementJs(u32[(pos + 32) >> 2]));
   return list;
 }
 
@@ -5335,7 +5335,7 @@ export function readArrayAssignmentTargetElementsJs(pos) {
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
     for (let at = start; at < end; at += 16) list.push(readOptionalAssignmentElementJs(at));
   }
-  if (!((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) === 0)) list.push(readAssignmentTargetRestJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestJs(u32[(pos + 32) >> 2]));
   return list;
 }
 
@@ -5350,7 +5350,7 @@ export function readObjectAssignmentTargetPropertiesJs(pos) {
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
     for (let at = start; at < end; at += 16) list.push(readAssignmentPropertyJs(at));
   }
-  if (!((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) === 0)) list.push(readAssignmentTargetRestJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestJs(u32[(pos + 32) >> 2]));
   return list;
 }
 
@@ -5547,13 +5547,13 @@ export function readOptionalBoxTSTypeParameterDeclarationTs(pos) {
 
 export function readFunctionParamsTs(pos) {
   const list = [];
-  if (!((u32[(pos + 48) >> 2] | u32[((pos + 48) >> 2) + 1]) === 0)) list.push(readTSThisParameterTs(u32[(pos + 48) >> 2]));
+  if ((u32[(pos + 48) >> 2] | u32[((pos + 48) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 48) >> 2]));
   {
     const start = u32[(u32[(pos + 56) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 56) >> 2] + 8 + 8) >> 2] * 72;
     for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
   }
-  if (!((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) === 0)) list.push(readFormalParameterRestTs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]));
   return list;
 }
 
@@ -5572,7 +5572,7 @@ export function readArrowFunctionExpressionParamsTs(pos) {
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
     for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
   }
-  if (!((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) === 0)) list.push(readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
   return list;
 }
 
@@ -5622,7 +5622,7 @@ export function readObjectPatternPropertiesTs(pos) {
     const end = start + u32[(pos + 8 + 8) >> 2] * 48;
     for (let at = start; at < end; at += 48) list.push(readBindingPropertyTs(at));
   }
-  if (!((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) === 0)) list.push(readBindingRestElementTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementTs(u32[(pos + 32) >> 2]));
   return list;
 }
 
@@ -5633,7 +5633,7 @@ export function readArrayPatternElementsTs(pos) {
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
     for (let at = start; at < end; at += 16) list.push(readOptionalBindingPatternTs(at));
   }
-  if (!((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) === 0)) list.push(readBindingRestElementTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementTs(u32[(pos + 32) >> 2]));
   return list;
 }
 
@@ -5648,7 +5648,7 @@ export function readArrayAssignmentTargetElementsTs(pos) {
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
     for (let at = start; at < end; at += 16) list.push(readOptionalAssignmentElementTs(at));
   }
-  if (!((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) === 0)) list.push(readAssignmentTargetRestTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestTs(u32[(pos + 32) >> 2]));
   return list;
 }
 
@@ -5663,7 +5663,7 @@ export function readObjectAssignmentTargetPropertiesTs(pos) {
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
     for (let at = start; at < end; at += 16) list.push(readAssignmentPropertyTs(at));
   }
-  if (!((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) === 0)) list.push(readAssignmentTargetRestTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestTs(u32[(pos + 32) >> 2]));
   return list;
 }
 
