@@ -212,12 +212,14 @@ conformance-estree: build
 conformance-napi: build
 	@node napi/parser/scripts/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
 
-# The raw road against the JSON road: every source of conformance-napi and
-# the benchmark files through parseRawSync and the buffer's reader in both
-# flavours, compared with parseSync, each buffer's records walked for their
-# layout; then a tree too big for the buffer (2 GiB of it touched).
+# The raw road against the JSON road: every source of conformance-napi, the
+# .d.ts corpora of conformance-semantic and the benchmark files through
+# parseRawSync and the buffer's reader in both flavours, compared with
+# parseSync, each buffer's records walked for their layout; then a tree too
+# big for the buffer (2 GiB of it touched).
 conformance-raw: build
 	bash bench/fetch.sh build/bench-data
+	bash conformance/fetch-corpora.sh build/corpora
 	@node --max-old-space-size=8000 napi/parser/scripts/raw_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node \
 	  $(BENCH_FILES) build/bench-data/vue.js build/bench-data/jquery.js
 

@@ -1,10 +1,12 @@
 // node napi/parser/scripts/raw_sources.mjs ADDON [FILE...]: every source of
 // test262's language and annexB tests, of @babel/parser's fixtures, of the
-// repository's fixtures and the files given (the benchmark files) through
-// parseRawSync and the buffer's reader in both flavours, each compared with
-// parseSync (tree with its fixes applied, keys in order; comments, module
-// record, errors) and each buffer's records walked for their layout. Then a
-// source whose tree does not fit the buffer, and a parse after it.
+// repository's fixtures, the .d.ts files of build/corpora (typescript's
+// lib.*.d.ts and @types/node, when fetched) and the files given (the
+// benchmark files) through parseRawSync and the buffer's reader in both
+// flavours, each compared with parseSync (tree with its fixes applied, keys
+// in order; comments, module record, errors) and each buffer's records
+// walked for their layout. Then a source whose tree does not fit the
+// buffer, and a parse after it.
 // Lists every difference; exits with 1 when there is one.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import path from "node:path";
@@ -42,6 +44,7 @@ const groups = [
   ["test262", walk(path.join(OUT, "test262"), (name) => name.endsWith(".js"))],
   ["babel", walk(path.join(OUT, "babel"), (name) => /^input\./.test(name) && SOURCE.test(name))],
   ["fixtures", walk(path.join(ROOT, "lib"), (name) => SOURCE.test(name) && !name.endsWith(".actual"))],
+  ["declarations", walk(path.join(ROOT, "build/corpora"), (name) => name.endsWith(".d.ts"))],
   ["files", extra.values()],
 ];
 

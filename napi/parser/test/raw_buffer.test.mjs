@@ -169,6 +169,31 @@ test("bytes that are no UTF-8 fail the call and leave the last result", async ()
   assert.equal(buffer.read().program.body[0].declarations[0].id.name, "next");
 });
 
+test("a tree that does not fit fails the call alone, and claims no result", async () => {
+  // A fresh buffer: the source's last 2 GiB are untouched zero pages, so the
+  // test costs no memory; the arena has 4 KiB for 4,000 statements.
+  const big = new RawBuffer();
+  const length = FOOTER - 4096;
+  const tooSmall = { code: "GenericFailure", message: "Raw transfer buffer is too small for this source", name: "Error" };
+  for (const parse of [
+    () => zyf.parseRawSync("big.js", big.bytes, length),
+    () => zyf.parseRaw("big.js", big.bytes, length),
+  ]) {
+    big.parse("a.js", "let before = 1;");
+    assert.notEqual(big.resultOffset, 0);
+    big.write("a;\n".repeat(4000));
+    await assert.rejects(async () => parse(), (error) => {
+      assert.deepEqual({ code: error.code, message: error.message, name: error.name }, tooSmall);
+      return true;
+    });
+    // The old result is overwritten: no offset points at it any more.
+    assert.equal(big.resultOffset, 0);
+    assert.throws(() => big.read(), { message: "The buffer holds no raw-transfer result" });
+    big.parse("a.js", "let after = 1;");
+    assert.equal(big.read().program.body[0].declarations[0].id.name, "after");
+  }
+});
+
 test("a buffer another raw parse is using is refused, as is a shared one", async () => {
   const inUse = refused("InvalidArg", "Raw transfer buffer is in use by another raw parse");
   const text = `let a = [${"1, ".repeat(200_000)}];`;
