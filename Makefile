@@ -37,7 +37,8 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
 	bench bench-build bench-growth bench-memory conformance-dump conformance-babel conformance-estree \
-	conformance-regexp conformance-napi conformance-raw conformance-semantic parse fuzz fuzz-build fuzz-promote
+	conformance-regexp conformance-napi conformance-raw conformance-semantic conformance-typescript parse fuzz \
+	fuzz-build fuzz-promote
 
 all: build
 
@@ -100,7 +101,8 @@ check-generated: generate
 # of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
 # generated 10 MB source; then the Node.js addon against the peers.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
-	build/bench-data/three.module.js build/bench-data/lodash.js
+	build/bench-data/three.module.js build/bench-data/lodash.js \
+	build/bench-data/lib.dom.d.ts build/bench-data/Effect.ts
 
 bench-build: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -230,6 +232,14 @@ conformance-raw: build
 # (build/conformance/semantic-false-positives.txt lists them).
 conformance-semantic: build
 	@node conformance/semantic.mjs $(CONFORMANCE_ARGS)
+
+# The ESTree documents of TypeScript against typescript-estree's trees, and
+# the TypeScript grammar against the compiler's parser: @babel/parser's
+# TypeScript fixtures, the typescript package's lib.*.d.ts, @types/node and
+# the sources of pinned npm packages (conformance/fetch-corpora.sh); rewrites
+# conformance/snapshots/estree-typescript-sources.txt.
+conformance-typescript: build
+	@node conformance/estree-ts.mjs $(CONFORMANCE_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench build-fuzz build-valgrind

@@ -4,8 +4,10 @@
 // transfer: parseRawSync into a buffer that already holds the source, and
 // that with the buffer's reader to objects; acorn, meriyah and
 // @babel/parser to objects; @swc/core's parseSync to objects and the JSON
-// text its native binding returns before that. Then the first parseSync in
-// a fresh process against the steady state.
+// text its native binding returns before that. For a TypeScript file,
+// @babel/parser and @swc/core read TypeScript and
+// @typescript-eslint/typescript-estree takes the place of acorn and meriyah.
+// Then the first parseSync in a fresh process against the steady state.
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -13,6 +15,7 @@ import { basename } from "node:path";
 import * as acorn from "acorn";
 import * as babel from "@babel/parser";
 import * as meriyah from "meriyah";
+import * as tsEstree from "@typescript-eslint/typescript-estree";
 
 import { readRawResult, RAW_BUFFER_SIZE } from "../napi/parser/raw/reader.mjs";
 
@@ -31,7 +34,12 @@ if (!addon || files.length === 0) {
   process.exit(2);
 }
 const zyf = require(addon);
-const swcOptions = Buffer.from(JSON.stringify({ syntax: "ecmascript" }));
+const isTypeScript = (file) => /\.[cm]?tsx?$/.test(file);
+// A declaration file such as lib.dom.d.ts is a script (no import or
+// export), which swc reads as a module unless told to look.
+const swcParserOptions = (file) => (isTypeScript(file)
+  ? { syntax: "typescript", tsx: file.endsWith(".tsx"), dts: /\.d\.[cm]?ts$/.test(file), isModule: "unknown" }
+  : { syntax: "ecmascript" });
 
 // One raw-transfer buffer for the run, at a multiple of 4 GiB inside 6 GiB
 // of address space.
@@ -85,7 +93,13 @@ const ratio = (value) => `${value.toFixed(2)}x`.padStart(8);
 for (const file of files) {
   const text = readFileSync(file, "utf8");
   const json = zyf.parseSync(file, text).program;
-  const swcJson = swcBinding.parseSync(text, swcOptions, file);
+  const ts = isTypeScript(file);
+  const swcOptions = swcParserOptions(file);
+  const swcBuffer = Buffer.from(JSON.stringify(swcOptions));
+  const swcJson = swcBinding.parseSync(text, swcBuffer, file);
+  // The peer that builds the same kind of tree: acorn for ESTree, and
+  // typescript-estree for TS-ESTree.
+  const reference = ts ? "typescript-estree" : "acorn";
   // The source stays in the buffer: a parse only reads it.
   const { written: rawLength } = new TextEncoder().encodeInto(text, rawBuffer);
   const rows = [
@@ -97,11 +111,15 @@ for (const file of files) {
       zyf.parseRawSync(file, rawBuffer, rawLength);
       return readRawResult(rawBuffer, text);
     }],
-    ["acorn", () => acorn.parse(text, { ecmaVersion: "latest", sourceType: "module" })],
-    ["meriyah", () => meriyah.parseModule(text, { next: true })],
-    ["@babel/parser", () => babel.parse(text, { sourceType: "module" })],
-    ["@swc/core parseSync -> objects", () => swc.parseSync(text, { syntax: "ecmascript" })],
-    ["@swc/core native -> JSON string", () => swcBinding.parseSync(text, swcOptions, file)],
+    ...(ts ? [
+      ["typescript-estree", () => tsEstree.parse(text, { filePath: file })],
+    ] : [
+      ["acorn", () => acorn.parse(text, { ecmaVersion: "latest", sourceType: "module" })],
+      ["meriyah", () => meriyah.parseModule(text, { next: true })],
+    ]),
+    ["@babel/parser", () => babel.parse(text, { sourceType: "module", plugins: ts ? ["typescript"] : [] })],
+    ["@swc/core parseSync -> objects", () => swc.parseSync(text, swcOptions)],
+    ["@swc/core native -> JSON string", () => swcBinding.parseSync(text, swcBuffer, file)],
   ];
   const bytes = Buffer.byteLength(text);
   console.log(`${basename(file)}: ${(bytes / 1e6).toFixed(2)} MB of source, ` +
@@ -119,7 +137,7 @@ for (const file of files) {
   console.log(`  swc's native JSON text / parseRawSync     ${ratio(times["@swc/core native -> JSON string"] / raw)}`);
   console.log(`  our JSON objects / raw objects            ${ratio(objects / rawObjects)}`);
   console.log(`  our objects / JSON.parse alone            ${ratio(objects / times["JSON.parse alone (zyf's text)"])}`);
-  console.log(`  acorn / our objects                       ${ratio(times.acorn / objects)}`);
+  console.log(`  ${`${reference} / our objects`.padEnd(41)} ${ratio(times[reference] / objects)}`);
   const { cold, warm } = coldAndWarm(file);
   console.log(`  first parseSync of a fresh process ${ms(cold)} ms, steady ${ms(warm)} ms: ${ratio(cold / warm)}`);
 }

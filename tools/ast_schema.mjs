@@ -567,7 +567,7 @@ export function loadSchema(schema = raw, scopes = rawScopes) {
 // the sums' `as=` variants and the hook table, and checks them against the
 // records: every key names a field, a path, a constant or a known hook;
 // every field that reaches JSON is written by some key of some flavour;
-// every record reached from Program has a key list, a hook, or is pending.
+// every record reached from Program has a key list or a hook.
 
 export const FLAVOURS = ['js', 'ts'];
 
@@ -645,8 +645,6 @@ function parseKeyList(text, record, defs, hookDefs, where) {
 
 function loadProjection(schema, defs, get) {
   const hookDefs = schema.hooks ?? {};
-  const pending = new Set((schema.pending ?? '').trim().split(/\s+/).filter(Boolean));
-  for (const name of pending) get(name, 'pending');
   const usedHooks = new Set();
 
   for (const d of defs.values()) {
@@ -658,7 +656,6 @@ function loadProjection(schema, defs, get) {
     }
     if (d.keys === undefined) continue;
     if (d.estree === null) fail(d.name, 'a record that writes no node has no key list');
-    if (pending.has(d.name)) fail(d.name, 'a pending record has no key list yet');
     const lists = {};
     for (const flavour of Object.keys(d.keys)) {
       if (!['js', 'ts', 'both'].includes(flavour)) fail(d.name, `keys of an unknown flavour ${flavour}`);
@@ -715,8 +712,8 @@ function loadProjection(schema, defs, get) {
   }
 
   // Every record reached from Program writes its node, is flattened into its
-  // parent (estree null, reached only through paths), has a hook, or is
-  // pending; hooks of the table are all used.
+  // parent (estree null, reached only through paths) or has a hook; hooks of
+  // the table are all used.
   const reached = new Set();
   const work = ['Program'];
   const reachType = (name) => {
@@ -731,7 +728,6 @@ function loadProjection(schema, defs, get) {
     if (reached.has(name)) continue;
     reached.add(name);
     const d = get(name, 'reach');
-    if (pending.has(name)) continue;
     if (d.form === 'node') {
       if (d.projection) {
         for (const flavour of FLAVOURS) {
@@ -743,7 +739,7 @@ function loadProjection(schema, defs, get) {
       } else if (d.hook !== undefined || d.estree === null) {
         for (const f of d.fields) if (!f.implicit && !f.flags.has('nojson')) reachField(f);
       } else {
-        fail(d.name, 'writes a node but has no key list (keys), hook or pending entry');
+        fail(d.name, 'writes a node but has no key list (keys) or hook');
       }
     } else if (d.form === 'sum' || d.form === 'union') {
       for (const v of d.variants) {
@@ -753,9 +749,9 @@ function loadProjection(schema, defs, get) {
     }
   }
   for (const name of Object.keys(hookDefs)) {
-    if (!usedHooks.has(name) && name !== 'ts_pending' && !Object.values(schema.types).some((t) => t.hook === name)) {
+    if (!usedHooks.has(name) && !Object.values(schema.types).some((t) => t.hook === name)) {
       fail(`hook ${name}`, 'is in the hook table but no key uses it');
     }
   }
-  return { hooks: hookDefs, pending, reached };
+  return { hooks: hookDefs, reached };
 }

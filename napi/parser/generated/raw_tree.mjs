@@ -13,10 +13,16 @@ import {
   booleanRaw,
   catchParameterJs,
   catchParameterTs,
+  enumMemberComputed,
   formalParameterJs,
   formalParameterTs,
+  globalIdentifierJs,
+  globalIdentifierTs,
   implementsExpressionJs,
   implementsExpressionTs,
+  mappedTypeOptional,
+  moduleDeclarationJs,
+  moduleDeclarationTs,
   nullRaw,
   programSpanTs,
   regexpRegex,
@@ -28,7 +34,6 @@ import {
   stringValue,
   templateElementSpanTs,
   templateElementValue,
-  tsPending,
 } from '../raw/hooks.mjs';
 
 const ACCESSIBILITY_JSON = ["private", "protected", "public", null];
@@ -37,8 +42,11 @@ const BINARY_OPERATOR_JSON = ["==", "!=", "===", "!==", "<", "<=", ">", ">=", "+
 const IMPORT_OR_EXPORT_KIND_JSON = ["value", "type"];
 const IMPORT_PHASE_JSON = ["source", "defer", null];
 const LOGICAL_OPERATOR_JSON = ["||", "&&", "??"];
+const MAPPED_TYPE_MODIFIER_JSON = [true, "+", "-", null];
 const METHOD_DEFINITION_KIND_JSON = ["constructor", "method", "get", "set"];
 const PROPERTY_KIND_JSON = ["init", "get", "set"];
+const TS_METHOD_SIGNATURE_KIND_JSON = ["method", "get", "set"];
+const TS_TYPE_OPERATOR_KIND_JSON = ["keyof", "unique", "readonly"];
 const UNARY_OPERATOR_JSON = ["+", "-", "!", "~", "typeof", "void", "delete"];
 const UPDATE_OPERATOR_JSON = ["++", "--"];
 const VARIABLE_DECLARATION_KIND_JSON = ["var", "let", "const", "using", "await using"];
@@ -1249,6 +1257,369 @@ export function readJSXSpreadChildJs(pos) {
   };
 }
 
+export function readTSAnyKeywordJs(pos) {
+  return {
+    type: "TSAnyKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSBigIntKeywordJs(pos) {
+  return {
+    type: "TSBigIntKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSBooleanKeywordJs(pos) {
+  return {
+    type: "TSBooleanKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSIntrinsicKeywordJs(pos) {
+  return {
+    type: "TSIntrinsicKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSNeverKeywordJs(pos) {
+  return {
+    type: "TSNeverKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSNullKeywordJs(pos) {
+  return {
+    type: "TSNullKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSNumberKeywordJs(pos) {
+  return {
+    type: "TSNumberKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSObjectKeywordJs(pos) {
+  return {
+    type: "TSObjectKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSStringKeywordJs(pos) {
+  return {
+    type: "TSStringKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSSymbolKeywordJs(pos) {
+  return {
+    type: "TSSymbolKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSThisTypeJs(pos) {
+  return {
+    type: "TSThisType",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSUndefinedKeywordJs(pos) {
+  return {
+    type: "TSUndefinedKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSUnknownKeywordJs(pos) {
+  return {
+    type: "TSUnknownKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSVoidKeywordJs(pos) {
+  return {
+    type: "TSVoidKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSJSDocUnknownTypeJs(pos) {
+  return {
+    type: "TSJSDocUnknownType",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSArrayTypeJs(pos) {
+  return {
+    type: "TSArrayType",
+    elementType: readTSTypeJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSConditionalTypeJs(pos) {
+  return {
+    type: "TSConditionalType",
+    checkType: readTSTypeJs(pos + 8),
+    extendsType: readTSTypeJs(pos + 24),
+    trueType: readTSTypeJs(pos + 40),
+    falseType: readTSTypeJs(pos + 56),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSConstructorTypeJs(pos) {
+  return {
+    type: "TSConstructorType",
+    abstract: u8[pos + 36] !== 0,
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 8),
+    params: readTSConstructorTypeParamsJs(pos),
+    returnType: readTSTypeAnnotationJs(u32[(pos + 24) >> 2]),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSFunctionTypeJs(pos) {
+  return {
+    type: "TSFunctionType",
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 8),
+    params: readTSFunctionTypeParamsJs(pos),
+    returnType: readTSTypeAnnotationJs(u32[(pos + 32) >> 2]),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSImportTypeJs(pos) {
+  return {
+    type: "TSImportType",
+    source: readStringLiteralJs(pos + 8),
+    options: readOptionalBoxObjectExpressionJs(pos + 56),
+    qualifier: readOptionalTSImportTypeQualifierJs(pos + 64),
+    typeArguments: readOptionalBoxTSTypeParameterInstantiationJs(pos + 80),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSIndexedAccessTypeJs(pos) {
+  return {
+    type: "TSIndexedAccessType",
+    objectType: readTSTypeJs(pos + 8),
+    indexType: readTSTypeJs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSInferTypeJs(pos) {
+  return {
+    type: "TSInferType",
+    typeParameter: readTSTypeParameterJs(u32[(pos + 8) >> 2]),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSIntersectionTypeJs(pos) {
+  return {
+    type: "TSIntersectionType",
+    types: readVecTSTypeJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSUnionTypeJs(pos) {
+  return {
+    type: "TSUnionType",
+    types: readVecTSTypeJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSLiteralTypeJs(pos) {
+  return {
+    type: "TSLiteralType",
+    literal: readTSLiteralJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSMappedTypeJs(pos) {
+  return {
+    type: "TSMappedType",
+    key: readBindingIdentifierJs(u32[(pos + 8) >> 2] + 8),
+    constraint: readOptionalTSTypeJs(u32[(pos + 8) >> 2] + 40),
+    nameType: readOptionalTSTypeJs(pos + 16),
+    typeAnnotation: readOptionalTSTypeJs(pos + 32),
+    optional: mappedTypeOptional(pos + 52),
+    readonly: MAPPED_TYPE_MODIFIER_JSON[u8[pos + 53]],
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSNamedTupleMemberJs(pos) {
+  return {
+    type: "TSNamedTupleMember",
+    label: readIdentifierNameJs(pos + 8),
+    elementType: readTSTupleElementJs(pos + 32),
+    optional: u8[pos + 48] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSOptionalTypeJs(pos) {
+  return {
+    type: "TSOptionalType",
+    typeAnnotation: readTSTypeJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSRestTypeJs(pos) {
+  return {
+    type: "TSRestType",
+    typeAnnotation: readTSTypeJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSParenthesizedTypeJs(pos) {
+  return {
+    type: "TSParenthesizedType",
+    typeAnnotation: readTSTypeJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTemplateLiteralTypeJs(pos) {
+  return {
+    type: "TSTemplateLiteralType",
+    quasis: readVecTemplateElementJs(pos + 8),
+    types: readVecTSTypeJs(pos + 32),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTupleTypeJs(pos) {
+  return {
+    type: "TSTupleType",
+    elementTypes: readVecTSTupleElementJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeLiteralJs(pos) {
+  return {
+    type: "TSTypeLiteral",
+    members: readVecTSSignatureJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeOperatorJs(pos) {
+  return {
+    type: "TSTypeOperator",
+    operator: TS_TYPE_OPERATOR_KIND_JSON[u8[pos + 24]],
+    typeAnnotation: readTSTypeJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypePredicateJs(pos) {
+  return {
+    type: "TSTypePredicate",
+    parameterName: readTSTypePredicateNameJs(pos + 8),
+    asserts: u8[pos + 32] !== 0,
+    typeAnnotation: readOptionalBoxTSTypeAnnotationJs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeQueryJs(pos) {
+  return {
+    type: "TSTypeQuery",
+    exprName: readTSTypeQueryExprNameJs(pos + 8),
+    typeArguments: readOptionalBoxTSTypeParameterInstantiationJs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeReferenceJs(pos) {
+  return {
+    type: "TSTypeReference",
+    typeName: readTSTypeNameJs(pos + 8),
+    typeArguments: readOptionalBoxTSTypeParameterInstantiationJs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSJSDocNullableTypeJs(pos) {
+  return {
+    type: "TSJSDocNullableType",
+    typeAnnotation: readTSTypeJs(pos + 8),
+    postfix: u8[pos + 24] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSJSDocNonNullableTypeJs(pos) {
+  return {
+    type: "TSJSDocNonNullableType",
+    typeAnnotation: readTSTypeJs(pos + 8),
+    postfix: u8[pos + 24] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
 export function readTSQualifiedNameJs(pos) {
   return {
     type: "TSQualifiedName",
@@ -1259,10 +1630,43 @@ export function readTSQualifiedNameJs(pos) {
   };
 }
 
+export function readTSImportTypeQualifiedNameJs(pos) {
+  return {
+    type: "TSQualifiedName",
+    left: readTSImportTypeQualifierJs(pos + 8),
+    right: readIdentifierNameJs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
 export function readTSTypeAnnotationJs(pos) {
   return {
     type: "TSTypeAnnotation",
     typeAnnotation: readTSTypeJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeParameterDeclarationJs(pos) {
+  return {
+    type: "TSTypeParameterDeclaration",
+    params: readVecTSTypeParameterJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeParameterJs(pos) {
+  return {
+    type: "TSTypeParameter",
+    name: readBindingIdentifierJs(pos + 8),
+    constraint: readOptionalTSTypeJs(pos + 40),
+    default: readOptionalTSTypeJs(pos + 56),
+    in: u8[pos + 72] !== 0,
+    out: u8[pos + 73] !== 0,
+    const: u8[pos + 74] !== 0,
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
@@ -1282,6 +1686,204 @@ export function readTSClassImplementsJs(pos) {
     type: "TSClassImplements",
     expression: implementsExpressionJs(pos + 8),
     typeArguments: readOptionalBoxTSTypeParameterInstantiationJs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSIndexSignatureJs(pos) {
+  return {
+    type: "TSIndexSignature",
+    parameters: readVecTSIndexSignatureParameterJs(pos + 8),
+    typeAnnotation: readTSTypeAnnotationJs(u32[(pos + 32) >> 2]),
+    readonly: u8[pos + 40] !== 0,
+    static: u8[pos + 41] !== 0,
+    accessibility: null,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSIndexSignatureParameterJs(pos) {
+  return {
+    type: "Identifier",
+    decorators: [],
+    name: readStr(pos + 8),
+    optional: false,
+    typeAnnotation: readTSTypeAnnotationJs(u32[(pos + 24) >> 2]),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSPropertySignatureJs(pos) {
+  return {
+    type: "TSPropertySignature",
+    computed: u8[pos + 32] !== 0,
+    optional: u8[pos + 33] !== 0,
+    readonly: u8[pos + 34] !== 0,
+    key: readPropertyKeyJs(pos + 8),
+    typeAnnotation: readOptionalBoxTSTypeAnnotationJs(pos + 24),
+    accessibility: null,
+    static: false,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSCallSignatureDeclarationJs(pos) {
+  return {
+    type: "TSCallSignatureDeclaration",
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 8),
+    params: readTSCallSignatureDeclarationParamsJs(pos),
+    returnType: readOptionalBoxTSTypeAnnotationJs(pos + 32),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSConstructSignatureDeclarationJs(pos) {
+  return {
+    type: "TSConstructSignatureDeclaration",
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 8),
+    params: readTSConstructSignatureDeclarationParamsJs(pos),
+    returnType: readOptionalBoxTSTypeAnnotationJs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSMethodSignatureJs(pos) {
+  return {
+    type: "TSMethodSignature",
+    key: readPropertyKeyJs(pos + 8),
+    computed: u8[pos + 60] !== 0,
+    optional: u8[pos + 61] !== 0,
+    kind: TS_METHOD_SIGNATURE_KIND_JSON[u8[pos + 62]],
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 24),
+    params: readTSMethodSignatureParamsJs(pos),
+    returnType: readOptionalBoxTSTypeAnnotationJs(pos + 48),
+    accessibility: null,
+    readonly: false,
+    static: false,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeAliasDeclarationJs(pos) {
+  return {
+    type: "TSTypeAliasDeclaration",
+    id: readBindingIdentifierJs(pos + 8),
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 40),
+    typeAnnotation: readTSTypeJs(pos + 48),
+    declare: u8[pos + 68] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSInterfaceDeclarationJs(pos) {
+  return {
+    type: "TSInterfaceDeclaration",
+    id: readBindingIdentifierJs(pos + 8),
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 40),
+    extends: readVecTSInterfaceHeritageJs(pos + 48),
+    body: readTSInterfaceBodyJs(u32[(pos + 72) >> 2]),
+    declare: u8[pos + 84] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSInterfaceHeritageJs(pos) {
+  return {
+    type: "TSInterfaceHeritage",
+    expression: readExpressionJs(pos + 8),
+    typeArguments: readOptionalBoxTSTypeParameterInstantiationJs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSInterfaceBodyJs(pos) {
+  return {
+    type: "TSInterfaceBody",
+    body: readVecTSSignatureJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSEnumDeclarationJs(pos) {
+  return {
+    type: "TSEnumDeclaration",
+    id: readBindingIdentifierJs(pos + 8),
+    body: readTSEnumBodyJs(pos + 40),
+    const: u8[pos + 76] !== 0,
+    declare: u8[pos + 77] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSEnumBodyJs(pos) {
+  return {
+    type: "TSEnumBody",
+    members: readVecTSEnumMemberJs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSEnumMemberJs(pos) {
+  return {
+    type: "TSEnumMember",
+    id: readTSEnumMemberNameJs(pos + 8),
+    initializer: readOptionalExpressionJs(pos + 24),
+    computed: enumMemberComputed(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSModuleBlockJs(pos) {
+  return {
+    type: "TSModuleBlock",
+    body: readTSModuleBlockBodyJs(pos),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSGlobalDeclarationJs(pos) {
+  return {
+    type: "TSModuleDeclaration",
+    id: globalIdentifierJs(pos + 8),
+    body: readTSModuleBlockJs(pos + 16),
+    kind: "global",
+    declare: u8[pos + 76] !== 0,
+    global: true,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSImportEqualsDeclarationJs(pos) {
+  return {
+    type: "TSImportEqualsDeclaration",
+    id: readBindingIdentifierJs(pos + 8),
+    moduleReference: readTSModuleReferenceJs(pos + 40),
+    importKind: IMPORT_OR_EXPORT_KIND_JSON[u8[pos + 56]],
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSExternalModuleReferenceJs(pos) {
+  return {
+    type: "TSExternalModuleReference",
+    expression: readStringLiteralJs(pos + 8),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
@@ -1797,17 +2399,17 @@ export function readStatementJs(pos) {
     case 34:
       return readClassJs(u32[(pos + 8) >> 2]);
     case 35:
-      return tsPending("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
+      return readTSTypeAliasDeclarationJs(u32[(pos + 8) >> 2]);
     case 36:
-      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
     case 37:
-      return tsPending("TSEnumDeclaration", u32[(pos + 8) >> 2]);
+      return readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
     case 38:
-      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return moduleDeclarationJs(u32[(pos + 8) >> 2]);
     case 39:
-      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
     case 40:
-      return tsPending("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
+      return readTSImportEqualsDeclarationJs(u32[(pos + 8) >> 2]);
     case 64:
       return readImportDeclarationJs(u32[(pos + 8) >> 2]);
     case 65:
@@ -1834,17 +2436,17 @@ export function readDeclarationJs(pos) {
     case 34:
       return readClassJs(u32[(pos + 8) >> 2]);
     case 35:
-      return tsPending("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
+      return readTSTypeAliasDeclarationJs(u32[(pos + 8) >> 2]);
     case 36:
-      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
     case 37:
-      return tsPending("TSEnumDeclaration", u32[(pos + 8) >> 2]);
+      return readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
     case 38:
-      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return moduleDeclarationJs(u32[(pos + 8) >> 2]);
     case 39:
-      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
     case 40:
-      return tsPending("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
+      return readTSImportEqualsDeclarationJs(u32[(pos + 8) >> 2]);
     default:
       throw badTag("Declaration", pos);
   }
@@ -2080,7 +2682,7 @@ export function readExportDefaultValueJs(pos) {
     case 65:
       return readClassJs(u32[(pos + 8) >> 2]);
     case 66:
-      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
     default:
       throw badTag("ExportDefaultValue", pos);
   }
@@ -2097,7 +2699,7 @@ export function readClassElementJs(pos) {
     case 3:
       return readAccessorPropertyJs(u32[(pos + 8) >> 2]);
     case 4:
-      return tsPending("TSIndexSignature", u32[(pos + 8) >> 2]);
+      return readTSIndexSignatureJs(u32[(pos + 8) >> 2]);
     default:
       throw badTag("ClassElement", pos);
   }
@@ -2390,81 +2992,166 @@ export function readJSXExpressionJs(pos) {
 export function readTSTypeJs(pos) {
   switch (u8[pos]) {
     case 0:
-      return tsPending("TSAnyKeyword", u32[(pos + 8) >> 2]);
+      return readTSAnyKeywordJs(u32[(pos + 8) >> 2]);
     case 1:
-      return tsPending("TSBigIntKeyword", u32[(pos + 8) >> 2]);
+      return readTSBigIntKeywordJs(u32[(pos + 8) >> 2]);
     case 2:
-      return tsPending("TSBooleanKeyword", u32[(pos + 8) >> 2]);
+      return readTSBooleanKeywordJs(u32[(pos + 8) >> 2]);
     case 3:
-      return tsPending("TSIntrinsicKeyword", u32[(pos + 8) >> 2]);
+      return readTSIntrinsicKeywordJs(u32[(pos + 8) >> 2]);
     case 4:
-      return tsPending("TSNeverKeyword", u32[(pos + 8) >> 2]);
+      return readTSNeverKeywordJs(u32[(pos + 8) >> 2]);
     case 5:
-      return tsPending("TSNullKeyword", u32[(pos + 8) >> 2]);
+      return readTSNullKeywordJs(u32[(pos + 8) >> 2]);
     case 6:
-      return tsPending("TSNumberKeyword", u32[(pos + 8) >> 2]);
+      return readTSNumberKeywordJs(u32[(pos + 8) >> 2]);
     case 7:
-      return tsPending("TSObjectKeyword", u32[(pos + 8) >> 2]);
+      return readTSObjectKeywordJs(u32[(pos + 8) >> 2]);
     case 8:
-      return tsPending("TSStringKeyword", u32[(pos + 8) >> 2]);
+      return readTSStringKeywordJs(u32[(pos + 8) >> 2]);
     case 9:
-      return tsPending("TSSymbolKeyword", u32[(pos + 8) >> 2]);
+      return readTSSymbolKeywordJs(u32[(pos + 8) >> 2]);
     case 10:
-      return tsPending("TSThisType", u32[(pos + 8) >> 2]);
+      return readTSThisTypeJs(u32[(pos + 8) >> 2]);
     case 11:
-      return tsPending("TSUndefinedKeyword", u32[(pos + 8) >> 2]);
+      return readTSUndefinedKeywordJs(u32[(pos + 8) >> 2]);
     case 12:
-      return tsPending("TSUnknownKeyword", u32[(pos + 8) >> 2]);
+      return readTSUnknownKeywordJs(u32[(pos + 8) >> 2]);
     case 13:
-      return tsPending("TSVoidKeyword", u32[(pos + 8) >> 2]);
+      return readTSVoidKeywordJs(u32[(pos + 8) >> 2]);
     case 14:
-      return tsPending("TSArrayType", u32[(pos + 8) >> 2]);
+      return readTSArrayTypeJs(u32[(pos + 8) >> 2]);
     case 15:
-      return tsPending("TSConditionalType", u32[(pos + 8) >> 2]);
+      return readTSConditionalTypeJs(u32[(pos + 8) >> 2]);
     case 16:
-      return tsPending("TSConstructorType", u32[(pos + 8) >> 2]);
+      return readTSConstructorTypeJs(u32[(pos + 8) >> 2]);
     case 17:
-      return tsPending("TSFunctionType", u32[(pos + 8) >> 2]);
+      return readTSFunctionTypeJs(u32[(pos + 8) >> 2]);
     case 18:
-      return tsPending("TSImportType", u32[(pos + 8) >> 2]);
+      return readTSImportTypeJs(u32[(pos + 8) >> 2]);
     case 19:
-      return tsPending("TSIndexedAccessType", u32[(pos + 8) >> 2]);
+      return readTSIndexedAccessTypeJs(u32[(pos + 8) >> 2]);
     case 20:
-      return tsPending("TSInferType", u32[(pos + 8) >> 2]);
+      return readTSInferTypeJs(u32[(pos + 8) >> 2]);
     case 21:
-      return tsPending("TSIntersectionType", u32[(pos + 8) >> 2]);
+      return readTSIntersectionTypeJs(u32[(pos + 8) >> 2]);
     case 22:
-      return tsPending("TSLiteralType", u32[(pos + 8) >> 2]);
+      return readTSLiteralTypeJs(u32[(pos + 8) >> 2]);
     case 23:
-      return tsPending("TSMappedType", u32[(pos + 8) >> 2]);
+      return readTSMappedTypeJs(u32[(pos + 8) >> 2]);
     case 24:
-      return tsPending("TSNamedTupleMember", u32[(pos + 8) >> 2]);
+      return readTSNamedTupleMemberJs(u32[(pos + 8) >> 2]);
     case 26:
-      return tsPending("TSTemplateLiteralType", u32[(pos + 8) >> 2]);
+      return readTSTemplateLiteralTypeJs(u32[(pos + 8) >> 2]);
     case 27:
-      return tsPending("TSTupleType", u32[(pos + 8) >> 2]);
+      return readTSTupleTypeJs(u32[(pos + 8) >> 2]);
     case 28:
-      return tsPending("TSTypeLiteral", u32[(pos + 8) >> 2]);
+      return readTSTypeLiteralJs(u32[(pos + 8) >> 2]);
     case 29:
-      return tsPending("TSTypeOperator", u32[(pos + 8) >> 2]);
+      return readTSTypeOperatorJs(u32[(pos + 8) >> 2]);
     case 30:
-      return tsPending("TSTypePredicate", u32[(pos + 8) >> 2]);
+      return readTSTypePredicateJs(u32[(pos + 8) >> 2]);
     case 31:
-      return tsPending("TSTypeQuery", u32[(pos + 8) >> 2]);
+      return readTSTypeQueryJs(u32[(pos + 8) >> 2]);
     case 32:
-      return tsPending("TSTypeReference", u32[(pos + 8) >> 2]);
+      return readTSTypeReferenceJs(u32[(pos + 8) >> 2]);
     case 33:
-      return tsPending("TSUnionType", u32[(pos + 8) >> 2]);
+      return readTSUnionTypeJs(u32[(pos + 8) >> 2]);
     case 34:
-      return tsPending("TSParenthesizedType", u32[(pos + 8) >> 2]);
+      return readTSParenthesizedTypeJs(u32[(pos + 8) >> 2]);
     case 35:
-      return tsPending("TSJSDocNullableType", u32[(pos + 8) >> 2]);
+      return readTSJSDocNullableTypeJs(u32[(pos + 8) >> 2]);
     case 36:
-      return tsPending("TSJSDocNonNullableType", u32[(pos + 8) >> 2]);
+      return readTSJSDocNonNullableTypeJs(u32[(pos + 8) >> 2]);
     case 37:
-      return tsPending("TSJSDocUnknownType", u32[(pos + 8) >> 2]);
+      return readTSJSDocUnknownTypeJs(u32[(pos + 8) >> 2]);
     default:
       throw badTag("TSType", pos);
+  }
+}
+
+export function readTSTupleElementJs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readTSAnyKeywordJs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSBigIntKeywordJs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readTSBooleanKeywordJs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readTSIntrinsicKeywordJs(u32[(pos + 8) >> 2]);
+    case 4:
+      return readTSNeverKeywordJs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readTSNullKeywordJs(u32[(pos + 8) >> 2]);
+    case 6:
+      return readTSNumberKeywordJs(u32[(pos + 8) >> 2]);
+    case 7:
+      return readTSObjectKeywordJs(u32[(pos + 8) >> 2]);
+    case 8:
+      return readTSStringKeywordJs(u32[(pos + 8) >> 2]);
+    case 9:
+      return readTSSymbolKeywordJs(u32[(pos + 8) >> 2]);
+    case 10:
+      return readTSThisTypeJs(u32[(pos + 8) >> 2]);
+    case 11:
+      return readTSUndefinedKeywordJs(u32[(pos + 8) >> 2]);
+    case 12:
+      return readTSUnknownKeywordJs(u32[(pos + 8) >> 2]);
+    case 13:
+      return readTSVoidKeywordJs(u32[(pos + 8) >> 2]);
+    case 14:
+      return readTSArrayTypeJs(u32[(pos + 8) >> 2]);
+    case 15:
+      return readTSConditionalTypeJs(u32[(pos + 8) >> 2]);
+    case 16:
+      return readTSConstructorTypeJs(u32[(pos + 8) >> 2]);
+    case 17:
+      return readTSFunctionTypeJs(u32[(pos + 8) >> 2]);
+    case 18:
+      return readTSImportTypeJs(u32[(pos + 8) >> 2]);
+    case 19:
+      return readTSIndexedAccessTypeJs(u32[(pos + 8) >> 2]);
+    case 20:
+      return readTSInferTypeJs(u32[(pos + 8) >> 2]);
+    case 21:
+      return readTSIntersectionTypeJs(u32[(pos + 8) >> 2]);
+    case 22:
+      return readTSLiteralTypeJs(u32[(pos + 8) >> 2]);
+    case 23:
+      return readTSMappedTypeJs(u32[(pos + 8) >> 2]);
+    case 24:
+      return readTSNamedTupleMemberJs(u32[(pos + 8) >> 2]);
+    case 26:
+      return readTSTemplateLiteralTypeJs(u32[(pos + 8) >> 2]);
+    case 27:
+      return readTSTupleTypeJs(u32[(pos + 8) >> 2]);
+    case 28:
+      return readTSTypeLiteralJs(u32[(pos + 8) >> 2]);
+    case 29:
+      return readTSTypeOperatorJs(u32[(pos + 8) >> 2]);
+    case 30:
+      return readTSTypePredicateJs(u32[(pos + 8) >> 2]);
+    case 31:
+      return readTSTypeQueryJs(u32[(pos + 8) >> 2]);
+    case 32:
+      return readTSTypeReferenceJs(u32[(pos + 8) >> 2]);
+    case 33:
+      return readTSUnionTypeJs(u32[(pos + 8) >> 2]);
+    case 34:
+      return readTSParenthesizedTypeJs(u32[(pos + 8) >> 2]);
+    case 35:
+      return readTSJSDocNullableTypeJs(u32[(pos + 8) >> 2]);
+    case 36:
+      return readTSJSDocNonNullableTypeJs(u32[(pos + 8) >> 2]);
+    case 37:
+      return readTSJSDocUnknownTypeJs(u32[(pos + 8) >> 2]);
+    case 64:
+      return readTSOptionalTypeJs(u32[(pos + 8) >> 2]);
+    case 65:
+      return readTSRestTypeJs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSTupleElement", pos);
   }
 }
 
@@ -2478,6 +3165,120 @@ export function readTSTypeNameJs(pos) {
       return readThisExpressionJs(u32[(pos + 8) >> 2]);
     default:
       throw badTag("TSTypeName", pos);
+  }
+}
+
+export function readTSTypeQueryExprNameJs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readTSImportTypeJs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSTypeQueryExprName", pos);
+  }
+}
+
+export function readTSImportTypeQualifierJs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readIdentifierNameJs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSImportTypeQualifiedNameJs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSImportTypeQualifier", pos);
+  }
+}
+
+export function readTSTypePredicateNameJs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readIdentifierNameJs(u32[(pos + 8) >> 2]);
+    case 1:
+      return { type: "TSThisType", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+    default:
+      throw badTag("TSTypePredicateName", pos);
+  }
+}
+
+export function readTSLiteralJs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+    case 4:
+      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSLiteral", pos);
+  }
+}
+
+export function readTSSignatureJs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readTSIndexSignatureJs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSPropertySignatureJs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readTSCallSignatureDeclarationJs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readTSConstructSignatureDeclarationJs(u32[(pos + 8) >> 2]);
+    case 4:
+      return readTSMethodSignatureJs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSSignature", pos);
+  }
+}
+
+export function readTSEnumMemberNameJs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readIdentifierNameJs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSEnumMemberName", pos);
+  }
+}
+
+export function readTSModuleBodyJs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return moduleDeclarationJs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSModuleBlockJs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSModuleBody", pos);
+  }
+}
+
+export function readTSModuleReferenceJs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readTSExternalModuleReferenceJs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSModuleReference", pos);
   }
 }
 
@@ -2502,6 +3303,17 @@ export function readModuleExportNameJs(pos) {
       return readStringLiteralJs(pos + 8);
     default:
       throw badTag("ModuleExportName", pos);
+  }
+}
+
+export function readTSModuleDeclarationNameJs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readBindingIdentifierJs(pos + 8);
+    case 1:
+      return readStringLiteralJs(pos + 8);
+    default:
+      throw badTag("TSModuleDeclarationName", pos);
   }
 }
 
@@ -3807,6 +4619,369 @@ export function readJSXSpreadChildTs(pos) {
   };
 }
 
+export function readTSAnyKeywordTs(pos) {
+  return {
+    type: "TSAnyKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSBigIntKeywordTs(pos) {
+  return {
+    type: "TSBigIntKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSBooleanKeywordTs(pos) {
+  return {
+    type: "TSBooleanKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSIntrinsicKeywordTs(pos) {
+  return {
+    type: "TSIntrinsicKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSNeverKeywordTs(pos) {
+  return {
+    type: "TSNeverKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSNullKeywordTs(pos) {
+  return {
+    type: "TSNullKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSNumberKeywordTs(pos) {
+  return {
+    type: "TSNumberKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSObjectKeywordTs(pos) {
+  return {
+    type: "TSObjectKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSStringKeywordTs(pos) {
+  return {
+    type: "TSStringKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSSymbolKeywordTs(pos) {
+  return {
+    type: "TSSymbolKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSThisTypeTs(pos) {
+  return {
+    type: "TSThisType",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSUndefinedKeywordTs(pos) {
+  return {
+    type: "TSUndefinedKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSUnknownKeywordTs(pos) {
+  return {
+    type: "TSUnknownKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSVoidKeywordTs(pos) {
+  return {
+    type: "TSVoidKeyword",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSJSDocUnknownTypeTs(pos) {
+  return {
+    type: "TSJSDocUnknownType",
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSArrayTypeTs(pos) {
+  return {
+    type: "TSArrayType",
+    elementType: readTSTypeTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSConditionalTypeTs(pos) {
+  return {
+    type: "TSConditionalType",
+    checkType: readTSTypeTs(pos + 8),
+    extendsType: readTSTypeTs(pos + 24),
+    trueType: readTSTypeTs(pos + 40),
+    falseType: readTSTypeTs(pos + 56),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSConstructorTypeTs(pos) {
+  return {
+    type: "TSConstructorType",
+    abstract: u8[pos + 36] !== 0,
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 8),
+    params: readTSConstructorTypeParamsTs(pos),
+    returnType: readTSTypeAnnotationTs(u32[(pos + 24) >> 2]),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSFunctionTypeTs(pos) {
+  return {
+    type: "TSFunctionType",
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 8),
+    params: readTSFunctionTypeParamsTs(pos),
+    returnType: readTSTypeAnnotationTs(u32[(pos + 32) >> 2]),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSImportTypeTs(pos) {
+  return {
+    type: "TSImportType",
+    source: readStringLiteralTs(pos + 8),
+    options: readOptionalBoxObjectExpressionTs(pos + 56),
+    qualifier: readOptionalTSImportTypeQualifierTs(pos + 64),
+    typeArguments: readOptionalBoxTSTypeParameterInstantiationTs(pos + 80),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSIndexedAccessTypeTs(pos) {
+  return {
+    type: "TSIndexedAccessType",
+    objectType: readTSTypeTs(pos + 8),
+    indexType: readTSTypeTs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSInferTypeTs(pos) {
+  return {
+    type: "TSInferType",
+    typeParameter: readTSTypeParameterTs(u32[(pos + 8) >> 2]),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSIntersectionTypeTs(pos) {
+  return {
+    type: "TSIntersectionType",
+    types: readVecTSTypeTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSUnionTypeTs(pos) {
+  return {
+    type: "TSUnionType",
+    types: readVecTSTypeTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSLiteralTypeTs(pos) {
+  return {
+    type: "TSLiteralType",
+    literal: readTSLiteralTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSMappedTypeTs(pos) {
+  return {
+    type: "TSMappedType",
+    key: readBindingIdentifierTs(u32[(pos + 8) >> 2] + 8),
+    constraint: readOptionalTSTypeTs(u32[(pos + 8) >> 2] + 40),
+    nameType: readOptionalTSTypeTs(pos + 16),
+    typeAnnotation: readOptionalTSTypeTs(pos + 32),
+    optional: mappedTypeOptional(pos + 52),
+    readonly: MAPPED_TYPE_MODIFIER_JSON[u8[pos + 53]],
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSNamedTupleMemberTs(pos) {
+  return {
+    type: "TSNamedTupleMember",
+    label: readIdentifierNameTs(pos + 8),
+    elementType: readTSTupleElementTs(pos + 32),
+    optional: u8[pos + 48] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSOptionalTypeTs(pos) {
+  return {
+    type: "TSOptionalType",
+    typeAnnotation: readTSTypeTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSRestTypeTs(pos) {
+  return {
+    type: "TSRestType",
+    typeAnnotation: readTSTypeTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSParenthesizedTypeTs(pos) {
+  return {
+    type: "TSParenthesizedType",
+    typeAnnotation: readTSTypeTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTemplateLiteralTypeTs(pos) {
+  return {
+    type: "TSTemplateLiteralType",
+    quasis: readVecTemplateElementTs(pos + 8),
+    types: readVecTSTypeTs(pos + 32),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTupleTypeTs(pos) {
+  return {
+    type: "TSTupleType",
+    elementTypes: readVecTSTupleElementTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeLiteralTs(pos) {
+  return {
+    type: "TSTypeLiteral",
+    members: readVecTSSignatureTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeOperatorTs(pos) {
+  return {
+    type: "TSTypeOperator",
+    operator: TS_TYPE_OPERATOR_KIND_JSON[u8[pos + 24]],
+    typeAnnotation: readTSTypeTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypePredicateTs(pos) {
+  return {
+    type: "TSTypePredicate",
+    parameterName: readTSTypePredicateNameTs(pos + 8),
+    asserts: u8[pos + 32] !== 0,
+    typeAnnotation: readOptionalBoxTSTypeAnnotationTs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeQueryTs(pos) {
+  return {
+    type: "TSTypeQuery",
+    exprName: readTSTypeQueryExprNameTs(pos + 8),
+    typeArguments: readOptionalBoxTSTypeParameterInstantiationTs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeReferenceTs(pos) {
+  return {
+    type: "TSTypeReference",
+    typeName: readTSTypeNameTs(pos + 8),
+    typeArguments: readOptionalBoxTSTypeParameterInstantiationTs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSJSDocNullableTypeTs(pos) {
+  return {
+    type: "TSJSDocNullableType",
+    typeAnnotation: readTSTypeTs(pos + 8),
+    postfix: u8[pos + 24] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSJSDocNonNullableTypeTs(pos) {
+  return {
+    type: "TSJSDocNonNullableType",
+    typeAnnotation: readTSTypeTs(pos + 8),
+    postfix: u8[pos + 24] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
 export function readTSQualifiedNameTs(pos) {
   return {
     type: "TSQualifiedName",
@@ -3817,10 +4992,43 @@ export function readTSQualifiedNameTs(pos) {
   };
 }
 
+export function readTSImportTypeQualifiedNameTs(pos) {
+  return {
+    type: "TSQualifiedName",
+    left: readTSImportTypeQualifierTs(pos + 8),
+    right: readIdentifierNameTs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
 export function readTSTypeAnnotationTs(pos) {
   return {
     type: "TSTypeAnnotation",
     typeAnnotation: readTSTypeTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeParameterDeclarationTs(pos) {
+  return {
+    type: "TSTypeParameterDeclaration",
+    params: readVecTSTypeParameterTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeParameterTs(pos) {
+  return {
+    type: "TSTypeParameter",
+    name: readBindingIdentifierTs(pos + 8),
+    constraint: readOptionalTSTypeTs(pos + 40),
+    default: readOptionalTSTypeTs(pos + 56),
+    in: u8[pos + 72] !== 0,
+    out: u8[pos + 73] !== 0,
+    const: u8[pos + 74] !== 0,
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
@@ -3840,6 +5048,204 @@ export function readTSClassImplementsTs(pos) {
     type: "TSClassImplements",
     expression: implementsExpressionTs(pos + 8),
     typeArguments: readOptionalBoxTSTypeParameterInstantiationTs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSIndexSignatureTs(pos) {
+  return {
+    type: "TSIndexSignature",
+    parameters: readVecTSIndexSignatureParameterTs(pos + 8),
+    typeAnnotation: readTSTypeAnnotationTs(u32[(pos + 32) >> 2]),
+    readonly: u8[pos + 40] !== 0,
+    static: u8[pos + 41] !== 0,
+    accessibility: null,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSIndexSignatureParameterTs(pos) {
+  return {
+    type: "Identifier",
+    decorators: [],
+    name: readStr(pos + 8),
+    optional: false,
+    typeAnnotation: readTSTypeAnnotationTs(u32[(pos + 24) >> 2]),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSPropertySignatureTs(pos) {
+  return {
+    type: "TSPropertySignature",
+    computed: u8[pos + 32] !== 0,
+    optional: u8[pos + 33] !== 0,
+    readonly: u8[pos + 34] !== 0,
+    key: readPropertyKeyTs(pos + 8),
+    typeAnnotation: readOptionalBoxTSTypeAnnotationTs(pos + 24),
+    accessibility: null,
+    static: false,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSCallSignatureDeclarationTs(pos) {
+  return {
+    type: "TSCallSignatureDeclaration",
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 8),
+    params: readTSCallSignatureDeclarationParamsTs(pos),
+    returnType: readOptionalBoxTSTypeAnnotationTs(pos + 32),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSConstructSignatureDeclarationTs(pos) {
+  return {
+    type: "TSConstructSignatureDeclaration",
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 8),
+    params: readTSConstructSignatureDeclarationParamsTs(pos),
+    returnType: readOptionalBoxTSTypeAnnotationTs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSMethodSignatureTs(pos) {
+  return {
+    type: "TSMethodSignature",
+    key: readPropertyKeyTs(pos + 8),
+    computed: u8[pos + 60] !== 0,
+    optional: u8[pos + 61] !== 0,
+    kind: TS_METHOD_SIGNATURE_KIND_JSON[u8[pos + 62]],
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 24),
+    params: readTSMethodSignatureParamsTs(pos),
+    returnType: readOptionalBoxTSTypeAnnotationTs(pos + 48),
+    accessibility: null,
+    readonly: false,
+    static: false,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSTypeAliasDeclarationTs(pos) {
+  return {
+    type: "TSTypeAliasDeclaration",
+    id: readBindingIdentifierTs(pos + 8),
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 40),
+    typeAnnotation: readTSTypeTs(pos + 48),
+    declare: u8[pos + 68] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSInterfaceDeclarationTs(pos) {
+  return {
+    type: "TSInterfaceDeclaration",
+    id: readBindingIdentifierTs(pos + 8),
+    typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 40),
+    extends: readVecTSInterfaceHeritageTs(pos + 48),
+    body: readTSInterfaceBodyTs(u32[(pos + 72) >> 2]),
+    declare: u8[pos + 84] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSInterfaceHeritageTs(pos) {
+  return {
+    type: "TSInterfaceHeritage",
+    expression: readExpressionTs(pos + 8),
+    typeArguments: readOptionalBoxTSTypeParameterInstantiationTs(pos + 24),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSInterfaceBodyTs(pos) {
+  return {
+    type: "TSInterfaceBody",
+    body: readVecTSSignatureTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSEnumDeclarationTs(pos) {
+  return {
+    type: "TSEnumDeclaration",
+    id: readBindingIdentifierTs(pos + 8),
+    body: readTSEnumBodyTs(pos + 40),
+    const: u8[pos + 76] !== 0,
+    declare: u8[pos + 77] !== 0,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSEnumBodyTs(pos) {
+  return {
+    type: "TSEnumBody",
+    members: readVecTSEnumMemberTs(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSEnumMemberTs(pos) {
+  return {
+    type: "TSEnumMember",
+    id: readTSEnumMemberNameTs(pos + 8),
+    initializer: readOptionalExpressionTs(pos + 24),
+    computed: enumMemberComputed(pos + 8),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSModuleBlockTs(pos) {
+  return {
+    type: "TSModuleBlock",
+    body: readTSModuleBlockBodyTs(pos),
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSGlobalDeclarationTs(pos) {
+  return {
+    type: "TSModuleDeclaration",
+    id: globalIdentifierTs(pos + 8),
+    body: readTSModuleBlockTs(pos + 16),
+    kind: "global",
+    declare: u8[pos + 76] !== 0,
+    global: true,
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSImportEqualsDeclarationTs(pos) {
+  return {
+    type: "TSImportEqualsDeclaration",
+    id: readBindingIdentifierTs(pos + 8),
+    moduleReference: readTSModuleReferenceTs(pos + 40),
+    importKind: IMPORT_OR_EXPORT_KIND_JSON[u8[pos + 56]],
+    start: u32[pos >> 2],
+    end: u32[(pos + 4) >> 2],
+  };
+}
+
+export function readTSExternalModuleReferenceTs(pos) {
+  return {
+    type: "TSExternalModuleReference",
+    expression: readStringLiteralTs(pos + 8),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
@@ -4367,17 +5773,17 @@ export function readStatementTs(pos) {
     case 34:
       return readClassTs(u32[(pos + 8) >> 2]);
     case 35:
-      return tsPending("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
+      return readTSTypeAliasDeclarationTs(u32[(pos + 8) >> 2]);
     case 36:
-      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
     case 37:
-      return tsPending("TSEnumDeclaration", u32[(pos + 8) >> 2]);
+      return readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
     case 38:
-      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return moduleDeclarationTs(u32[(pos + 8) >> 2]);
     case 39:
-      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
     case 40:
-      return tsPending("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
+      return readTSImportEqualsDeclarationTs(u32[(pos + 8) >> 2]);
     case 64:
       return readImportDeclarationTs(u32[(pos + 8) >> 2]);
     case 65:
@@ -4404,17 +5810,17 @@ export function readDeclarationTs(pos) {
     case 34:
       return readClassTs(u32[(pos + 8) >> 2]);
     case 35:
-      return tsPending("TSTypeAliasDeclaration", u32[(pos + 8) >> 2]);
+      return readTSTypeAliasDeclarationTs(u32[(pos + 8) >> 2]);
     case 36:
-      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
     case 37:
-      return tsPending("TSEnumDeclaration", u32[(pos + 8) >> 2]);
+      return readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
     case 38:
-      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return moduleDeclarationTs(u32[(pos + 8) >> 2]);
     case 39:
-      return tsPending("TSModuleDeclaration", u32[(pos + 8) >> 2]);
+      return readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
     case 40:
-      return tsPending("TSImportEqualsDeclaration", u32[(pos + 8) >> 2]);
+      return readTSImportEqualsDeclarationTs(u32[(pos + 8) >> 2]);
     default:
       throw badTag("Declaration", pos);
   }
@@ -4650,7 +6056,7 @@ export function readExportDefaultValueTs(pos) {
     case 65:
       return readClassTs(u32[(pos + 8) >> 2]);
     case 66:
-      return tsPending("TSInterfaceDeclaration", u32[(pos + 8) >> 2]);
+      return readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
     default:
       throw badTag("ExportDefaultValue", pos);
   }
@@ -4667,7 +6073,7 @@ export function readClassElementTs(pos) {
     case 3:
       return readAccessorPropertyTs(u32[(pos + 8) >> 2]);
     case 4:
-      return tsPending("TSIndexSignature", u32[(pos + 8) >> 2]);
+      return readTSIndexSignatureTs(u32[(pos + 8) >> 2]);
     default:
       throw badTag("ClassElement", pos);
   }
@@ -4960,81 +6366,166 @@ export function readJSXExpressionTs(pos) {
 export function readTSTypeTs(pos) {
   switch (u8[pos]) {
     case 0:
-      return tsPending("TSAnyKeyword", u32[(pos + 8) >> 2]);
+      return readTSAnyKeywordTs(u32[(pos + 8) >> 2]);
     case 1:
-      return tsPending("TSBigIntKeyword", u32[(pos + 8) >> 2]);
+      return readTSBigIntKeywordTs(u32[(pos + 8) >> 2]);
     case 2:
-      return tsPending("TSBooleanKeyword", u32[(pos + 8) >> 2]);
+      return readTSBooleanKeywordTs(u32[(pos + 8) >> 2]);
     case 3:
-      return tsPending("TSIntrinsicKeyword", u32[(pos + 8) >> 2]);
+      return readTSIntrinsicKeywordTs(u32[(pos + 8) >> 2]);
     case 4:
-      return tsPending("TSNeverKeyword", u32[(pos + 8) >> 2]);
+      return readTSNeverKeywordTs(u32[(pos + 8) >> 2]);
     case 5:
-      return tsPending("TSNullKeyword", u32[(pos + 8) >> 2]);
+      return readTSNullKeywordTs(u32[(pos + 8) >> 2]);
     case 6:
-      return tsPending("TSNumberKeyword", u32[(pos + 8) >> 2]);
+      return readTSNumberKeywordTs(u32[(pos + 8) >> 2]);
     case 7:
-      return tsPending("TSObjectKeyword", u32[(pos + 8) >> 2]);
+      return readTSObjectKeywordTs(u32[(pos + 8) >> 2]);
     case 8:
-      return tsPending("TSStringKeyword", u32[(pos + 8) >> 2]);
+      return readTSStringKeywordTs(u32[(pos + 8) >> 2]);
     case 9:
-      return tsPending("TSSymbolKeyword", u32[(pos + 8) >> 2]);
+      return readTSSymbolKeywordTs(u32[(pos + 8) >> 2]);
     case 10:
-      return tsPending("TSThisType", u32[(pos + 8) >> 2]);
+      return readTSThisTypeTs(u32[(pos + 8) >> 2]);
     case 11:
-      return tsPending("TSUndefinedKeyword", u32[(pos + 8) >> 2]);
+      return readTSUndefinedKeywordTs(u32[(pos + 8) >> 2]);
     case 12:
-      return tsPending("TSUnknownKeyword", u32[(pos + 8) >> 2]);
+      return readTSUnknownKeywordTs(u32[(pos + 8) >> 2]);
     case 13:
-      return tsPending("TSVoidKeyword", u32[(pos + 8) >> 2]);
+      return readTSVoidKeywordTs(u32[(pos + 8) >> 2]);
     case 14:
-      return tsPending("TSArrayType", u32[(pos + 8) >> 2]);
+      return readTSArrayTypeTs(u32[(pos + 8) >> 2]);
     case 15:
-      return tsPending("TSConditionalType", u32[(pos + 8) >> 2]);
+      return readTSConditionalTypeTs(u32[(pos + 8) >> 2]);
     case 16:
-      return tsPending("TSConstructorType", u32[(pos + 8) >> 2]);
+      return readTSConstructorTypeTs(u32[(pos + 8) >> 2]);
     case 17:
-      return tsPending("TSFunctionType", u32[(pos + 8) >> 2]);
+      return readTSFunctionTypeTs(u32[(pos + 8) >> 2]);
     case 18:
-      return tsPending("TSImportType", u32[(pos + 8) >> 2]);
+      return readTSImportTypeTs(u32[(pos + 8) >> 2]);
     case 19:
-      return tsPending("TSIndexedAccessType", u32[(pos + 8) >> 2]);
+      return readTSIndexedAccessTypeTs(u32[(pos + 8) >> 2]);
     case 20:
-      return tsPending("TSInferType", u32[(pos + 8) >> 2]);
+      return readTSInferTypeTs(u32[(pos + 8) >> 2]);
     case 21:
-      return tsPending("TSIntersectionType", u32[(pos + 8) >> 2]);
+      return readTSIntersectionTypeTs(u32[(pos + 8) >> 2]);
     case 22:
-      return tsPending("TSLiteralType", u32[(pos + 8) >> 2]);
+      return readTSLiteralTypeTs(u32[(pos + 8) >> 2]);
     case 23:
-      return tsPending("TSMappedType", u32[(pos + 8) >> 2]);
+      return readTSMappedTypeTs(u32[(pos + 8) >> 2]);
     case 24:
-      return tsPending("TSNamedTupleMember", u32[(pos + 8) >> 2]);
+      return readTSNamedTupleMemberTs(u32[(pos + 8) >> 2]);
     case 26:
-      return tsPending("TSTemplateLiteralType", u32[(pos + 8) >> 2]);
+      return readTSTemplateLiteralTypeTs(u32[(pos + 8) >> 2]);
     case 27:
-      return tsPending("TSTupleType", u32[(pos + 8) >> 2]);
+      return readTSTupleTypeTs(u32[(pos + 8) >> 2]);
     case 28:
-      return tsPending("TSTypeLiteral", u32[(pos + 8) >> 2]);
+      return readTSTypeLiteralTs(u32[(pos + 8) >> 2]);
     case 29:
-      return tsPending("TSTypeOperator", u32[(pos + 8) >> 2]);
+      return readTSTypeOperatorTs(u32[(pos + 8) >> 2]);
     case 30:
-      return tsPending("TSTypePredicate", u32[(pos + 8) >> 2]);
+      return readTSTypePredicateTs(u32[(pos + 8) >> 2]);
     case 31:
-      return tsPending("TSTypeQuery", u32[(pos + 8) >> 2]);
+      return readTSTypeQueryTs(u32[(pos + 8) >> 2]);
     case 32:
-      return tsPending("TSTypeReference", u32[(pos + 8) >> 2]);
+      return readTSTypeReferenceTs(u32[(pos + 8) >> 2]);
     case 33:
-      return tsPending("TSUnionType", u32[(pos + 8) >> 2]);
+      return readTSUnionTypeTs(u32[(pos + 8) >> 2]);
     case 34:
-      return tsPending("TSParenthesizedType", u32[(pos + 8) >> 2]);
+      return readTSParenthesizedTypeTs(u32[(pos + 8) >> 2]);
     case 35:
-      return tsPending("TSJSDocNullableType", u32[(pos + 8) >> 2]);
+      return readTSJSDocNullableTypeTs(u32[(pos + 8) >> 2]);
     case 36:
-      return tsPending("TSJSDocNonNullableType", u32[(pos + 8) >> 2]);
+      return readTSJSDocNonNullableTypeTs(u32[(pos + 8) >> 2]);
     case 37:
-      return tsPending("TSJSDocUnknownType", u32[(pos + 8) >> 2]);
+      return readTSJSDocUnknownTypeTs(u32[(pos + 8) >> 2]);
     default:
       throw badTag("TSType", pos);
+  }
+}
+
+export function readTSTupleElementTs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readTSAnyKeywordTs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSBigIntKeywordTs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readTSBooleanKeywordTs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readTSIntrinsicKeywordTs(u32[(pos + 8) >> 2]);
+    case 4:
+      return readTSNeverKeywordTs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readTSNullKeywordTs(u32[(pos + 8) >> 2]);
+    case 6:
+      return readTSNumberKeywordTs(u32[(pos + 8) >> 2]);
+    case 7:
+      return readTSObjectKeywordTs(u32[(pos + 8) >> 2]);
+    case 8:
+      return readTSStringKeywordTs(u32[(pos + 8) >> 2]);
+    case 9:
+      return readTSSymbolKeywordTs(u32[(pos + 8) >> 2]);
+    case 10:
+      return readTSThisTypeTs(u32[(pos + 8) >> 2]);
+    case 11:
+      return readTSUndefinedKeywordTs(u32[(pos + 8) >> 2]);
+    case 12:
+      return readTSUnknownKeywordTs(u32[(pos + 8) >> 2]);
+    case 13:
+      return readTSVoidKeywordTs(u32[(pos + 8) >> 2]);
+    case 14:
+      return readTSArrayTypeTs(u32[(pos + 8) >> 2]);
+    case 15:
+      return readTSConditionalTypeTs(u32[(pos + 8) >> 2]);
+    case 16:
+      return readTSConstructorTypeTs(u32[(pos + 8) >> 2]);
+    case 17:
+      return readTSFunctionTypeTs(u32[(pos + 8) >> 2]);
+    case 18:
+      return readTSImportTypeTs(u32[(pos + 8) >> 2]);
+    case 19:
+      return readTSIndexedAccessTypeTs(u32[(pos + 8) >> 2]);
+    case 20:
+      return readTSInferTypeTs(u32[(pos + 8) >> 2]);
+    case 21:
+      return readTSIntersectionTypeTs(u32[(pos + 8) >> 2]);
+    case 22:
+      return readTSLiteralTypeTs(u32[(pos + 8) >> 2]);
+    case 23:
+      return readTSMappedTypeTs(u32[(pos + 8) >> 2]);
+    case 24:
+      return readTSNamedTupleMemberTs(u32[(pos + 8) >> 2]);
+    case 26:
+      return readTSTemplateLiteralTypeTs(u32[(pos + 8) >> 2]);
+    case 27:
+      return readTSTupleTypeTs(u32[(pos + 8) >> 2]);
+    case 28:
+      return readTSTypeLiteralTs(u32[(pos + 8) >> 2]);
+    case 29:
+      return readTSTypeOperatorTs(u32[(pos + 8) >> 2]);
+    case 30:
+      return readTSTypePredicateTs(u32[(pos + 8) >> 2]);
+    case 31:
+      return readTSTypeQueryTs(u32[(pos + 8) >> 2]);
+    case 32:
+      return readTSTypeReferenceTs(u32[(pos + 8) >> 2]);
+    case 33:
+      return readTSUnionTypeTs(u32[(pos + 8) >> 2]);
+    case 34:
+      return readTSParenthesizedTypeTs(u32[(pos + 8) >> 2]);
+    case 35:
+      return readTSJSDocNullableTypeTs(u32[(pos + 8) >> 2]);
+    case 36:
+      return readTSJSDocNonNullableTypeTs(u32[(pos + 8) >> 2]);
+    case 37:
+      return readTSJSDocUnknownTypeTs(u32[(pos + 8) >> 2]);
+    case 64:
+      return readTSOptionalTypeTs(u32[(pos + 8) >> 2]);
+    case 65:
+      return readTSRestTypeTs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSTupleElement", pos);
   }
 }
 
@@ -5048,6 +6539,120 @@ export function readTSTypeNameTs(pos) {
       return readThisExpressionTs(u32[(pos + 8) >> 2]);
     default:
       throw badTag("TSTypeName", pos);
+  }
+}
+
+export function readTSTypeQueryExprNameTs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readTSImportTypeTs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSTypeQueryExprName", pos);
+  }
+}
+
+export function readTSImportTypeQualifierTs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readIdentifierNameTs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSImportTypeQualifiedNameTs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSImportTypeQualifier", pos);
+  }
+}
+
+export function readTSTypePredicateNameTs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readIdentifierNameTs(u32[(pos + 8) >> 2]);
+    case 1:
+      return { type: "TSThisType", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+    default:
+      throw badTag("TSTypePredicateName", pos);
+  }
+}
+
+export function readTSLiteralTs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+    case 4:
+      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSLiteral", pos);
+  }
+}
+
+export function readTSSignatureTs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readTSIndexSignatureTs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSPropertySignatureTs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readTSCallSignatureDeclarationTs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readTSConstructSignatureDeclarationTs(u32[(pos + 8) >> 2]);
+    case 4:
+      return readTSMethodSignatureTs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSSignature", pos);
+  }
+}
+
+export function readTSEnumMemberNameTs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readIdentifierNameTs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSEnumMemberName", pos);
+  }
+}
+
+export function readTSModuleBodyTs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return moduleDeclarationTs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSModuleBlockTs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSModuleBody", pos);
+  }
+}
+
+export function readTSModuleReferenceTs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+    case 1:
+      return readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+    case 2:
+      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+    case 3:
+      return readTSExternalModuleReferenceTs(u32[(pos + 8) >> 2]);
+    default:
+      throw badTag("TSModuleReference", pos);
   }
 }
 
@@ -5072,6 +6677,17 @@ export function readModuleExportNameTs(pos) {
       return readStringLiteralTs(pos + 8);
     default:
       throw badTag("ModuleExportName", pos);
+  }
+}
+
+export function readTSModuleDeclarationNameTs(pos) {
+  switch (u8[pos]) {
+    case 0:
+      return readBindingIdentifierTs(pos + 8);
+    case 1:
+      return readStringLiteralTs(pos + 8);
+    default:
+      throw badTag("TSModuleDeclarationName", pos);
   }
 }
 
@@ -5378,6 +6994,45 @@ export function readOptionalJSXAttributeValueJs(pos) {
   return u8[pos] === 4 ? null : readJSXAttributeValueJs(pos);
 }
 
+export function readOptionalBoxTSTypeParameterDeclarationJs(pos) {
+  return (u32[pos >> 2] | u32[(pos >> 2) + 1]) === 0 ? null : readTSTypeParameterDeclarationJs(u32[pos >> 2]);
+}
+
+export function readTSConstructorTypeParamsJs(pos) {
+  const list = [];
+  {
+    const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
+    const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+  }
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  return list;
+}
+
+export function readTSFunctionTypeParamsJs(pos) {
+  const list = [];
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterJs(u32[(pos + 16) >> 2]));
+  {
+    const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
+    const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+  }
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  return list;
+}
+
+export function readOptionalBoxObjectExpressionJs(pos) {
+  return (u32[pos >> 2] | u32[(pos >> 2) + 1]) === 0 ? null : readObjectExpressionJs(u32[pos >> 2]);
+}
+
+export function readOptionalTSImportTypeQualifierJs(pos) {
+  return u8[pos] === 2 ? null : readTSImportTypeQualifierJs(pos);
+}
+
+export function readOptionalBoxTSTypeParameterInstantiationJs(pos) {
+  return (u32[pos >> 2] | u32[(pos >> 2) + 1]) === 0 ? null : readTSTypeParameterInstantiationJs(u32[pos >> 2]);
+}
+
 export function readVecTSTypeJs(pos) {
   const list = [];
   const start = u32[pos >> 2];
@@ -5386,8 +7041,106 @@ export function readVecTSTypeJs(pos) {
   return list;
 }
 
-export function readOptionalBoxTSTypeParameterInstantiationJs(pos) {
-  return (u32[pos >> 2] | u32[(pos >> 2) + 1]) === 0 ? null : readTSTypeParameterInstantiationJs(u32[pos >> 2]);
+export function readOptionalTSTypeJs(pos) {
+  return u8[pos] === 38 ? null : readTSTypeJs(pos);
+}
+
+export function readVecTSTupleElementJs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 16;
+  for (let at = start; at < end; at += 16) list.push(readTSTupleElementJs(at));
+  return list;
+}
+
+export function readVecTSSignatureJs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 16;
+  for (let at = start; at < end; at += 16) list.push(readTSSignatureJs(at));
+  return list;
+}
+
+export function readVecTSTypeParameterJs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 80;
+  for (let at = start; at < end; at += 80) list.push(readTSTypeParameterJs(at));
+  return list;
+}
+
+export function readVecTSIndexSignatureParameterJs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 32;
+  for (let at = start; at < end; at += 32) list.push(readTSIndexSignatureParameterJs(at));
+  return list;
+}
+
+export function readTSCallSignatureDeclarationParamsJs(pos) {
+  const list = [];
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterJs(u32[(pos + 16) >> 2]));
+  {
+    const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
+    const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+  }
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  return list;
+}
+
+export function readTSConstructSignatureDeclarationParamsJs(pos) {
+  const list = [];
+  {
+    const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
+    const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+  }
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  return list;
+}
+
+export function readTSMethodSignatureParamsJs(pos) {
+  const list = [];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readTSThisParameterJs(u32[(pos + 32) >> 2]));
+  {
+    const start = u32[(u32[(pos + 40) >> 2] + 8) >> 2];
+    const end = start + u32[(u32[(pos + 40) >> 2] + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+  }
+  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 40) >> 2] + 32) >> 2]));
+  return list;
+}
+
+export function readVecTSInterfaceHeritageJs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 32;
+  for (let at = start; at < end; at += 32) list.push(readTSInterfaceHeritageJs(at));
+  return list;
+}
+
+export function readVecTSEnumMemberJs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 40;
+  for (let at = start; at < end; at += 40) list.push(readTSEnumMemberJs(at));
+  return list;
+}
+
+export function readTSModuleBlockBodyJs(pos) {
+  const list = [];
+  {
+    const start = u32[(pos + 8) >> 2];
+    const end = start + u32[(pos + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(readDirectiveJs(at));
+  }
+  {
+    const start = u32[(pos + 32) >> 2];
+    const end = start + u32[(pos + 32 + 8) >> 2] * 16;
+    for (let at = start; at < end; at += 16) list.push(readStatementJs(at));
+  }
+  return list;
 }
 
 export function readProgramBodyTs(pos) {
@@ -5542,7 +7295,7 @@ export function readOptionalBindingIdentifierTs(pos) {
 }
 
 export function readOptionalBoxTSTypeParameterDeclarationTs(pos) {
-  return (u32[pos >> 2] | u32[(pos >> 2) + 1]) === 0 ? null : tsPending("TSTypeParameterDeclaration", u32[pos >> 2]);
+  return (u32[pos >> 2] | u32[(pos >> 2) + 1]) === 0 ? null : readTSTypeParameterDeclarationTs(u32[pos >> 2]);
 }
 
 export function readFunctionParamsTs(pos) {
@@ -5691,10 +7444,143 @@ export function readOptionalJSXAttributeValueTs(pos) {
   return u8[pos] === 4 ? null : readJSXAttributeValueTs(pos);
 }
 
+export function readTSConstructorTypeParamsTs(pos) {
+  const list = [];
+  {
+    const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
+    const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+  }
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  return list;
+}
+
+export function readTSFunctionTypeParamsTs(pos) {
+  const list = [];
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 16) >> 2]));
+  {
+    const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
+    const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+  }
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  return list;
+}
+
+export function readOptionalBoxObjectExpressionTs(pos) {
+  return (u32[pos >> 2] | u32[(pos >> 2) + 1]) === 0 ? null : readObjectExpressionTs(u32[pos >> 2]);
+}
+
+export function readOptionalTSImportTypeQualifierTs(pos) {
+  return u8[pos] === 2 ? null : readTSImportTypeQualifierTs(pos);
+}
+
 export function readVecTSTypeTs(pos) {
   const list = [];
   const start = u32[pos >> 2];
   const end = start + u32[(pos + 8) >> 2] * 16;
   for (let at = start; at < end; at += 16) list.push(readTSTypeTs(at));
+  return list;
+}
+
+export function readOptionalTSTypeTs(pos) {
+  return u8[pos] === 38 ? null : readTSTypeTs(pos);
+}
+
+export function readVecTSTupleElementTs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 16;
+  for (let at = start; at < end; at += 16) list.push(readTSTupleElementTs(at));
+  return list;
+}
+
+export function readVecTSSignatureTs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 16;
+  for (let at = start; at < end; at += 16) list.push(readTSSignatureTs(at));
+  return list;
+}
+
+export function readVecTSTypeParameterTs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 80;
+  for (let at = start; at < end; at += 80) list.push(readTSTypeParameterTs(at));
+  return list;
+}
+
+export function readVecTSIndexSignatureParameterTs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 32;
+  for (let at = start; at < end; at += 32) list.push(readTSIndexSignatureParameterTs(at));
+  return list;
+}
+
+export function readTSCallSignatureDeclarationParamsTs(pos) {
+  const list = [];
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 16) >> 2]));
+  {
+    const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
+    const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+  }
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  return list;
+}
+
+export function readTSConstructSignatureDeclarationParamsTs(pos) {
+  const list = [];
+  {
+    const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
+    const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+  }
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  return list;
+}
+
+export function readTSMethodSignatureParamsTs(pos) {
+  const list = [];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 32) >> 2]));
+  {
+    const start = u32[(u32[(pos + 40) >> 2] + 8) >> 2];
+    const end = start + u32[(u32[(pos + 40) >> 2] + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+  }
+  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 40) >> 2] + 32) >> 2]));
+  return list;
+}
+
+export function readVecTSInterfaceHeritageTs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 32;
+  for (let at = start; at < end; at += 32) list.push(readTSInterfaceHeritageTs(at));
+  return list;
+}
+
+export function readVecTSEnumMemberTs(pos) {
+  const list = [];
+  const start = u32[pos >> 2];
+  const end = start + u32[(pos + 8) >> 2] * 40;
+  for (let at = start; at < end; at += 40) list.push(readTSEnumMemberTs(at));
+  return list;
+}
+
+export function readTSModuleBlockBodyTs(pos) {
+  const list = [];
+  {
+    const start = u32[(pos + 8) >> 2];
+    const end = start + u32[(pos + 8 + 8) >> 2] * 72;
+    for (let at = start; at < end; at += 72) list.push(readDirectiveTs(at));
+  }
+  {
+    const start = u32[(pos + 32) >> 2];
+    const end = start + u32[(pos + 32 + 8) >> 2] * 16;
+    for (let at = start; at < end; at += 16) list.push(readStatementTs(at));
+  }
   return list;
 }

@@ -6,6 +6,8 @@
 import {
   readBindingPatternAnnotatedJs,
   readBindingPatternAnnotatedTs,
+  readBindingIdentifierJs,
+  readBindingIdentifierTs,
   readBindingPatternJs,
   readDecoratorTs,
   readExpressionJs,
@@ -18,6 +20,10 @@ import {
   readIdentifierReferenceTs,
   readThisExpressionJs,
   readThisExpressionTs,
+  readTSModuleBlockJs,
+  readTSModuleBlockTs,
+  readTSModuleDeclarationNameJs,
+  readTSModuleDeclarationNameTs,
   readTSTypeAnnotationTs,
 } from "../generated/raw_tree.mjs";
 import { BITSETS, ENUM_JSON, FIELDS, RECORDS, SUMS, TAGS } from "../generated/raw_layout.mjs";
@@ -42,11 +48,13 @@ const BODY = FIELDS.FunctionBody;
 const EXPRESSION_STATEMENT = FIELDS.ExpressionStatement;
 const SHORTHAND = FIELDS.AssignmentPropertyShorthand;
 const QUALIFIED_NAME = FIELDS.TSQualifiedName;
+const MODULE_DECLARATION = FIELDS.TSModuleDeclaration;
 const DECORATOR_SIZE = RECORDS.Decorator.size;
 const ACCESSIBILITY = ENUM_JSON.Accessibility;
 const ACCESSIBILITY_ABSENT = ACCESSIBILITY.indexOf(null);
 const EXPRESSION_ABSENT = SUMS.Expression.absent;
 const PATTERN_ABSENT = SUMS.BindingPattern.absent;
+const MODULE_BODY_ABSENT = SUMS.TSModuleBody.absent;
 
 // ------------------------------------------------------------------ words
 
@@ -362,7 +370,73 @@ export function implementsExpressionTs(pos) {
   return implementsExpression(pos, true);
 }
 
-// A TypeScript node whose reader is yet to come: its type and span.
-export function tsPending(type, pos) {
-  return { type, start: spanStart(pos), end: spanEnd(pos) };
+// --------------------------------------------------------------- TypeScript
+
+export function mappedTypeOptional(pos) {
+  // Unlike `readonly`, an absent `?` reads as false, not null.
+  return ENUM_JSON.MappedTypeModifier[u8[pos]] ?? false;
+}
+
+export function enumMemberComputed(pos) {
+  const tag = u8[pos];
+  return tag === TAGS.TSEnumMemberName.ComputedString || tag === TAGS.TSEnumMemberName.TemplateString;
+}
+
+// `declare global {}`: the keyword read as an Identifier named "global".
+export function globalIdentifierJs(pos) {
+  return { type: "Identifier", name: "global", start: spanStart(pos), end: spanEnd(pos) };
+}
+
+export function globalIdentifierTs(pos) {
+  return {
+    type: "Identifier", decorators: [], name: "global", optional: false, typeAnnotation: null,
+    start: spanStart(pos), end: spanEnd(pos),
+  };
+}
+
+// `namespace a.b.c {}` is held as three declarations, each the body of the
+// one before; the tree shows one, named by the whole chain: a TSQualifiedName
+// of the parts nested to the left, each spanning the first part's start to
+// its last part's end, and the innermost block as body. Without a body
+// (`declare module "m";`) the key is left out.
+function moduleDeclaration(pos, ts) {
+  const readIdentifier = ts ? readBindingIdentifierTs : readBindingIdentifierJs;
+  const name = pos + MODULE_DECLARATION.id;
+  let body = pos + MODULE_DECLARATION.body;
+  let id;
+  if (u8[body] === TAGS.TSModuleBody.TSModuleDeclaration) {
+    // The identifier of a declaration in a chain, never a string.
+    const identifier = (declaration) => {
+      if (u8[declaration] !== TAGS.TSModuleDeclarationName.Identifier) throw new Error("a dotted module name holds a string");
+      return declaration + 8;
+    };
+    const parts = [identifier(name)];
+    while (u8[body] === TAGS.TSModuleBody.TSModuleDeclaration) {
+      const inner = cellRecord(body);
+      parts.push(identifier(inner + MODULE_DECLARATION.id));
+      body = inner + MODULE_DECLARATION.body;
+    }
+    id = readIdentifier(parts[0]);
+    for (let i = 1; i < parts.length; i++) {
+      id = { type: "TSQualifiedName", left: id, right: readIdentifier(parts[i]), start: spanStart(parts[0]), end: spanEnd(parts[i]) };
+    }
+  } else {
+    id = ts ? readTSModuleDeclarationNameTs(name) : readTSModuleDeclarationNameJs(name);
+  }
+  const node = { type: "TSModuleDeclaration", id };
+  if (u8[body] !== MODULE_BODY_ABSENT) node.body = ts ? readTSModuleBlockTs(cellRecord(body)) : readTSModuleBlockJs(cellRecord(body));
+  node.kind = ENUM_JSON.TSModuleDeclarationKind[u8[pos + MODULE_DECLARATION.kind]];
+  node.declare = u8[pos + MODULE_DECLARATION.declare] !== 0;
+  node.global = false;
+  node.start = spanStart(pos);
+  node.end = spanEnd(pos);
+  return node;
+}
+
+export function moduleDeclarationJs(pos) {
+  return moduleDeclaration(pos, false);
+}
+
+export function moduleDeclarationTs(pos) {
+  return moduleDeclaration(pos, true);
 }

@@ -68,7 +68,13 @@ const HOOK_CASES = {
   shorthandPropertyValueTs: [["a.js", "({ a, b = 1 } = c);"]],
   implementsExpressionJs: [["a.ts", "class A implements B, C.D.E, F<G>, this.H {}"]],
   implementsExpressionTs: [["a.ts", "class A implements B, C.D.E, F<G> {}"]],
-  tsPending: [["a.ts", "let a: T<U> = b as C; type D = E; interface F {} enum G {} namespace H {}"]],
+  mappedTypeOptional: [["a.ts", "type A = { [K in T]?: U }; type B = { +readonly [K in T]-?: U };" +
+    " type C = { [K in T]+?: U }; type D = { -readonly [K in T]: U }"]],
+  enumMemberComputed: [["a.ts", "enum E { a, 'b', ['c'], [`d`] = 1 }"]],
+  globalIdentifierJs: [["a.ts", "declare global { interface W {} } export {}"]],
+  globalIdentifierTs: [["a.ts", "declare global { interface W {} } export {}"]],
+  moduleDeclarationJs: [["a.ts", "namespace a.b.c { let x } declare module 'm'; module q {} namespace é.ü {}"]],
+  moduleDeclarationTs: [["a.ts", "namespace a.b.c { let x } declare module 'm'; module q {} declare namespace é.ü {}"]],
 };
 
 test("each hook of the projection reads as the C++ one writes", () => {
