@@ -39,7 +39,9 @@ const OUTER_KEYS = new Set(['decorators', 'optional', 'typeAnnotation']);
 
 function generate(schema) {
   const { defs, containers } = schema;
-  const { hooks, pending, reached } = schema.estree;
+  const { hooks, reached } = schema.estree;
+  // The records a placeholder hook still writes, if any.
+  const pending = schema.estree.pending ?? new Set();
   const def = (name) => defs.get(name) ?? fail(`no type ${name}`);
   const isPending = (name) => pending.has(name);
 

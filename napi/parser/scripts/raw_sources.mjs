@@ -1,7 +1,7 @@
 // node napi/parser/scripts/raw_sources.mjs ADDON [FILE...]: every source of
 // test262's language and annexB tests, of @babel/parser's fixtures, of the
-// repository's fixtures, the .d.ts files of build/corpora (typescript's
-// lib.*.d.ts and @types/node, when fetched) and the files given (the
+// repository's fixtures, the sources of build/corpora (the real packages
+// of conformance/fetch-corpora.sh, when fetched) and the files given (the
 // benchmark files) through parseRawSync and the buffer's reader in both
 // flavours, each compared with parseSync (tree with its fixes applied, keys
 // in order; comments, module record, errors) and each buffer's records
@@ -44,7 +44,7 @@ const groups = [
   ["test262", walk(path.join(OUT, "test262"), (name) => name.endsWith(".js"))],
   ["babel", walk(path.join(OUT, "babel"), (name) => /^input\./.test(name) && SOURCE.test(name))],
   ["fixtures", walk(path.join(ROOT, "lib"), (name) => SOURCE.test(name) && !name.endsWith(".actual"))],
-  ["declarations", walk(path.join(ROOT, "build/corpora"), (name) => name.endsWith(".d.ts"))],
+  ["packages", walk(path.join(ROOT, "build/corpora"), (name) => SOURCE.test(name))],
   ["files", extra.values()],
 ];
 
