@@ -215,7 +215,7 @@ conformance-napi: build
 	@node napi/parser/scripts/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
 
 # The raw road against the JSON road: every source of conformance-napi, the
-# .d.ts corpora of conformance-semantic and the benchmark files through
+# real-package corpora of conformance-semantic and the benchmark files through
 # parseRawSync and the buffer's reader in both flavours, compared with
 # parseSync, each buffer's records walked for their layout; then a tree too
 # big for the buffer (2 GiB of it touched).
