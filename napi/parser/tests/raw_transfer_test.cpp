@@ -177,6 +177,53 @@ TEST(ParseRawInto, ATreeThatDoesNotFitFailsTheCallAlone) {
   EXPECT_EQ(raw->program.body.len, 1u);
 }
 
+// Every arena size from the smallest up to the first that fits: the arena
+// runs out in each stage in turn (parse, semantic errors, error records and
+// their frames, offsets, module, result), and each such call fails alone,
+// claims no result and leaves nothing behind (the sanitizers watch the
+// heap); the first size that fits gives the same result as a large one.
+TEST(ParseRawInto, TheArenaMayRunOutAnywhere) {
+  auto region = std::make_unique<SmallRegion>();
+  ParserOptions options;
+  options.show_semantic_errors = true;
+  const std::string text =
+      "import a, { b as c } from 'm'; export { c as d }; export * from 'n'; export default 1n;\n"
+      "let é = import('x'), f = import.meta; /* ü */ // c\n"
+      "a ?? b || c; let g: T<U> = /x/v as V; `${é}`; let g; c || d ?? e;\n";
+  const std::uint32_t length = put_source(region->bytes, text);
+  ASSERT_TRUE(parse_raw_into("a.ts", region->bytes, length, SmallRegion::METADATA, options, FrameForm::Graphical).ok());
+  const auto* full = reinterpret_cast<const RawResult*>(region->bytes + region->result());
+  const std::uint32_t errors = full->errors.len;
+  const std::uint32_t comments = full->comments.len;
+  const std::uint32_t imports = full->module.static_imports.len;
+  const std::uint32_t exports = full->module.static_exports.len;
+  const std::uint32_t statements = full->program.body.len;
+  ASSERT_GE(errors, 3u);
+
+  const std::size_t arena_start = (length + 15) & ~std::size_t{15};
+  int failures = 0;
+  for (std::size_t metadata = arena_start + sizeof(ArenaChunkFooter); metadata <= SmallRegion::METADATA; metadata += 16) {
+    std::memset(region->bytes + metadata, 0xA5, 16);
+    Status status = parse_raw_into("a.ts", region->bytes, length, metadata, options, FrameForm::Graphical);
+    std::uint32_t result;
+    std::memcpy(&result, region->bytes + metadata + 8, 4);
+    if (!status.ok()) {
+      ASSERT_EQ(status.error().message, "Raw transfer buffer is too small for this source") << metadata;
+      ASSERT_EQ(result, 0u) << metadata;
+      failures++;
+      continue;
+    }
+    const auto* raw = reinterpret_cast<const RawResult*>(region->bytes + result);
+    EXPECT_EQ(raw->errors.len, errors);
+    EXPECT_EQ(raw->comments.len, comments);
+    EXPECT_EQ(raw->module.static_imports.len, imports);
+    EXPECT_EQ(raw->module.static_exports.len, exports);
+    EXPECT_EQ(raw->program.body.len, statements);
+    break;
+  }
+  EXPECT_GT(failures, 100);
+}
+
 TEST(ParseRawInto, BytesThatAreNoUtf8AreRefusedBeforeAnythingIsWritten) {
   auto region = std::make_unique<SmallRegion>();
   ParserOptions options;
