@@ -48,9 +48,6 @@ const GROUPS = ["babel", "lib", "types-node", ...PACKAGES.map((p) => `npm/${p}`)
 // Why each known cause is left as it is. A cause that is not here is new: a
 // fault to mend, or a difference to explain here.
 const KNOWN = {
-  "AssignmentPattern.end": "a parameter property's default value in parentheses: its AssignmentPattern ends " +
-    "at the default value's end, which with parentheses not preserved (as this comparison runs) lies before " +
-    "the `)`; typescript-estree ends it at the parameter's end (with parentheses preserved the two agree).",
   "TemplateElement.cooked": "a tagged template with an escape that is invalid in templates (`\\1`) has " +
     "cooked null in ECMAScript; the TypeScript compiler keeps the raw text as cooked.",
   "zyf rejects what TypeScript accepts: the TypeScript compiler reports it in its checker": "the parser " +

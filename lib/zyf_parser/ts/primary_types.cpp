@@ -3,6 +3,7 @@
 // `typeof` queries, `import(...)` types, parenthesized types and the JSDoc
 // prefix forms. Tuples, mapped types and type literals are in
 // object_types.cpp.
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/nesting.h"
 #include "zyf_parser/parser.h"
@@ -78,7 +79,7 @@ StringLiteral take_string_literal(Parser& p) {
   ts::ContextScope context(p);
   p.set_context(ParserContext::In, true);
   ScratchList<ObjectLiteralEntry> attributes = p.scratch_list<ObjectLiteralEntry>();
-  while (!p.at(Kind::RCurly) && !ts::is_list_end(p.cur_kind()) && !p.has_fatal_error()) {
+  while (!p.at(Kind::RCurly) && !is_list_end(p.cur_kind()) && !p.has_fatal_error()) {
     const std::uint32_t attribute_start = p.cur_start();
     PropertyKey key;
     if (p.at(Kind::Str)) {
