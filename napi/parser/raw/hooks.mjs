@@ -274,8 +274,9 @@ export function formalParameterTs(pos) {
     const left = readBindingPatternAnnotatedTs(pattern, {
       start: patternStart, end: annotatedEnd, decorators: [], optional: false, typeAnnotation,
     });
-    const right = pointee(initializer);
-    parameter = assignmentPattern(true, [], left, right, false, patternStart, spanEnd(cellRecord(right)));
+    // Ends where the parameter ends, so that a default in parentheses keeps
+    // its `)` when parentheses are not preserved.
+    parameter = assignmentPattern(true, [], left, pointee(initializer), false, patternStart, spanEnd(pos));
   } else {
     const span = optional ? { start: patternStart, end: hasAnnotation ? annotatedEnd : spanEnd(pos) }
       : merged(patternStart, patternEnd, annotation);
