@@ -37,7 +37,8 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
 	bench bench-build bench-growth bench-memory conformance-dump conformance-babel conformance-estree \
-	conformance-regexp conformance-napi conformance-semantic conformance-typescript parse fuzz fuzz-build fuzz-promote
+	conformance-regexp conformance-napi conformance-raw conformance-semantic conformance-typescript parse fuzz \
+	fuzz-build fuzz-promote
 
 all: build
 
@@ -125,7 +126,7 @@ bench: bench-build
 	node bench/peers.mjs $(BENCH_FILES)
 	@echo "code frames: errors spread over one 10 MB source"
 	build-bench/bin/zyf-bench-report
-	@echo "addon: parseSync to JSON text and to objects, against the peers; the first call of a process"
+	@echo "addon: parseSync to JSON text and to objects, parseRawSync to a buffer and to objects, against the peers; the first call of a process"
 	node --expose-gc --max-old-space-size=16000 bench/napi.mjs $(CURDIR)/build-bench/lib/zyf.node $(BENCH_FILES)
 	@$(MAKE) --no-print-directory bench-growth
 
@@ -212,6 +213,17 @@ conformance-estree: build
 # each field read: no input may crash or hang the host.
 conformance-napi: build
 	@node napi/parser/scripts/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
+
+# The raw road against the JSON road: every source of conformance-napi, the
+# real-package corpora of conformance-semantic and the benchmark files through
+# parseRawSync and the buffer's reader in both flavours, compared with
+# parseSync, each buffer's records walked for their layout; then a tree too
+# big for the buffer (2 GiB of it touched).
+conformance-raw: build
+	bash bench/fetch.sh build/bench-data
+	bash conformance/fetch-corpora.sh build/corpora
+	@node --max-old-space-size=8000 napi/parser/scripts/raw_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node \
+	  $(BENCH_FILES) build/bench-data/vue.js build/bench-data/jquery.js
 
 # Semantic analysis over test262 language and annexB (sloppy and strict,
 # or as a module, as its flags allow): positive tests give no error, parse

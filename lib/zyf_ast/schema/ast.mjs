@@ -12,9 +12,9 @@
 //
 //   key     the JSON key (lowerCamelCase); snake_case for fields with no
 //           key of their own.
-//   type    Span bool u8 f64 str (ArenaStr) id (u32 id cell), Vec<T>,
+//   type    Span bool u8 u32 f64 str (ArenaStr) id (u32 id cell), Vec<T>,
 //           Box<T>, or the name of a record, union, sum, enum, bit set or
-//           external type (an inline value). `?` before a type: optional,
+//           plain record (an inline value). `?` before a type: optional,
 //           in the encoding of that type's `absent`. Vec<?T>: elements may be
 //           absent.
 //   flags   nojson        never reaches JSON (ids, annotations, copies);
@@ -72,7 +72,13 @@
 // Enumerations: enumeration(values, options) with lines
 // `<value> <Name> <json>`, json being a JSON literal ("text", true), `-` when
 // the value never reaches JSON, or `absent` for the value that encodes an
-// absent field (written as null). Bit sets: bitset(lines), `<bit> <Name> <json>`.
+// absent field (written as null). Option header: the enumeration is declared
+// by hand in that header (the generators only check its values). Bit sets:
+// bitset(lines), `<bit> <Name> <json>`.
+//
+// Plain records: plain(size, align, header, fields) for a record that is no
+// node (no span at 0, its own alignment), declared by hand in `header` with
+// members named as the fields; the generators check its layout.
 
 const node = (size, options, fields = '') =>
   typeof options === 'string' ? { form: 'node', size, fields: options }
@@ -81,13 +87,84 @@ const sum = (options, variants) => ({ form: 'sum', ...options, variants });
 const union = (size, options, variants) => ({ form: 'union', size, ...options, variants });
 const enumeration = (values, options = {}) => ({ form: 'enum', ...options, values });
 const bitset = (bits, options = {}) => ({ form: 'bitset', ...options, bits });
-const external = (size, align, header) => ({ form: 'external', size, align, header });
+const plain = (size, align, header, fields) => ({ form: 'plain', size, align, header, fields });
 const opaque = () => ({ form: 'opaque' });
 
+// The containers that hold the tree's values, described like the records:
+// their layouts reach the raw-transfer buffer as much as the records' do.
+// A `pointer` is a 64-bit address; every pointer into the buffer has the
+// buffer's own high 32 bits (the buffer starts at a multiple of 2^32), so its
+// low 32 bits are the offset in the buffer, and a word of 0 is never one.
+//
+//   cpp     the C++ type (`<T>`: a template over the element type)
+//   absent  the value of an optional one that is absent
+//   empty   the value of one that holds nothing (never followed)
+//   source  (strings) where the data may lie: a string that points below the
+//           source length is a slice of the source text itself, read from
+//           the caller's own text when that text is ASCII (its UTF-8 and
+//           UTF-16 offsets agree), else decoded from the bytes
+export const containers = {
+  str: { cpp: 'ArenaStr', size: 16, align: 8,
+    absent: 'ptr = 0', empty: 'ptr = 1, len = 0', source: 'slice', fields: `
+      0 ptr               pointer                # the UTF-8 bytes, without terminator
+      8 len               u64` },
+  vec: { cpp: 'ArenaVec<T>', size: 24, align: 8,
+    absent: 'ptr = 0', empty: 'ptr = element alignment, len = 0, cap = 0', fields: `
+      0 ptr               pointer                # the elements, each at its record size
+      8 len               u32
+     12 cap               u32
+     16 arena             pointer                # the native Allocator: nothing for a reader` },
+  box: { cpp: 'ArenaBox<T>', size: 8, align: 8, absent: 'ptr = 0', fields: `
+      0 ptr               pointer` },
+  // A sum's cell: the tag, seven zero bytes, the payload word (the address
+  // of the variant's record, or the span of a `span` variant).
+  cell: { size: 16, align: 8, fields: `
+      0 tag               u8
+      8 payload           u64` },
+};
+
 export const types = {
-  // ---------------------------------------------------------------- externals
-  SourceType: external(3, 1, 'zyf_span/source_type.h'),
-  CommentRecord: external(16, 4, 'zyf_ast/comment.h'),
+  // ------------------------------------------------- records of other headers
+  SourceType: plain(3, 1, 'zyf_span/source_type.h', `
+      0 language          Language
+      1 module_kind       ModuleKind             # settled by the parser: never unambiguous in a tree
+      2 variant           LanguageVariant`),
+  Language: enumeration(`
+      0 JavaScript        -
+      1 TypeScript        -
+      2 TypeScriptDefinition -`, { header: 'zyf_span/source_type.h' }),
+  ModuleKind: enumeration(`
+      0 Script            "script"
+      1 Module            "module"
+      2 Unambiguous       -`, { header: 'zyf_span/source_type.h' }),
+  LanguageVariant: enumeration(`
+      0 Standard          -
+      1 Jsx               -`, { header: 'zyf_span/source_type.h' }),
+  CommentRecord: plain(16, 4, 'zyf_ast/comment.h', `
+      0 start             u32                    # the first byte of the opener
+      4 end               u32                    # line comments: the terminator; blocks: after */
+      8 attached_to       u32                    # the start of the token it leads, in UTF-8 bytes
+     12 kind              CommentKind
+     13 position          CommentPosition
+     14 newlines          u8                     # bits: 1 a line break before it, 2 one after
+     15 annotation        CommentAnnotation`),
+  CommentKind: enumeration(`
+      0 Line              "Line"
+      1 SingleLineBlock   "Block"
+      2 MultiLineBlock    "Block"`, { header: 'zyf_ast/comment.h' }),
+  CommentPosition: enumeration(`
+      0 Leading           -
+      1 Trailing          -`, { header: 'zyf_ast/comment.h' }),
+  CommentAnnotation: enumeration(`
+      0 None              -
+      1 Legal             -
+      2 Jsdoc             -
+      3 JsdocLegal        -
+      4 Pure              -
+      5 NoSideEffects     -
+      6 Webpack           -
+      7 Qelv              -
+      8 CoverageIgnore    -`, { header: 'zyf_ast/comment.h' }),
   Pattern: opaque(),  // a parsed regular-expression pattern, only ever boxed
 
   // ------------------------------------------------------------------ program
@@ -115,11 +192,11 @@ export const types = {
       8 value             f64
      16 raw               ?str                   unescaped
      32 base              NumberBase             nojson`),
-  BigIntLiteral: node(48, { estree: 'Literal', keys: { both: 'value@fixed_null() raw bigint:value' } }, `
+  BigIntLiteral: node(48, { estree: 'Literal', keys: { both: 'value@bigint_value(value) raw bigint:value' } }, `
       8 value             str                    unescaped  # decimal digits, without the n
      24 raw               ?str                   unescaped
      40 base              BigintBase             nojson`),
-  RegExpLiteral: node(56, { estree: 'Literal', keys: { both: 'value@fixed_null() raw regex@regexp_regex' } }, `
+  RegExpLiteral: node(56, { estree: 'Literal', keys: { both: 'value@regexp_value(pattern,flags) raw regex@regexp_regex' } }, `
       8 pattern           str                    # the source text between the slashes
      24 parsed_pattern    ?Box<Pattern>          nojson
      32 flags             RegExpFlags
@@ -1258,15 +1335,17 @@ export const types = {
 
 // The hooks of the ESTree projection: the pieces of the JSON shape that no
 // key list can say. Each is written once in C++ (lib/zyf_estree/hooks*.cpp)
-// and once in every other reader of the projection. `flavoured`: the hook
-// differs between the js and the ts flavour; `leaf`: what it writes holds no
-// node, so no literal below it records a fix.
+// and once in JavaScript for the reader of the raw-transfer buffer
+// (napi/parser/raw/hooks.mjs), whose generator refuses a hook missing there.
+// `flavoured`: the hook differs between the js and the ts flavour; `leaf`:
+// what it writes holds no node, so no literal below it records a fix.
 export const hooks = {
   source_type: { leaf: true, doc: '"script" or "module"; an unambiguous kind is a broken invariant' },
   program_span: { flavoured: true, doc: 'ts: start at the first directive, else the first statement (a decorated exported class from its first decorator), else at the end' },
   null_raw: { leaf: true, doc: '"null", or null when the span is 0..0' },
   boolean_raw: { leaf: true, doc: '"true" or "false" after the value, or null when the span is 0..0' },
-  fixed_null: { doc: 'null, and the path of the Literal recorded in "fixes"' },
+  bigint_value: { doc: 'the BigInt of the decimal digits; JSON cannot carry it: null, and the path of the Literal recorded in "fixes"' },
+  regexp_value: { doc: 'the RegExp of pattern and flags (null when this engine rejects it); JSON cannot carry it: null, and the path of the Literal recorded in "fixes"' },
   regexp_regex: { doc: '{"pattern": escaped pattern, "flags": the set flags in the order dgimsuvy}' },
   string_value: { leaf: true, doc: 'the value escaped; with lone_surrogates, U+FFFD and four hex digits is the escape \\uXXXX and U+FFFD fffd is U+FFFD' },
   template_element_value: { leaf: true, doc: '{"raw": escaped raw, "cooked": cooked as a string value, or null}' },

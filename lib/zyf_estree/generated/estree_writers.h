@@ -28,11 +28,11 @@ void serialize_annotated_pattern_js(EstreeSerializer& s, const BindingPattern& i
 void serialize_annotated_pattern_ts(EstreeSerializer& s, const BindingPattern& id, const ArenaBox<TSTypeAnnotation>& typeAnnotation);
 void serialize_arrow_function_body_js(EstreeSerializer& s, const ArrowFunctionExpression& node);
 void serialize_arrow_function_body_ts(EstreeSerializer& s, const ArrowFunctionExpression& node);
+void serialize_bigint_value(EstreeSerializer& s, const ArenaStr& value);
 void serialize_boolean_raw(EstreeSerializer& s, const BooleanLiteral& node);
 void serialize_catch_parameter_js(EstreeSerializer& s, const CatchParameter& param);
 void serialize_catch_parameter_ts(EstreeSerializer& s, const CatchParameter& param);
 void serialize_enum_member_computed(EstreeSerializer& s, const TSEnumMemberName& id);
-void serialize_fixed_null(EstreeSerializer& s);
 void serialize_formal_parameter_js(EstreeSerializer& s, const FormalParameter& node);
 void serialize_formal_parameter_ts(EstreeSerializer& s, const FormalParameter& node);
 void serialize_global_identifier_js(EstreeSerializer& s, const Span& global_span);
@@ -44,6 +44,7 @@ void serialize_module_declaration_js(EstreeSerializer& s, const TSModuleDeclarat
 void serialize_module_declaration_ts(EstreeSerializer& s, const TSModuleDeclaration& node);
 void serialize_null_raw(EstreeSerializer& s, const NullLiteral& node);
 void serialize_regexp_regex(EstreeSerializer& s, const RegExpLiteral& node);
+void serialize_regexp_value(EstreeSerializer& s, const ArenaStr& pattern, const RegExpFlags& flags);
 void serialize_shorthand_property_value_js(EstreeSerializer& s, const AssignmentPropertyShorthand& node);
 void serialize_shorthand_property_value_ts(EstreeSerializer& s, const AssignmentPropertyShorthand& node);
 void serialize_source_type(EstreeSerializer& s, const SourceType& sourceType);

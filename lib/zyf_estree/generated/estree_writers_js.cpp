@@ -91,7 +91,7 @@ void serialize_bigint_literal_js(EstreeSerializer& s, const BigIntLiteral& node)
   s.push_path();
   s.set_key("value", 5);
   s.put("{\"type\":\"Literal\",\"value\":");
-  serialize_fixed_null(s);
+  serialize_bigint_value(s, node.value);
   if (node.raw.ptr == nullptr) {
     s.put(",\"raw\":null");
   } else {
@@ -107,7 +107,7 @@ void serialize_regexp_literal_js(EstreeSerializer& s, const RegExpLiteral& node)
   s.push_path();
   s.set_key("value", 5);
   s.put("{\"type\":\"Literal\",\"value\":");
-  serialize_fixed_null(s);
+  serialize_regexp_value(s, node.pattern, node.flags);
   if (node.raw.ptr == nullptr) {
     s.put(",\"raw\":null");
   } else {
