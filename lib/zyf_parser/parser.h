@@ -421,7 +421,7 @@ class Parser {
   // ---- Expressions: entry, identifiers, binary operators ------------------
   Expression parse_expression();
   Expression parse_paren_expression();
-  Expression parse_binary_expression(std::uint8_t min_precedence);
+  Expression parse_binary_expression(Precedence min_precedence);
   ArenaBox<IdentifierReference> parse_identifier_reference();
   BindingIdentifier parse_binding_identifier();
   LabelIdentifier parse_label_identifier();

@@ -232,7 +232,7 @@ namespace {
   }
   if (first == Kind::Async && is_async_simple_arrow(p)) {
     p.advance(Kind::Async);
-    Expression param = p.parse_binary_expression(1);
+    Expression param = p.parse_binary_expression(Precedence::Lowest);
     if (param.is_identifier_reference()) {
       IdentifierReference* name = param.as_identifier_reference();
       if (name->name == "await") p.push_error(diagnostics::identifier_in_async_context(name->span));
@@ -352,7 +352,7 @@ namespace {
   }
   const std::uint32_t start = p.cur_start();
   const Kind left_first = p.token.kind;
-  Expression left = p.parse_binary_expression(1);
+  Expression left = p.parse_binary_expression(Precedence::Lowest);
   if (is_assignment_operator(p.token.kind)) {
     return parse_assignment_operator(p, start, left_first, left, allow_return_type_in_arrow);
   }
@@ -380,7 +380,7 @@ namespace {
     Level& operator=(const Level&) = delete;
     ~Level() { --p.depth; }
   } level(p);
-  left = binary_expression_after_leaf(p, start, left, 1);
+  left = binary_expression_after_leaf(p, start, left, Precedence::Lowest);
   if (is_assignment_operator(p.token.kind)) {
     // A leaf is never `(`, the only first token the operator looks at.
     return parse_assignment_operator(p, start, Kind::Ident, left, allow_return_type_in_arrow);

@@ -100,7 +100,7 @@ namespace {
   // begins a private-in of its own, which is reported.
   Expression right = p.at(Kind::PrivateIdentifier) && p.in_context(ParserContext::In)
                          ? parse_private_in(p, p.cur_start())
-                         : p.parse_binary_expression(PRECEDENCE_RELATIONAL);
+                         : p.parse_binary_expression(Precedence::Relational);
   if (right.is_private_in_expression()) {
     return p.fatal_error<Expression>(diagnostics::unexpected_private_in_right(right.span()));
   }
@@ -151,7 +151,7 @@ namespace {
 [[gnu::noinline]] Expression parse_exponent_operand(Parser& p) {
   DepthGuard guard(p);
   if (guard.exceeded()) return p.placeholder<Expression>();
-  return p.parse_binary_expression(PRECEDENCE_EXPONENTIAL);
+  return p.parse_binary_expression(Precedence::Exponentiation);
 }
 
 [[gnu::noinline]] Expression make_binary(Parser& p, std::uint32_t start, Kind kind, Expression left,
@@ -175,7 +175,7 @@ namespace {
 
 // A right operand costs the frames of this loop besides those of the
 // operand; the extra level keeps that within the nesting limit's share.
-[[gnu::noinline]] Expression parse_right_operand(Parser& p, std::uint8_t precedence) {
+[[gnu::noinline]] Expression parse_right_operand(Parser& p, Precedence precedence) {
   ExtraNesting nesting(p, 1);
   if (nesting.exceeded()) return p.placeholder<Expression>();
   return p.parse_binary_expression(precedence);
@@ -186,16 +186,16 @@ namespace {
 // not to be passed by the extra level.
 [[gnu::noinline]] Expression parse_right_operand_after_leaf(Parser& p, std::uint32_t start,
                                                             Expression leaf,
-                                                            std::uint8_t precedence) {
+                                                            Precedence precedence) {
   ExtraNesting nesting(p, 1);
   return binary_expression_after_leaf(p, start, leaf, precedence);
 }
 
 // A leaf is read in place as a right operand: no token after it that the
 // operand's own operator loop would take.
-inline bool ends_right_operand_after_leaf(const Parser& p, std::uint8_t precedence) {
+inline bool ends_right_operand_after_leaf(const Parser& p, Precedence precedence) {
   const Kind next = p.token.kind;
-  const std::uint8_t next_precedence = binary_precedence(next);
+  const Precedence next_precedence = binary_precedence(next);
   // `>` may be rescanned into a tighter operator, `**` binds to the right.
   if (next_precedence > precedence || next == Kind::RAngle || next == Kind::Star2) return false;
   if (may_continue_chain(next, p.is_ts)) return false;
@@ -204,7 +204,7 @@ inline bool ends_right_operand_after_leaf(const Parser& p, std::uint8_t preceden
 
 }  // namespace
 
-Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t min_precedence,
+Expression parse_binary_operators(Parser& p, std::uint32_t start, Precedence min_precedence,
                                   Expression left, std::uint32_t left_height) {
   ChainHeight chain(p, left_height);
   while (!p.has_fatal_error()) {
@@ -212,10 +212,10 @@ Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t m
     // here it may be the start of a longer operator.
     if (p.at(Kind::RAngle)) p.token = p.lexer.rescan_right_angle(p.token);
     const Kind kind = p.token.kind;
-    const std::uint8_t precedence = binary_precedence(kind);
-    if (precedence == 0) break;
+    const Precedence precedence = binary_precedence(kind);
+    if (precedence == Precedence::None) break;
     if (kind == Kind::Star2) {
-      if (min_precedence > PRECEDENCE_EXPONENTIAL) break;
+      if (min_precedence > Precedence::Exponentiation) break;
     } else if (precedence <= min_precedence) {
       break;
     }
@@ -274,14 +274,14 @@ Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t m
   return left;
 }
 
-Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
+Expression Parser::parse_binary_expression(Precedence min_precedence) {
   const std::uint32_t start = cur_start();
   HeightProbe head(*this);
   Expression left;
   // `#x in obj` is a relational expression: it cannot be the operand of a
   // tighter operator (`1 + #x in obj`).
   if (at(Kind::PrivateIdentifier) && in_context(ParserContext::In) &&
-      min_precedence < PRECEDENCE_RELATIONAL) [[unlikely]] {
+      min_precedence < Precedence::Relational) [[unlikely]] {
     left = parse_private_in(*this, start);
   } else {
     const bool pure = cur_has_pure_comment();
@@ -299,7 +299,7 @@ Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
     }
     if (pure) [[unlikely]] mark_call_pure(left);
   }
-  if (binary_precedence(token.kind) == 0) return left;
+  if (binary_precedence(token.kind) == Precedence::None) return left;
   return parse_binary_operators(*this, start, min_precedence, left, head.height());
 }
 
@@ -329,7 +329,7 @@ BindingIdentifier Parser::parse_binding_identifier() {
     bump_any();
     return BindingIdentifier{.span = span, .name = name, .symbol_id = 0};
   }
-  if (kind_in(kind, Kind::Break, Kind::With) || kind == Kind::True || kind == Kind::False ||
+  if (kind_is_reserved_word(kind) || kind == Kind::True || kind == Kind::False ||
       kind == Kind::Null) {
     return fatal_error<BindingIdentifier>(diagnostics::reserved_word(span, kind_to_str(kind)));
   }

@@ -162,62 +162,10 @@ inline bool ends_expression_after_leaf(Kind kind) {
   }
 }
 
-// Binding power of a binary operator token; 0 for every other token. A
-// larger number binds tighter.
-inline constexpr std::uint8_t PRECEDENCE_COALESCE = 6;
-inline constexpr std::uint8_t PRECEDENCE_RELATIONAL = 13;
-inline constexpr std::uint8_t PRECEDENCE_EXPONENTIAL = 17;
-
-inline std::uint8_t binary_precedence(Kind kind) {
-  switch (kind) {
-    case Kind::Question2:
-      return PRECEDENCE_COALESCE;
-    case Kind::Pipe2:
-      return 7;
-    case Kind::Amp2:
-      return 8;
-    case Kind::Pipe:
-      return 9;
-    case Kind::Caret:
-      return 10;
-    case Kind::Amp:
-      return 11;
-    case Kind::Eq2:
-    case Kind::Neq:
-    case Kind::Eq3:
-    case Kind::Neq2:
-      return 12;
-    case Kind::LAngle:
-    case Kind::RAngle:
-    case Kind::LtEq:
-    case Kind::GtEq:
-    case Kind::Instanceof:
-    case Kind::In:
-    case Kind::As:
-    case Kind::Satisfies:
-      return PRECEDENCE_RELATIONAL;
-    case Kind::ShiftLeft:
-    case Kind::ShiftRight:
-    case Kind::ShiftRight3:
-      return 14;
-    case Kind::Plus:
-    case Kind::Minus:
-      return 15;
-    case Kind::Star:
-    case Kind::Slash:
-    case Kind::Percent:
-      return 16;
-    case Kind::Star2:
-      return PRECEDENCE_EXPONENTIAL;
-    default:
-      return 0;
-  }
-}
-
 // The operators after the first operand `left` (starting at `start`, its
 // subtree `left_height` high), by precedence climbing.
 [[gnu::noinline]] Expression parse_binary_operators(Parser& parser, std::uint32_t start,
-                                                    std::uint8_t min_precedence, Expression left,
+                                                    Precedence min_precedence, Expression left,
                                                     std::uint32_t left_height);
 
 // `operand++` or `operand--`, the operator current.
@@ -228,7 +176,7 @@ inline std::uint8_t binary_precedence(Kind kind) {
 // begins a leaf (is_leaf_start) without annotation comments, has been read
 // already as `leaf`.
 inline Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start,
-                                               Expression leaf, std::uint8_t min_precedence) {
+                                               Expression leaf, Precedence min_precedence) {
   // As in parse_binary_expression; reading a leaf raises no height, so the
   // probes measure the same from here.
   HeightProbe head(parser);
@@ -239,7 +187,7 @@ inline Expression binary_expression_after_leaf(Parser& parser, std::uint32_t sta
   if ((parser.at(Kind::Plus2) || parser.at(Kind::Minus2)) && !parser.token.is_on_new_line) {
     left = parse_postfix_update(parser, start, left);
   }
-  if (binary_precedence(parser.token.kind) == 0) return left;
+  if (binary_precedence(parser.token.kind) == Precedence::None) return left;
   return parse_binary_operators(parser, start, min_precedence, left, head.height());
 }
 

@@ -121,7 +121,7 @@ BindingIdentifier Parser::parse_function_id(FunctionKind kind, bool is_async, bo
     return BindingIdentifier{.span = span, .name = str(name), .symbol_id = 0};
   }
   if (kind == FunctionKind::Declaration) {
-    if (kind_in(name_kind, Kind::Break, Kind::With) || name_kind == Kind::True ||
+    if (kind_is_reserved_word(name_kind) || name_kind == Kind::True ||
         name_kind == Kind::False || name_kind == Kind::Null) {
       set_expect_error(Kind::Ident);
     } else if (name_kind == Kind::LParen) {

@@ -178,7 +178,7 @@ Kind Lexer::read_non_decimal_number(Kind kind) {
       ++source_.position;
     } else if (b == 'n') {
       ++source_.position;
-      return check_after_number(static_cast<Kind>(kind_number(kind) + 6));
+      return check_after_number(static_cast<Kind>(kind_number(kind) + BIGINT_KIND_OFFSET));
     } else {
       return check_after_number(kind);
     }
