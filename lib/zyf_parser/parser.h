@@ -13,6 +13,7 @@
 #include "absl/container/flat_hash_map.h"
 #include "absl/container/flat_hash_set.h"
 #include "zyf_allocator/allocator.h"
+#include "zyf_data_structures/bit_flags.h"
 #include "zyf_ast/ast.h"
 #include "zyf_diagnostics/diagnostic.h"
 #include "zyf_parser/lexer/lexer.h"
@@ -56,18 +57,7 @@ enum class ParserContext : std::uint8_t {
   DisallowConditionalTypes = 0x20,
   Ambient = 0x40,
 };
-constexpr ParserContext operator|(ParserContext a, ParserContext b) {
-  return static_cast<ParserContext>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
-}
-constexpr ParserContext operator&(ParserContext a, ParserContext b) {
-  return static_cast<ParserContext>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
-}
-constexpr ParserContext operator~(ParserContext a) {
-  return static_cast<ParserContext>(~static_cast<std::uint8_t>(a));
-}
-constexpr bool has(ParserContext context, ParserContext flag) {
-  return (static_cast<std::uint8_t>(context) & static_cast<std::uint8_t>(flag)) != 0;
-}
+ZYF_BIT_FLAGS(ParserContext)
 
 // Where a statement is parsed; 2 to 7 are the single-statement contexts.
 enum class StatementContext : std::uint8_t {
@@ -596,7 +586,7 @@ class Parser {
   // every offending modifier, in source order, at that modifier. Most
   // constructs carry none they may not have: that is decided inline.
   void verify_modifiers(const Modifiers& modifiers, ModifierFlags allowed, bool with_help) {
-    if ((modifiers.flags.bits & ~allowed.bits) != 0) [[unlikely]] {
+    if (has(modifiers.flags, ~allowed)) [[unlikely]] {
       report_modifiers_outside(modifiers, allowed, with_help);
     }
   }

@@ -136,7 +136,7 @@ ClassElement Parser::parse_class_getter_setter(std::uint32_t start, const Modifi
   }
   // Getters and setters take every modifier but these two.
   constexpr ModifierFlags NOT_ON_ACCESSORS = ModifierFlags::DECLARE | ModifierFlags::ASYNC;
-  verify_modifiers(modifiers, ModifierFlags{static_cast<std::uint16_t>(~NOT_ON_ACCESSORS.bits)},
+  verify_modifiers(modifiers, ~NOT_ON_ACCESSORS,
                    false);
   return ClassElement::from(method);
 }

@@ -31,7 +31,7 @@ ArenaVec<Decorator> parse_parameter_decorators(Parser& p) {
 }
 
 void check_parameter_modifiers(Parser& p, const Modifiers& modifiers, FunctionKind kind) {
-  if (modifiers.flags.is_empty()) return;
+  if (bits(modifiers.flags) == 0) return;
   if (!p.is_ts) {
     p.reject_parameter_modifiers_in_js(modifiers);
   } else if (kind == FunctionKind::ClassConstructor) {
@@ -158,7 +158,7 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
       context = saved;
       if (optional) push_error(diagnostics::optional_parameter_initializer(pattern.span()));
     }
-    if (modifiers.flags.intersects(PARAMETER_PROPERTY_FLAGS) && !pattern.is_binding_identifier()) {
+    if (has(modifiers.flags, PARAMETER_PROPERTY_FLAGS) && !pattern.is_binding_identifier()) {
       push_error(diagnostics::parameter_property_binding_pattern(end_span(start)));
     }
     if (!decorators_allowed) {

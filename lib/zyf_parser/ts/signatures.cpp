@@ -238,8 +238,8 @@ ArenaBox<TSIndexSignature> Parser::parse_ts_index_signature(std::uint32_t start,
     return TSIndexSignature{.span = end_span(start),
                             .parameters = parameters,
                             .typeAnnotation = annotation,
-                            .readonly = flags.contains(ModifierFlags::READONLY),
-                            .static_ = flags.contains(ModifierFlags::STATIC)};
+                            .readonly = has(flags, ModifierFlags::READONLY),
+                            .static_ = has(flags, ModifierFlags::STATIC)};
   })};
 }
 
