@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "absl/container/flat_hash_map.h"
@@ -373,8 +374,17 @@ class Parser {
   std::optional<Span> find_diff_marker() const;
   void report_escaped_keyword(Span span);
   void push_error(ZyfDiagnostic error) { errors.push_back(std::move(error)); }
+  // What a parse returns while it unwinds after a fatal error: the schema's
+  // placeholder of T, or of the node a box of T holds.
   template <class T>
-  T placeholder();
+  [[gnu::noinline]] T placeholder() {
+    if constexpr (requires { T::placeholder(allocator); }) {
+      return T::placeholder(allocator);
+    } else {
+      using Node = std::remove_pointer_t<decltype(T::ptr)>;
+      return T{alloc(Node::placeholder(allocator))};
+    }
+  }
   template <class T>
   T unexpected() {
     set_unexpected();
@@ -750,53 +760,5 @@ auto Parser::lookahead(Test test) -> decltype(test()) {
   rewind(std::move(saved));
   return result;
 }
-
-// The placeholders the recovery entries return.
-template <>
-Expression Parser::placeholder<Expression>();
-template <>
-Statement Parser::placeholder<Statement>();
-template <>
-SimpleAssignmentTarget Parser::placeholder<SimpleAssignmentTarget>();
-template <>
-AssignmentProperty Parser::placeholder<AssignmentProperty>();
-template <>
-TSType Parser::placeholder<TSType>();
-template <>
-ClassElement Parser::placeholder<ClassElement>();
-template <>
-JSXElementName Parser::placeholder<JSXElementName>();
-template <>
-JSXAttributeValue Parser::placeholder<JSXAttributeValue>();
-template <>
-TSEnumMemberName Parser::placeholder<TSEnumMemberName>();
-template <>
-BindingIdentifier Parser::placeholder<BindingIdentifier>();
-template <>
-IdentifierName Parser::placeholder<IdentifierName>();
-template <>
-LabelIdentifier Parser::placeholder<LabelIdentifier>();
-template <>
-ArenaBox<IdentifierReference> Parser::placeholder<ArenaBox<IdentifierReference>>();
-template <>
-ArenaBox<Function> Parser::placeholder<ArenaBox<Function>>();
-template <>
-ArenaBox<ObjectProperty> Parser::placeholder<ArenaBox<ObjectProperty>>();
-template <>
-ArenaBox<JSXMemberExpression> Parser::placeholder<ArenaBox<JSXMemberExpression>>();
-template <>
-ArenaBox<TSIndexSignature> Parser::placeholder<ArenaBox<TSIndexSignature>>();
-template <>
-ArenaBox<TSTypeParameterInstantiation> Parser::placeholder<ArenaBox<TSTypeParameterInstantiation>>();
-template <>
-Declaration Parser::placeholder<Declaration>();
-template <>
-BindingPattern Parser::placeholder<BindingPattern>();
-template <>
-ArrayAssignmentTarget Parser::placeholder<ArrayAssignmentTarget>();
-template <>
-ObjectAssignmentTarget Parser::placeholder<ObjectAssignmentTarget>();
-template <>
-ImportAttribute Parser::placeholder<ImportAttribute>();
 
 }  // namespace zyf
