@@ -3,6 +3,7 @@
 // classifications.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "zyf_parser/diagnostics.h"
@@ -197,24 +198,48 @@ inline Token peek_token(Parser& parser) {
   return parser.lexer.lookahead();
 }
 
-// The tokens that begin a unary operator (rather than an update or a
+// The prefix operators of a unary expression: each token and the operator
+// it applies. `await`, `++`/`--` and `<` begin other expressions.
+struct UnaryOperatorToken {
+  Kind kind;
+  UnaryOperator op;
+};
+inline constexpr UnaryOperatorToken UNARY_OPERATOR_TOKENS[] = {
+    {Kind::Delete, UnaryOperator::Delete},
+    {Kind::Typeof, UnaryOperator::Typeof},
+    {Kind::Void, UnaryOperator::Void},
+    {Kind::Bang, UnaryOperator::LogicalNot},
+    {Kind::Minus, UnaryOperator::UnaryNegation},
+    {Kind::Plus, UnaryOperator::UnaryPlus},
+    {Kind::Tilde, UnaryOperator::BitwiseNot},
+};
+
+// For each kind, its unary operator plus one, or 0 where it applies none.
+inline constexpr std::array<std::uint8_t, KIND_COUNT> UNARY_OPERATOR_BY_KIND = [] {
+  std::array<std::uint8_t, KIND_COUNT> table{};
+  for (const UnaryOperatorToken& entry : UNARY_OPERATOR_TOKENS) {
+    table[kind_number(entry.kind)] = static_cast<std::uint8_t>(static_cast<int>(entry.op) + 1);
+  }
+  return table;
+}();
+
+inline bool is_unary_operator_token(Kind kind) {
+  return UNARY_OPERATOR_BY_KIND[kind_number(kind)] != 0;
+}
+
+// The operator of a token for which is_unary_operator_token holds.
+inline UnaryOperator unary_operator(Kind kind) {
+  return static_cast<UnaryOperator>(UNARY_OPERATOR_BY_KIND[kind_number(kind)] - 1);
+}
+
+inline UpdateOperator update_operator(Kind kind) {
+  return kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement;
+}
+
+// The tokens that begin a unary expression (rather than an update or a
 // left-hand-side expression): `<` only where it cannot begin JSX.
 inline bool is_unary_operator_start(Kind kind, bool jsx) {
-  switch (kind) {
-    case Kind::Await:
-    case Kind::Delete:
-    case Kind::Typeof:
-    case Kind::Void:
-    case Kind::Bang:
-    case Kind::Minus:
-    case Kind::Plus:
-    case Kind::Tilde:
-      return true;
-    case Kind::LAngle:
-      return !jsx;
-    default:
-      return false;
-  }
+  return is_unary_operator_token(kind) || kind == Kind::Await || (kind == Kind::LAngle && !jsx);
 }
 
 inline bool is_list_end(Kind kind) {

@@ -7,18 +7,6 @@ namespace zyf {
 
 namespace {
 
-UnaryOperator unary_operator(Kind kind) {
-  switch (kind) {
-    case Kind::Plus: return UnaryOperator::UnaryPlus;
-    case Kind::Minus: return UnaryOperator::UnaryNegation;
-    case Kind::Bang: return UnaryOperator::LogicalNot;
-    case Kind::Tilde: return UnaryOperator::BitwiseNot;
-    case Kind::Typeof: return UnaryOperator::Typeof;
-    case Kind::Void: return UnaryOperator::Void;
-    default: return UnaryOperator::Delete;
-  }
-}
-
 // At `<` in a JSX source: an element, a fragment, or an unexpected token.
 [[gnu::noinline]] Expression parse_jsx_start(Parser& p) {
   const std::uint32_t start = p.cur_start();
@@ -65,7 +53,7 @@ Expression make_update(Parser& p, std::uint32_t start, Kind kind, Expression ope
     return UpdateExpression{
         .span = p.end_span(start),
         .argument = target,
-        .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
+        .operator_ = update_operator(kind),
         .prefix = prefix};
   }));
 }
@@ -139,30 +127,19 @@ namespace {
 
 Expression Parser::parse_unary_expression(std::uint32_t start) {
   const Kind kind = token.kind;
-  switch (kind) {
-    case Kind::Delete:
-    case Kind::Typeof:
-    case Kind::Void:
-    case Kind::Bang:
-    case Kind::Minus:
-    case Kind::Plus:
-    case Kind::Tilde: {
-      DepthGuard guard(*this);
-      if (guard.exceeded()) return placeholder<Expression>();
-      const std::uint32_t operator_start = cur_start();
-      advance(kind);
-      const bool pure = cur_has_pure_comment();
-      Expression argument = parse_unary_expression(cur_start());
-      if (pure) [[unlikely]] mark_call_pure(argument);
-      return make_unary(*this, operator_start, kind, argument);
-    }
-    case Kind::Await:
-      return parse_await_expression(*this, start);
-    case Kind::LAngle:
-      return parse_angle_operand(*this);
-    default:
-      return parse_update_expression(start);
+  if (is_unary_operator_token(kind)) {
+    DepthGuard guard(*this);
+    if (guard.exceeded()) return placeholder<Expression>();
+    const std::uint32_t operator_start = cur_start();
+    advance(kind);
+    const bool pure = cur_has_pure_comment();
+    Expression argument = parse_unary_expression(cur_start());
+    if (pure) [[unlikely]] mark_call_pure(argument);
+    return make_unary(*this, operator_start, kind, argument);
   }
+  if (kind == Kind::Await) return parse_await_expression(*this, start);
+  if (kind == Kind::LAngle) return parse_angle_operand(*this);
+  return parse_update_expression(start);
 }
 
 Expression Parser::parse_update_expression(std::uint32_t start) {
