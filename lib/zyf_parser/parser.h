@@ -18,7 +18,7 @@
 #include "zyf_ast/ast.h"
 #include "zyf_diagnostics/diagnostic.h"
 #include "zyf_parser/lexer/lexer.h"
-#include "zyf_parser/modifiers.h"
+#include "zyf_parser/modifiers/modifiers.h"
 #include "zyf_parser/module_record.h"
 #include "zyf_parser/scratch_list.h"
 #include "zyf_span/source_type.h"

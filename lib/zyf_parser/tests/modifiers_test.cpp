@@ -1,6 +1,6 @@
 // Modifier kinds and flags, their mapping from token kinds, and the help
 // that names the modifiers allowed in a place.
-#include "zyf_parser/modifiers.h"
+#include "zyf_parser/modifiers/modifiers.h"
 
 #include <gtest/gtest.h>
 

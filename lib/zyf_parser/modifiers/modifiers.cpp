@@ -1,4 +1,5 @@
-#include "zyf_parser/modifiers.h"
+// The keywords and flags of the modifier kinds, and the allowed-modifiers help.
+#include "zyf_parser/modifiers/modifiers.h"
 
 #include "zyf_data_structures/abort.h"
 
