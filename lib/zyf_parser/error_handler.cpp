@@ -1,6 +1,8 @@
 // Error recovery: the one fatal error of a parse, the choice of error for an
 // unexpected token (the lexer's own explanation, a merge-conflict marker, or
-// "Unexpected token"), the escaped-keyword report and the placeholders.
+// "Unexpected token"), the escaped-keyword report, the placeholders, and the
+// missing separator of a delimited list.
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
@@ -73,6 +75,11 @@ void Parser::set_nesting_error() {
   if (fatal) return;
   set_fatal_error(diagnostics::nesting_depth_exceeded(token.span()));
   fatal->nesting_limit = true;
+}
+
+void report_missing_list_separator(Parser& p, Kind closing, Span open) {
+  p.set_fatal_error(diagnostics::expect_closing_or_separator(
+      kind_to_str(closing), kind_to_str(Kind::Comma), kind_to_str(p.cur_kind()), p.cur_span(), open));
 }
 
 }  // namespace zyf

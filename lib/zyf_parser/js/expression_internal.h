@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/nesting.h"
 #include "zyf_parser/parser.h"
@@ -240,10 +241,6 @@ inline UpdateOperator update_operator(Kind kind) {
 // left-hand-side expression): `<` only where it cannot begin JSX.
 inline bool is_unary_operator_start(Kind kind, bool jsx) {
   return is_unary_operator_token(kind) || kind == Kind::Await || (kind == Kind::LAngle && !jsx);
-}
-
-inline bool is_list_end(Kind kind) {
-  return kind == Kind::Eof || kind == Kind::Undetermined;
 }
 
 // A call, a member expression or a non-null assertion becomes the element
