@@ -96,7 +96,7 @@ inline bool may_continue_chain(Kind kind, bool is_ts) {
     case Kind::TemplateHead:
       return true;
     case Kind::Bang:
-    case Kind::LAngle:
+    case Kind::LessThan:
     case Kind::ShiftLeft:
       return is_ts;
     default:
@@ -186,7 +186,7 @@ inline Expression binary_expression_after_leaf(Parser& parser, std::uint32_t sta
   if (may_continue_chain(parser.token.kind, parser.is_ts)) {
     left = parse_left_hand_side_rest(parser, start, left, 0);
   }
-  if ((parser.at(Kind::Plus2) || parser.at(Kind::Minus2)) && !parser.token.is_on_new_line) {
+  if ((parser.at(Kind::Increment) || parser.at(Kind::Decrement)) && !parser.token.is_on_new_line) {
     left = parse_postfix_update(parser, start, left);
   }
   if (binary_precedence(parser.token.kind) == Precedence::None) return left;
@@ -234,13 +234,13 @@ inline UnaryOperator unary_operator(Kind kind) {
 }
 
 inline UpdateOperator update_operator(Kind kind) {
-  return kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement;
+  return kind == Kind::Increment ? UpdateOperator::Increment : UpdateOperator::Decrement;
 }
 
 // The tokens that begin a unary expression (rather than an update or a
 // left-hand-side expression): `<` only where it cannot begin JSX.
 inline bool is_unary_operator_start(Kind kind, bool jsx) {
-  return is_unary_operator_token(kind) || kind == Kind::Await || (kind == Kind::LAngle && !jsx);
+  return is_unary_operator_token(kind) || kind == Kind::Await || (kind == Kind::LessThan && !jsx);
 }
 
 // A call, a member expression or a non-null assertion becomes the element

@@ -78,7 +78,7 @@ ArenaBox<Function> Parser::parse_function(std::uint32_t start, BindingIdentifier
 
   Function* node = new_node<Function>(*this);
   node->id = id;
-  node->typeParameters = is_ts && at(Kind::LAngle) ? parse_ts_type_parameters()
+  node->typeParameters = is_ts && at(Kind::LessThan) ? parse_ts_type_parameters()
                                                   : ArenaBox<TSTypeParameterDeclaration>::none();
   const FormalParametersResult params = parse_formal_parameters(kind, parameter_kind);
   node->this_param = params.this_param;

@@ -89,16 +89,16 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
     }
 
     const std::uint32_t start = cur_start();
-    if (at(Kind::Dot3)) {
-      advance(Kind::Dot3);
+    if (at(Kind::Ellipsis)) {
+      advance(Kind::Ellipsis);
       BindingPattern argument = parse_binding_pattern();
       if (is_ts && at(Kind::Question)) {
         push_error(diagnostics::optional_rest_parameter(cur_span()));
         advance(Kind::Question);
       }
-      if (at(Kind::Eq)) {
+      if (at(Kind::Assign)) {
         const std::uint32_t argument_start = argument.span().start;
-        advance(Kind::Eq);
+        advance(Kind::Assign);
         const ParserContext saved = context;
         set_context(ParserContext::In, true);
         Expression initializer = parse_assignment_expression(true);
@@ -132,8 +132,8 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
     }
     ArenaBox<TSTypeAnnotation> annotation = optional_type_annotation(*this);
     ArenaBox<Expression> initializer = ArenaBox<Expression>::none();
-    if (at(Kind::Eq)) {
-      advance(Kind::Eq);
+    if (at(Kind::Assign)) {
+      advance(Kind::Assign);
       const ParserContext saved = context;
       set_context(ParserContext::In, true);
       initializer = ArenaBox<Expression>{alloc(parse_assignment_expression(true))};

@@ -94,7 +94,7 @@ Kind byte_handler_dot(Lexer& lx) { return lx.read_number_dot(); }
 Kind Lexer::read_number_dot() {
   if (peek_at(1) == '.' && peek_at(2) == '.') {
     source_.position += 3;
-    return Kind::Dot3;
+    return Kind::Ellipsis;
   }
   if (!is_decimal_digit(peek_at(1))) {
     ++source_.position;

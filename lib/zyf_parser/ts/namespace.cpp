@@ -91,7 +91,7 @@ TSModuleBlock Parser::parse_ts_module_block() {
 
 Declaration Parser::parse_ts_import_equals_declaration(ImportOrExportKind import_kind,
                                                        BindingIdentifier id, std::uint32_t start) {
-  expect(Kind::Eq);
+  expect(Kind::Assign);
   TSModuleReference reference;
   if (at(Kind::Require)) {
     const std::uint32_t require_start = cur_start();

@@ -134,9 +134,9 @@ StringLiteral take_string_literal(Parser& p) {
   }
   switch (p.lexer.lookahead().kind) {
     case Kind::Comma:
-    case Kind::Eq:
+    case Kind::Assign:
     case Kind::Pipe:
-    case Kind::RAngle:
+    case Kind::GreaterThan:
     case Kind::RCurly:
     case Kind::RParen: {
       // The `?` stands for a type of its own; what follows is not read.
