@@ -37,7 +37,8 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
 	bench bench-build bench-growth bench-memory conformance-dump conformance-babel conformance-estree \
-	conformance-regexp conformance-napi conformance-semantic parse fuzz fuzz-build fuzz-promote
+	conformance-regexp conformance-napi conformance-raw conformance-semantic conformance-typescript parse fuzz \
+	fuzz-build fuzz-promote
 
 all: build
 
@@ -100,7 +101,8 @@ check-generated: generate
 # of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
 # generated 10 MB source; then the Node.js addon against the peers.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
-	build/bench-data/three.module.js build/bench-data/lodash.js
+	build/bench-data/three.module.js build/bench-data/lodash.js \
+	build/bench-data/lib.dom.d.ts build/bench-data/Effect.ts
 
 bench-build: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -124,7 +126,7 @@ bench: bench-build
 	node bench/peers.mjs $(BENCH_FILES)
 	@echo "code frames: errors spread over one 10 MB source"
 	build-bench/bin/zyf-bench-report
-	@echo "addon: parseSync to JSON text and to objects, against the peers; the first call of a process"
+	@echo "addon: parseSync to JSON text and to objects, parseRawSync to a buffer and to objects, against the peers; the first call of a process"
 	node --expose-gc --max-old-space-size=16000 bench/napi.mjs $(CURDIR)/build-bench/lib/zyf.node $(BENCH_FILES)
 	@$(MAKE) --no-print-directory bench-growth
 
@@ -212,6 +214,17 @@ conformance-estree: build
 conformance-napi: build
 	@node napi/parser/scripts/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
 
+# The raw road against the JSON road: every source of conformance-napi, the
+# real-package corpora of conformance-semantic and the benchmark files through
+# parseRawSync and the buffer's reader in both flavours, compared with
+# parseSync, each buffer's records walked for their layout; then a tree too
+# big for the buffer (2 GiB of it touched).
+conformance-raw: build
+	bash bench/fetch.sh build/bench-data
+	bash conformance/fetch-corpora.sh build/corpora
+	@node --max-old-space-size=8000 napi/parser/scripts/raw_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node \
+	  $(BENCH_FILES) build/bench-data/vue.js build/bench-data/jquery.js
+
 # Semantic analysis over test262 language and annexB (sloppy and strict,
 # or as a module, as its flags allow): positive tests give no error, parse
 # negatives an error; typescript's lib.*.d.ts, @types/node and the
@@ -225,6 +238,14 @@ conformance-napi: build
 conformance-semantic: build
 	@node conformance/semantic.mjs $(CONFORMANCE_ARGS)
 	@node conformance/semantic-babel.mjs $(CONFORMANCE_ARGS)
+
+# The ESTree documents of TypeScript against typescript-estree's trees, and
+# the TypeScript grammar against the compiler's parser: @babel/parser's
+# TypeScript fixtures, the typescript package's lib.*.d.ts, @types/node and
+# the sources of pinned npm packages (conformance/fetch-corpora.sh); rewrites
+# conformance/snapshots/estree-typescript-sources.txt.
+conformance-typescript: build
+	@node conformance/estree-ts.mjs $(CONFORMANCE_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench build-fuzz build-valgrind

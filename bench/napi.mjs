@@ -1,9 +1,13 @@
 // node bench/napi.mjs ADDON FILE...: the addon against the peers, on the
 // same files in the same run: parseSync to the program's JSON string, that
-// string and JSON.parse to objects, JSON.parse alone of the same text;
-// acorn, meriyah and @babel/parser to objects; @swc/core's parseSync to
-// objects and the JSON text its native binding returns before that. Then
-// the first parseSync in a fresh process against the steady state.
+// string and JSON.parse to objects, JSON.parse alone of the same text; raw
+// transfer: parseRawSync into a buffer that already holds the source, and
+// that with the buffer's reader to objects; acorn, meriyah and
+// @babel/parser to objects; @swc/core's parseSync to objects and the JSON
+// text its native binding returns before that. For a TypeScript file,
+// @babel/parser and @swc/core read TypeScript and
+// @typescript-eslint/typescript-estree takes the place of acorn and meriyah.
+// Then the first parseSync in a fresh process against the steady state.
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -11,6 +15,9 @@ import { basename } from "node:path";
 import * as acorn from "acorn";
 import * as babel from "@babel/parser";
 import * as meriyah from "meriyah";
+import * as tsEstree from "@typescript-eslint/typescript-estree";
+
+import { readRawResult, RAW_BUFFER_SIZE } from "../napi/parser/raw/reader.mjs";
 
 const require = createRequire(import.meta.url);
 const swc = require("@swc/core");
@@ -27,7 +34,17 @@ if (!addon || files.length === 0) {
   process.exit(2);
 }
 const zyf = require(addon);
-const swcOptions = Buffer.from(JSON.stringify({ syntax: "ecmascript" }));
+const isTypeScript = (file) => /\.[cm]?tsx?$/.test(file);
+// A declaration file such as lib.dom.d.ts is a script (no import or
+// export), which swc reads as a module unless told to look.
+const swcParserOptions = (file) => (isTypeScript(file)
+  ? { syntax: "typescript", tsx: file.endsWith(".tsx"), dts: /\.d\.[cm]?ts$/.test(file), isModule: "unknown" }
+  : { syntax: "ecmascript" });
+
+// One raw-transfer buffer for the run, at a multiple of 4 GiB inside 6 GiB
+// of address space.
+const rawMemory = new ArrayBuffer(2 ** 32 + RAW_BUFFER_SIZE);
+const rawBuffer = new Uint8Array(rawMemory, zyf.getBufferOffset(new Uint8Array(rawMemory, 0, 1)), RAW_BUFFER_SIZE);
 
 // The median time of `run` in milliseconds, after a warm-up; the garbage
 // of one run is collected before the next begins, outside the timing.
@@ -76,16 +93,33 @@ const ratio = (value) => `${value.toFixed(2)}x`.padStart(8);
 for (const file of files) {
   const text = readFileSync(file, "utf8");
   const json = zyf.parseSync(file, text).program;
-  const swcJson = swcBinding.parseSync(text, swcOptions, file);
+  const ts = isTypeScript(file);
+  const swcOptions = swcParserOptions(file);
+  const swcBuffer = Buffer.from(JSON.stringify(swcOptions));
+  const swcJson = swcBinding.parseSync(text, swcBuffer, file);
+  // The peer that builds the same kind of tree: acorn for ESTree, and
+  // typescript-estree for TS-ESTree.
+  const reference = ts ? "typescript-estree" : "acorn";
+  // The source stays in the buffer: a parse only reads it.
+  const { written: rawLength } = new TextEncoder().encodeInto(text, rawBuffer);
   const rows = [
     ["zyf parseSync -> JSON string", () => zyf.parseSync(file, text).program],
     ["zyf parseSync + JSON.parse", () => JSON.parse(zyf.parseSync(file, text).program)],
     ["JSON.parse alone (zyf's text)", () => JSON.parse(json)],
-    ["acorn", () => acorn.parse(text, { ecmaVersion: "latest", sourceType: "module" })],
-    ["meriyah", () => meriyah.parseModule(text, { next: true })],
-    ["@babel/parser", () => babel.parse(text, { sourceType: "module" })],
-    ["@swc/core parseSync -> objects", () => swc.parseSync(text, { syntax: "ecmascript" })],
-    ["@swc/core native -> JSON string", () => swcBinding.parseSync(text, swcOptions, file)],
+    ["zyf parseRawSync -> buffer", () => zyf.parseRawSync(file, rawBuffer, rawLength)],
+    ["zyf parseRawSync + reader", () => {
+      zyf.parseRawSync(file, rawBuffer, rawLength);
+      return readRawResult(rawBuffer, text);
+    }],
+    ...(ts ? [
+      ["typescript-estree", () => tsEstree.parse(text, { filePath: file })],
+    ] : [
+      ["acorn", () => acorn.parse(text, { ecmaVersion: "latest", sourceType: "module" })],
+      ["meriyah", () => meriyah.parseModule(text, { next: true })],
+    ]),
+    ["@babel/parser", () => babel.parse(text, { sourceType: "module", plugins: ts ? ["typescript"] : [] })],
+    ["@swc/core parseSync -> objects", () => swc.parseSync(text, swcOptions)],
+    ["@swc/core native -> JSON string", () => swcBinding.parseSync(text, swcBuffer, file)],
   ];
   const bytes = Buffer.byteLength(text);
   console.log(`${basename(file)}: ${(bytes / 1e6).toFixed(2)} MB of source, ` +
@@ -97,9 +131,13 @@ for (const file of files) {
   }
   const ours = times["zyf parseSync -> JSON string"];
   const objects = times["zyf parseSync + JSON.parse"];
+  const raw = times["zyf parseRawSync -> buffer"];
+  const rawObjects = times["zyf parseRawSync + reader"];
   console.log(`  swc's native JSON text / our JSON string  ${ratio(times["@swc/core native -> JSON string"] / ours)}`);
+  console.log(`  swc's native JSON text / parseRawSync     ${ratio(times["@swc/core native -> JSON string"] / raw)}`);
+  console.log(`  our JSON objects / raw objects            ${ratio(objects / rawObjects)}`);
   console.log(`  our objects / JSON.parse alone            ${ratio(objects / times["JSON.parse alone (zyf's text)"])}`);
-  console.log(`  acorn / our objects                       ${ratio(times.acorn / objects)}`);
+  console.log(`  ${`${reference} / our objects`.padEnd(41)} ${ratio(times[reference] / objects)}`);
   const { cold, warm } = coldAndWarm(file);
   console.log(`  first parseSync of a fresh process ${ms(cold)} ms, steady ${ms(warm)} ms: ${ratio(cold / warm)}`);
 }

@@ -163,12 +163,13 @@ export function applyFixes(doc) {
   return problems;
 }
 
-// The normalisations the two trees need before they can be compared.
-export function normaliseOurs(node) {
-  if (Array.isArray(node)) return node.forEach(normaliseOurs);
+// The normalisations the two trees need before they can be compared; `ts`:
+// the ts flavour against typescript-estree.
+export function normaliseOurs(node, ts = TS) {
+  if (Array.isArray(node)) return node.forEach((n) => normaliseOurs(n, ts));
   if (node === null || typeof node !== "object") return;
   if (node.type === "Program") delete node.hashbang;
-  if (TS) {
+  if (ts) {
     // The ts Program starts at its first token here; typescript-estree 8
     // starts it at 0.
     if (node.type === "Program") delete node.sourceType, delete node.start;
@@ -178,14 +179,14 @@ export function normaliseOurs(node) {
     if (Array.isArray(node.decorators) && node.decorators.length === 0) delete node.decorators;
   }
   normaliseLiteral(node);
-  for (const key of Object.keys(node)) normaliseOurs(node[key]);
+  for (const key of Object.keys(node)) normaliseOurs(node[key], ts);
 }
 
-export function normaliseAcorn(node) {
-  if (Array.isArray(node)) return node.forEach(normaliseAcorn);
+export function normaliseAcorn(node, ts = TS) {
+  if (Array.isArray(node)) return node.forEach((n) => normaliseAcorn(n, ts));
   if (node === null || typeof node !== "object") return;
   if (node.regex) node.regex.flags = [...node.regex.flags].sort().join("");
-  if (TS) {
+  if (ts) {
     if (Array.isArray(node.range)) [node.start, node.end] = node.range;
     delete node.range;
     delete node.loc;
@@ -193,7 +194,7 @@ export function normaliseAcorn(node) {
     if (node.type === "Program") delete node.sourceType, delete node.start;
   }
   normaliseLiteral(node);
-  for (const key of Object.keys(node)) normaliseAcorn(node[key]);
+  for (const key of Object.keys(node)) normaliseAcorn(node[key], ts);
 }
 
 // BigInt and RegExp values are not JSON: both sides keep raw and the bigint
@@ -241,7 +242,7 @@ export function firstDifference(a, b, where = []) {
 }
 
 // The cause of a difference: the node type that holds it and its key.
-function cause(tree, diff) {
+export function cause(tree, diff, reference = REFERENCE) {
   let node = tree;
   let type = "Program";
   for (const step of diff.path) {
@@ -250,10 +251,10 @@ function cause(tree, diff) {
   }
   const key = diff.path.filter((p) => typeof p === "string").pop() ?? "";
   const kind = (v) => (v === undefined ? "missing" : v === null ? "null" : Array.isArray(v) ? "array" : typeof v === "object" ? v.type ?? "object" : typeof v);
-  return `${type}.${key}: ours ${kind(diff.ours)}, ${REFERENCE} ${kind(diff.theirs)}`;
+  return `${type}.${key}: ours ${kind(diff.ours)}, ${reference} ${kind(diff.theirs)}`;
 }
 
-const show = (v) => {
+export const show = (v) => {
   const text = JSON.stringify(v);
   return text === undefined ? "missing" : text.length > 60 ? `${text.slice(0, 57)}...` : text;
 };
