@@ -8,15 +8,17 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "absl/container/flat_hash_map.h"
 #include "absl/container/flat_hash_set.h"
 #include "zyf_allocator/allocator.h"
+#include "zyf_data_structures/bit_flags.h"
 #include "zyf_ast/ast.h"
 #include "zyf_diagnostics/diagnostic.h"
 #include "zyf_parser/lexer/lexer.h"
-#include "zyf_parser/modifiers.h"
+#include "zyf_parser/modifiers/modifiers.h"
 #include "zyf_parser/module_record.h"
 #include "zyf_parser/scratch_list.h"
 #include "zyf_span/source_type.h"
@@ -56,18 +58,7 @@ enum class ParserContext : std::uint8_t {
   DisallowConditionalTypes = 0x20,
   Ambient = 0x40,
 };
-constexpr ParserContext operator|(ParserContext a, ParserContext b) {
-  return static_cast<ParserContext>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
-}
-constexpr ParserContext operator&(ParserContext a, ParserContext b) {
-  return static_cast<ParserContext>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
-}
-constexpr ParserContext operator~(ParserContext a) {
-  return static_cast<ParserContext>(~static_cast<std::uint8_t>(a));
-}
-constexpr bool has(ParserContext context, ParserContext flag) {
-  return (static_cast<std::uint8_t>(context) & static_cast<std::uint8_t>(flag)) != 0;
-}
+ZYF_BIT_FLAGS(ParserContext)
 
 // Where a statement is parsed; 2 to 7 are the single-statement contexts.
 enum class StatementContext : std::uint8_t {
@@ -383,8 +374,17 @@ class Parser {
   std::optional<Span> find_diff_marker() const;
   void report_escaped_keyword(Span span);
   void push_error(ZyfDiagnostic error) { errors.push_back(std::move(error)); }
+  // What a parse returns while it unwinds after a fatal error: the schema's
+  // placeholder of T, or of the node a box of T holds.
   template <class T>
-  T placeholder();
+  [[gnu::noinline]] T placeholder() {
+    if constexpr (requires { T::placeholder(allocator); }) {
+      return T::placeholder(allocator);
+    } else {
+      using Node = std::remove_pointer_t<decltype(T::ptr)>;
+      return T{alloc(Node::placeholder(allocator))};
+    }
+  }
   template <class T>
   T unexpected() {
     set_unexpected();
@@ -436,7 +436,7 @@ class Parser {
   // ---- Expressions: entry, identifiers, binary operators ------------------
   Expression parse_expression();
   Expression parse_paren_expression();
-  Expression parse_binary_expression(std::uint8_t min_precedence);
+  Expression parse_binary_expression(Precedence min_precedence);
   ArenaBox<IdentifierReference> parse_identifier_reference();
   BindingIdentifier parse_binding_identifier();
   LabelIdentifier parse_label_identifier();
@@ -611,7 +611,7 @@ class Parser {
   // every offending modifier, in source order, at that modifier. Most
   // constructs carry none they may not have: that is decided inline.
   void verify_modifiers(const Modifiers& modifiers, ModifierFlags allowed, bool with_help) {
-    if ((modifiers.flags.bits & ~allowed.bits) != 0) [[unlikely]] {
+    if (has(modifiers.flags, ~allowed)) [[unlikely]] {
       report_modifiers_outside(modifiers, allowed, with_help);
     }
   }
@@ -775,53 +775,5 @@ auto Parser::lookahead(Test test) -> decltype(test()) {
   rewind(std::move(saved));
   return result;
 }
-
-// The placeholders the recovery entries return.
-template <>
-Expression Parser::placeholder<Expression>();
-template <>
-Statement Parser::placeholder<Statement>();
-template <>
-SimpleAssignmentTarget Parser::placeholder<SimpleAssignmentTarget>();
-template <>
-AssignmentProperty Parser::placeholder<AssignmentProperty>();
-template <>
-TSType Parser::placeholder<TSType>();
-template <>
-ClassElement Parser::placeholder<ClassElement>();
-template <>
-JSXElementName Parser::placeholder<JSXElementName>();
-template <>
-JSXAttributeValue Parser::placeholder<JSXAttributeValue>();
-template <>
-TSEnumMemberName Parser::placeholder<TSEnumMemberName>();
-template <>
-BindingIdentifier Parser::placeholder<BindingIdentifier>();
-template <>
-IdentifierName Parser::placeholder<IdentifierName>();
-template <>
-LabelIdentifier Parser::placeholder<LabelIdentifier>();
-template <>
-ArenaBox<IdentifierReference> Parser::placeholder<ArenaBox<IdentifierReference>>();
-template <>
-ArenaBox<Function> Parser::placeholder<ArenaBox<Function>>();
-template <>
-ArenaBox<ObjectProperty> Parser::placeholder<ArenaBox<ObjectProperty>>();
-template <>
-ArenaBox<JSXMemberExpression> Parser::placeholder<ArenaBox<JSXMemberExpression>>();
-template <>
-ArenaBox<TSIndexSignature> Parser::placeholder<ArenaBox<TSIndexSignature>>();
-template <>
-ArenaBox<TSTypeParameterInstantiation> Parser::placeholder<ArenaBox<TSTypeParameterInstantiation>>();
-template <>
-Declaration Parser::placeholder<Declaration>();
-template <>
-BindingPattern Parser::placeholder<BindingPattern>();
-template <>
-ArrayAssignmentTarget Parser::placeholder<ArrayAssignmentTarget>();
-template <>
-ObjectAssignmentTarget Parser::placeholder<ObjectAssignmentTarget>();
-template <>
-ImportAttribute Parser::placeholder<ImportAttribute>();
 
 }  // namespace zyf
