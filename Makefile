@@ -17,8 +17,7 @@ DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev lib
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
-	bench-memory conformance-dump conformance-babel conformance-estree conformance-regexp \
-	conformance-napi conformance-semantic parse
+	bench-memory conformance conformance-dump conformance-regexp conformance-semantic parse
 
 all: build
 
@@ -109,16 +108,26 @@ bench-memory: build
 	cmake --build build-valgrind -j $(JOBS) --target zyf_napi
 	bash bench/napi_valgrind.sh build-valgrind/lib/zyf.node 1000
 
-# Conformance reports (not part of `make test`; they never fail): test262's
-# language and annexB tests and @babel/parser's fixtures, parsed with zyf-dump.
-# CONFORMANCE_ARGS: --filter PREFIX (a folder under test/ or fixtures/), --depth N.
+# Conformance, run by .ci/run: every suite through the addon's parseSync in
+# a few worker processes (test262 and @babel/parser's fixtures accepted and
+# rejected, ESTree against acorn and typescript-estree, the module record
+# against acorn's tree, real npm files, every source read whole). Rewrites
+# conformance/snapshots/ and fails when one of them changed; the totals go to
+# README.md. CONFORMANCE_ARGS: --suite NAME (repeatable), --filter PREFIX
+# (then the snapshots go to build/conformance/snapshots/ and nothing fails).
 CONFORMANCE_ARGS ?=
 
-conformance-dump: build
-	@node conformance/test262.mjs $(CONFORMANCE_ARGS)
+conformance: build
+	@node conformance/run.mjs $(CONFORMANCE_ARGS)
 
-conformance-babel: build
-	@node conformance/babel.mjs $(CONFORMANCE_ARGS)
+# The same test262 and @babel/parser verdicts from zyf-dump --batch, without
+# the addon or the semantic analysis: a report for debugging at the C++ level.
+# DUMP_ARGS: --filter PREFIX (a folder under test/ or fixtures/), --depth N.
+DUMP_ARGS ?=
+
+conformance-dump: build
+	@node conformance/test262.mjs $(DUMP_ARGS)
+	@node conformance/babel.mjs $(DUMP_ARGS)
 
 # Regular expressions: accept/reject against regexpp and Node's RegExp over
 # test262's and the benchmark files' literals and a random corpus, and
@@ -130,25 +139,13 @@ conformance-regexp: build
 	@bash bench/fetch.sh build/bench-data
 	@node conformance/regexp.mjs $(REGEXP_ARGS)
 
-# The ESTree documents against acorn's trees (test262, @babel/parser's JS and
-# JSX fixtures, real npm packages); rewrites conformance/snapshots/estree-acorn.txt.
-conformance-estree: build
-	bash bench/fetch.sh build/bench-data
-	@node conformance/estree.mjs $(CONFORMANCE_ARGS)
-
-# Every test262 and @babel/parser fixture source and every fixture of the
-# repository through the addon's parseSync in both flavours in one process,
-# each field read: no input may crash or hang the host.
-conformance-napi: build
-	@node napi/parser/scripts/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
-
 # Semantic analysis, no false positives: every positive test262 file of
 # language and annexB (sloppy and strict, or as a module), typescript's
 # lib.*.d.ts, @types/node and the benchmark files give no error with
 # --semantic that they do not give without; fails when one does
 # (build/conformance/semantic-false-positives.txt lists them).
 conformance-semantic: build
-	@node conformance/semantic.mjs $(CONFORMANCE_ARGS)
+	@node conformance/semantic.mjs $(DUMP_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-bench build-valgrind

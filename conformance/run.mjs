@@ -1,0 +1,105 @@
+// make conformance: every suite through the addon's public functions, in a
+// few worker processes; each suite's snapshot is rewritten under
+// conformance/snapshots/ and the run fails when one differs from what was
+// there (on a fresh clone: the committed one). The totals also go to the
+// README, between its conformance markers.
+//
+//   node conformance/run.mjs [--suite NAME]... [--filter PREFIX]
+//
+// NAME is a module under suites/ (all by default, SUITES below). PREFIX keeps
+// the cases whose id starts with it (test262/language/statements/for,
+// babel/jsx, npm/); a filtered run writes its snapshots to
+// build/conformance/snapshots/ and never fails on them.
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { availableParallelism } from "node:os";
+import path from "node:path";
+
+import { fetchPackages, OUT } from "./inputs.mjs";
+import { runCases } from "./pool.mjs";
+import { changedLines, summarise } from "./snapshot.mjs";
+import { writeSection } from "../tools/readme_section.mjs";
+import { ADDON, ROOT } from "./zyf.mjs";
+
+// In this order in the output and the README.
+export const SUITES = ["test262", "babel", "estree-acorn", "estree-typescript-estree", "module-record", "npm", "napi"];
+const SNAPSHOTS = path.join(ROOT, "conformance/snapshots");
+
+function parseArgs(argv) {
+  const args = { suites: [], filter: "" };
+  for (let i = 0; i < argv.length; i++) {
+    if (argv[i] === "--suite") args.suites.push(argv[++i]);
+    else if (argv[i] === "--filter") args.filter = argv[++i] ?? "";
+    else throw new Error(`unknown argument ${argv[i]}`);
+  }
+  for (const name of args.suites) if (!SUITES.includes(name)) throw new Error(`no suite ${name} (${SUITES.join(", ")})`);
+  if (args.suites.length === 0) args.suites = SUITES;
+  return args;
+}
+
+async function main() {
+  const args = parseArgs(process.argv.slice(2));
+  if (!existsSync(ADDON)) throw new Error(`${ADDON} is not built (make build)`);
+  const started = Date.now();
+  fetchPackages();
+
+  const suites = [];
+  const all = [];
+  for (const name of args.suites) {
+    const suite = await import(`./suites/${name}.mjs`);
+    const cases = suite.cases({ filter: args.filter });
+    suites.push({ name, suite, cases, offset: all.length });
+    all.push(...cases);
+  }
+  const workers = availableParallelism();
+  const results = await runCases(all, { workers });
+  const seconds = ((Date.now() - started) / 1000).toFixed(0);
+
+  const folder = args.filter ? path.join(OUT, "snapshots") : SNAPSHOTS;
+  mkdirSync(folder, { recursive: true });
+  const changed = [];
+  const table = [];
+  for (const { name, suite, cases, offset } of suites) {
+    const summary = summarise(suite, cases, results.slice(offset, offset + cases.length));
+    const file = path.join(folder, suite.snapshot);
+    const before = existsSync(file) ? readFileSync(file, "utf8") : "";
+    writeFileSync(file, summary.text);
+    console.log(summary.text.split("\n").slice(0, summary.totals.length + 2).join("\n"));
+    if (before !== summary.text) {
+      changed.push(name);
+      console.log(`  ${path.relative(ROOT, file)} changed:`);
+      for (const line of changedLines(before, summary.text)) console.log(`    ${line}`);
+    }
+    console.log("");
+    table.push({ label: suite.label, groups: suite.groups ?? {}, totals: summary.totals });
+  }
+  console.log(`${all.length} cases in ${seconds} s on ${workers} workers`);
+
+  if (args.filter) return 0;
+  if (args.suites === SUITES) {
+    writeSection(path.join(ROOT, "README.md"), "conformance", conformanceTable(table),
+                 { heading: "`make conformance`", onlyWhenChanged: true });
+  }
+  if (changed.length === 0) return 0;
+  console.log(`snapshots changed: ${changed.join(", ")}; review the change and commit conformance/snapshots/`);
+  return 1;
+}
+
+// The README's table: one row per group of each suite.
+function conformanceTable(table) {
+  const rows = ["| suite | cases | passed | |", "|---|---:|---:|---:|"];
+  for (const { label, groups, totals } of table) {
+    for (const t of totals) {
+      const pct = t.total ? `${((100 * t.pass) / t.total).toFixed(2)}%` : "-";
+      rows.push(`| ${label}, ${t.name}: ${groups[t.name] ?? "pass"} | ${t.total} | ${t.pass} | ${pct} |`);
+    }
+  }
+  return rows;
+}
+
+main().then(
+  (status) => process.exit(status),
+  (error) => {
+    console.log(`conformance: ${error.stack ?? error}`);
+    process.exit(2);
+  },
+);
