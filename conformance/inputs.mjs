@@ -125,9 +125,13 @@ export function packageFiles(filter) {
   return out;
 }
 
-// typescript's lib.*.d.ts and every .d.ts of @types/node, as definition files.
+// A large real TypeScript source of the benchmark, and typescript's
+// lib.*.d.ts and every .d.ts of @types/node as definition files.
 export function definitionFiles(filter) {
   const out = [];
+  if (!filter || "npm/Effect.ts".startsWith(filter)) {
+    out.push({ rel: "npm/Effect.ts", file: path.join(BENCH_DATA, "Effect.ts"), options: { lang: "ts", sourceType: "module" } });
+  }
   for (const dir of ["typescript", "types-node"]) {
     for (const file of files(path.join(CORPORA, dir), (name) => name.endsWith(".d.ts"))) {
       const rel = `npm/${path.relative(CORPORA, file).split(path.sep).join("/")}`;
