@@ -67,10 +67,11 @@ check-generated: generate
 	@changes=$$(git status --porcelain --untracked-files=all); \
 	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
 
-# The benchmarks: the lexer, the whole parse, the UTF-16 offset conversion
-# and the semantic analysis (a Release build), then the peers written in JavaScript, over large files
-# of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
-# generated 10 MB source; then the Node.js addon against the peers.
+# The benchmarks: the lexer, the whole parse, the UTF-16 offset conversion,
+# the JSON writer and the semantic analysis (a Release build) over large
+# files of pinned npm packages; code frames of 1,250 to 10,000 errors over a
+# generated 10 MB source; then the addon against the peers on real
+# JavaScript and TypeScript files, whose table goes into README.md.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js
 
@@ -90,12 +91,11 @@ bench: deps
 	build-bench/bin/zyf-bench-estree $(BENCH_FILES)
 	@echo "semantic: showSemanticErrors after the parse (analysis alone, counting walk part of it)"
 	build-bench/bin/zyf-bench-semantic $(BENCH_FILES)
-	@echo "peers: the same parse by the parsers written in JavaScript"
-	node bench/peers.mjs $(BENCH_FILES)
 	@echo "code frames: errors spread over one 10 MB source"
 	build-bench/bin/zyf-bench-report
-	@echo "addon: parseSync to JSON text and to objects, against the peers; the first call of a process"
-	node --expose-gc --max-old-space-size=16000 bench/napi.mjs $(CURDIR)/build-bench/lib/zyf.node $(BENCH_FILES)
+	bash conformance/fetch-corpora.sh build/corpora
+	@echo "addon against the peers, interleaved, medians after warm-up (also written into README.md)"
+	node --expose-gc --max-old-space-size=16000 bench/parsers.mjs $(CURDIR)/build-bench/lib/zyf.node --readme README.md
 
 # The addon's memory (reports, not timed tests): RSS over 100,000 parseSync
 # calls with a forced collection between rounds; then valgrind's memcheck

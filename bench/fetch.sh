@@ -18,6 +18,8 @@ fetch typescript@6.0.3 lib/typescript.js typescript.js
 fetch react-dom@18.3.1 cjs/react-dom.development.js react-dom.development.js
 fetch three@0.160.1 build/three.module.js three.module.js
 fetch lodash@4.17.21 lodash.js lodash.js
-# Only for the ESTree comparison against acorn (conformance/estree.mjs).
 fetch vue@2.7.16 dist/vue.js vue.js
+fetch typescript@6.0.3 lib/lib.dom.d.ts lib.dom.d.ts
+fetch effect@4.1.0 src/Effect.ts Effect.ts
+# Only for the conformance suites.
 fetch jquery@3.7.1 dist/jquery.js jquery.js

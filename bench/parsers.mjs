@@ -1,0 +1,240 @@
+// node --expose-gc bench/parsers.mjs ADDON [--readme README.md]: zyf's
+// addon against the peers on real files of pinned npm packages. Per file,
+// every road and every peer that reads the language runs in turn within
+// each round (so that a change of machine load falls on all alike), after
+// warm-up runs; the table shows the median, MB/s of source and how many
+// times zyf's JSON road each one takes. Then the peak RSS of each, parsing
+// the largest file in a process of its own. With --readme the ratios and
+// the RSS go into the README between its bench markers.
+import { execFileSync } from "node:child_process";
+import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { writeSection } from "../tools/readme_section.mjs";
+
+const require = createRequire(import.meta.url);
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+const DATA = path.join(ROOT, "build/bench-data");
+const CORPORA = path.join(ROOT, "build/corpora");
+
+const WARM_UP = 2;
+const MIN_ROUNDS = 5;
+const MAX_ROUNDS = 25;
+const BUDGET_MS = 12_000;
+
+// The files: { name, files (one, or a whole folder as one input), lang,
+// sourceType }.
+const INPUTS = [
+  { name: "typescript.js", files: [path.join(DATA, "typescript.js")], lang: "js", sourceType: "script" },
+  { name: "react-dom.development.js", files: [path.join(DATA, "react-dom.development.js")], lang: "js", sourceType: "script" },
+  { name: "three.module.js", files: [path.join(DATA, "three.module.js")], lang: "js", sourceType: "module" },
+  { name: "lodash.js", files: [path.join(DATA, "lodash.js")], lang: "js", sourceType: "script" },
+  { name: "vue.js", files: [path.join(DATA, "vue.js")], lang: "js", sourceType: "script" },
+  { name: "lib.dom.d.ts", files: [path.join(DATA, "lib.dom.d.ts")], lang: "dts", sourceType: "module" },
+  { name: "@types/node (all .d.ts)", files: null, lang: "dts", sourceType: "module" },
+  { name: "effect Effect.ts", files: [path.join(DATA, "Effect.ts")], lang: "ts", sourceType: "module" },
+];
+
+function definitionFiles(dir) {
+  const out = [];
+  for (const entry of readdirSync(dir, { withFileTypes: true }).sort((a, b) => a.name.localeCompare(b.name))) {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) out.push(...definitionFiles(full));
+    else if (entry.name.endsWith(".d.ts")) out.push(full);
+  }
+  return out;
+}
+
+// Each parser as its users call it, to objects unless it says otherwise;
+// `reads` says which inputs it takes. Loaded lazily, so that an RSS child
+// loads only its own.
+function parsers(addon) {
+  const isTs = (input) => input.lang !== "js";
+  return [
+    {
+      name: "zyf parseSync -> JSON string", ours: true, reads: () => true,
+      load: () => require(addon),
+      run: (zyf, text, file, input) => zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program,
+    },
+    {
+      name: "zyf parseSync + JSON.parse", ours: true, reads: () => true,
+      load: () => require(addon),
+      run: (zyf, text, file, input) => JSON.parse(zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program),
+    },
+    {
+      name: "acorn", reads: (input) => !isTs(input),
+      load: () => require("acorn"),
+      run: (acorn, text, file, input) => acorn.parse(text, { ecmaVersion: "latest", sourceType: input.sourceType }),
+    },
+    {
+      name: "@babel/parser", reads: () => true,
+      load: () => require("@babel/parser"),
+      run: (babel, text, file, input) => babel.parse(text, {
+        sourceType: input.sourceType,
+        plugins: input.lang === "dts" ? [["typescript", { dts: true }]] : input.lang === "ts" ? ["typescript"] : [],
+      }),
+    },
+    {
+      name: "meriyah", reads: (input) => !isTs(input),
+      load: () => require("meriyah"),
+      run: (meriyah, text, file, input) => (input.sourceType === "module" ? meriyah.parseModule : meriyah.parseScript)(text, { next: true }),
+    },
+    {
+      name: "typescript createSourceFile", reads: () => true,
+      load: () => require("typescript"),
+      run: (ts, text, file, input) => ts.createSourceFile(file, text, ts.ScriptTarget.Latest, false,
+        input.lang === "js" ? ts.ScriptKind.JS : ts.ScriptKind.TS),
+    },
+    {
+      name: "typescript-estree", reads: () => true,
+      load: () => require("@typescript-eslint/typescript-estree"),
+      run: (tsEstree, text, file) => tsEstree.parse(text, { filePath: file, range: true }),
+    },
+    {
+      name: "@swc/core parseSync -> objects", reads: () => true,
+      load: () => require("@swc/core"),
+      run: (swc, text, file, input) => swc.parseSync(text, swcOptions(input)),
+    },
+    {
+      name: "@swc/core native -> JSON string", reads: () => true,
+      load: () => require("@swc/core/binding.js"),
+      run: (binding, text, file, input) => binding.parseSync(text, Buffer.from(JSON.stringify(swcOptions(input))), file),
+    },
+  ];
+}
+
+function swcOptions(input) {
+  if (input.lang === "js") return { syntax: "ecmascript", isModule: input.sourceType === "module" };
+  return { syntax: "typescript", dts: input.lang === "dts", isModule: true };
+}
+
+// ------------------------------------------------------------ measuring
+
+function texts(input) {
+  const files = input.files ?? definitionFiles(path.join(CORPORA, "types-node"));
+  return files.map((file) => ({ file, text: readFileSync(file, "utf8") }));
+}
+
+function runOnce(parser, loaded, sources, input) {
+  globalThis.gc?.();
+  const t0 = performance.now();
+  for (const { file, text } of sources) parser.run(loaded, text, file, input);
+  return performance.now() - t0;
+}
+
+const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
+
+function measure(input, all) {
+  const sources = texts(input);
+  const bytes = sources.reduce((n, s) => n + Buffer.byteLength(s.text), 0);
+  const active = [];
+  for (const parser of all) {
+    if (!parser.reads(input)) continue;
+    const loaded = parser.load();
+    try {
+      for (let i = 0; i < WARM_UP; i++) runOnce(parser, loaded, sources, input);
+      active.push({ parser, loaded, times: [] });
+    } catch (error) {
+      active.push({ parser, failed: String(error.message).split("\n")[0] });
+    }
+  }
+  const begin = performance.now();
+  for (let round = 0; round < MAX_ROUNDS; round++) {
+    if (round >= MIN_ROUNDS && performance.now() - begin > BUDGET_MS) break;
+    for (const a of active) if (!a.failed) a.times.push(runOnce(a.parser, a.loaded, sources, input));
+  }
+  return { input, bytes, files: sources.length, rows: active.map((a) => ({ name: a.parser.name, ours: a.parser.ours, failed: a.failed, ms: a.failed ? null : median(a.times), rounds: a.times?.length })) };
+}
+
+// The peak RSS of one parser in a fresh process that parses the file once.
+function peakRss(addon, name, file, input) {
+  const out = execFileSync(process.execPath, ["--max-old-space-size=16000", fileURLToPath(import.meta.url), addon, "--rss", name, file, JSON.stringify(input)], { encoding: "utf8" });
+  return Number(out.trim());
+}
+
+function rssChild(addon, name, file, inputText) {
+  const input = JSON.parse(inputText);
+  const text = readFileSync(file, "utf8");
+  if (name !== "node alone") {
+    const parser = parsers(addon).find((p) => p.name === name);
+    parser.run(parser.load(), text, file, input);
+  }
+  console.log(String(process.resourceUsage().maxRSS / 1024));
+}
+
+// --------------------------------------------------------------- output
+
+const fixed = (value, digits, width) => value.toFixed(digits).padStart(width);
+
+function printFile(m) {
+  const ours = m.rows.find((r) => r.name === "zyf parseSync -> JSON string").ms;
+  const files = m.files > 1 ? `${m.files} files, ` : "";
+  console.log(`${m.input.name}: ${files}${(m.bytes / 1e6).toFixed(2)} MB`);
+  console.log(`  ${"parser".padEnd(34)} ${"median ms".padStart(10)} ${"MB/s".padStart(8)} ${"x zyf".padStart(8)}`);
+  for (const r of m.rows) {
+    if (r.failed) {
+      console.log(`  ${r.name.padEnd(34)} fails: ${r.failed}`);
+      continue;
+    }
+    console.log(`  ${r.name.padEnd(34)} ${fixed(r.ms, 2, 10)} ${fixed(m.bytes / 1e3 / r.ms, 1, 8)} ${fixed(r.ms / ours, 2, 7)}x`);
+  }
+}
+
+const SHORT = {
+  "zyf parseSync -> JSON string": "zyf JSON", "zyf parseSync + JSON.parse": "zyf + JSON.parse",
+  "typescript createSourceFile": "typescript", "@swc/core parseSync -> objects": "swc objects",
+  "@swc/core native -> JSON string": "swc JSON",
+};
+
+function readmeTables(measured, rss, largest) {
+  const names = parsers("").map((p) => p.name);
+  const lines = [
+    `| file | MB | zyf JSON MB/s | ${names.slice(1).map((n) => SHORT[n] ?? n).join(" | ")} |`,
+    `|---|---:|---:|${names.slice(1).map(() => "---:").join("|")}|`,
+  ];
+  for (const m of measured) {
+    const ours = m.rows.find((r) => r.name === names[0]).ms;
+    const cells = names.slice(1).map((n) => {
+      const r = m.rows.find((row) => row.name === n);
+      return !r ? "" : r.failed ? "fails" : `${(r.ms / ours).toFixed(1)}x`;
+    });
+    lines.push(`| ${m.input.name} | ${(m.bytes / 1e6).toFixed(2)} | ${(m.bytes / 1e3 / ours).toFixed(0)} | ${cells.join(" | ")} |`);
+  }
+  lines.push("", `Peak RSS parsing ${largest} once, each in its own process (MB):`, "",
+    "| parser | peak RSS |", "|---|---:|");
+  for (const [name, mb] of rss) lines.push(`| ${SHORT[name] ?? name} | ${mb.toFixed(0)} |`);
+  return lines;
+}
+
+function main() {
+  const argv = process.argv.slice(2);
+  const addon = argv[0];
+  if (!addon) {
+    console.error("usage: node --expose-gc bench/parsers.mjs ADDON [--readme README.md]");
+    process.exit(2);
+  }
+  if (argv[1] === "--rss") return rssChild(addon, argv[2], argv[3], argv[4]);
+  const readme = argv[1] === "--readme" ? argv[2] : null;
+  const all = parsers(addon);
+  const measured = [];
+  for (const input of INPUTS) {
+    for (const file of input.files ?? []) if (!existsSync(file)) throw new Error(`${file} is missing (bash bench/fetch.sh build/bench-data)`);
+    const m = measure(input, all);
+    printFile(m);
+    measured.push(m);
+  }
+  const largest = INPUTS.filter((i) => i.files?.length === 1)
+    .map((i) => ({ input: i, size: statSync(i.files[0]).size })).sort((a, b) => b.size - a.size)[0].input;
+  console.log(`peak RSS parsing ${largest.name} once, each in its own process:`);
+  const rss = [];
+  for (const name of ["node alone", ...all.filter((p) => p.reads(largest)).map((p) => p.name)]) {
+    const mb = peakRss(addon, name, largest.files[0], largest);
+    rss.push([name, mb]);
+    console.log(`  ${name.padEnd(34)} ${fixed(mb, 0, 8)} MB`);
+  }
+  if (readme) writeSection(readme, "bench", readmeTables(measured, rss, largest.name), { heading: "`make bench`" });
+}
+
+main();
