@@ -68,11 +68,12 @@ export function explain(known, cause) {
 // The lines that one text has and the other has not, as a short listing:
 // what a changed snapshot prints.
 export function changedLines(before, after, limit = 40) {
+  const lines = (text) => (text === "" ? [] : text.split("\n"));
   const only = (from, other) => {
     const left = new Map();
-    for (const line of other.split("\n")) left.set(line, (left.get(line) ?? 0) + 1);
+    for (const line of lines(other)) left.set(line, (left.get(line) ?? 0) + 1);
     const out = [];
-    for (const line of from.split("\n")) {
+    for (const line of lines(from)) {
       if ((left.get(line) ?? 0) > 0) left.set(line, left.get(line) - 1);
       else out.push(line);
     }

@@ -91,7 +91,7 @@ const name = (kind, text, node) => ({ kind, name: text, start: node?.start ?? nu
 const nameOf = (node) => node.type === "Literal" ? node.value : node.name;
 const valueSpan = (node) => ({ value: nameOf(node), start: node.start, end: node.end });
 
-function readModule(program, text) {
+export function readModule(program, text) {
   const requests = [];
   const staticImports = [];
   const imported = new Map(); // local name -> { entry, statement }
