@@ -32,8 +32,8 @@ const INPUTS = [
   { name: "three.module.js", files: [path.join(DATA, "three.module.js")], lang: "js", sourceType: "module" },
   { name: "lodash.js", files: [path.join(DATA, "lodash.js")], lang: "js", sourceType: "script" },
   { name: "vue.js", files: [path.join(DATA, "vue.js")], lang: "js", sourceType: "script" },
-  { name: "lib.dom.d.ts", files: [path.join(DATA, "lib.dom.d.ts")], lang: "dts", sourceType: "module" },
-  { name: "@types/node (all .d.ts)", files: null, lang: "dts", sourceType: "module" },
+  { name: "lib.dom.d.ts", files: [path.join(DATA, "lib.dom.d.ts")], lang: "dts", sourceType: "script" },
+  { name: "@types/node (all .d.ts)", files: null, lang: "dts", sourceType: "unambiguous" },
   { name: "effect Effect.ts", files: [path.join(DATA, "Effect.ts")], lang: "ts", sourceType: "module" },
 ];
 
@@ -71,8 +71,10 @@ function parsers(addon) {
     {
       name: "@babel/parser", reads: () => true,
       load: () => require("@babel/parser"),
+      // Definition files export names that only their types declare.
       run: (babel, text, file, input) => babel.parse(text, {
         sourceType: input.sourceType,
+        allowUndeclaredExports: input.lang !== "js",
         plugins: input.lang === "dts" ? [["typescript", { dts: true }]] : input.lang === "ts" ? ["typescript"] : [],
       }),
     },
@@ -106,8 +108,9 @@ function parsers(addon) {
 }
 
 function swcOptions(input) {
-  if (input.lang === "js") return { syntax: "ecmascript", isModule: input.sourceType === "module" };
-  return { syntax: "typescript", dts: input.lang === "dts", isModule: true };
+  const isModule = input.sourceType === "unambiguous" ? "unknown" : input.sourceType === "module";
+  if (input.lang === "js") return { syntax: "ecmascript", isModule };
+  return { syntax: "typescript", dts: input.lang === "dts", isModule };
 }
 
 // ------------------------------------------------------------ measuring
@@ -161,7 +164,10 @@ function rssChild(addon, name, file, inputText) {
     const parser = parsers(addon).find((p) => p.name === name);
     parser.run(parser.load(), text, file, input);
   }
-  console.log(String(process.resourceUsage().maxRSS / 1024));
+  // The high-water mark of this process's own memory: getrusage's maximum
+  // would carry the parent's across the exec.
+  const hwm = /VmHWM:\s+(\d+) kB/.exec(readFileSync("/proc/self/status", "utf8"));
+  console.log(String(Number(hwm[1]) / 1024));
 }
 
 // --------------------------------------------------------------- output
