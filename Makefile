@@ -1,12 +1,25 @@
 # The one entry point: `make test` installs what is missing, builds and runs
 # every test suite; `make parse FILE=...` builds and parses one file.
 
+# COMPILER=clang builds with clang instead of g++, in build folders of its
+# own (build-clang, build-clang-sanitize).
+COMPILER ?= gcc
+ifeq ($(COMPILER),gcc)
+COMPILER_SUFFIX :=
+CMAKE_COMPILERS := -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+else ifeq ($(COMPILER),clang)
+COMPILER_SUFFIX := -clang
+CMAKE_COMPILERS := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+else
+$(error COMPILER must be gcc or clang)
+endif
+
 SANITIZE ?=
 ifeq ($(SANITIZE),)
-BUILD_DIR ?= build
+BUILD_DIR ?= build$(COMPILER_SUFFIX)
 BUILD_TYPE ?= RelWithDebInfo
 else
-BUILD_DIR ?= build-sanitize
+BUILD_DIR ?= build$(COMPILER_SUFFIX)-sanitize
 BUILD_TYPE ?= Debug
 endif
 
@@ -14,25 +27,40 @@ JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev libgmp-dev \
 	libicu-dev libutf8proc-dev googletest libgtest-dev
+# clang 14 with its sanitizer and libFuzzer runtimes: for COMPILER=clang and
+# the fuzzers.
+CLANG_PACKAGES := clang libclang-rt-14-dev
+ifeq ($(COMPILER),clang)
+DEB_PACKAGES += $(CLANG_PACKAGES)
+endif
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
-.PHONY: all deps deb-deps npm-deps configure build test generate check-generated clean bench \
-	bench-memory conformance conformance-dump conformance-regexp conformance-semantic parse
+.PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
+	bench bench-build bench-growth bench-memory conformance conformance-dump conformance-regexp \
+	conformance-semantic parse fuzz fuzz-build fuzz-promote
 
 all: build
 
 deps: deb-deps npm-deps
 
-deb-deps:
-	@missing=$$(for p in $(DEB_PACKAGES); do \
+# Installs the Debian packages of the list $(1) that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:" $$missing; \
 	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deb-deps:
+	$(call install_missing,$(DEB_PACKAGES))
 	@command -v node >/dev/null && command -v npm >/dev/null || { \
 	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs npm; }
+
+clang-deps:
+	$(call install_missing,$(CLANG_PACKAGES))
 
 npm-deps: node_modules/.zyf-installed
 
@@ -41,7 +69,7 @@ node_modules/.zyf-installed: package.json package-lock.json
 	@touch $@
 
 $(BUILD_DIR)/build.ninja: | deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_COMPILERS) \
 	  -DZYF_SANITIZE=$(SANITIZE) $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 configure: $(BUILD_DIR)/build.ninja
@@ -75,11 +103,13 @@ check-generated: generate
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js
 
-bench: deps
+bench-build: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 	cmake --build build-bench -j $(JOBS) --target zyf-bench-lexer zyf-bench-parse zyf-bench-utf16 \
-	  zyf-bench-report zyf-bench-estree zyf-bench-semantic zyf_napi
+	  zyf-bench-report zyf-bench-estree zyf-bench-semantic zyf_napi zyf-bench-growth
+
+bench: bench-build
 	bash bench/fetch.sh build/bench-data
 	@echo "lexer: every token and comment"
 	build-bench/bin/zyf-bench-lexer $(BENCH_FILES)
@@ -96,6 +126,7 @@ bench: deps
 	bash conformance/fetch-corpora.sh build/corpora
 	@echo "addon against the peers, interleaved, medians after warm-up (also written into README.md)"
 	node --expose-gc --max-old-space-size=16000 bench/parsers.mjs $(CURDIR)/build-bench/lib/zyf.node --readme README.md
+	@$(MAKE) --no-print-directory bench-growth
 
 # The addon's memory (reports, not timed tests): RSS over 100,000 parseSync
 # calls with a forced collection between rounds; then valgrind's memcheck
@@ -107,6 +138,46 @@ bench-memory: build
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 	cmake --build build-valgrind -j $(JOBS) --target zyf_napi
 	bash bench/napi_valgrind.sh build-valgrind/lib/zyf.node 1000
+
+# The growth of the parse with the size of the input, per speculating or
+# recursive shape: the time and the arena at n, 2n, 4n and 8n repetitions.
+# GROWTH_ARGS: --bytes N (the largest input, default 2 MB), --cap SECONDS
+# (per size, default 2), --filter TEXT (shapes whose name holds TEXT).
+GROWTH_ARGS ?=
+
+bench-growth: bench-build
+	@echo "growth: time and arena per doubling of each shape"
+	build-bench/bin/zyf-bench-growth $(GROWTH_ARGS)
+
+# The fuzzers (clang, libFuzzer with AddressSanitizer and UBSan, build-fuzz/):
+# each target runs FUZZ_SECONDS seconds with FUZZ_JOBS jobs, one target after
+# the other, from the seeds (the fixtures and the conformance suites) and the
+# corpus kept in build/fuzz/. Any crash, leak, timeout (one second), memory
+# blow-up or sanitizer report fails the run; the smallest input of each new
+# fault is kept, minimised, in fuzz/pending/ (see its README.md).
+# fuzz-promote moves the pending inputs that pass now to fuzz/regressions/,
+# which `make test` runs.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 2
+FUZZ_TARGETS ?= parse lex
+FUZZ_BUILD_DIR := build-fuzz
+
+$(FUZZ_BUILD_DIR)/build.ninja: | deps clang-deps
+	cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DZYF_SANITIZE=address,undefined -DZYF_FUZZ=ON \
+	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+
+fuzz-build: deps clang-deps $(FUZZ_BUILD_DIR)/build.ninja
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target zyf-fuzz-replay \
+	  $(foreach t,$(FUZZ_TARGETS),zyf-fuzz-$(t))
+
+fuzz: fuzz-build
+	node fuzz/run.mjs --build $(FUZZ_BUILD_DIR) --out build/fuzz --seconds $(FUZZ_SECONDS) \
+	  --jobs $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+fuzz-promote: fuzz-build
+	node fuzz/run.mjs --promote --build $(FUZZ_BUILD_DIR) $(FUZZ_TARGETS)
 
 # Conformance, run by .ci/run: every suite through the addon's parseSync in
 # a few worker processes (test262 and @babel/parser's fixtures accepted and
@@ -148,4 +219,4 @@ conformance-semantic: build
 	@node conformance/semantic.mjs $(DUMP_ARGS)
 
 clean:
-	rm -rf build build-sanitize build-bench build-valgrind
+	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench build-fuzz build-valgrind

@@ -164,7 +164,24 @@ function genCell(s) {
   out.push(`struct ${T} {`);
   out.push(`  using Tag = ${T}Tag;`);
   if (hasAbsent) out.push(`  static constexpr Tag ABSENT_TAG = static_cast<Tag>(${s.absent});`);
-  out.push('', '  // The tag and the zero padding after it form one 64-bit unit, so that a', '  // cell is built and copied as two whole words (a byte array of padding had', '  // copies assembled in memory, a store-buffer stall in every frame).', '  Tag tag : 8;', '  std::uint64_t pad_ : 56 = 0;', '  std::uint64_t payload;', '');
+  out.push(
+    '',
+    '  // The tag and the zero padding after it form one 64-bit unit, so that a',
+    '  // cell is built and copied as two whole words (with a byte array of',
+    '  // padding GCC assembled copies in memory, a store-buffer stall in every',
+    '  // frame). clang builds the word from bytes as well, and its constant',
+    '  // evaluator cannot read a bit-field through bit_cast, which the layout',
+    '  // checks need; the bytes are the same under both.',
+    '#if defined(__clang__)',
+    '  Tag tag;',
+    '  std::uint8_t pad_[7] = {};',
+    '#else',
+    '  Tag tag : 8;',
+    '  std::uint64_t pad_ : 56 = 0;',
+    '#endif',
+    '  std::uint64_t payload;',
+    '',
+  );
   if (hasAbsent) {
     out.push(`  static constexpr ${T} absent() { return ${T}{ABSENT_TAG, {}, 0}; }`);
     out.push('  constexpr bool is_absent() const { return tag == ABSENT_TAG; }');

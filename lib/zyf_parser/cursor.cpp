@@ -34,6 +34,7 @@ ParserCheckpoint Parser::checkpoint() {
                       prev_token_end,
                       module_record_builder.mark()};
   fatal.reset();
+  sync_peak_cap();
   ++open_checkpoints;
   set_replaying(true);
   return cp;
@@ -49,6 +50,7 @@ void Parser::rewind(ParserCheckpoint&& cp) {
     if (fatal->errors_len > cp.errors_len) fatal->errors_len = cp.errors_len;
     module_record_builder.reset_to(cp.module_mark);
     if (cp.fatal_error) fatal = std::move(cp.fatal_error);
+    sync_peak_cap();
     return;
   }
   std::size_t lexer_errors_len =
@@ -66,6 +68,7 @@ void Parser::rewind(ParserCheckpoint&& cp) {
   prev_token_end = cp.prev_token_end;
   errors.erase(errors.begin() + static_cast<std::ptrdiff_t>(cp.errors_len), errors.end());
   fatal = std::move(cp.fatal_error);
+  sync_peak_cap();
   module_record_builder.reset_to(cp.module_mark);
 }
 
@@ -75,6 +78,7 @@ void Parser::commit(ParserCheckpoint&& cp) {
   // The first fatal error wins: one held from before the checkpoint comes
   // back in front of any the speculation recorded.
   if (cp.fatal_error) fatal = std::move(cp.fatal_error);
+  sync_peak_cap();
 }
 
 bool Parser::can_follow_modifier(Kind kind) {

@@ -9,7 +9,8 @@ namespace zyf {
 void Parser::set_fatal_error(ZyfDiagnostic error) {
   if (fatal) return;
   lexer.move_to_end();
-  fatal = FatalError{std::move(error), errors.size(), token.kind == Kind::Eof, false};
+  fatal = FatalError{std::move(error), errors.size(), token.kind == Kind::Eof, false, false, depth};
+  sync_peak_cap();
 }
 
 void Parser::set_unexpected() {

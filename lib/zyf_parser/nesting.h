@@ -45,10 +45,9 @@ class ChainHeight {
   bool grow(std::uint32_t levels) {
     height_ = levels > height_ + 1 ? levels : height_ + 1;
     const std::uint32_t level = parser_.depth + height_;
-    parser_.reach_depth(level);
-    if (level > MAX_NESTING_DEPTH) [[unlikely]] {
-      return exceeded();
-    }
+    // A level past the cap never counts in a measured height (DepthGuard).
+    if (level > parser_.peak_cap) [[unlikely]] return level > MAX_NESTING_DEPTH ? exceeded() : true;
+    parser_.reach_depth_within_cap(level);
     return true;
   }
 
@@ -69,9 +68,12 @@ class ExtraNesting {
  public:
   ExtraNesting(Parser& parser, std::uint32_t levels) : parser_(parser), levels_(levels) {
     parser.depth += levels;
-    parser.reach_depth(parser.depth);
     exceeded_ = parser.depth > MAX_NESTING_DEPTH;
-    if (exceeded_) [[unlikely]] report();
+    if (exceeded_) [[unlikely]] {
+      report();
+    } else {
+      parser.reach_depth(parser.depth);
+    }
   }
   ExtraNesting(const ExtraNesting&) = delete;
   ExtraNesting& operator=(const ExtraNesting&) = delete;

@@ -106,9 +106,11 @@ struct FatalError {
   // The nesting limit was passed: no rewind takes this error back, so that
   // no other reading of the source is tried deeper than the limit.
   bool nesting_limit = false;
+  // The nesting depth when it was made.
+  std::uint32_t depth = 0;
 
   FatalError clone() const {
-    return FatalError{diagnostic.clone(), errors_len, at_end, from_lexer, nesting_limit};
+    return FatalError{diagnostic.clone(), errors_len, at_end, from_lexer, nesting_limit, depth};
   }
 };
 
@@ -247,9 +249,23 @@ class Parser {
   // The deepest `depth` reached since the innermost open HeightProbe began:
   // how the heights of subtrees are measured for chains built in loops.
   std::uint32_t depth_peak = 0;
+  // The deepest level that counts in a height: the limit, or while a fatal
+  // error stands the depth where it was made. The unwinding after a fatal
+  // error passes levels that a parse without it never reaches, and a
+  // replay's height must be what the parse reached before it failed.
+  std::uint32_t peak_cap = MAX_NESTING_DEPTH;
   // Counts `level` in the height being measured.
   void reach_depth(std::uint32_t level) {
+    if (level > peak_cap) level = peak_cap;
+    reach_depth_within_cap(level);
+  }
+  // reach_depth where the caller has tested level <= peak_cap.
+  void reach_depth_within_cap(std::uint32_t level) {
     if (level > depth_peak) depth_peak = level;
+  }
+  void sync_peak_cap() {
+    peak_cap = fatal ? fatal->depth : MAX_NESTING_DEPTH;
+    update_leaf_shortcut();
   }
   // Without preserved parentheses: the patterns and assignments that stood
   // in parentheses of their own, which may not be nested assignment targets.
@@ -266,12 +282,13 @@ class Parser {
   // up. One flag, as the hot paths test it.
   bool replaying = false;
   // The depth below which an assignment expression that begins with a leaf
-  // may skip the general path: the nesting limit, or 0 while replaying,
-  // so that the shortcut tests both in one comparison.
+  // may skip the general path: the cap of counted levels, or 0 while
+  // replaying, so that the shortcut tests all three in one comparison.
   std::uint32_t leaf_shortcut_depth = MAX_NESTING_DEPTH;
+  void update_leaf_shortcut() { leaf_shortcut_depth = replaying ? 0 : peak_cap; }
   void set_replaying(bool on) {
     replaying = on;
-    leaf_shortcut_depth = on ? 0 : MAX_NESTING_DEPTH;
+    update_leaf_shortcut();
   }
   void update_replaying() { set_replaying(open_checkpoints != 0 || !replays.empty()); }
   // The stacks on which the common lists are built, one per element type.
@@ -707,9 +724,17 @@ class Parser {
 // deeper than MAX_NESTING_DEPTH records a fatal error at the current token.
 class DepthGuard {
  public:
+  // A level past the limit never counts in a measured height: after another
+  // fatal error the unwinding may still pass it, and a height beyond the
+  // limit would keep the unit's replay from ever being taken.
   explicit DepthGuard(Parser& parser) : parser_(parser), exceeded_(false) {
-    parser.reach_depth(++parser.depth);
-    if (parser.depth > MAX_NESTING_DEPTH) [[unlikely]] exceed();
+    // One comparison for both: past the limit, or past where a standing
+    // fatal error was made.
+    if (++parser.depth > parser.peak_cap) [[unlikely]] {
+      if (parser.depth > MAX_NESTING_DEPTH) exceed();
+    } else {
+      parser.reach_depth_within_cap(parser.depth);
+    }
   }
   ~DepthGuard() { --parser_.depth; }
   DepthGuard(const DepthGuard&) = delete;

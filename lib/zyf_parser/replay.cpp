@@ -136,6 +136,7 @@ bool ReplayRecorder::capture(Replay& replay) {
   if (p.fatal) {
     FatalError fatal = p.fatal->clone();
     fatal.errors_len = fatal.errors_len > errors_before_ ? fatal.errors_len - errors_before_ : 0;
+    fatal.depth = fatal.depth > p.depth ? fatal.depth - p.depth : 0;
     effects->fatal = std::move(fatal);
     effects->taken_lexer_error = std::move(taken);
   }
@@ -176,9 +177,11 @@ const Replay* take_replay(Parser& p, ReplayUnit unit) {
   auto found = p.replays.find(replay_key(p, unit));
   if (found == p.replays.end()) return nullptr;
   const Replay& replay = found->second;
-  // Deeper than where it was recorded, the unit may pass the limit: the
-  // parse that follows finds out where.
+  // The height counts every level the unit's parse reached before it
+  // ended or failed, its speculations' included: deeper than that allows,
+  // the same parse passes the limit, and parsing it again finds where.
   if (p.depth + replay.height > MAX_NESTING_DEPTH) return nullptr;
+  p.reach_depth(p.depth + replay.height);
   if (replay.effects) [[unlikely]] {
     const Replay::Effects& effects = *replay.effects;
     const std::size_t lexer_errors_before = p.lexer.errors.size();
@@ -192,7 +195,9 @@ const Replay* take_replay(Parser& p, ReplayUnit unit) {
     if (effects.fatal) {
       FatalError fatal = effects.fatal->clone();
       fatal.errors_len += errors_before;
+      fatal.depth += p.depth;
       p.fatal = std::move(fatal);
+      p.sync_peak_cap();
       if (effects.taken_lexer_error) {
         p.taken_lexer_errors.push_back(
             TakenLexerError{lexer_errors_before + effects.taken_lexer_error->index,
@@ -210,7 +215,6 @@ const Replay* take_replay(Parser& p, ReplayUnit unit) {
   p.lexer.trivia.has_no_side_effects_comment = replay.no_side_effects;
   p.lexer.trivia.previous_kind = replay.token.kind;
   p.lexer.trivia.saw_newline = false;
-  p.reach_depth(p.depth + replay.height);
   return &replay;
 }
 

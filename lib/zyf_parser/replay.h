@@ -37,7 +37,8 @@ class ReplayRecorder {
 };
 
 // The unit recorded at the current token in the current context, the parser
-// moved past it as its parse left it; null when there is none.
+// moved past it as its parse left it; null when there is none, or when its
+// parse would pass the nesting limit here (parsed again, it finds where).
 const Replay* take_replay(Parser& parser, ReplayUnit unit);
 
 // The flags that the callers of a unit set on the node it gave (`pure`,

@@ -15,6 +15,15 @@
 
 namespace zyf {
 
+// The caller location that ReportRenderer::track_caller takes. libstdc++
+// declares std::source_location only where the compiler has
+// __builtin_source_location, which clang 14 lacks: there, a stand-in.
+#if defined(__cpp_lib_source_location)
+using CallerLocation = std::source_location;
+#else
+struct CallerLocation {};
+#endif
+
 // Where a renderer writes. In the alternate form a report is the
 // diagnostic's own debug text instead of a code frame.
 struct Formatter {
@@ -34,7 +43,7 @@ class ReportRenderer {
   virtual bool display(const Reportable& diagnostic, Formatter& f) const {
     return default_display(diagnostic, f);
   }
-  virtual void track_caller(std::source_location) {}
+  virtual void track_caller(CallerLocation) {}
 
   static bool default_display(const Reportable& diagnostic, Formatter& f);
 };

@@ -260,10 +260,18 @@ struct Expression {
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(51);
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   static constexpr Expression absent() { return Expression{ABSENT_TAG, {}, 0}; }
@@ -640,10 +648,18 @@ struct ArrayElement {
   using Tag = ArrayElementTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -1043,10 +1059,18 @@ struct CallArgument {
   using Tag = CallArgumentTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -1440,10 +1464,18 @@ struct PropertyKey {
   using Tag = PropertyKeyTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -1804,10 +1836,18 @@ struct ChainElement {
   using Tag = ChainElementTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -1871,10 +1911,18 @@ struct ObjectLiteralEntry {
   using Tag = ObjectLiteralEntryTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -1925,10 +1973,18 @@ struct Declaration {
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(31);
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   static constexpr Declaration absent() { return Declaration{ABSENT_TAG, {}, 0}; }
@@ -2054,10 +2110,18 @@ struct Statement {
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(70);
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   static constexpr Statement absent() { return Statement{ABSENT_TAG, {}, 0}; }
@@ -2380,10 +2444,18 @@ struct ForInit {
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(65);
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   static constexpr ForInit absent() { return ForInit{ABSENT_TAG, {}, 0}; }
@@ -2743,10 +2815,18 @@ struct SimpleAssignmentTarget {
   using Tag = SimpleAssignmentTargetTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -2841,10 +2921,18 @@ struct AssignmentTarget {
   using Tag = AssignmentTargetTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -2965,10 +3053,18 @@ struct ForInOfLeft {
   using Tag = ForInOfLeftTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3101,10 +3197,18 @@ struct ImportDeclarationSpecifier {
   using Tag = ImportDeclarationSpecifierTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3198,10 +3302,18 @@ struct ExportDefaultValue {
   using Tag = ExportDefaultValueTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3565,10 +3677,18 @@ struct ClassElement {
   using Tag = ClassElementTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3637,10 +3757,18 @@ struct BindingPattern {
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(4);
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   static constexpr BindingPattern absent() { return BindingPattern{ABSENT_TAG, {}, 0}; }
@@ -3709,10 +3837,18 @@ struct AssignmentElement {
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(51);
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   static constexpr AssignmentElement absent() { return AssignmentElement{ABSENT_TAG, {}, 0}; }
@@ -3846,10 +3982,18 @@ struct AssignmentProperty {
   using Tag = AssignmentPropertyTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3897,10 +4041,18 @@ struct JSXElementName {
   using Tag = JSXElementNameTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -3967,10 +4119,18 @@ struct JSXMemberExpressionObject {
   using Tag = JSXMemberExpressionObjectTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -4020,10 +4180,18 @@ struct JSXAttributeItem {
   using Tag = JSXAttributeItemTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -4066,10 +4234,18 @@ struct JSXAttributeName {
   using Tag = JSXAttributeNameTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -4115,10 +4291,18 @@ struct JSXAttributeValue {
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(4);
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   static constexpr JSXAttributeValue absent() { return JSXAttributeValue{ABSENT_TAG, {}, 0}; }
@@ -4182,10 +4366,18 @@ struct JSXChild {
   using Tag = JSXChildTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -4291,10 +4483,18 @@ struct JSXExpression {
   using Tag = JSXExpressionTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -4681,10 +4881,18 @@ struct TSType {
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(38);
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   static constexpr TSType absent() { return TSType{ABSENT_TAG, {}, 0}; }
@@ -5013,10 +5221,18 @@ struct TSTupleElement {
   using Tag = TSTupleElementTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5333,10 +5549,18 @@ struct TSTypeName {
   using Tag = TSTypeNameTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5388,10 +5612,18 @@ struct TSTypeQueryExprName {
   using Tag = TSTypeQueryExprNameTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5462,10 +5694,18 @@ struct TSImportTypeQualifier {
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(2);
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   static constexpr TSImportTypeQualifier absent() { return TSImportTypeQualifier{ABSENT_TAG, {}, 0}; }
@@ -5510,10 +5750,18 @@ struct TSTypePredicateName {
   using Tag = TSTypePredicateNameTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5560,10 +5808,18 @@ struct TSLiteral {
   using Tag = TSLiteralTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5638,10 +5894,18 @@ struct TSSignature {
   using Tag = TSSignatureTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5707,10 +5971,18 @@ struct TSEnumMemberName {
   using Tag = TSEnumMemberNameTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.
@@ -5768,10 +6040,18 @@ struct TSModuleBody {
   static constexpr Tag ABSENT_TAG = static_cast<Tag>(2);
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   static constexpr TSModuleBody absent() { return TSModuleBody{ABSENT_TAG, {}, 0}; }
@@ -5818,10 +6098,18 @@ struct TSModuleReference {
   using Tag = TSModuleReferenceTag;
 
   // The tag and the zero padding after it form one 64-bit unit, so that a
-  // cell is built and copied as two whole words (a byte array of padding had
-  // copies assembled in memory, a store-buffer stall in every frame).
+  // cell is built and copied as two whole words (with a byte array of
+  // padding GCC assembled copies in memory, a store-buffer stall in every
+  // frame). clang builds the word from bytes as well, and its constant
+  // evaluator cannot read a bit-field through bit_cast, which the layout
+  // checks need; the bytes are the same under both.
+#if defined(__clang__)
+  Tag tag;
+  std::uint8_t pad_[7] = {};
+#else
   Tag tag : 8;
   std::uint64_t pad_ : 56 = 0;
+#endif
   std::uint64_t payload;
 
   // A tag that some variant uses.

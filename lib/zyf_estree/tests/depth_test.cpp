@@ -73,7 +73,9 @@ TEST(WriterDepth, TheDeepestAcceptedInputIsWrittenOnAMebibyteStack) {
     ASSERT_FALSE(result.panicked) << shape.name;
     for (EstreeFlavour flavour : {EstreeFlavour::Js, EstreeFlavour::Ts}) {
       std::size_t length = 0;
-      const std::size_t used = run_on_stack(MEBIBYTE, [&] {
+      // Instrumented frames are several times larger (clang at -O0 with
+      // ASan overflows 1 MiB here): they get the harness's larger stack.
+      const std::size_t used = run_on_stack(LEAN_FRAMES ? MEBIBYTE : SMALL_STACK, [&] {
         length = serialize_program(result.program, flavour, true).size();
       });
       EXPECT_GT(length, depth) << shape.name;

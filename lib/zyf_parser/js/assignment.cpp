@@ -414,7 +414,7 @@ Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) 
   const Kind first = token.kind;
   if (is_leaf_start(first) && depth < leaf_shortcut_depth && !cur_has_pure_comment() &&
       !cur_has_no_side_effects_comment()) [[likely]] {
-    reach_depth(depth + 1);
+    reach_depth_within_cap(depth + 1);
     const std::uint32_t start = cur_start();
     const Expression left = read_leaf(*this);
     if (ends_expression_after_leaf(token.kind)) return left;

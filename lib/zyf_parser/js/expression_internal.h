@@ -72,10 +72,10 @@ inline Expression read_leaf(Parser& parser) {
 // parameters and declarators bind one. The name's level counts in the
 // height measured (depth_peak) as the pattern's guard would have counted it.
 inline BindingPattern binding_pattern(Parser& parser) {
-  if (!parser.at(Kind::Ident) || parser.depth >= MAX_NESTING_DEPTH) {
+  if (!parser.at(Kind::Ident) || parser.depth >= parser.peak_cap) {
     return parser.parse_binding_pattern();
   }
-  parser.reach_depth(parser.depth + 1);
+  parser.reach_depth_within_cap(parser.depth + 1);
   BindingIdentifier* name = parser.build([&] {
     return BindingIdentifier{.span = parser.cur_span(), .name = token_name(parser), .symbol_id = 0};
   });

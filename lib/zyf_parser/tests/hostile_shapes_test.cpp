@@ -161,6 +161,26 @@ TEST(HostileShapes, WorkGrowsLinearlyWithTheNesting) {
   }
 }
 
+// Near the nesting limit the work stays linear. A unit's height counts only
+// the levels its parse reached before any fatal error: the unwinding after
+// one used to count levels past the limit, so that replays recorded
+// shallower were refused level by level, and each level past the point where
+// the deepest speculation met the limit multiplied the work by seven or more.
+TEST(HostileShapes, WorkStaysLinearThroughTheNestingLimit) {
+  for (const HostileShape& shape : SHAPES) {
+    if (shape.program || !(shape.languages & TS)) continue;
+    const std::size_t per_level = work(shape, 100, SourceType::ts()) / 100;
+    for (std::size_t n = 101; n <= 400; ++n) {
+      const std::size_t current = work(shape, n, SourceType::ts());
+      if (current > 2 * n * per_level + 65536) {
+        ADD_FAILURE() << shape.name << ": " << current << " arena bytes at " << n
+                      << " levels, about " << per_level << " a level below";
+        break;
+      }
+    }
+  }
+}
+
 // Every walk of the tree recurses through it: the deepest tree the limit
 // lets through, of every node family, is walked (here by the tree dump) on a
 // 1 MiB thread.

@@ -1,0 +1,107 @@
+// The inputs of the growth benchmark: each shape is a construct repeated n
+// times, `prefix + open×n + middle + close×n + suffix`, at the places where
+// the parser speculates (and may redo work) or recurses (and may need stack
+// or tree depth in proportion to n), and runs of flat constructs that
+// speculate once each (where work kept from one to the next would show).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zyf::bench {
+
+enum LanguageBits : std::uint8_t {
+  JS = 1,
+  JSX = 2,
+  TS = 4,
+  TSX = 8,
+  DTS = 16,
+  JS_ALL = JS | JSX | TS | TSX,
+  TS_ALL = TS | TSX | DTS,
+};
+
+struct GrowthShape {
+  std::string_view name;
+  std::string_view prefix, open, middle, close, suffix;
+  std::uint8_t languages;
+
+  std::string text(std::size_t n) const {
+    std::string out;
+    out.reserve(prefix.size() + (open.size() + close.size()) * n + middle.size() + suffix.size());
+    out += prefix;
+    for (std::size_t i = 0; i < n; ++i) out += open;
+    out += middle;
+    for (std::size_t i = 0; i < n; ++i) out += close;
+    out += suffix;
+    return out;
+  }
+};
+
+inline constexpr GrowthShape GROWTH_SHAPES[] = {
+    // Chains that the parser builds in a loop and walks of the tree recurse through.
+    {"postfix array types A[][]", "type T = A", "[]", "", "", ";", TS_ALL},
+    {"indexed access types A[0][0]", "type T = A", "[0]", "", "", ";", TS_ALL},
+    {"postfix non-null types A!!", "type T = A", "!", "", "", ";", TS_ALL},
+    {"qualified type names A.B.B", "declare let x: A", ".B", "", "", ";", TS_ALL},
+    {"type queries typeof A.B.B", "declare let x: typeof A", ".B", "", "", ";", TS_ALL},
+    {"namespace names A.B.B", "declare namespace A", ".B", "", "", " {}", TS_ALL},
+    {"import-equals names A.B.B", "import x = A", ".B", "", "", ";", TS | TSX},
+    {"JSX member names <a.b.b/>", "x = <a", ".b", "", "", " />;", JSX | TSX},
+    {"JSX member names in both tags", "x = <a", ".b", "></a", ".b", ">;", JSX | TSX},
+    {"decorator member chains @a.b.b", "@a", ".b", "", "", " class C {}", JS_ALL},
+    {"as chains x as A as A", "x", " as A", "", "", ";", TS | TSX},
+    {"satisfies chains", "x", " satisfies A", "", "", ";", TS | TSX},
+    {"non-null chains x!!", "x", "!", "", "", ";", TS | TSX},
+    {"member chains a.b.b", "a", ".b", "", "", ";", JS_ALL},
+    {"binary chains a+a+a", "a", "+a", "", "", ";", JS_ALL},
+    {"union types A|A|A", "type T = A", "|A", "", "", ";", TS_ALL},
+    {"comparisons like type arguments a<b>c<b>c", "x = a", "<b>c", "", "", ";", TS | TSX},
+    {"adjacent block comments /**//**/", "", "/**/", "", "", "", JS_ALL | DTS},
+    // Nested type-argument speculation.
+    {"type arguments with defaults f<(a=f<(a=0))", "", "f<(a=", "0", ")", ";", JS_ALL},
+    {"unclosed a<(b=a<(b=", "", "a<(b=", "", "", "", TS | TSX},
+    {"unclosed (b=a<(b=a<(", "", "(b=a<", "", "", "", TS | TSX},
+    {"unclosed a<([b=", "", "a<([b=", "", "", "", TS | TSX},
+    {"unclosed a<({b=", "", "a<({b=", "", "", "", TS | TSX},
+    {"unclosed a<(b,c=", "", "a<(b,c=", "", "", "", TS | TSX},
+    {"open generic calls f<a<a<a", "f", "<a", "", "", ";", JS_ALL},
+    {"generic calls with arrows f<T>(a=>f<T>(a=>0))", "", "f<T>(a=>", "0", ")", ";", JS_ALL},
+    {"type arguments A<A<A<B>>>", "declare let x: ", "A<", "B", ">", ";", TS_ALL},
+    // Arrow functions and the covers of their heads.
+    {"conditionals with arrows x=a?(b):c=>a?(b):c=>0", "x=", "a?(b):c=>", "0", "", ";", JS_ALL},
+    {"parenthesised arrow heads ((a))=>0", "", "(", "a", ")", "=>0;", JS_ALL},
+    {"nested parentheses ((a))", "", "(", "a", ")", ";", JS_ALL},
+    {"arrow heads in defaults (a=(a=0)=>0)=>0", "", "(a=", "0", ")=>0", ";", JS_ALL},
+    {"async calls async(async(a))", "", "async(", "a", ")", ";", JS_ALL},
+    {"async arrows in defaults async(a=async(a=0)=>0)=>0", "", "async(a=", "0", ")=>0", ";",
+     JS_ALL},
+    {"pattern covers [{a:[{a:b}]}]=x", "", "[{a:", "b", "}]", "=x;", JS_ALL},
+    {"pattern covers in arrow heads ([{a:b}])=>0", "(", "[{a:", "b", "}]", ")=>0;", JS_ALL},
+    {"arrow chains a=>a=>0", "x=", "a=>", "0", "", ";", JS_ALL},
+    // TypeScript's other speculation points.
+    {"generic arrows <T,>()=><T,>()=>0", "x=", "<T,>()=>", "0", "", ";", TS | TSX},
+    {"type assertions <T><T>x", "", "<T>", "x", "", ";", TS},
+    {"parenthesised types ((A))", "type T = ", "(", "A", ")", ";", TS_ALL},
+    {"function types with pattern defaults", "type T = ", "([a=(b:", "A", ")=>0])=>A", ";", TS_ALL},
+    {"infer constraints [infer U extends [...]]", "type T = A extends ", "[infer U extends ", "B",
+     "]", " ? 1 : 0;", TS_ALL},
+    // Other recursion.
+    {"JSX elements <a><a></a></a>", "x=", "<a>", "", "</a>", ";", JSX | TSX},
+    {"JSX-like tags in plain JavaScript", "x=", "<a>", "", "</a>", ";", JS},
+    {"nested templates `${`${0}`}`", "x=", "`${", "0", "}`", ";", JS_ALL},
+    {"else-if chains", "", "if(a);else ", ";", "", "", JS_ALL},
+    // Flat runs: one speculation per statement or member.
+    {"statements f<T>(x);", "", "f<T>(x);", "", "", "", JS_ALL},
+    {"statements a<b>c;", "", "a<b>c;", "", "", "", JS_ALL},
+    {"statements (a,b)=>0;", "", "(a,b)=>0;", "", "", "", JS_ALL},
+    {"statements (a,b);", "", "(a,b);", "", "", "", JS_ALL},
+    {"statements async(a)=>0;", "", "async(a)=>0;", "", "", "", JS_ALL},
+    {"statements <T,>(a)=>0;", "", "<T,>(a)=>0;", "", "", "", TS | TSX},
+    {"statements let x: (a) => A;", "", "let x: (a) => A;", "", "", "", TS | TSX},
+    {"class members with modifiers", "class C{", "public static readonly a;", "", "", "}",
+     TS | TSX},
+    {"type members a?(): void;", "type T = {", "a?(): void;", "", "", "};", TS_ALL},
+};
+
+}  // namespace zyf::bench

@@ -1,0 +1,64 @@
+// The fuzz targets: what runs over one decoded input. Each target aborts on
+// a fault it can see (a span outside the source, tokens out of order, an
+// arena past its limit), so that the fuzzer reports it as a crash.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "fuzz_case.h"
+
+namespace zyf::fuzz {
+
+// The stack the targets run on, whatever stack the fuzzer has: 1 MiB, the
+// least a host's worker thread may give the parser, in an optimised build.
+// Under AddressSanitizer at -O1 (the fuzzers) the deepest accepted inputs
+// take four to five times the stack of an optimised build, so the fuzzers
+// get four times as much; unoptimised frames vary too widely to scale.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYF_FUZZ_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(ZYF_FUZZ_ADDRESS_SANITIZER)
+#define ZYF_FUZZ_ADDRESS_SANITIZER 1
+#endif
+#if !defined(__OPTIMIZE__)
+inline constexpr std::size_t FUZZ_STACK_BYTES = std::size_t{64} << 20;
+#elif defined(ZYF_FUZZ_ADDRESS_SANITIZER)
+inline constexpr std::size_t FUZZ_STACK_BYTES = std::size_t{4} << 20;
+#else
+inline constexpr std::size_t FUZZ_STACK_BYTES = std::size_t{1} << 20;
+#endif
+
+// The arena of one parse may not grow past this; a source that needs more
+// is a finding (the allocator aborts with "out of memory").
+inline constexpr std::size_t ARENA_LIMIT_BYTES = std::size_t{100} << 20;
+
+// The whole parse, then every stage over what it gives: the diagnostics'
+// labels checked against the source, the tree dump.
+void run_parse_target(const FuzzCase& fuzz_case);
+
+// The lexer alone: every token to the end of the file, each compared with
+// the lookahead taken before it, templates followed as the parser does.
+void run_lex_target(const FuzzCase& fuzz_case);
+
+struct FuzzTarget {
+  std::string_view name;
+  void (*run)(const FuzzCase&);
+};
+
+inline constexpr FuzzTarget FUZZ_TARGETS[] = {
+    {"parse", run_parse_target},
+    {"lex", run_lex_target},
+};
+
+// The target named `name`, or nullptr.
+const FuzzTarget* find_fuzz_target(std::string_view name);
+
+// Decodes `input` and runs `target` over it on a thread of FUZZ_STACK_BYTES.
+void run_fuzz_input(const FuzzTarget& target, std::span<const std::uint8_t> input);
+
+}  // namespace zyf::fuzz
