@@ -123,7 +123,14 @@ function texts(input) {
 function runOnce(parser, loaded, sources, input) {
   globalThis.gc?.();
   const t0 = performance.now();
-  for (const { file, text } of sources) parser.run(loaded, text, file, input);
+  for (const { file, text } of sources) {
+    try {
+      parser.run(loaded, text, file, input);
+    } catch (error) {
+      const where = sources.length > 1 ? ` (${path.relative(ROOT, file)})` : "";
+      throw new Error(`${String(error.message).split("\n")[0]}${where}`);
+    }
+  }
   return performance.now() - t0;
 }
 
@@ -197,6 +204,10 @@ const SHORT = {
 function readmeTables(measured, rss, largest) {
   const names = parsers("").map((p) => p.name);
   const lines = [
+    "How many times longer each peer takes than zyf's `parseSync` to a JSON string, per file: the",
+    "median after warm-up, all parsers interleaved in one process (an empty cell: the parser does not",
+    "read the language; swc JSON: its native binding's JSON text, without JSON.parse):",
+    "",
     `| file | MB | zyf JSON MB/s | ${names.slice(1).map((n) => SHORT[n] ?? n).join(" | ")} |`,
     `|---|---:|---:|${names.slice(1).map(() => "---:").join("|")}|`,
   ];
@@ -208,6 +219,8 @@ function readmeTables(measured, rss, largest) {
     });
     lines.push(`| ${m.input.name} | ${(m.bytes / 1e6).toFixed(2)} | ${(m.bytes / 1e3 / ours).toFixed(0)} | ${cells.join(" | ")} |`);
   }
+  const failures = measured.flatMap((m) => m.rows.filter((r) => r.failed).map((r) => `- ${SHORT[r.name] ?? r.name} fails on ${m.input.name}: ${r.failed}`));
+  if (failures.length) lines.push("", ...failures);
   lines.push("", `Peak RSS parsing ${largest} once, each in its own process (MB):`, "",
     "| parser | peak RSS |", "|---|---:|");
   for (const [name, mb] of rss) lines.push(`| ${SHORT[name] ?? name} | ${mb.toFixed(0)} |`);

@@ -86,7 +86,13 @@ async function main() {
 
 // The README's table: one row per group of each suite.
 function conformanceTable(table) {
-  const rows = ["| suite | cases | passed | |", "|---|---:|---:|---:|"];
+  const rows = [
+    "Cases passed per suite, each through `parseSync` (conformance/README.md says what each compares;",
+    "conformance/snapshots/ lists every failing case by cause):",
+    "",
+    "| suite | cases | passed | |",
+    "|---|---:|---:|---:|",
+  ];
   for (const { label, groups, totals } of table) {
     for (const t of totals) {
       const pct = t.total ? `${((100 * t.pass) / t.total).toFixed(2)}%` : "-";
