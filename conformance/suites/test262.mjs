@@ -16,6 +16,8 @@ export const groups = {
 export const known = {
   "negative not rejected": "an early error that no check makes yet: the semantic checks beyond scopes " +
     "and redeclarations (labels, break and continue, strict-mode rules, private names) are not built.",
+  "negative not rejected: a regular-expression pattern": "an error inside a regular expression's pattern: " +
+    "parseSync does not validate patterns (the pattern parser does; make conformance-regexp checks it).",
   "positive gives an error (parser): Cannot assign to this expression": "`f() = 1`: Annex B lets a call be " +
     "an assignment target in sloppy scripts (an error only when it runs); the parser rejects it early.",
 };
@@ -45,7 +47,12 @@ export function check(c) {
   if (c.skip) return { group: c.group, status: "skip", skip: c.skip };
   const text = test262Source(c.file, c.form);
   const options = { lang: "js", sourceType: c.form === "module" ? "module" : "script" };
-  return verdict(c.group, c.file, text, options);
+  const result = verdict(c.group, c.file, text, options);
+  // The invalid regular expressions of test262 are invalid patterns.
+  if (result.cause === "negative not rejected" && c.id.startsWith("test262/language/literals/regexp/")) {
+    result.cause = "negative not rejected: a regular-expression pattern";
+  }
+  return result;
 }
 
 // The verdict of one accept-or-reject case, shared with @babel/parser's
