@@ -103,8 +103,12 @@ export function plan(fixture) {
   else if (has("jsx")) lang = "jsx";
   const args = ["--lang", lang];
   const sourceType = options.sourceType ?? (ext === ".mjs" ? "module" : "script");
-  // The other parser refuses this pair of options itself.
+  // The other parser refuses these options themselves: this pair, and a
+  // start line without the index and column it starts at.
   if (sourceType === "commonjs" && "allowReturnOutsideFunction" in options) {
+    return { skip: "options refused by the other parser" };
+  }
+  if (options.startLine > 1 && !("startIndex" in options && "startColumn" in options)) {
     return { skip: "options refused by the other parser" };
   }
   if (sourceType === "commonjs") args.push("--source-type", "script", "--return-outside-functions");
