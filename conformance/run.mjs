@@ -2,7 +2,8 @@
 // few worker processes; each suite's snapshot is rewritten under
 // conformance/snapshots/ and the run fails when one differs from what was
 // there (on a fresh clone: the committed one). The totals also go to the
-// README, between its conformance markers.
+// README, between its conformance markers, and a change there fails the
+// run as well.
 //
 //   node conformance/run.mjs [--suite NAME]... [--filter PREFIX]
 //
@@ -75,12 +76,14 @@ async function main() {
   console.log(`${all.length} cases in ${seconds} s on ${workers} workers`);
 
   if (args.filter) return 0;
-  if (args.suites === SUITES) {
-    writeSection(path.join(ROOT, "README.md"), "conformance", conformanceTable(table),
-                 { heading: "`make conformance`", onlyWhenChanged: true });
+  // The README's totals are a snapshot too: they change with the others.
+  if (args.suites === SUITES &&
+      writeSection(path.join(ROOT, "README.md"), "conformance", conformanceTable(table),
+                   { heading: "`make conformance`", onlyWhenChanged: true })) {
+    changed.push("README.md's totals");
   }
   if (changed.length === 0) return 0;
-  console.log(`snapshots changed: ${changed.join(", ")}; review the change and commit conformance/snapshots/`);
+  console.log(`snapshots changed: ${changed.join(", ")}; review the change and commit conformance/snapshots/ and README.md`);
   return 1;
 }
 
