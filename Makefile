@@ -210,13 +210,19 @@ conformance-regexp: build
 	@bash bench/fetch.sh build/bench-data
 	@node conformance/regexp.mjs $(REGEXP_ARGS)
 
-# Semantic analysis, no false positives: every positive test262 file of
-# language and annexB (sloppy and strict, or as a module), typescript's
-# lib.*.d.ts, @types/node and the benchmark files give no error with
-# --semantic that they do not give without; fails when one does
-# (build/conformance/semantic-false-positives.txt lists them).
+# Semantic analysis at the C++ level (zyf-dump --semantic) over test262
+# language and annexB (sloppy and strict, or as a module, as its flags
+# allow): positive tests give no error, parse negatives an error;
+# typescript's lib.*.d.ts, @types/node and the benchmark files give none
+# either. Rewrites conformance/snapshots/semantic-test262.txt (the figures
+# and every exception with its reason); fails on a false positive or an
+# unexplained exception (build/conformance/semantic-false-positives.txt
+# lists them). Then @babel/parser's fixtures: no valid one may gain an
+# error, every invalid one must give one, each exception with its reason in
+# conformance/snapshots/semantic-babel.txt.
 conformance-semantic: build
 	@node conformance/semantic.mjs $(DUMP_ARGS)
+	@node conformance/semantic-babel.mjs $(DUMP_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench build-fuzz build-valgrind

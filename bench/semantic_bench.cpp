@@ -1,9 +1,13 @@
 // zyf-bench-semantic FILE...: the cost of showSemanticErrors against the
-// plain parse. For each file, parse runs and analysis runs alternate (so
-// that both see the same load on the machine): the parse alone, the
-// semantic analysis alone over a parsed tree (checks on, as the binding
-// runs it); medians in milliseconds and the analysis as a share of the
-// parse. The counting walk, which the analysis does not run, is timed apart.
+// plain parse. For each file, the runs alternate (so that all see the same
+// load on the machine): the parse alone, the semantic analysis alone over a
+// parsed tree with its checks off, and the same with the checks on, as the
+// binding runs it; medians in milliseconds, the analysis with checks as a
+// share of the parse, and what the checks add. The ratio of the best runs
+// is printed too: on a loaded machine the medians move with the state of
+// the heap (a parse that gets freshly mapped pages takes half as long
+// again), the best runs much less. The counting walk, which the analysis
+// does not run, is timed apart.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,8 +44,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zyf-bench-semantic FILE...\n");
     return 2;
   }
-  std::printf("%-28s %7s %9s %11s %9s %11s %8s %8s\n", "file", "MB", "parse ms", "semantic ms",
-              "ratio", "counting ms", "nodes", "errors");
+  std::printf("%-28s %7s %9s %11s %9s %11s %9s %10s %11s %8s %8s\n", "file", "MB", "parse ms", "no checks ms",
+              "checks ms", "semantic ms", "ratio", "best ratio", "counting ms", "nodes", "errors");
   for (int i = 1; i < argc; ++i) {
     std::string text;
     if (!bench::read_file(argv[i], text)) {
@@ -51,7 +55,7 @@ int main(int argc, char** argv) {
     const SourceType type = SourceType::from_path(argv[i]).value_or(SourceType::js());
     Allocator arena;
     ParserReturn parsed = Parser::parse(text, arena, ParsingOptions{}, type);
-    std::vector<double> parse, semantic, counting;
+    std::vector<double> parse, unchecked, semantic, counting;
     std::size_t nodes = 0;
     std::size_t errors = 0;
     const auto begin = Clock::now();
@@ -60,6 +64,11 @@ int main(int argc, char** argv) {
         Allocator fresh;
         ParserReturn r = Parser::parse(text, fresh, ParsingOptions{}, type);
         errors = r.errors.size();
+      }));
+      unchecked.push_back(time_ms([&] {
+        SemanticBuilder builder;
+        SemanticResult result = std::move(builder).build(parsed.program);
+        nodes = result.nodes.size();
       }));
       semantic.push_back(time_ms([&] {
         SemanticBuilder builder;
@@ -74,10 +83,13 @@ int main(int argc, char** argv) {
       }));
     }
     const double p = median(parse);
+    const double u = median(unchecked);
     const double s = median(semantic);
-    std::printf("%-28s %7.2f %9.2f %11.2f %8.2fx %11.2f %8zu %8zu\n",
-                bench::file_name(argv[i]).c_str(), static_cast<double>(text.size()) / 1e6, p, s,
-                s / p, median(counting), nodes, errors);
+    const double best = *std::min_element(semantic.begin(), semantic.end()) /
+                        *std::min_element(parse.begin(), parse.end());
+    std::printf("%-28s %7.2f %9.2f %12.2f %+9.2f %11.2f %8.2fx %9.2fx %11.2f %8zu %8zu\n",
+                bench::file_name(argv[i]).c_str(), static_cast<double>(text.size()) / 1e6, p, u, s - u, s,
+                s / p, best, median(counting), nodes, errors);
   }
   return 0;
 }

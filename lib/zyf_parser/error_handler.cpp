@@ -1,6 +1,8 @@
 // Error recovery: the one fatal error of a parse, the choice of error for an
 // unexpected token (the lexer's own explanation, a merge-conflict marker, or
-// "Unexpected token"), the escaped-keyword report and the placeholders.
+// "Unexpected token"), the escaped-keyword report, the placeholders, and the
+// missing separator of a delimited list.
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
@@ -183,6 +185,11 @@ ImportAttribute Parser::placeholder<ImportAttribute>() {
                              .value = ArenaStr::empty_string(),
                              .raw = ArenaStr::none(),
                              .lone_surrogates = 0}};
+}
+
+void report_missing_list_separator(Parser& p, Kind closing, Span open) {
+  p.set_fatal_error(diagnostics::expect_closing_or_separator(
+      kind_to_str(closing), kind_to_str(Kind::Comma), kind_to_str(p.cur_kind()), p.cur_span(), open));
 }
 
 }  // namespace zyf

@@ -417,6 +417,21 @@ class Parser {
     return ArenaVec<T>::make(allocator);
   }
   ArenaStr str(std::string_view text) const { return ArenaStr::from_source(text); }
+  // The string literal of the current `Str` token: its cooked value, its raw
+  // text with the quotes, and whether the value holds a lone surrogate.
+  StringLiteral current_string_literal() const {
+    return StringLiteral{.span = cur_span(),
+                         .value = str(current_string_value()),
+                         .raw = str(cur_src()),
+                         .lone_surrogates = token.lone_surrogates};
+  }
+  // Reads the string literal of the current `Str` token (a string is no
+  // keyword, whatever its escapes).
+  StringLiteral parse_string_literal() {
+    const StringLiteral literal = current_string_literal();
+    bump_any();
+    return literal;
+  }
 
   // ---- Expressions: entry, identifiers, binary operators ------------------
   Expression parse_expression();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zyf_data_structures/abort.h"
+#include "zyf_semantic/bound_names.h"
 #include "zyf_semantic/builder.h"
 #include "zyf_semantic/messages.h"
 
@@ -21,34 +22,6 @@ constexpr SymbolFlags FUNCTION_EXCLUDES_JS = flags(0x1C02);
 constexpr SymbolFlags TYPE_PARAMETER_EXCLUDES = flags(0x1F08);
 
 [[noreturn]] void unreachable() { zyf_abort("internal error: entered unreachable code"); }
-
-template <class Visit>
-void for_each_binding(BindingPattern& pattern, Visit&& visit) {
-  switch (pattern.tag) {
-    case BindingPatternTag::BindingIdentifier:
-      visit(*pattern.as_binding_identifier());
-      return;
-    case BindingPatternTag::ObjectPattern: {
-      ObjectPattern& object = *pattern.as_object_pattern();
-      for (BindingProperty& property : object.properties) for_each_binding(property.value, visit);
-      if (object.rest.get() != nullptr) for_each_binding(object.rest->argument, visit);
-      return;
-    }
-    case BindingPatternTag::ArrayPattern: {
-      ArrayPattern& array = *pattern.as_array_pattern();
-      for (BindingPattern& element : array.elements) {
-        if (!element.is_absent()) for_each_binding(element, visit);
-      }
-      if (array.rest.get() != nullptr) for_each_binding(array.rest->argument, visit);
-      return;
-    }
-    case BindingPatternTag::AssignmentPattern:
-      for_each_binding(pattern.as_assignment_pattern()->left, visit);
-      return;
-    default:
-      return;
-  }
-}
 
 bool is_function_expression(const Function& function) {
   return function.type == FunctionType::FunctionExpression ||

@@ -56,6 +56,11 @@ class SemanticBuilder {
 
   // Settings, before the build.
   bool checks_enabled = false;
+  // Whether each reference is resolved to the symbol it names (its symbol,
+  // the symbol's list of references, the names left unresolved), for the
+  // scope dumps. No error and no id cell depends on it: references are
+  // made and numbered either way.
+  bool link_references = false;
   std::optional<Stats> given_stats;
   double excess_factor = 0.0;
 

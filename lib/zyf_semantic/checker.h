@@ -13,8 +13,64 @@ namespace zyf {
 
 class SemanticBuilder;
 
-// No kind has a check yet.
-inline constexpr std::array<bool, NODE_KIND_COUNT> NODE_KIND_HAS_CHECKS{};
+// The kinds that check_node has checks for (the program's run once, when it
+// is left, outside this table).
+inline constexpr NodeKind KINDS_WITH_CHECKS[] = {
+    NodeKind::IdentifierReference,
+    NodeKind::BindingIdentifier,
+    NodeKind::LabelIdentifier,
+    NodeKind::ObjectExpression,
+    NodeKind::ObjectProperty,
+    NodeKind::PrivateFieldExpression,
+    NodeKind::MetaProperty,
+    NodeKind::UnaryExpression,
+    NodeKind::AssignmentExpression,
+    NodeKind::Super,
+    NodeKind::AwaitExpression,
+    NodeKind::Directive,
+    NodeKind::VariableDeclaration,
+    NodeKind::VariableDeclarator,
+    NodeKind::IfStatement,
+    NodeKind::DoWhileStatement,
+    NodeKind::WhileStatement,
+    NodeKind::ForStatement,
+    NodeKind::ForInStatement,
+    NodeKind::ForOfStatement,
+    NodeKind::ContinueStatement,
+    NodeKind::BreakStatement,
+    NodeKind::WithStatement,
+    NodeKind::SwitchStatement,
+    NodeKind::LabeledStatement,
+    NodeKind::Function,
+    NodeKind::FormalParameters,
+    NodeKind::YieldExpression,
+    NodeKind::Class,
+    NodeKind::MethodDefinition,
+    NodeKind::PrivateIdentifier,
+    NodeKind::ImportDeclaration,
+    NodeKind::ExportNamedDeclaration,
+    NodeKind::ExportDefaultDeclaration,
+    NodeKind::ExportAllDeclaration,
+    NodeKind::NumericLiteral,
+    NodeKind::StringLiteral,
+    NodeKind::JSXExpressionContainer,
+    NodeKind::TSEnumDeclaration,
+    NodeKind::TSTypeAnnotation,
+    NodeKind::TSTypeParameter,
+    NodeKind::TSTypeAliasDeclaration,
+    NodeKind::TSInterfaceDeclaration,
+    NodeKind::TSModuleDeclaration,
+    NodeKind::TSGlobalDeclaration,
+    NodeKind::TSImportEqualsDeclaration,
+    NodeKind::TSExportAssignment,
+    NodeKind::TSNamespaceExportDeclaration,
+};
+
+inline constexpr std::array<bool, NODE_KIND_COUNT> NODE_KIND_HAS_CHECKS = [] {
+  std::array<bool, NODE_KIND_COUNT> table{};
+  for (NodeKind kind : KINDS_WITH_CHECKS) table[static_cast<std::size_t>(kind)] = true;
+  return table;
+}();
 
 // Runs the checks of `kind` on `node`, pushing what they find.
 void check_node(NodeKind kind, const void* node, SemanticBuilder& builder);

@@ -1,6 +1,6 @@
 // The nodes a semantic walk entered, in pre-order: kind, syntax-tree node,
-// own id and scope of each, its parent and its flags, in three columns
-// indexed by NodeId. The program is the first node and its own parent.
+// scope and flags of each, and its parent, in two columns indexed by
+// NodeId. The program is the first node and its own parent.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct NodeRecord {
   const void* node;
   ScopeId scope;
   NodeKind kind;
+  NodeFlags flags;
 };
 static_assert(sizeof(NodeRecord) == 16);
 
@@ -24,26 +25,24 @@ class NodeList {
  public:
   IndexVec<NodeId, NodeRecord> records;
   IndexVec<NodeId, NodeId> parents;
-  IndexVec<NodeId, NodeFlags> flags;
 
   std::uint32_t size() const { return records.size(); }
   bool empty() const { return records.empty(); }
   void reserve(std::size_t n) {
     records.reserve(n);
     parents.reserve(n);
-    flags.reserve(n);
   }
 
   NodeId add_node(NodeKind kind, const void* node, NodeId parent, ScopeId scope, NodeFlags node_flags) {
     parents.push(parent);
-    flags.push(node_flags);
-    return records.push(NodeRecord{node, scope, kind});
+    return records.push(NodeRecord{node, scope, kind, node_flags});
   }
   // The first record; the program is its own parent. Aborts with "Program
   // node must be the first node in the AST." when the list is not empty.
   NodeId add_program_node(const void* program, ScopeId scope, NodeFlags node_flags);
 
   NodeKind kind(NodeId id) const { return records[id].kind; }
+  NodeFlags flags(NodeId id) const { return records[id].flags; }
   const void* node(NodeId id) const { return records[id].node; }
   NodeId parent(NodeId id) const { return parents[id]; }
   NodeKind parent_kind(NodeId id) const { return records[parents[id]].kind; }

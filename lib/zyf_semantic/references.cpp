@@ -1,6 +1,7 @@
-// Identifier references: each is made unresolved and filed under its name at
-// the current depth; a scope's exit resolves the names used inside it
-// against the scope's own bindings and passes the rest one depth up.
+// Identifier references: each is made and numbered; when references are
+// linked, it is filed under its name at the current depth, and a scope's
+// exit resolves the names used inside it against the scope's own bindings
+// and passes the rest one depth up.
 #include "zyf_semantic/builder.h"
 
 namespace zyf {
@@ -16,11 +17,12 @@ void SemanticBuilder::on_enter_identifier_reference(IdentifierReference& node) {
   if (flags == ReferenceFlags::None) flags = ReferenceFlags::Read;
   pending_reference_flags = ReferenceFlags::None;
   const ReferenceId ref = scoping.create_reference(current_node, flags);
-  scoping.append(unresolved.current()[HashedName::of(node.name.view())], ref);
+  if (link_references) scoping.append(unresolved.current()[HashedName::of(node.name.view())], ref);
   node.reference_id = ref.raw();
 }
 
 void SemanticBuilder::resolve_references() {
+  if (!link_references) return;
   const std::uint32_t depth = unresolved.current_scope_depth;
   UnresolvedReferencesStack::Map& map = unresolved.maps[depth];
   if (map.empty()) return;

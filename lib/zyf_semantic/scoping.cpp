@@ -11,8 +11,7 @@ NodeId NodeList::add_program_node(const void* program, ScopeId scope, NodeFlags 
   if (!empty()) zyf_abort("Program node must be the first node in the AST.");
   const NodeId id = records.next_id();
   parents.push(id);
-  records.push(NodeRecord{program, scope, NodeKind::Program});
-  flags.push(node_flags);
+  records.push(NodeRecord{program, scope, NodeKind::Program, node_flags});
   return id;
 }
 

@@ -192,7 +192,7 @@ void SemanticBuilder::on_enter_call_expression(CallExpression& node) {
 }
 
 void SemanticBuilder::on_enter_yield_expression(YieldExpression&) {
-  nodes.flags[current_function] |= NodeFlags::ContainsYield;
+  nodes.records[current_function].flags |= NodeFlags::ContainsYield;
 }
 
 void SemanticBuilder::on_enter_private_identifier(PrivateIdentifier& node) {

@@ -69,11 +69,13 @@ void SemanticBuilder::visit_class(Class& klass) {
   }
   for (Decorator& decorator : klass.decorators) visit_decorator(decorator);
   enter_scope(ScopeFlags::Strict, &klass.scope_id);
-  if (named) visit_binding_identifier(klass.id);
+  // The name is declared before its node is visited, so that the name's
+  // checks read its symbol from the cell.
   if (klass.type == ClassType::ClassExpression && named) {
     klass.id.symbol_id =
         declare_symbol(klass.id.span, klass.id.name.view(), current_scope, includes, excludes).raw();
   }
+  if (named) visit_binding_identifier(klass.id);
   if (klass.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*klass.typeParameters);
   if (!klass.superClass.is_absent()) visit_expression(klass.superClass);
   if (klass.superTypeArguments.get() != nullptr) {

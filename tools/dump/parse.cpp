@@ -24,6 +24,8 @@ ParserReturn parse_input(const Input& input, Allocator& allocator, std::string* 
     // As the binding runs it: checks on, the errors after the parser's.
     SemanticBuilder builder;
     builder.checks_enabled = true;
+    // Only the scope tree shows what each reference resolves to.
+    builder.link_references = input.scopes;
     SemanticResult semantic = std::move(builder).build(result.program);
     for (ZyfDiagnostic& e : semantic.errors) result.errors.push_back(std::move(e));
     if (scopes != nullptr && input.scopes) dump_scopes(semantic, *scopes);

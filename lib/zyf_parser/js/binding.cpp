@@ -6,6 +6,7 @@
 // of each level, so those frames are kept small: each list is built in its
 // node, allocated up front, and everything off the nesting path (errors,
 // default values, shorthand properties, names) is done out of line.
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 constexpr std::string_view REST_TRAILING_COMMA = "A rest parameter or binding pattern";
 
-bool at_list_end(const Parser& p, Kind closing) {
-  return p.at(Kind::Eof) || p.at(Kind::Undetermined) || p.at(closing) || p.has_fatal_error();
-}
-
 // The comma just passed, before the closing bracket of a list whose rest
 // element came earlier; declarations in ambient contexts may keep it.
 [[gnu::cold]] [[gnu::noinline]] void check_rest_trailing_comma(Parser& p) {
@@ -26,12 +23,6 @@ bool at_list_end(const Parser& p, Kind closing) {
     p.push_error(diagnostics::trailing_comma_not_allowed(
         REST_TRAILING_COMMA, Span{p.prev_token_end - 1, p.prev_token_end}));
   }
-}
-
-[[gnu::cold]] [[gnu::noinline]] void report_missing_separator(Parser& p, std::string_view closing,
-                                                              Span open) {
-  p.set_fatal_error(diagnostics::expect_closing_or_separator(
-      closing, ",", kind_to_str(p.token.kind), p.cur_span(), open));
 }
 
 [[gnu::cold]] [[gnu::noinline]] void report_rest_not_last(Parser& p, Span rest) {
@@ -149,33 +140,23 @@ BindingPattern Parser::parse_array_pattern() {
                         .rest = ArenaBox<BindingRestElement>::none()};
   });
   // A `,` where an element could stand is a hole; the loop consumes it.
-  bool first = true;
-  while (!at_list_end(*this, Kind::RBrack)) {
-    if (!first) {
-      if (!at(Kind::Comma)) {
-        report_missing_separator(*this, "]", open);
-        break;
-      }
-      advance(Kind::Comma);
-      if (at(Kind::RBrack)) {
+  parse_delimited_list(
+      *this, Kind::RBrack, open,
+      [&] {
+        if (node->rest) {
+          report_rest_not_last(*this, node->rest->span);
+        } else if (at(Kind::Dot3)) {
+          node->rest = parse_rest_element();
+        } else if (at(Kind::Comma)) {
+          node->elements.push(BindingPattern::absent());
+        } else {
+          BindingPattern element = parse_element(*this);
+          node->elements.push(element);
+        }
+      },
+      [&](Span) {
         if (node->rest) check_rest_trailing_comma(*this);
-        break;
-      }
-      if (node->rest) {
-        report_rest_not_last(*this, node->rest->span);
-        break;
-      }
-    }
-    first = false;
-    if (at(Kind::Dot3)) {
-      node->rest = parse_rest_element();
-    } else if (at(Kind::Comma)) {
-      node->elements.push(BindingPattern::absent());
-    } else {
-      BindingPattern element = parse_element(*this);
-      node->elements.push(element);
-    }
-  }
+      });
   expect(Kind::RBrack);
   node->span = end_span(open.start);
   return BindingPattern::from(node);
@@ -189,39 +170,29 @@ BindingPattern Parser::parse_object_pattern() {
                          .properties = new_vec<BindingProperty>(),
                          .rest = ArenaBox<BindingRestElement>::none()};
   });
-  bool first = true;
-  while (!at_list_end(*this, Kind::RCurly)) {
-    if (!first) {
-      if (!at(Kind::Comma)) {
-        report_missing_separator(*this, "}", open);
-        break;
-      }
-      advance(Kind::Comma);
-      if (at(Kind::RCurly)) {
-        if (node->rest) check_rest_trailing_comma(*this);
-        break;
-      }
-    }
-    first = false;
+  const auto parse_property = [&] {
     if (node->rest) {
       report_rest_not_last(*this, node->rest->span);
-      break;
+      return;
     }
     std::uint32_t start = cur_start();
     if (at(Kind::Dot3)) {
       node->rest = parse_rest_element();
-      continue;
+      return;
     }
     Kind key_kind = token.kind;
     PropertyKeyResult key = parse_property_key();
     if (kind_is_identifier_like(key_kind) && !at(Kind::Colon)) {
       push_shorthand_property(*this, node, key_kind, key, start);
-      continue;
+      return;
     }
     expect(Kind::Colon);
     BindingPattern value = parse_element(*this);
     push_property(*this, node, start, key, value);
-  }
+  };
+  parse_delimited_list(*this, Kind::RCurly, open, parse_property, [&](Span) {
+    if (node->rest) check_rest_trailing_comma(*this);
+  });
   if (node->rest && !node->rest->argument.is_binding_identifier()) {
     return invalid_rest_element(*this, node->rest->argument.span());
   }

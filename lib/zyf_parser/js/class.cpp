@@ -218,13 +218,7 @@ ClassElement Parser::parse_class_member() {
     element = parse_class_constructor(start, PropertyKey::from(name), modifiers, decorators);
   } else if (!modifiers.contains(ModifierKind::Static) && kind == Kind::Str &&
              lexer.lookahead().kind == Kind::LParen && current_string_value() == "constructor") {
-    StringLiteral* literal = build([&] {
-      return StringLiteral{.span = cur_span(),
-                           .value = str(current_string_value()),
-                           .raw = str(cur_src()),
-                           .lone_surrogates = token.lone_surrogates};
-    });
-    advance(Kind::Str);
+    StringLiteral* literal = build([&] { return parse_string_literal(); });
     element = parse_class_constructor(start, PropertyKey::from(literal), modifiers, decorators);
   } else if (is_ts && at(Kind::LBrack) && is_ts_index_signature_start()) {
     // Index signatures are TypeScript's: in JavaScript a `[` always opens a

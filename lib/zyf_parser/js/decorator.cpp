@@ -1,5 +1,6 @@
 // Decorators (`@expr` before classes, members, parameters and exports) and
 // V8 runtime calls (`%Name(args)`, only with the v8_intrinsics option).
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/js/expression_internal.h"
 
 namespace zyf {
@@ -49,20 +50,8 @@ ArenaBox<V8IntrinsicExpression> Parser::parse_v8_intrinsic_expression() {
   set_context(ParserContext::Decorator, false);
   set_context(ParserContext::In, true);
   ArenaVec<CallArgument> arguments = new_vec<CallArgument>();
-  if (!at(Kind::RParen) && !is_list_end(token.kind) && !has_fatal_error()) {
-    arguments.push(parse_v8_argument(*this));
-    while (!at(Kind::RParen) && !is_list_end(token.kind) && !has_fatal_error()) {
-      if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator(
-            kind_to_str(Kind::RParen), kind_to_str(Kind::Comma), kind_to_str(token.kind),
-            cur_span(), open));
-        break;
-      }
-      advance(Kind::Comma);
-      if (at(Kind::RParen)) break;
-      arguments.push(parse_v8_argument(*this));
-    }
-  }
+  parse_delimited_list(*this, Kind::RParen, open,
+                       [&] { arguments.push(parse_v8_argument(*this)); });
   context = saved;
   expect(Kind::RParen);
   return ArenaBox<V8IntrinsicExpression>{build([&] {

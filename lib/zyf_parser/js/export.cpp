@@ -2,17 +2,39 @@
 // `export <declaration>`, decorated classes, and the TypeScript forms
 // `export type`, `export =`, `export as namespace` and `export import`.
 #include "zyf_ast/queries.h"
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/js/module_internal.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
 
-using module_syntax::current_string_literal;
 using module_syntax::empty_string_literal;
 using module_syntax::report_decorators_not_valid;
 
 namespace {
+
+// Builds the ExportNamedDeclaration `node` and, at the top level, enters it
+// in the module record.
+ExportNamedDeclaration* finish_export_named(Parser& p, bool top_level,
+                                            const ExportNamedDeclaration& node) {
+  ExportNamedDeclaration* declaration = p.build([&] { return node; });
+  if (top_level) p.module_record_builder.visit_export_named_declaration(*declaration);
+  return declaration;
+}
+
+// `export` before a declaration, from `start` to here.
+ExportNamedDeclaration* finish_export_declaration(Parser& p, bool top_level, std::uint32_t start,
+                                                  Declaration declaration,
+                                                  ImportOrExportKind kind) {
+  return finish_export_named(p, top_level,
+                             ExportNamedDeclaration{.span = p.end_span(start),
+                                                    .declaration = declaration,
+                                                    .specifiers = p.new_vec<ExportSpecifier>(),
+                                                    .source = StringLiteral::absent(),
+                                                    .attributes = ArenaBox<WithClause>{nullptr},
+                                                    .exportKind = kind});
+}
 
 // Decorators written after `export` (or `export default`) join those written
 // before it; having both is reported at each later one.
@@ -135,7 +157,7 @@ StringLiteral parse_export_source(Parser& p) {
     p.set_unexpected();
     return empty_string_literal();
   }
-  StringLiteral source = current_string_literal(p);
+  StringLiteral source = p.current_string_literal();
   p.bump_any();
   return source;
 }
@@ -282,16 +304,8 @@ Statement parse_export_import(Parser& p, bool top_level, std::uint32_t start) {
     return p.fatal_error<Statement>(diagnostics::unexpected_export(statement.span()));
   }
   if (!statement.is_ts_import_equals_declaration()) return statement;
-  ExportNamedDeclaration* declaration = p.build([&] {
-    return ExportNamedDeclaration{.span = p.end_span(start),
-                                  .declaration = statement.as_declaration(),
-                                  .specifiers = p.new_vec<ExportSpecifier>(),
-                                  .source = StringLiteral::absent(),
-                                  .attributes = ArenaBox<WithClause>{nullptr},
-                                  .exportKind = ImportOrExportKind::Value};
-  });
-  if (top_level) p.module_record_builder.visit_export_named_declaration(*declaration);
-  return Statement::from(declaration);
+  return Statement::from(finish_export_declaration(p, top_level, start, statement.as_declaration(),
+                                                   ImportOrExportKind::Value));
 }
 
 Statement parse_export_assignment(Parser& p, std::uint32_t start, bool top_level) {
@@ -326,16 +340,8 @@ Statement parse_decorated_export(Parser& p, std::uint32_t start, ArenaVec<Decora
   Modifiers modifiers = p.parse_class_element_modifiers(/*allow_const=*/false,
                                                         /*stop_at_static_block=*/false);
   ArenaBox<Class> class_ = p.parse_class(class_start, ClassType::ClassDeclaration, modifiers, decorators);
-  ExportNamedDeclaration* declaration = p.build([&] {
-    return ExportNamedDeclaration{.span = p.end_span(start),
-                                  .declaration = Declaration::from(class_.ptr),
-                                  .specifiers = p.new_vec<ExportSpecifier>(),
-                                  .source = StringLiteral::absent(),
-                                  .attributes = ArenaBox<WithClause>{nullptr},
-                                  .exportKind = ImportOrExportKind::Value};
-  });
-  if (top_level) p.module_record_builder.visit_export_named_declaration(*declaration);
-  return Statement::from(declaration);
+  return Statement::from(finish_export_declaration(p, top_level, start, Declaration::from(class_.ptr),
+                                                   ImportOrExportKind::Value));
 }
 
 }  // namespace
@@ -398,19 +404,8 @@ ArenaBox<ExportNamedDeclaration> Parser::parse_export_named_specifiers(std::uint
   ParserContext saved = context;
   context = ParserContext::None;
   ArenaVec<ExportSpecifier> specifiers = new_vec<ExportSpecifier>();
-  if (!at(Kind::RCurly) && !at(Kind::Eof) && !has_fatal_error()) {
-    specifiers.push(make_export_specifier(*this, type_only));
-    while (!at(Kind::RCurly) && !at(Kind::Eof) && !has_fatal_error()) {
-      if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator("}", ",", kind_to_str(cur_kind()),
-                                                                 cur_span(), open));
-        break;
-      }
-      advance(Kind::Comma);
-      if (at(Kind::RCurly)) break;
-      specifiers.push(make_export_specifier(*this, type_only));
-    }
-  }
+  parse_delimited_list<ListStop::EofOnly>(
+      *this, Kind::RCurly, open, [&] { specifiers.push(make_export_specifier(*this, type_only)); });
   context = saved;
   expect(Kind::RCurly);
 
@@ -426,16 +421,14 @@ ArenaBox<ExportNamedDeclaration> Parser::parse_export_named_specifiers(std::uint
   if (source.is_absent()) resolve_local_names(*this, specifiers);
   asi();
 
-  ExportNamedDeclaration* declaration = build([&] {
-    return ExportNamedDeclaration{.span = end_span(start),
-                                  .declaration = Declaration::absent(),
-                                  .specifiers = specifiers,
-                                  .source = source,
-                                  .attributes = attributes,
-                                  .exportKind = kind};
-  });
-  if (top_level) module_record_builder.visit_export_named_declaration(*declaration);
-  return ArenaBox<ExportNamedDeclaration>{declaration};
+  return ArenaBox<ExportNamedDeclaration>{
+      finish_export_named(*this, top_level,
+                          ExportNamedDeclaration{.span = end_span(start),
+                                                 .declaration = Declaration::absent(),
+                                                 .specifiers = specifiers,
+                                                 .source = source,
+                                                 .attributes = attributes,
+                                                 .exportKind = kind})};
 }
 
 ArenaBox<ExportNamedDeclaration> Parser::parse_exported_declaration(std::uint32_t start,
@@ -450,18 +443,9 @@ ArenaBox<ExportNamedDeclaration> Parser::parse_exported_declaration(std::uint32_
   }
   Declaration declaration = parse_declaration(declaration_start, modifiers, ensure_list(*this, decorators));
   context = saved;
-  ExportNamedDeclaration* node = build([&] {
-    return ExportNamedDeclaration{.span = end_span(start),
-                                  .declaration = declaration,
-                                  .specifiers = new_vec<ExportSpecifier>(),
-                                  .source = StringLiteral::absent(),
-                                  .attributes = ArenaBox<WithClause>{nullptr},
-                                  .exportKind = is_type_declaration(declaration)
-                                                    ? ImportOrExportKind::Type
-                                                    : ImportOrExportKind::Value};
-  });
-  if (top_level) module_record_builder.visit_export_named_declaration(*node);
-  return ArenaBox<ExportNamedDeclaration>{node};
+  return ArenaBox<ExportNamedDeclaration>{finish_export_declaration(
+      *this, top_level, start, declaration,
+      is_type_declaration(declaration) ? ImportOrExportKind::Type : ImportOrExportKind::Value)};
 }
 
 ImportOrExportKind Parser::parse_import_or_export_kind() {

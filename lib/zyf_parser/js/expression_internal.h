@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/nesting.h"
 #include "zyf_parser/parser.h"
@@ -267,10 +268,6 @@ inline bool is_unary_operator_start(Kind kind, bool jsx) {
     default:
       return false;
   }
-}
-
-inline bool is_list_end(Kind kind) {
-  return kind == Kind::Eof || kind == Kind::Undetermined;
 }
 
 // A call, a member expression or a non-null assertion becomes the element

@@ -2,6 +2,7 @@
 // TypeScript `import type`, and the pieces the export parser shares with
 // them: specifier names, module export names and import attributes.
 #include "zyf_ast/queries.h"
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/js/module_internal.h"
 #include "zyf_parser/parser.h"
@@ -9,13 +10,6 @@
 namespace zyf {
 
 namespace module_syntax {
-
-StringLiteral current_string_literal(const Parser& p) {
-  return StringLiteral{.span = p.cur_span(),
-                       .value = ArenaStr::from_source(p.current_string_value()),
-                       .raw = ArenaStr::from_source(p.cur_src()),
-                       .lone_surrogates = static_cast<std::uint8_t>(p.token.lone_surrogates ? 1 : 0)};
-}
 
 StringLiteral empty_string_literal() {
   return StringLiteral{.span = Span{0, 0},
@@ -111,7 +105,6 @@ Specifier parse_import_or_export_specifier(Parser& p) {
 
 }  // namespace module_syntax
 
-using module_syntax::current_string_literal;
 using module_syntax::empty_string_literal;
 using module_syntax::is_reserved_keyword;
 
@@ -168,19 +161,9 @@ void parse_named_imports(Parser& p, ArenaVec<ImportDeclarationSpecifier>& specif
   p.expect(Kind::LCurly);
   ParserContext saved = p.context;
   p.context = ParserContext::None;
-  if (!p.at(Kind::RCurly) && !p.at(Kind::Eof) && !p.has_fatal_error()) {
+  parse_delimited_list<ListStop::EofOnly>(p, Kind::RCurly, open, [&] {
     specifiers.push(make_import_specifier(p, type_only_statement));
-    while (!p.at(Kind::RCurly) && !p.at(Kind::Eof) && !p.has_fatal_error()) {
-      if (!p.at(Kind::Comma)) {
-        p.set_fatal_error(diagnostics::expect_closing_or_separator(
-            "}", ",", kind_to_str(p.cur_kind()), p.cur_span(), open));
-        break;
-      }
-      p.advance(Kind::Comma);
-      if (p.at(Kind::RCurly)) break;
-      specifiers.push(make_import_specifier(p, type_only_statement));
-    }
-  }
+  });
   p.context = saved;
   p.expect(Kind::RCurly);
 }
@@ -359,7 +342,7 @@ Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) 
 
   StringLiteral source = empty_string_literal();
   if (at(Kind::Str)) {
-    source = current_string_literal(*this);
+    source = current_string_literal();
     bump_any();
   } else {
     set_unexpected();
@@ -398,7 +381,7 @@ ArenaBox<ImportNamespaceSpecifier> Parser::parse_import_namespace_specifier() {
 
 ModuleExportName Parser::parse_module_export_name() {
   if (at(Kind::Str)) {
-    StringLiteral literal = current_string_literal(*this);
+    StringLiteral literal = current_string_literal();
     if (token.lone_surrogates || !has_no_lone_surrogate_escape(literal)) {
       push_error(diagnostics::export_lone_surrogate(literal.span));
     }
@@ -430,19 +413,8 @@ ArenaBox<WithClause> Parser::parse_with_clause() {
   ParserContext saved = context;
   context = ParserContext::None;
   ArenaVec<ImportAttribute> attributes = new_vec<ImportAttribute>();
-  if (!at(Kind::RCurly) && !at(Kind::Eof) && !has_fatal_error()) {
-    attributes.push(parse_import_attribute());
-    while (!at(Kind::RCurly) && !at(Kind::Eof) && !has_fatal_error()) {
-      if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator("}", ",", kind_to_str(cur_kind()),
-                                                                 cur_span(), open));
-        break;
-      }
-      advance(Kind::Comma);
-      if (at(Kind::RCurly)) break;
-      attributes.push(parse_import_attribute());
-    }
-  }
+  parse_delimited_list<ListStop::EofOnly>(*this, Kind::RCurly, open,
+                                          [&] { attributes.push(parse_import_attribute()); });
   context = saved;
   expect(Kind::RCurly);
 
@@ -470,7 +442,7 @@ ImportAttribute Parser::parse_import_attribute() {
   std::uint32_t start = cur_start();
   ImportAttributeKey key;
   if (at(Kind::Str)) {
-    key = ImportAttributeKey::from(current_string_literal(*this));
+    key = ImportAttributeKey::from(current_string_literal());
     bump_any();
   } else if (kind_is_identifier_name(cur_kind())) {
     key = ImportAttributeKey::from(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
@@ -482,7 +454,7 @@ ImportAttribute Parser::parse_import_attribute() {
   if (!at(Kind::Str)) {
     return fatal_error<ImportAttribute>(diagnostics::import_attribute_value_not_string(cur_span()));
   }
-  StringLiteral value = current_string_literal(*this);
+  StringLiteral value = current_string_literal();
   bump_any();
   return ImportAttribute{.span = end_span(start), .key = key, .value = value};
 }

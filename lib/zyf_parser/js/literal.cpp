@@ -122,15 +122,7 @@ Expression Parser::parse_literal_expression() {
     return Expression::from(literal);
   }
   if (kind == Kind::Str) {
-    StringLiteral* literal = build([&] {
-      return StringLiteral{.span = span,
-                           .value = str(current_string_value()),
-                           .raw = str(cur_src()),
-                           .lone_surrogates = token.lone_surrogates};
-    });
-    // A string is no keyword, whatever its escapes.
-    bump_any();
-    return Expression::from(literal);
+    return Expression::from(build([&] { return parse_string_literal(); }));
   }
   if (kind == Kind::True || kind == Kind::False || kind == Kind::Null) {
     return parse_keyword_literal(*this);

@@ -1,6 +1,7 @@
 // Left-hand-side expressions: member accesses, calls, tagged templates,
 // optional chains and the TypeScript postfix forms after a primary
 // expression; `new` expressions and call arguments.
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/js/expression_internal.h"
 
 namespace zyf {
@@ -63,12 +64,6 @@ Expression make_call(Parser& p, std::uint32_t start, Expression callee,
                           .optional = optional,
                           .pure = false};
   }));
-}
-
-[[gnu::cold]] [[gnu::noinline]] void report_missing_argument_separator(Parser& p, Span open) {
-  p.set_fatal_error(diagnostics::expect_closing_or_separator(
-      kind_to_str(Kind::RParen), kind_to_str(Kind::Comma), kind_to_str(p.token.kind), p.cur_span(),
-      open));
 }
 
 [[gnu::noinline]] CallArgument parse_spread_argument(Parser& p) {
@@ -357,17 +352,9 @@ ArenaVec<CallArgument> Parser::parse_call_arguments(Token open_paren) {
   }
   ScratchList<CallArgument> arguments = scratch_list<CallArgument>();
   arguments.push(first);
-  while (!is_list_end(token.kind) && !has_fatal_error()) {
-    if (!at(Kind::Comma)) {
-      report_missing_argument_separator(*this, open_paren.span());
-      break;
-    }
-    advance(Kind::Comma);
-    // A trailing comma is allowed in arguments.
-    if (at(Kind::RParen)) break;
-    arguments.push(parse_argument(*this));
-    if (at(Kind::RParen)) break;
-  }
+  // A trailing comma is allowed in arguments.
+  parse_delimited_list_tail(*this, Kind::RParen, open_paren.span(),
+                            [&] { arguments.push(parse_argument(*this)); });
   return arguments.finish(allocator);
 }
 

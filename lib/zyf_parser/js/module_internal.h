@@ -30,10 +30,6 @@ struct Specifier {
 // Reads one specifier: its names and the TypeScript `type` modifier.
 Specifier parse_import_or_export_specifier(Parser& p);
 
-// The string literal of the current Str token (cooked value, raw text with
-// the quotes, the lone-surrogate flag); the caller consumes the token.
-StringLiteral current_string_literal(const Parser& p);
-
 // The placeholder source of a declaration whose string is missing.
 StringLiteral empty_string_literal();
 

@@ -2,16 +2,13 @@
 // type members, and spread elements. A literal may still become a pattern
 // (`({a = 1} = b)`), so shorthand initialisers and a trailing comma are
 // recorded on the side for the cover conversion instead of being judged here.
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
 
 namespace {
-
-bool at_list_end(const Parser& p, Kind closing) {
-  return p.at(Kind::Eof) || p.at(Kind::Undetermined) || p.at(closing) || p.has_fatal_error();
-}
 
 // A shorthand property names a binding: an identifier, a contextual keyword
 // from `async` to `static`, or `yield` and `await` where they are no operators.
@@ -69,20 +66,9 @@ ArenaBox<ObjectExpression> Parser::parse_object_expression() {
   ParserContext saved = context;
   set_context(ParserContext::In, true);
   ScratchList<ObjectLiteralEntry> list = scratch_list<ObjectLiteralEntry>();
-  if (!at_list_end(*this, Kind::RCurly)) list.push(parse_object_property_definition());
-  while (!at_list_end(*this, Kind::RCurly)) {
-    if (!at(Kind::Comma)) {
-      set_fatal_error(diagnostics::expect_closing_or_separator("}", ",", kind_to_str(token.kind),
-                                                               cur_span(), open));
-      break;
-    }
-    advance(Kind::Comma);
-    if (at(Kind::RCurly)) {
-      trailing_commas[open.start] = Span{prev_token_end - 1, prev_token_end};
-      break;
-    }
-    list.push(parse_object_property_definition());
-  }
+  parse_delimited_list(
+      *this, Kind::RCurly, open, [&] { list.push(parse_object_property_definition()); },
+      [&](Span comma) { trailing_commas[open.start] = comma; });
   const ArenaVec<ObjectLiteralEntry> properties = list.finish(allocator);
   context = saved;
   expect(Kind::RCurly);

@@ -1,6 +1,7 @@
 // Formal parameter lists of functions, methods, arrow functions and
 // TypeScript signatures: the TypeScript `this` parameter, decorators and
 // parameter properties, defaults, and the rest parameter.
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/js/expression_internal.h"
 #include "zyf_parser/js/statement_internal.h"
@@ -81,29 +82,10 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
   ScratchList<FormalParameter> items = scratch_list<FormalParameter>();
   ArenaBox<FormalParameterRest> rest = ArenaBox<FormalParameterRest>::none();
   Span rest_extent{0, 0};
-  bool first = true;
-  while (!at(Kind::Eof) && !at(Kind::Undetermined) && !at(Kind::RParen) && !has_fatal_error()) {
-    if (!first) {
-      if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator(
-            kind_to_str(Kind::RParen), kind_to_str(Kind::Comma), kind_to_str(cur_kind()),
-            cur_span(), open));
-        break;
-      }
-      const Span comma = cur_span();
-      advance(Kind::Comma);
-      if (at(Kind::RParen)) {
-        if (rest && !in_context(ParserContext::Ambient)) {
-          push_error(diagnostics::trailing_comma_not_allowed(
-              "A rest parameter or binding pattern", comma));
-        }
-        break;
-      }
-    }
-    first = false;
+  const auto parse_parameter = [&] {
     if (rest) {
       set_fatal_error(diagnostics::rest_parameter_not_last(rest_extent));
-      break;
+      return;
     }
 
     const std::uint32_t start = cur_start();
@@ -136,7 +118,7 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
                                    .typeAnnotation = annotation};
       })};
       rest_extent = end_span(start);
-      continue;
+      return;
     }
 
     ArenaVec<Decorator> decorators = parse_parameter_decorators(*this);
@@ -177,7 +159,12 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
                              .readonly = modifiers.contains(ModifierKind::Readonly),
                              .override = modifiers.contains(ModifierKind::Override)};
     });
-  }
+  };
+  parse_delimited_list(*this, Kind::RParen, open, parse_parameter, [&](Span comma) {
+    if (rest && !in_context(ParserContext::Ambient)) {
+      push_error(diagnostics::trailing_comma_not_allowed("A rest parameter or binding pattern", comma));
+    }
+  });
   return finish(items.finish(allocator), rest);
 }
 

@@ -2,6 +2,7 @@
 // `super`, meta properties, arrays, parentheses and templates, and the
 // hand-off to functions, classes, objects, `new`, `import(...)` and V8 calls.
 #include "zyf_data_structures/abort.h"
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/js/expression_internal.h"
 
 namespace zyf {
@@ -78,11 +79,6 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   }));
 }
 
-[[gnu::cold]] [[gnu::noinline]] void report_missing_separator(Parser& p, Kind closing, Span open) {
-  p.set_fatal_error(diagnostics::expect_closing_or_separator(
-      kind_to_str(closing), kind_to_str(Kind::Comma), kind_to_str(p.token.kind), p.cur_span(), open));
-}
-
 // A literal ending in `,` before its closer: an error if it becomes a pattern
 // with a rest element.
 [[gnu::noinline]] void record_trailing_comma(Parser& p, std::uint32_t start) {
@@ -105,21 +101,9 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   const ParserContext saved = p.context;
   p.set_context(ParserContext::In, true);
   ScratchList<ArrayElement> elements = p.scratch_list<ArrayElement>();
-  if (!p.at(Kind::RBrack) && !is_list_end(p.token.kind) && !p.has_fatal_error()) {
-    for (;;) {
-      elements.push(p.parse_array_expression_element());
-      if (p.at(Kind::RBrack) || is_list_end(p.token.kind) || p.has_fatal_error()) break;
-      if (!p.at(Kind::Comma)) {
-        report_missing_separator(p, Kind::RBrack, open);
-        break;
-      }
-      p.advance(Kind::Comma);
-      if (p.at(Kind::RBrack)) {
-        record_trailing_comma(p, start);
-        break;
-      }
-    }
-  }
+  parse_delimited_list(
+      p, Kind::RBrack, open, [&] { elements.push(p.parse_array_expression_element()); },
+      [&](Span) { record_trailing_comma(p, start); });
   p.context = saved;
   return finish_array(p, start, elements.finish(p.allocator));
 }
@@ -177,31 +161,24 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   // One expression is the common case: a list only for a sequence.
   Expression first = Expression::absent();
   ArenaVec<Expression> sequence = ArenaVec<Expression>::none();
-  if (!p.at(Kind::RParen) && !is_list_end(p.token.kind) && !p.has_fatal_error()) {
-    for (;;) {
-      Expression expression = p.parse_assignment_expression(true);
-      if (first.is_absent()) {
-        first = expression;
-      } else {
-        if (sequence.is_absent()) {
-          sequence = ArenaVec<Expression>::with_capacity(p.allocator, 2);
-          sequence.push(first);
+  bool trailing_comma = false;
+  parse_delimited_list(
+      p, Kind::RParen, open,
+      [&] {
+        Expression expression = p.parse_assignment_expression(true);
+        if (first.is_absent()) {
+          first = expression;
+        } else {
+          if (sequence.is_absent()) {
+            sequence = ArenaVec<Expression>::with_capacity(p.allocator, 2);
+            sequence.push(first);
+          }
+          sequence.push(expression);
         }
-        sequence.push(expression);
-      }
-      if (p.at(Kind::RParen) || is_list_end(p.token.kind) || p.has_fatal_error()) break;
-      if (!p.at(Kind::Comma)) {
-        report_missing_separator(p, Kind::RParen, open);
-        break;
-      }
-      p.advance(Kind::Comma);
-      if (p.at(Kind::RParen)) {
-        p.context = saved;
-        return reject_parenthesized_trailing_comma(p);
-      }
-    }
-  }
+      },
+      [&](Span) { trailing_comma = true; });
   p.context = saved;
+  if (trailing_comma) return reject_parenthesized_trailing_comma(p);
   if (first.is_absent()) return reject_empty_parentheses(p, start);
   return finish_parenthesized(p, start, contents_start, first, sequence);
 }

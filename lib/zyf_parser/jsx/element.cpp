@@ -59,14 +59,7 @@ void end_tag(Parser& p, bool in_child) {
 }
 
 [[gnu::noinline]] JSXAttributeValue string_attribute_value(Parser& p) {
-  StringLiteral* literal = p.build([&] {
-    return StringLiteral{
-        .span = p.cur_span(),
-        .value = ArenaStr::from_source(p.current_string_value()),
-        .raw = ArenaStr::from_source(p.cur_src()),
-        .lone_surrogates = static_cast<std::uint8_t>(p.token.lone_surrogates ? 1 : 0)};
-  });
-  p.bump_any();
+  StringLiteral* literal = p.build([&] { return p.parse_string_literal(); });
   return JSXAttributeValue::from(literal);
 }
 

@@ -1,6 +1,7 @@
 // Enum, interface and type alias declarations.
 #include "zyf_ast/queries.h"
 #include "zyf_parser/js/class_heritage.h"
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 #include "zyf_parser/ts/ts_internal.h"
@@ -16,19 +17,7 @@ ArenaBox<TSEnumDeclaration> Parser::parse_ts_enum_declaration(std::uint32_t star
   const Span open = cur_span();
   expect(Kind::LCurly);
   ArenaVec<TSEnumMember> members = new_vec<TSEnumMember>();
-  if (!ts::is_list_end(cur_kind()) && !at(Kind::RCurly) && !has_fatal_error()) {
-    members.push(parse_ts_enum_member());
-    while (!ts::is_list_end(cur_kind()) && !at(Kind::RCurly) && !has_fatal_error()) {
-      if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator(
-            "}", ",", kind_to_str(cur_kind()), cur_span(), open));
-        break;
-      }
-      advance(Kind::Comma);
-      if (at(Kind::RCurly)) break;
-      members.push(parse_ts_enum_member());
-    }
-  }
+  parse_delimited_list(*this, Kind::RCurly, open, [&] { members.push(parse_ts_enum_member()); });
   expect(Kind::RCurly);
   TSEnumBody body{.span = end_span(open.start), .members = members};
   verify_modifiers(modifiers, ModifierFlags::DECLARE | ModifierFlags::CONST, true);
@@ -66,14 +55,7 @@ TSEnumMember Parser::parse_ts_enum_member() {
       set_fatal_error(diagnostics::computed_enum_member_name(expression.span()));
     }
   } else if (kind == Kind::Str) {
-    StringLiteral* literal = build([&] {
-      return StringLiteral{
-          .span = cur_span(),
-          .value = str(current_string_value()),
-          .raw = str(cur_src()),
-          .lone_surrogates = token.lone_surrogates ? std::uint8_t{1} : std::uint8_t{0}};
-    });
-    advance(Kind::Str);
+    StringLiteral* literal = build([&] { return parse_string_literal(); });
     name = TSEnumMemberName::from_string(literal);
   } else if (kind_is_template_start(kind)) {
     set_fatal_error(diagnostics::computed_enum_member_name(cur_span()));

@@ -1,5 +1,6 @@
 // Tuple types with named, optional and rest elements; mapped types; type
 // literals (whose members are parsed in signatures.cpp).
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 #include "zyf_parser/ts/ts_internal.h"
@@ -23,19 +24,8 @@ TSType Parser::parse_ts_tuple_type() {
   const Span open = cur_span();
   expect(Kind::LBrack);
   ArenaVec<TSTupleElement> elements = new_vec<TSTupleElement>();
-  if (!ts::is_list_end(cur_kind()) && !at(Kind::RBrack) && !has_fatal_error()) {
-    elements.push(parse_ts_tuple_element());
-    while (!ts::is_list_end(cur_kind()) && !at(Kind::RBrack) && !has_fatal_error()) {
-      if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator(
-            "]", ",", kind_to_str(cur_kind()), cur_span(), open));
-        break;
-      }
-      advance(Kind::Comma);
-      if (at(Kind::RBrack)) break;
-      elements.push(parse_ts_tuple_element());
-    }
-  }
+  parse_delimited_list(*this, Kind::RBrack, open,
+                       [&] { elements.push(parse_ts_tuple_element()); });
   expect(Kind::RBrack);
   return TSType::from(
       build([&] { return TSTupleType{.span = end_span(open.start), .elementTypes = elements}; }));

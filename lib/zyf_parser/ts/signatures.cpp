@@ -1,6 +1,7 @@
 // The members of object type literals and interface bodies: property,
 // method, call, construct, index and accessor signatures. Class bodies
 // reuse the index signature.
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 #include "zyf_parser/ts/ts_internal.h"
@@ -28,7 +29,7 @@ ArenaVec<TSSignature> Parser::parse_ts_object_type_body() {
   const Span open = cur_span();
   expect(Kind::LCurly);
   ArenaVec<TSSignature> members = new_vec<TSSignature>();
-  while (!ts::is_list_end(cur_kind()) && !at(Kind::RCurly) && !has_fatal_error()) {
+  while (!is_list_end(cur_kind()) && !at(Kind::RCurly) && !has_fatal_error()) {
     members.push(parse_ts_type_member());
   }
   if (!at(Kind::RCurly)) {
@@ -207,23 +208,9 @@ ArenaBox<TSIndexSignature> Parser::parse_ts_index_signature(std::uint32_t start,
     parameters.push(TSIndexSignatureParameter{
         .span = end_span(name_span.start), .name = name, .typeAnnotation = annotation});
   };
-  if (!ts::is_list_end(cur_kind()) && !at(Kind::RBrack) && !has_fatal_error()) {
-    parse_parameter();
-    while (!ts::is_list_end(cur_kind()) && !at(Kind::RBrack) && !has_fatal_error()) {
-      if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator(
-            "]", ",", kind_to_str(cur_kind()), cur_span(), open));
-        break;
-      }
-      const Span comma = cur_span();
-      advance(Kind::Comma);
-      if (at(Kind::RBrack)) {
-        push_error(diagnostics::trailing_comma_not_allowed("Index signature declarations", comma));
-        break;
-      }
-      parse_parameter();
-    }
-  }
+  parse_delimited_list(*this, Kind::RBrack, open, parse_parameter, [&](Span comma) {
+    push_error(diagnostics::trailing_comma_not_allowed("Index signature declarations", comma));
+  });
   expect(Kind::RBrack);
   if (parameters.size() != 1) {
     push_error(diagnostics::index_signature_parameter_count(end_span(start)));

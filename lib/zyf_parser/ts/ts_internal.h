@@ -11,8 +11,6 @@ constexpr bool is_contextual_keyword_before_yield(Kind kind) {
   return kind_in(kind, Kind::Async, Kind::Static);
 }
 
-constexpr bool is_list_end(Kind kind) { return kind == Kind::Eof || kind == Kind::Undetermined; }
-
 // Saves the context byte and puts it back when it goes out of scope.
 class ContextScope {
  public:

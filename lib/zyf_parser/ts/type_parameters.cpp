@@ -1,6 +1,7 @@
 // Type parameter lists, type argument lists (in types, and after
 // expressions), type annotations, return types with type predicates, and
 // `implements` lists.
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 #include "zyf_parser/ts/ts_internal.h"
@@ -121,19 +122,8 @@ ArenaBox<TSTypeParameterDeclaration> Parser::parse_ts_type_parameters() {
   const Span open = cur_span();
   advance(Kind::LAngle);
   ArenaVec<TSTypeParameter> params = new_vec<TSTypeParameter>();
-  if (!ts::is_list_end(cur_kind()) && !at(Kind::RAngle) && !has_fatal_error()) {
-    params.push(parse_ts_type_parameter());
-    while (!ts::is_list_end(cur_kind()) && !at(Kind::RAngle) && !has_fatal_error()) {
-      if (!at(Kind::Comma)) {
-        set_fatal_error(diagnostics::expect_closing_or_separator(
-            ">", ",", kind_to_str(cur_kind()), cur_span(), open));
-        break;
-      }
-      advance(Kind::Comma);
-      if (at(Kind::RAngle)) break;
-      params.push(parse_ts_type_parameter());
-    }
-  }
+  parse_delimited_list(*this, Kind::RAngle, open,
+                       [&] { params.push(parse_ts_type_parameter()); });
   expect(Kind::RAngle);
   TSTypeParameterDeclaration* declaration = build(
       [&] { return TSTypeParameterDeclaration{.span = end_span(open.start), .params = params}; });
@@ -179,18 +169,7 @@ ArenaBox<TSTypeParameterInstantiation> Parser::parse_ts_type_reference_arguments
 
 ArenaVec<TSType> Parser::parse_ts_type_list(Token open) {
   ArenaVec<TSType> types = new_vec<TSType>();
-  if (ts::is_list_end(cur_kind()) || at(Kind::RAngle) || has_fatal_error()) return types;
-  types.push(parse_ts_type());
-  while (!ts::is_list_end(cur_kind()) && !at(Kind::RAngle) && !has_fatal_error()) {
-    if (!at(Kind::Comma)) {
-      set_fatal_error(diagnostics::expect_closing_or_separator(
-          ">", ",", kind_to_str(cur_kind()), cur_span(), open.span()));
-      break;
-    }
-    advance(Kind::Comma);
-    if (at(Kind::RAngle)) break;
-    types.push(parse_ts_type());
-  }
+  parse_delimited_list(*this, Kind::RAngle, open.span(), [&] { types.push(parse_ts_type()); });
   return types;
 }
 

@@ -2,6 +2,7 @@
 // unions and conditional types; intersections; type operators and the
 // postfix forms `T[]`, `T[K]`, `T?` and `T!`. Primary types are in
 // primary_types.cpp.
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/nesting.h"
 #include "zyf_parser/parser.h"
@@ -134,7 +135,7 @@ bool Parser::is_ts_function_type_after_paren() {
     } else {
       parse_object_pattern();
     }
-    if (ts::is_list_end(cur_kind()) || has_fatal_error() ||
+    if (is_list_end(cur_kind()) || has_fatal_error() ||
         lexer.errors.size() + errors.size() != errors_before) {
       return false;
     }

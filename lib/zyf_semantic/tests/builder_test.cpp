@@ -178,7 +178,7 @@ TEST(SemanticBuilder, YieldMarksOnlyItsFunction) {
   Analysed a("function* g() { yield 1; function h() {} }", SourceType::js());
   for (std::uint32_t i = 0; i < a.result.nodes.size(); ++i) {
     const NodeId id = NodeId::from_index(i);
-    const bool yields = has(a.result.nodes.flags[id], NodeFlags::ContainsYield);
+    const bool yields = has(a.result.nodes.flags(id), NodeFlags::ContainsYield);
     EXPECT_EQ(yields, i == 1) << node_kind_name(a.result.nodes.kind(id));
   }
 }
@@ -190,14 +190,14 @@ TEST(SemanticBuilder, ClassAndExportSpecifierNodesCarryTheirFlags) {
     const NodeId id = NodeId::from_index(i);
     const NodeKind kind = nodes.kind(id);
     if (kind == NodeKind::Class) {
-      EXPECT_FALSE(has(nodes.flags[id], NodeFlags::InClass));
+      EXPECT_FALSE(has(nodes.flags(id), NodeFlags::InClass));
     }
     if (kind == NodeKind::MethodDefinition) {
-      EXPECT_TRUE(has(nodes.flags[id], NodeFlags::InClass));
+      EXPECT_TRUE(has(nodes.flags(id), NodeFlags::InClass));
     }
     if (kind == NodeKind::ExportSpecifier) {
-      EXPECT_FALSE(has(nodes.flags[id], NodeFlags::InExportSpecifier));
-      EXPECT_TRUE(has(nodes.flags[NodeId::from_index(i + 1)], NodeFlags::InExportSpecifier));
+      EXPECT_FALSE(has(nodes.flags(id), NodeFlags::InExportSpecifier));
+      EXPECT_TRUE(has(nodes.flags(NodeId::from_index(i + 1)), NodeFlags::InExportSpecifier));
     }
   }
 }

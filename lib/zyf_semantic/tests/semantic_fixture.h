@@ -18,14 +18,17 @@ struct Analysed {
   ParserReturn parsed;
   SemanticResult result;
 
-  Analysed(std::string_view source, SourceType type)
+  // `link`: whether references are resolved to their symbols (the binding
+  // runs the analysis without).
+  Analysed(std::string_view source, SourceType type, bool link = true)
       : text(source),
         parsed(Parser::parse(text, arena, ParsingOptions{}, type)),
-        result(analyse(parsed.program)) {}
+        result(analyse(parsed.program, link)) {}
 
-  static SemanticResult analyse(Program& program) {
+  static SemanticResult analyse(Program& program, bool link = true) {
     SemanticBuilder builder;
     builder.checks_enabled = true;
+    builder.link_references = link;
     return std::move(builder).build(program);
   }
 

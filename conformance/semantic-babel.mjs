@@ -1,0 +1,193 @@
+// Semantic analysis over @babel/parser's fixtures (those the parser takes,
+// as conformance/babel.mjs plans them), each parsed with and without
+// --semantic:
+//   - a valid fixture must not gain an error with --semantic;
+//   - a fixture that expects an error must give one.
+// Each exception is listed with its reason in
+// conformance/snapshots/semantic-babel.txt. A valid TypeScript fixture
+// that gains an error is explained only when the typescript package
+// reports a diagnostic at the start of one of our labels: @babel/parser
+// checks none of TypeScript's program rules. Exits 1 on an exception that
+// no reason explains (listed in build/conformance/semantic-babel-failures.txt).
+//
+//   node conformance/semantic-babel.mjs [--filter PREFIX]
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+
+import { expectsRejection, fixtures, plan } from "./babel.mjs";
+import { runBatch } from "./batch.mjs";
+import { DATA, OUT, ROOT, dumpIsBuilt, parseArgs, unpack } from "./report.mjs";
+
+const DUMP = path.join(ROOT, "build/bin/zyf-dump");
+const SUITE = path.join(OUT, "babel");
+const FIXTURES = path.join(SUITE, "packages/babel-parser/test/fixtures");
+const SNAPSHOT = path.join(ROOT, "conformance/snapshots/semantic-babel.txt");
+const ts = createRequire(import.meta.url)("typescript");
+
+// Why an invalid fixture stays accepted, by the error it expects.
+const EXPECTED_ERRORS = [
+  [/startLine|startIndex|startColumn/, "an option of @babel/parser's own API, not an error of the source"],
+  [/may appear only with 'sourceType: "module"'/,
+   "TypeScript takes a file with `import x =` or `export =` as a module; it reports nothing"],
+  [/Identifier '\w+' has already been declared/,
+   "@babel/parser's own scope rule for `export as namespace` and `global {}`; TypeScript reports no redeclaration"],
+  [/cannot be used in a namespace|not permitted in a namespace|in a namespace cannot reference a module|Global module exports/,
+   "a TypeScript grammar rule of namespace bodies (TS1063, TS1194, TS1147, TS1316) that no semantic check has; the parser's"],
+  [/modifier|Private elements cannot have/, "a modifier error: the parser's"],
+  [/ambient contexts|definite assignment|accessor|element cannot follow|type-only import|'extends' list|instantiation expression|declared inside a block|must have a string name|Invalid left-hand side|Cannot use new with super|Unexpected|expected|experimental syntax/,
+   "a grammar error: the parser's"],
+];
+
+function expectedError(fixture) {
+  if (fixture.options.throws) return fixture.options.throws;
+  for (const name of ["output.json", "output.extended.json"]) {
+    try {
+      const output = JSON.parse(readFileSync(path.join(fixture.dir, name), "utf8"));
+      if (output.errors?.length) return output.errors.join(" | ");
+    } catch {
+      // no such output
+    }
+  }
+  return "";
+}
+
+// The label starts (UTF-16) of the errors that only --semantic gives.
+function semanticLabelStarts(job) {
+  const run = (extra) => {
+    try {
+      return execFileSync(DUMP, [...job.args, "--utf16", ...extra, job.path], { encoding: "utf8" });
+    } catch (error) {
+      return error.stdout ?? "";
+    }
+  };
+  const plain = new Set(run([]).split("\n"));
+  const starts = new Set();
+  let fresh = false;
+  for (const line of run(["--semantic"]).split("\n")) {
+    if (line.startsWith("error")) fresh = !plain.has(line);
+    const label = /^\s+label (\d+)-(\d+)/.exec(line);
+    if (fresh && label) starts.add(Number(label[1]));
+  }
+  return starts;
+}
+
+// The diagnostics of the typescript package for the fixture as a one-file
+// program, syntactic and semantic.
+function typescriptDiagnostics(file) {
+  const text = readFileSync(file, "utf8");
+  const name = file.endsWith(".tsx") ? "input.tsx" : file.endsWith(".d.ts") ? "input.d.ts" : "input.ts";
+  const source = ts.createSourceFile(name, text, ts.ScriptTarget.ESNext, true);
+  const host = ts.createCompilerHost({});
+  host.getSourceFile = (n) => (n === name ? source : undefined);
+  host.fileExists = (n) => n === name;
+  host.readFile = (n) => (n === name ? text : undefined);
+  const program = ts.createProgram([name], { noLib: true, types: [], noEmit: true, jsx: ts.JsxEmit.Preserve }, host);
+  return [...program.getSyntacticDiagnostics(source), ...program.getSemanticDiagnostics(source)];
+}
+
+async function main() {
+  const args = parseArgs(process.argv.slice(2));
+  if (!dumpIsBuilt()) return 0;
+  unpack(path.join(DATA, "babel-parser-fixtures.tar.xz"), SUITE);
+  const jobs = [];
+  for (const fixture of fixtures(FIXTURES, "", {})) {
+    if (args.filter && !fixture.rel.startsWith(args.filter)) continue;
+    const p = plan(fixture);
+    if (p.skip) continue;
+    jobs.push({ rel: fixture.rel, path: fixture.input, args: p.args, fixture, reject: expectsRejection(fixture) });
+  }
+  const plain = await runBatch(DUMP, jobs, path.join(OUT, "semantic-babel-plain"));
+  const semantic = await runBatch(DUMP, jobs.map((j) => ({ ...j, args: [...j.args, "--semantic"] })),
+                                  path.join(OUT, "semantic-babel"));
+
+  const exceptions = [];
+  const failures = [];
+  let valid = 0;
+  let validClean = 0;
+  let invalid = 0;
+  let byParser = 0;
+  let bySemantic = 0;
+  for (const job of jobs) {
+    const p = plain.get(job.path);
+    const s = semantic.get(job.path);
+    if (!job.reject) {
+      valid++;
+      if (p?.status !== "ok") continue;  // the parser's matter (conformance-babel)
+      if (s?.status === "ok") {
+        validClean++;
+        continue;
+      }
+      if (job.fixture.options.sourceType === "commonjs") {
+        exceptions.push([job.rel, "a CommonJS module is a function body; the analysis knows no such source type and sees a script"]);
+        continue;
+      }
+      if (job.args.includes("ts") || job.args.includes("tsx") || job.args.includes("dts")) {
+        const ours = semanticLabelStarts(job);
+        const same = typescriptDiagnostics(job.path).filter((d) => ours.has(d.start));
+        if (same.length > 0) {
+          const codes = [...new Set(same.map((d) => `TS${d.code}`))].sort().join(", ");
+          exceptions.push([`${job.rel} (${codes})`,
+                           "TypeScript reports an error where we do; @babel/parser checks none of its program rules"]);
+          continue;
+        }
+      }
+      failures.push(`${job.rel}\t${job.args.join(" ")}\tvalid, but: ${s?.message} ${s?.span ?? ""}`);
+      continue;
+    }
+    invalid++;
+    if (p?.status === "error") {
+      byParser++;
+      continue;
+    }
+    if (s?.status === "error") {
+      bySemantic++;
+      continue;
+    }
+    const expected = expectedError(job.fixture);
+    const reason = EXPECTED_ERRORS.find(([pattern]) => pattern.test(expected));
+    if (reason) exceptions.push([job.rel, reason[1]]);
+    else failures.push(`${job.rel}\t${job.args.join(" ")}\texpected an error: ${expected}`);
+  }
+
+  const summary = [
+    `@babel/parser fixtures with --semantic: ${jobs.length} inputs`,
+    `valid: ${valid}, of which ${validClean} without error with --semantic ` +
+      `(${valid - validClean} with an error: parser errors and the exceptions below)`,
+    `invalid: ${invalid}: ${byParser} rejected by the parser, ${bySemantic} only by the analysis, ` +
+      `${invalid - byParser - bySemantic} accepted`,
+  ];
+  console.log(summary.join("\n"));
+
+  exceptions.sort((a, b) => a[0].localeCompare(b[0]));
+  const byReason = new Map();
+  for (const [rel, reason] of exceptions) {
+    if (!byReason.has(reason)) byReason.set(reason, []);
+    byReason.get(reason).push(rel);
+  }
+  const text = [...summary, "", `${exceptions.length} exceptions, by reason:`, ""];
+  for (const [reason, rels] of [...byReason].sort((a, b) => a[0].localeCompare(b[0]))) {
+    text.push(`## ${reason} (${rels.length})`);
+    for (const rel of rels) text.push(`  ${rel}`);
+    text.push("");
+  }
+  if (!args.filter) {
+    mkdirSync(path.dirname(SNAPSHOT), { recursive: true });
+    writeFileSync(SNAPSHOT, text.join("\n"));
+    console.log(`${exceptions.length} exceptions with their reasons in ${path.relative(ROOT, SNAPSHOT)}`);
+  }
+  mkdirSync(OUT, { recursive: true });
+  const file = path.join(OUT, "semantic-babel-failures.txt");
+  writeFileSync(file, failures.join("\n") + (failures.length ? "\n" : ""));
+  console.log(`${failures.length} unexplained exceptions listed in ${path.relative(ROOT, file)}`);
+  return failures.length ? 1 : 0;
+}
+
+main().then(
+  (status) => process.exit(status),
+  (error) => {
+    console.log(`conformance: ${error.stack ?? error}`);
+    process.exit(1);
+  },
+);

@@ -1,0 +1,201 @@
+// The TypeScript checks, with their codes and texts (their start offsets
+// are compared with the compiler's in typescript_diagnostics.test.mjs).
+#include "zyf_semantic/tests/checks_fixture.h"
+
+namespace zyf {
+namespace {
+
+constexpr SourceType TS = SourceType::ts();
+constexpr SourceType DTS = SourceType::dts();
+constexpr SourceType JS = SourceType::js();
+
+TEST(TypeScriptChecks, ReservedTypeNames) {
+  expect_errors({
+      {"class string {} enum number {} interface boolean {} type any = 1; function f<never>() {}", TS,
+       {"TS(2414) Class name cannot be 'string' [string@6]", "TS(2431) Enum name cannot be 'number' [number@21]",
+        "TS(2427) Interface name cannot be 'boolean' [boolean@41]",
+        "TS(2457) Type alias name cannot be 'any' [any@57]",
+        "TS(2368) Type parameter name cannot be 'never' [never@77]"}},
+      // Whole names, compared exactly; JavaScript has no type names.
+      {"type Number = 1; class strings {}", TS, {}},
+      {"class object {} class string {}", JS, {}},
+  });
+}
+
+TEST(TypeScriptChecks, ExportAssignmentBesideOtherExports) {
+  expect_errors(
+      {
+          {"export = a; export const b = 1;", TS,
+           {"TS(2309) An export assignment cannot be used in a module with other exported elements [export = a;@0] "
+            "help: If you want to use `export =`, remove other `export`s and put all of them to the right hand "
+            "value of `export =`. If you want to use `export`s, remove `export =` statement."}},
+          {"export = a; export {};", TS, {}},
+      },
+      true);
+  expect_errors({
+      {"export = a; export default b; export = c;", TS,
+       {"TS(2309) An export assignment cannot be used in a module with other exported elements [export = a;@0]",
+        "TS(2309) An export assignment cannot be used in a module with other exported elements [export = c;@30]"}},
+      // A dotted namespace holds one block: it is looked at once.
+      {"namespace a.b { export = x; export const y = 1; }", TS,
+       {"TS(2309) An export assignment cannot be used in a module with other exported elements [export = x;@16]"}},
+  });
+}
+
+TEST(TypeScriptChecks, NamespacesBelowTheTopLevel) {
+  expect_errors({
+      {"export namespace N {} namespace M { namespace O {} } declare module 'm' { namespace P {} }", TS, {}},
+      // Once, however deep.
+      {"function f() { { namespace N {} } }", TS,
+       {"TS(1235) A namespace declaration is only allowed at the top level of a namespace or module. "
+        "[namespace N {}@17]"}},
+      {"if (a) { declare global {} }", TS,
+       {"TS(1235) A namespace declaration is only allowed at the top level of a namespace or module. "
+        "[declare global {}@9]"}},
+  });
+}
+
+TEST(TypeScriptChecks, GlobalAugmentationWithoutDeclare) {
+  expect_errors({
+      {"export {}; declare global {} declare namespace N { global {} }", TS, {}},
+      {"global {}", DTS, {}},
+      {"export {}; global {}", TS,
+       {"TS(2670) Augmentations for the global scope should have 'declare' modifier unless they appear in "
+        "already ambient context. [global@11]"}},
+  });
+}
+
+TEST(TypeScriptChecks, AnnotatedLoopHeads) {
+  expect_errors(
+      {
+          {"for (const x: string of a); for (let y: string in b);", TS,
+           {"TS(2483) The left-hand side of a 'for...of' statement cannot use a type annotation. [x@11] help: This "
+            "iterator's type will be inferred from the iterable. You can safely remove the type annotation.",
+            "TS(2404) The left-hand side of a 'for...in' statement cannot use a type annotation. [y@37] help: This "
+            "iterator's type will be inferred from the iterable. You can safely remove the type annotation."}},
+      },
+      true);
+}
+
+TEST(TypeScriptChecks, RequiredAfterOptional) {
+  expect_errors({
+      {"function f(a?: number, b: number) {} function g(a?: number, b = 1, c: number) {}", TS,
+       {"TS(1016) A required parameter cannot follow an optional parameter. [b: number@23]",
+        "TS(1016) A required parameter cannot follow an optional parameter. [c: number@67]"}},
+      {"function f(a: number, b?: number, ...c: number[]) {}", TS, {}},
+  });
+}
+
+TEST(TypeScriptChecks, AbstractMembersAndConstructors) {
+  expect_errors({
+      {"class A { abstract m(): void; abstract p: number; abstract accessor q: number; }", TS,
+       {"TS(1244) Abstract methods can only appear within an abstract class. [m@19]",
+        "TS(1253) Abstract properties can only appear within an abstract class. [p@39]",
+        "TS(1253) Abstract properties can only appear within an abstract class. [q@68]"}},
+      {"abstract class A { abstract m(): void; abstract p: number; }", TS, {}},
+      {"abstract class A { abstract constructor() {} }", TS,
+       {"TS(1242) 'abstract' modifier can only appear on a class, method, or property declaration. "
+        "[constructor@28]"}},
+  });
+}
+
+TEST(TypeScriptChecks, MissingImplementations) {
+  expect_errors({
+      {"class A { m(): void; }", TS,
+       {"TS(2391) Function implementation is missing or not immediately following the declaration. [m@10]"}},
+      {"class A { m(): void; m() {} [k](): void; [k]() {} }", TS, {}},
+      {"class A { m(): void; n() {} constructor(); }", TS,
+       {"TS(2391) Function implementation is missing or not immediately following the declaration. [m@10]",
+        "TS(2390) Constructor implementation is missing. [constructor@28]"}},
+      {"declare class A { m(): void; } namespace N { class B { m(): void; } }", TS, {}},
+      {"class A { m(): void; }", DTS, {}},
+  });
+}
+
+TEST(TypeScriptChecks, ParameterPropertiesAndAccessorsWithoutBody) {
+  expect_errors({
+      {"class A { constructor(private x: number, readonly y, override z); constructor(x, y, z) {} }", TS,
+       {"TS(2369) A parameter property is only allowed in a constructor implementation. [private x: number@22]",
+        "TS(2369) A parameter property is only allowed in a constructor implementation. [readonly y@41]",
+        "TS(2369) A parameter property is only allowed in a constructor implementation. [override z@53]"}},
+      {"class A { get a(): number; set a(v); }", TS,
+       {"Getters and setters must have an implementation. [a@14]",
+        "Getters and setters must have an implementation. [a@31]"}},
+      {"declare class A { get a(): number; } abstract class B { abstract get b(): number; }", TS, {}},
+      {"class A { get a(): number; }", DTS, {}},
+  });
+}
+
+TEST(TypeScriptChecks, EnumMembersWithoutInitializer) {
+  expect_errors({
+      {"enum E { A = 'a', B, C }", TS,
+       {"TS(1061) Enum member must have initializer. [B@18]", "TS(1061) Enum member must have initializer. [C@21]"}},
+      {"enum E { A = 1, B } enum F { A = f(), B = 2, C } enum G { A = (1 + 2), B = x.y, C }", TS, {}},
+  });
+}
+
+TEST(TypeScriptChecks, JSDocTypes) {
+  expect_errors(
+      {
+          {"let x: ?string; let y: string!;", TS,
+           {"TS(17020) '?' at the start of a type is not valid TypeScript syntax. [?string@7] help: Did you mean "
+            "to write 'string | null | undefined'?",
+            "TS(17019) '!' at the end of a type is not valid TypeScript syntax. [string!@23] help: Did you mean to "
+            "write 'string'?"}},
+          // Only the annotation's own type.
+          {"let x: (string | ?number);", TS, {}},
+      },
+      true);
+}
+
+TEST(TypeScriptChecks, CommaInAJSXExpression) {
+  // The parser rejects a bare `{a, b}`; a parenthesized one is valid, with
+  // or without a node for its parentheses.
+  for (const bool preserve_parens : {true, false}) {
+    const std::string text = "<a>{(1, 2)}{( 3, 4 )}</a>;";
+    Allocator arena;
+    ParsingOptions options;
+    options.preserve_parens = preserve_parens;
+    ParserReturn parsed = Parser::parse(text, arena, options, SourceType::tsx());
+    ASSERT_TRUE(parsed.errors.empty());
+    EXPECT_TRUE(Analysed::analyse(parsed.program, false).errors.empty()) << preserve_parens;
+  }
+  // Without the parentheses in the text, the tree is the bare sequence the
+  // parser would have refused.
+  std::string text = "<a>{(1, 2)}</a>;";
+  Allocator arena;
+  ParsingOptions options;
+  options.preserve_parens = false;
+  ParserReturn parsed = Parser::parse(text, arena, options, SourceType::tsx());
+  ASSERT_TRUE(parsed.errors.empty());
+  text[4] = ' ';
+  text[9] = ' ';
+  std::vector<std::string> errors;
+  for (const ZyfDiagnostic& e : Analysed::analyse(parsed.program, false).errors) {
+    errors.push_back(render(e, text, true));
+  }
+  EXPECT_EQ(errors, (std::vector<std::string>{"TS(18007) JSX expressions may not use the comma operator [1, 2@5] "
+                                              "help: Did you mean to write an array?"}));
+}
+
+TEST(TypeScriptChecks, VarianceModifiers) {
+  expect_errors({
+      {"class A<in out T> {} interface B<in T> {} type C<out T> = T;", TS, {}},
+      // One fault, reported once.
+      {"function f<in T>() {} function g<in out U>() {}", TS,
+       {"TS(1274) 'in' modifier can only appear on a type parameter of a class, interface or type alias. "
+        "[in T@11]",
+        "TS(1274) 'in' modifier can only appear on a type parameter of a class, interface or type alias. "
+        "[in out U@33]"}},
+  });
+}
+
+TEST(TypeScriptChecks, TypeOnlyImportAlias) {
+  expect_errors({
+      {"import type A = B.C; import type D = require('d');", TS,
+       {"TS(1392) An import alias cannot use 'import type' [import type A = B.C;@0]"}},
+  });
+}
+
+}  // namespace
+}  // namespace zyf
