@@ -5,7 +5,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
-import { expectsRejection, fixtures, plan } from "./babel.mjs";
+import { expectedError, expectsRejection, fixtures, plan } from "./babel.mjs";
 import { frontmatter, skipReason, walk } from "./test262.mjs";
 import { ROOT } from "./zyf.mjs";
 
@@ -86,7 +86,8 @@ export function babelFixtures(filter) {
     const rel = fixture.rel;
     if (filter && !`babel/${rel}`.startsWith(filter)) continue;
     const p = plan(fixture);
-    const entry = { rel, input: fixture.input, reject: expectsRejection(fixture) };
+    const reject = expectsRejection(fixture);
+    const entry = { rel, input: fixture.input, reject, expected: reject ? expectedError(fixture) : "" };
     if (p.skip) out.push({ ...entry, skip: p.skip });
     else out.push({ ...entry, ...parseSyncOptions(p.args) });
   }

@@ -5,6 +5,7 @@
 // a proposal or an option the system does not have are skipped by reason.
 import { readFileSync } from "node:fs";
 
+import { EXPECTED_ERRORS, typescriptDiagnostics } from "../babel.mjs";
 import { babelFixtures } from "../inputs.mjs";
 import { verdict } from "./test262.mjs";
 
@@ -16,9 +17,11 @@ export const groups = {
   negative: "rejected",
 };
 export const known = {
-  "negative not rejected": "an error the other parser reports that no check makes yet: most are early " +
-    "errors of the semantic checks that are not built (strict-mode rules, labels, private names, " +
-    "TypeScript's grammar checks); the rest are listed by fixture below.",
+  "negative not rejected": "NEW: an error the other parser reports that neither the parser nor the " +
+    "semantic analysis gives, and that no reason below explains.",
+  "positive gives an error (semantic analysis) where TypeScript reports one": "@babel/parser checks none " +
+    "of TypeScript's program rules; the typescript package reports an error (the codes shown) where the " +
+    "analysis does.",
   "positive gives an error (parser): Cannot assign to this expression": "`f() = 1`: Annex B lets a call be " +
     "an assignment target in sloppy scripts (an error only when it runs); the parser rejects it early.",
   "positive gives an error (parser): `await` is only allowed within async functions and at the top levels of modules":
@@ -35,6 +38,14 @@ export const known = {
     "compiler rejects it too (TS1003).",
 };
 
+const PARSER_TO_MEND = "; @babel/parser reports it while it parses, and so should the parser here (a fault " +
+  "to mend in the parser, not in the semantic analysis).";
+for (const [, reason, name] of EXPECTED_ERRORS) {
+  known[`negative not rejected: ${name}`] = /[:;] the parser's$/.test(reason)
+    ? reason.replace(/[:;] the parser's$/, "") + PARSER_TO_MEND
+    : reason;
+}
+
 export function cases({ filter }) {
   return babelFixtures(filter).map((f) => ({
     suite: "babel",
@@ -42,11 +53,32 @@ export function cases({ filter }) {
     id: `babel/${f.rel}`,
     file: f.input,
     options: f.options,
+    expected: f.expected,
     skip: f.skip,
   }));
 }
 
 export function check(c) {
   if (c.skip) return { group: c.group, status: "skip", skip: c.skip };
-  return verdict(c.group, c.file, readFileSync(c.file, "utf8"), c.options);
+  const { by, errors, ...result } = verdict(c.group, c.file, readFileSync(c.file, "utf8"), c.options);
+  if (result.status !== "fail") return result;
+  if (c.group === "negative") {
+    // Why the error the other parser expects is not given, by its text.
+    const reason = EXPECTED_ERRORS.find(([pattern]) => pattern.test(c.expected));
+    if (reason) result.cause = `negative not rejected: ${reason[2]}`;
+    result.detail = c.expected.split("\n")[0].slice(0, 100);
+    return result;
+  }
+  // A valid TypeScript fixture that the analysis rejects where the
+  // typescript package reports an error too: @babel/parser checks none of
+  // TypeScript's program rules.
+  if (by === "semantic analysis" && ["ts", "tsx", "dts"].includes(c.options.lang)) {
+    const starts = new Set(errors.flatMap((e) => (e.labels ?? []).map((l) => l.start)));
+    const same = typescriptDiagnostics(c.file).filter((d) => starts.has(d.start));
+    if (same.length > 0) {
+      result.cause = "positive gives an error (semantic analysis) where TypeScript reports one";
+      result.detail = `${[...new Set(same.map((d) => `TS${d.code}`))].sort().join(", ")}: ${errors[0].message}`;
+    }
+  }
+  return result;
 }

@@ -14,8 +14,7 @@ export const groups = {
   negative: "rejected",
 };
 export const known = {
-  "negative not rejected": "an early error that no check makes yet: the semantic checks beyond scopes " +
-    "and redeclarations (labels, break and continue, strict-mode rules, private names) are not built.",
+  "negative not rejected": "NEW: an early error that neither the parser nor the semantic analysis gives.",
   "negative not rejected: a regular-expression pattern": "an error inside a regular expression's pattern: " +
     "parseSync does not validate patterns (the pattern parser does; make conformance-regexp checks it).",
   "positive gives an error (parser): Cannot assign to this expression": "`f() = 1`: Annex B lets a call be " +
@@ -47,7 +46,7 @@ export function check(c) {
   if (c.skip) return { group: c.group, status: "skip", skip: c.skip };
   const text = test262Source(c.file, c.form);
   const options = { lang: "js", sourceType: c.form === "module" ? "module" : "script" };
-  const result = verdict(c.group, c.file, text, options);
+  const { by, errors, ...result } = verdict(c.group, c.file, text, options);
   // The invalid regular expressions of test262 are invalid patterns.
   if (result.cause === "negative not rejected" && c.id.startsWith("test262/language/literals/regexp/")) {
     result.cause = "negative not rejected: a regular-expression pattern";
@@ -70,7 +69,7 @@ export function verdict(group, file, text, options) {
   if (checked.length === 0) return { group, status: "pass" };
   const plain = run(false);
   const [by, errors] = plain.length > 0 ? ["parser", plain] : ["semantic analysis", checked];
-  return { group, status: "fail", cause: `positive gives an error (${by}): ${errors[0].message}`, detail: spanOf(errors[0]) };
+  return { group, status: "fail", cause: `positive gives an error (${by}): ${errors[0].message}`, detail: spanOf(errors[0]), by, errors };
 }
 
 function spanOf(error) {
