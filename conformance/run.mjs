@@ -11,6 +11,7 @@
 // the cases whose id starts with it (test262/language/statements/for,
 // babel/jsx, npm/); a filtered run writes its snapshots to
 // build/conformance/snapshots/ and never fails on them.
+import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { availableParallelism } from "node:os";
 import path from "node:path";
@@ -24,6 +25,16 @@ import { ADDON, ROOT } from "./zyf.mjs";
 // In this order in the output and the README.
 export const SUITES = ["test262", "babel", "estree-acorn", "estree-typescript-estree", "module-record", "npm", "napi"];
 const SNAPSHOTS = path.join(ROOT, "conformance/snapshots");
+
+// Runners below the addon whose committed snapshots are checked the same
+// way in a whole run: each rewrites its snapshots and fails on what its own
+// reasons do not explain. The semantic analysis through zyf-dump confirms
+// with the pattern parser on that test262's remaining negatives are invalid
+// patterns, which parseSync cannot show.
+const REPORTS = [
+  { name: "semantic analysis (zyf-dump)", scripts: ["semantic.mjs", "semantic-babel.mjs"],
+    snapshots: ["semantic-test262.txt", "semantic-babel.txt"] },
+];
 
 function parseArgs(argv) {
   const args = { suites: [], filter: "" };
@@ -76,6 +87,7 @@ async function main() {
   console.log(`${all.length} cases in ${seconds} s on ${workers} workers`);
 
   if (args.filter) return 0;
+  if (args.suites === SUITES) changed.push(...runReports());
   // The README's totals are a snapshot too: they change with the others.
   if (args.suites === SUITES &&
       writeSection(path.join(ROOT, "README.md"), "conformance", conformanceTable(table),
@@ -85,6 +97,31 @@ async function main() {
   if (changed.length === 0) return 0;
   console.log(`snapshots changed: ${changed.join(", ")}; review the change and commit conformance/snapshots/ and README.md`);
   return 1;
+}
+
+// Runs each of REPORTS; returns the names of those that failed or whose
+// snapshots changed.
+function runReports() {
+  const changed = [];
+  for (const report of REPORTS) {
+    const files = report.snapshots.map((name) => path.join(SNAPSHOTS, name));
+    const before = files.map((file) => (existsSync(file) ? readFileSync(file, "utf8") : ""));
+    console.log(`\n${report.name}:`);
+    let failed = false;
+    for (const script of report.scripts) {
+      const run = spawnSync(process.execPath, [path.join(ROOT, "conformance", script)], { stdio: "inherit" });
+      failed ||= run.status !== 0;
+    }
+    files.forEach((file, i) => {
+      const after = existsSync(file) ? readFileSync(file, "utf8") : "";
+      if (after === before[i]) return;
+      changed.push(path.basename(file, ".txt"));
+      console.log(`  ${path.relative(ROOT, file)} changed:`);
+      for (const line of changedLines(before[i], after)) console.log(`    ${line}`);
+    });
+    if (failed) changed.push(`${report.name} (failed)`);
+  }
+  return changed;
 }
 
 // The README's table: one row per group of each suite.
