@@ -36,8 +36,8 @@ endif
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
-	bench bench-build bench-growth bench-memory conformance conformance-dump conformance-regexp \
-	conformance-semantic parse fuzz fuzz-build fuzz-promote
+	bench bench-build bench-growth bench-memory conformance conformance-dump conformance-raw \
+	conformance-regexp conformance-semantic conformance-typescript parse fuzz fuzz-build fuzz-promote
 
 all: build
 
@@ -101,7 +101,8 @@ check-generated: generate
 # generated 10 MB source; then the addon against the peers on real
 # JavaScript and TypeScript files, whose table goes into README.md.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
-	build/bench-data/three.module.js build/bench-data/lodash.js
+	build/bench-data/three.module.js build/bench-data/lodash.js \
+	build/bench-data/lib.dom.d.ts build/bench-data/Effect.ts
 
 bench-build: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -210,6 +211,17 @@ conformance-regexp: build
 	@bash bench/fetch.sh build/bench-data
 	@node conformance/regexp.mjs $(REGEXP_ARGS)
 
+# The raw road against the JSON road: every source of the robustness suite,
+# the real-package corpora and the benchmark files through parseRawSync and
+# the buffer's reader in both flavours, compared with parseSync, each
+# buffer's records walked for their layout; then a tree too big for the
+# buffer. Part of make conformance.
+conformance-raw: build
+	bash bench/fetch.sh build/bench-data
+	bash conformance/fetch-corpora.sh build/corpora
+	@node --max-old-space-size=8000 napi/parser/scripts/raw_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node \
+	  $(BENCH_FILES) build/bench-data/vue.js build/bench-data/jquery.js
+
 # Semantic analysis at the C++ level (zyf-dump --semantic) over test262
 # language and annexB (sloppy and strict, or as a module, as its flags
 # allow): positive tests give no error, parse negatives an error;
@@ -223,6 +235,15 @@ conformance-regexp: build
 conformance-semantic: build
 	@node conformance/semantic.mjs $(DUMP_ARGS)
 	@node conformance/semantic-babel.mjs $(DUMP_ARGS)
+
+# The ESTree documents of TypeScript against typescript-estree's trees, and
+# the TypeScript grammar against the compiler's parser: @babel/parser's
+# TypeScript fixtures, the typescript package's lib.*.d.ts, @types/node and
+# the sources of pinned npm packages (conformance/fetch-corpora.sh); rewrites
+# conformance/snapshots/estree-typescript-sources.txt. Part of make
+# conformance.
+conformance-typescript: build
+	@node conformance/estree-ts.mjs $(DUMP_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench build-fuzz build-valgrind

@@ -2,8 +2,10 @@
 // tree parsed once: MB/s of JSON that the writer writes into a buffer kept
 // from the run before (the writer's own speed) and into a fresh buffer (the
 // first touch of every page of it included), in each flavour; then MB/s of
-// source for the whole road: parse, UTF-16 conversion, writing the js
-// document, with a kept and with a fresh output buffer.
+// source for the whole road: parse, UTF-16 conversion, writing the document
+// in the flavour the file's language selects (js for JavaScript, ts for
+// TypeScript), with a kept and with a fresh output buffer. The JSON size is
+// that document's.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -36,12 +38,13 @@ double writer_rate(const Program& program, EstreeFlavour flavour, bool keep, std
 
 // The whole road: MB/s of source.
 double road_rate(const std::string& text, SourceType type, bool keep, std::size_t& sink) {
+  const EstreeFlavour flavour = type.is_typescript() ? EstreeFlavour::Ts : EstreeFlavour::Js;
   ByteBuffer kept;
   return median(bench::measure_rates(text.size(), 10, 200, BUDGET, [&] {
     Allocator arena;
     ParserReturn r = Parser::parse(text, arena, ParsingOptions{}, type);
     Utf16OffsetTable(text).convert_program(r.program);
-    kept = serialize_program(r.program, EstreeFlavour::Js, false, keep ? std::move(kept) : ByteBuffer());
+    kept = serialize_program(r.program, flavour, false, keep ? std::move(kept) : ByteBuffer());
     sink += kept.size();
   }));
 }
@@ -67,7 +70,8 @@ int main(int argc, char** argv) {
     const SourceType type = SourceType::from_path(argv[i]).value_or(SourceType::js());
     Allocator arena;
     ParserReturn parsed = Parser::parse(text, arena, ParsingOptions{}, type);
-    const std::size_t json = serialize_program_js(parsed.program, false).size();
+    const EstreeFlavour flavour = type.is_typescript() ? EstreeFlavour::Ts : EstreeFlavour::Js;
+    const std::size_t json = serialize_program(parsed.program, flavour, false).size();
     const double js_kept = writer_rate(parsed.program, EstreeFlavour::Js, true, sink);
     const double ts_kept = writer_rate(parsed.program, EstreeFlavour::Ts, true, sink);
     const double js_fresh = writer_rate(parsed.program, EstreeFlavour::Js, false, sink);

@@ -1,6 +1,8 @@
 // node --expose-gc bench/parsers.mjs ADDON [--readme README.md]: zyf's
 // addon against the peers on real files of pinned npm packages. Per file,
-// every road and every peer that reads the language runs in turn within
+// every road of ours (the JSON string, that string and JSON.parse, raw
+// transfer into a buffer, and that with its reader to objects) and every
+// peer that reads the language runs in turn within
 // each round (so that a change of machine load falls on all alike), after
 // warm-up runs; the table shows the median, MB/s of source and how many
 // times zyf's JSON road each one takes. Then the peak RSS of each, parsing
@@ -64,6 +66,19 @@ function parsers(addon) {
       run: (zyf, text, file, input) => JSON.parse(zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program),
     },
     {
+      name: "zyf parseRawSync -> buffer", ours: true, reads: () => true,
+      load: () => rawRoad(addon),
+      run: (raw, text, file, input) => raw.parse(text, file, input),
+    },
+    {
+      name: "zyf parseRawSync + reader", ours: true, reads: () => true,
+      load: () => rawRoad(addon),
+      run: (raw, text, file, input) => {
+        raw.parse(text, file, input);
+        return raw.read(text);
+      },
+    },
+    {
       name: "acorn", reads: (input) => !isTs(input),
       load: () => require("acorn"),
       run: (acorn, text, file, input) => acorn.parse(text, { ecmaVersion: "latest", sourceType: input.sourceType }),
@@ -105,6 +120,28 @@ function parsers(addon) {
       run: (binding, text, file, input) => binding.parseSync(text, Buffer.from(JSON.stringify(swcOptions(input))), file),
     },
   ];
+}
+
+// The raw road: one buffer for the process, at a multiple of 4 GiB inside
+// 6 GiB of address space (its pages are taken only when touched). A run
+// writes the source into it, as a caller must, then parses.
+let raw = null;
+let rawReader = null;  // napi/parser/raw/reader.mjs, imported before the first use
+function rawRoad(addon) {
+  if (raw) return raw;
+  const zyf = require(addon);
+  const { RAW_BUFFER_SIZE, readRawResult } = rawReader;
+  const memory = new ArrayBuffer(2 ** 32 + RAW_BUFFER_SIZE);
+  const buffer = new Uint8Array(memory, zyf.getBufferOffset(new Uint8Array(memory, 0, 1)), RAW_BUFFER_SIZE);
+  const encoder = new TextEncoder();
+  raw = {
+    parse(text, file, input) {
+      const { written } = encoder.encodeInto(text, buffer);
+      zyf.parseRawSync(file, buffer, written, { lang: input.lang, sourceType: input.sourceType });
+    },
+    read: (text) => readRawResult(buffer, text),
+  };
+  return raw;
 }
 
 function swcOptions(input) {
@@ -164,8 +201,9 @@ function peakRss(addon, name, file, input) {
   return Number(out.trim());
 }
 
-function rssChild(addon, name, file, inputText) {
+async function rssChild(addon, name, file, inputText) {
   const input = JSON.parse(inputText);
+  if (name.includes("parseRawSync")) rawReader = await import("../napi/parser/raw/reader.mjs");
   const text = readFileSync(file, "utf8");
   if (name !== "node alone") {
     const parser = parsers(addon).find((p) => p.name === name);
@@ -197,6 +235,7 @@ function printFile(m) {
 
 const SHORT = {
   "zyf parseSync -> JSON string": "zyf JSON", "zyf parseSync + JSON.parse": "zyf + JSON.parse",
+  "zyf parseRawSync -> buffer": "zyf raw", "zyf parseRawSync + reader": "zyf raw + reader",
   "typescript createSourceFile": "typescript", "@swc/core parseSync -> objects": "swc objects",
   "@swc/core native -> JSON string": "swc JSON",
 };
@@ -206,7 +245,8 @@ function readmeTables(measured, rss, largest) {
   const lines = [
     "How many times longer each peer takes than zyf's `parseSync` to a JSON string, per file: the",
     "median after warm-up, all parsers interleaved in one process (an empty cell: the parser does not",
-    "read the language; swc JSON: its native binding's JSON text, without JSON.parse):",
+    "read the language; zyf raw: the source written into the buffer and parseRawSync; swc JSON: its",
+    "native binding's JSON text, without JSON.parse):",
     "",
     `| file | MB | zyf JSON MB/s | ${names.slice(1).map((n) => SHORT[n] ?? n).join(" | ")} |`,
     `|---|---:|---:|${names.slice(1).map(() => "---:").join("|")}|`,
@@ -227,7 +267,7 @@ function readmeTables(measured, rss, largest) {
   return lines;
 }
 
-function main() {
+async function main() {
   const argv = process.argv.slice(2);
   const addon = argv[0];
   if (!addon) {
@@ -235,6 +275,7 @@ function main() {
     process.exit(2);
   }
   if (argv[1] === "--rss") return rssChild(addon, argv[2], argv[3], argv[4]);
+  rawReader = await import("../napi/parser/raw/reader.mjs");
   const readme = argv[1] === "--readme" ? argv[2] : null;
   const all = parsers(addon);
   const measured = [];
@@ -256,4 +297,4 @@ function main() {
   if (readme) writeSection(readme, "bench", readmeTables(measured, rss, largest.name), { heading: "`make bench`" });
 }
 
-main();
+await main();

@@ -177,7 +177,7 @@ export function firstDifference(a, b, where = []) {
 }
 
 // The cause of a difference: the node type that holds it and its key.
-function cause(tree, diff, reference) {
+export function cause(tree, diff, reference) {
   let node = tree;
   let type = "Program";
   for (const step of diff.path) {
@@ -189,7 +189,7 @@ function cause(tree, diff, reference) {
   return `${type}.${key}: ours ${kind(diff.ours)}, ${reference} ${kind(diff.theirs)}`;
 }
 
-const show = (v) => {
+export const show = (v) => {
   const text = JSON.stringify(v);
   return text === undefined ? "missing" : text.length > 60 ? `${text.slice(0, 57)}...` : text;
 };

@@ -11,7 +11,7 @@
 // the cases whose id starts with it (test262/language/statements/for,
 // babel/jsx, npm/); a filtered run writes its snapshots to
 // build/conformance/snapshots/ and never fails on them.
-import { spawnSync } from "node:child_process";
+import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { availableParallelism } from "node:os";
 import path from "node:path";
@@ -26,14 +26,23 @@ import { ADDON, ROOT } from "./zyf.mjs";
 export const SUITES = ["test262", "babel", "estree-acorn", "estree-typescript-estree", "module-record", "npm", "napi"];
 const SNAPSHOTS = path.join(ROOT, "conformance/snapshots");
 
-// Runners below the addon whose committed snapshots are checked the same
-// way in a whole run: each rewrites its snapshots and fails on what its own
-// reasons do not explain. The semantic analysis through zyf-dump confirms
-// with the pattern parser on that test262's remaining negatives are invalid
-// patterns, which parseSync cannot show.
+// Runners of their own whose results are checked the same way in a whole
+// run: each rewrites its committed snapshots (if any) and fails on what its
+// own reasons do not explain. The semantic analysis through zyf-dump
+// confirms, with the pattern parser on, that test262's remaining negatives
+// are invalid patterns, which parseSync cannot show; the TypeScript corpora
+// (real packages' sources, lib.*.d.ts, @types/node, @babel/parser's
+// TypeScript fixtures) are compared with typescript-estree through
+// zyf-dump; the raw road is compared with the JSON road over every source.
+const BENCH_FILES = ["typescript.js", "react-dom.development.js", "three.module.js", "lodash.js", "lib.dom.d.ts",
+  "Effect.ts", "vue.js", "jquery.js"].map((name) => path.join(ROOT, "build/bench-data", name));
 const REPORTS = [
-  { name: "semantic analysis (zyf-dump)", scripts: ["semantic.mjs", "semantic-babel.mjs"],
+  { name: "semantic analysis (zyf-dump)", runs: [["conformance/semantic.mjs"], ["conformance/semantic-babel.mjs"]],
     snapshots: ["semantic-test262.txt", "semantic-babel.txt"] },
+  { name: "TypeScript corpora against typescript-estree (zyf-dump)", runs: [["conformance/estree-ts.mjs"]],
+    snapshots: ["estree-typescript-sources.txt"] },
+  { name: "raw transfer against parseSync", snapshots: [],
+    runs: [["--max-old-space-size=8000", "napi/parser/scripts/raw_sources.mjs", ADDON, ...BENCH_FILES]] },
 ];
 
 function parseArgs(argv) {
@@ -87,7 +96,7 @@ async function main() {
   console.log(`${all.length} cases in ${seconds} s on ${workers} workers`);
 
   if (args.filter) return 0;
-  if (args.suites === SUITES) changed.push(...runReports());
+  if (args.suites === SUITES) changed.push(...(await runReports()));
   // The README's totals are a snapshot too: they change with the others.
   if (args.suites === SUITES &&
       writeSection(path.join(ROOT, "README.md"), "conformance", conformanceTable(table),
@@ -99,19 +108,31 @@ async function main() {
   return 1;
 }
 
-// Runs each of REPORTS; returns the names of those that failed or whose
+// Runs REPORTS side by side (each its runs in turn), printing each one's
+// output when it ends; returns the names of those that failed or whose
 // snapshots changed.
-function runReports() {
-  const changed = [];
-  for (const report of REPORTS) {
+async function runReports() {
+  const finished = await Promise.all(REPORTS.map(async (report) => {
     const files = report.snapshots.map((name) => path.join(SNAPSHOTS, name));
     const before = files.map((file) => (existsSync(file) ? readFileSync(file, "utf8") : ""));
-    console.log(`\n${report.name}:`);
+    const started = Date.now();
+    let output = "";
     let failed = false;
-    for (const script of report.scripts) {
-      const run = spawnSync(process.execPath, [path.join(ROOT, "conformance", script)], { stdio: "inherit" });
-      failed ||= run.status !== 0;
+    for (const args of report.runs) {
+      const status = await new Promise((resolve) => {
+        const child = spawn(process.execPath, args, { cwd: ROOT, stdio: ["ignore", "pipe", "pipe"] });
+        child.stdout.on("data", (text) => (output += text));
+        child.stderr.on("data", (text) => (output += text));
+        child.on("close", resolve);
+      });
+      failed ||= status !== 0;
     }
+    return { report, files, before, output, failed, seconds: ((Date.now() - started) / 1000).toFixed(0) };
+  }));
+  const changed = [];
+  for (const { report, files, before, output, failed, seconds } of finished) {
+    console.log(`\n${report.name} (${seconds} s):`);
+    process.stdout.write(output);
     files.forEach((file, i) => {
       const after = existsSync(file) ? readFileSync(file, "utf8") : "";
       if (after === before[i]) return;

@@ -67,10 +67,44 @@ const SCALARS = {
   Span: { size: 8, align: 4 },
   bool: { size: 1, align: 1 },
   u8: { size: 1, align: 1 },
+  u32: { size: 4, align: 4 },
   id: { size: 4, align: 4 },
   f64: { size: 8, align: 8 },
-  str: { size: 16, align: 8 },
 };
+
+// The words of a container: a pointer is an address of 8 bytes.
+const CONTAINER_WORDS = {
+  pointer: { size: 8, align: 8 },
+  u64: { size: 8, align: 8 },
+  u32: { size: 4, align: 4 },
+  u8: { size: 1, align: 1 },
+};
+
+// The containers (strings, lists, boxes, sum cells): their words, checked
+// against their sizes, the way records are.
+function loadContainers(text) {
+  const containers = {};
+  for (const name of ['str', 'vec', 'box', 'cell']) {
+    const c = text?.[name] ?? fail('containers', `no layout for ${name}`);
+    const fields = [];
+    let cursor = 0;
+    for (const { tokens, comment } of tableLines(c.fields)) {
+      const where = `container ${name}.${tokens[1] ?? '?'}`;
+      if (tokens.length !== 3) fail(where, 'a word line is "<offset> <name> <type>"');
+      const [offsetText, key, type] = tokens;
+      const word = CONTAINER_WORDS[type] ?? fail(where, `no word type ${type}`);
+      const offset = Number(offsetText);
+      if (offset < cursor) fail(where, 'overlaps the word before it');
+      if (offset % word.align !== 0) fail(where, `offset ${offset} is not ${word.align}-aligned`);
+      fields.push({ key, type, offset, size: word.size, comment });
+      cursor = offset + word.size;
+    }
+    if (alignUp(cursor, c.align) !== c.size) fail(`container ${name}`, `written as ${c.size} bytes, its words take ${cursor}`);
+    containers[name] = { ...c, name, fields, word: (key) => fields.find((f) => f.key === key) ?? fail(`container ${name}`, `no word ${key}`) };
+  }
+  SCALARS.str = { size: containers.str.size, align: containers.str.align };
+  return containers;
+}
 
 function parseType(text, where) {
   let optional = false;
@@ -91,9 +125,9 @@ function parseType(text, where) {
 
 const FLAGS = new Set(['nojson', 'selects-type', 'unescaped']);
 
-function parseFields(name, text) {
-  const fields = [{ offset: 0, key: 'span', type: { kind: 'Span', optional: false },
-                    flags: new Set(), comment: '', implicit: true }];
+function parseFields(name, text, { implicitSpan = true } = {}) {
+  const fields = implicitSpan ? [{ offset: 0, key: 'span', type: { kind: 'Span', optional: false },
+                                   flags: new Set(), comment: '', implicit: true }] : [];
   for (const { tokens, comment } of tableLines(text)) {
     const where = `${name}.${tokens[1] ?? '?'}`;
     if (tokens.length < 3) fail(where, 'a field line is "<offset> <key> <type> [flags]"');
@@ -235,11 +269,16 @@ function parseWalk(d, children) {
 }
 
 export function loadSchema(schema = raw, scopes = rawScopes) {
+  const containers = loadContainers(schema.containers);
   const defs = new Map();
   for (const [name, def] of Object.entries(schema.types)) {
     if (!/^[A-Z][A-Za-z0-9]*$/.test(name)) fail(name, 'type names are CapitalWords');
     const d = { name, ...def };
     if (def.form === 'node') d.fields = parseFields(name, def.fields);
+    if (def.form === 'plain') {
+      d.fields = parseFields(name, def.fields, { implicitSpan: false });
+      if (!def.header) fail(name, 'a plain record names the header that declares it');
+    }
     if (def.form === 'sum' || def.form === 'union') {
       d.ownVariants = parseVariants(name, def.variants);
       delete d.variants;
@@ -315,19 +354,21 @@ export function loadSchema(schema = raw, scopes = rawScopes) {
   // Sizes of values held inline.
   function layoutOf(type, where) {
     if (SCALARS[type.kind]) return SCALARS[type.kind];
-    if (type.kind === 'vec') return { size: 24, align: 8 };
-    if (type.kind === 'box') return { size: 8, align: 8 };
+    if (type.kind === 'vec' || type.kind === 'box') {
+      const c = containers[type.kind];
+      return { size: c.size, align: c.align };
+    }
     const d = get(type.name, where);
     switch (d.form) {
       case 'node':
       case 'union':
         return { size: d.size, align: 8 };
       case 'sum':
-        return { size: 16, align: 8 };
+        return { size: containers.cell.size, align: containers.cell.align };
       case 'enum':
       case 'bitset':
         return { size: 1, align: 1 };
-      case 'external':
+      case 'plain':
         return { size: d.size, align: d.align };
       default:
         return fail(where, `${type.name} is only ever held by a box`);
@@ -343,7 +384,33 @@ export function loadSchema(schema = raw, scopes = rawScopes) {
     if ((d.form === 'sum' || d.form === 'union' || d.form === 'enum') && d.absent === undefined) {
       fail(where, `${d.name} has no absent tag`);
     }
-    if (d.form === 'bitset' || d.form === 'external') fail(where, `${d.name} has no absent value`);
+    if (d.form === 'bitset' || d.form === 'plain') fail(where, `${d.name} has no absent value`);
+  }
+
+  // Plain records: the same offset check, at their own alignment; their
+  // fields are scalars, enumerations and other plain records.
+  for (const d of defs.values()) {
+    if (d.form !== 'plain') continue;
+    if (![1, 2, 4, 8].includes(d.align)) fail(d.name, `alignment ${d.align} is no power of two up to 8`);
+    let cursor = 0;
+    d.pads = [];
+    for (const f of d.fields) {
+      const where = `${d.name}.${f.key}`;
+      if (f.type.optional) fail(where, 'a plain record holds no optional value');
+      if (!SCALARS[f.type.kind] && f.type.kind !== 'named') fail(where, `a plain record holds no ${f.type.kind}`);
+      if (f.type.kind === 'named' && !['enum', 'plain'].includes(get(f.type.name, where).form)) {
+        fail(where, 'a plain record holds scalars, enumerations and plain records');
+      }
+      const { size, align } = layoutOf(f.type, where);
+      if (align > d.align) fail(where, `aligned to ${align}, more than the record's ${d.align}`);
+      const at = alignUp(cursor, align);
+      if (at !== f.offset) fail(where, `written at offset ${f.offset}, but its width and alignment put it at ${at}`);
+      if (at > cursor) d.pads.push({ offset: cursor, size: at - cursor });
+      Object.assign(f, { size, align, cname: cppFieldName(f.key) });
+      cursor = at + size;
+    }
+    if (alignUp(cursor, d.align) !== d.size) fail(d.name, `written as ${d.size} bytes, but its fields take ${cursor}`);
+    if (d.size > cursor) d.pads.push({ offset: cursor, size: d.size - cursor });
   }
 
   // Records: compute each offset and compare it with the written one.
@@ -359,7 +426,7 @@ export function loadSchema(schema = raw, scopes = rawScopes) {
       checkOptional(f.type, where);
       if (f.type.kind === 'vec' || f.type.kind === 'box') {
         const e = get(f.type.elem, where);
-        const allowed = f.type.kind === 'vec' ? ['node', 'sum', 'external'] : ['node', 'sum', 'opaque'];
+        const allowed = f.type.kind === 'vec' ? ['node', 'sum', 'plain'] : ['node', 'sum', 'opaque'];
         if (!allowed.includes(e.form)) fail(where, `${f.type.kind} of a ${e.form}`);
         if (f.type.elemOptional) checkOptional({ kind: 'named', name: f.type.elem, optional: true }, where);
       }
@@ -405,7 +472,7 @@ export function loadSchema(schema = raw, scopes = rawScopes) {
       d.estreeTypes = e.values.map((v) => JSON.parse(v.json));
     }
     // Children: the fields that hold nodes (inline, boxed, in lists or in
-    // cells) or a span of their own; scalars, strings, ids, external records
+    // cells) or a span of their own; scalars, strings, ids, plain records
     // and the opaque pattern are not walked.
     const holdsNode = (name) => ['node', 'sum', 'union'].includes(get(name, d.name).form);
     const children = d.fields.filter((f) => {
@@ -478,6 +545,7 @@ export function loadSchema(schema = raw, scopes = rawScopes) {
   const semantic = loadScopes(scopes, defs, get);
   return {
     estree,
+    containers,
     defs,
     get: (name) => get(name, 'lookup'),
     records: all.filter((d) => d.form === 'node'),
@@ -485,7 +553,7 @@ export function loadSchema(schema = raw, scopes = rawScopes) {
     unions: all.filter((d) => d.form === 'union'),
     enums: all.filter((d) => d.form === 'enum'),
     bitsets: all.filter((d) => d.form === 'bitset'),
-    externals: all.filter((d) => d.form === 'external'),
+    plains: all.filter((d) => d.form === 'plain'),
     opaques: all.filter((d) => d.form === 'opaque'),
     order,
     placeholders,
@@ -499,7 +567,7 @@ export function loadSchema(schema = raw, scopes = rawScopes) {
 // the sums' `as=` variants and the hook table, and checks them against the
 // records: every key names a field, a path, a constant or a known hook;
 // every field that reaches JSON is written by some key of some flavour;
-// every record reached from Program has a key list, a hook, or is pending.
+// every record reached from Program has a key list or a hook.
 
 export const FLAVOURS = ['js', 'ts'];
 
@@ -577,8 +645,6 @@ function parseKeyList(text, record, defs, hookDefs, where) {
 
 function loadProjection(schema, defs, get) {
   const hookDefs = schema.hooks ?? {};
-  const pending = new Set((schema.pending ?? '').trim().split(/\s+/).filter(Boolean));
-  for (const name of pending) get(name, 'pending');
   const usedHooks = new Set();
 
   for (const d of defs.values()) {
@@ -590,7 +656,6 @@ function loadProjection(schema, defs, get) {
     }
     if (d.keys === undefined) continue;
     if (d.estree === null) fail(d.name, 'a record that writes no node has no key list');
-    if (pending.has(d.name)) fail(d.name, 'a pending record has no key list yet');
     const lists = {};
     for (const flavour of Object.keys(d.keys)) {
       if (!['js', 'ts', 'both'].includes(flavour)) fail(d.name, `keys of an unknown flavour ${flavour}`);
@@ -647,8 +712,8 @@ function loadProjection(schema, defs, get) {
   }
 
   // Every record reached from Program writes its node, is flattened into its
-  // parent (estree null, reached only through paths), has a hook, or is
-  // pending; hooks of the table are all used.
+  // parent (estree null, reached only through paths) or has a hook; hooks of
+  // the table are all used.
   const reached = new Set();
   const work = ['Program'];
   const reachType = (name) => {
@@ -663,7 +728,6 @@ function loadProjection(schema, defs, get) {
     if (reached.has(name)) continue;
     reached.add(name);
     const d = get(name, 'reach');
-    if (pending.has(name)) continue;
     if (d.form === 'node') {
       if (d.projection) {
         for (const flavour of FLAVOURS) {
@@ -675,7 +739,7 @@ function loadProjection(schema, defs, get) {
       } else if (d.hook !== undefined || d.estree === null) {
         for (const f of d.fields) if (!f.implicit && !f.flags.has('nojson')) reachField(f);
       } else {
-        fail(d.name, 'writes a node but has no key list (keys), hook or pending entry');
+        fail(d.name, 'writes a node but has no key list (keys) or hook');
       }
     } else if (d.form === 'sum' || d.form === 'union') {
       for (const v of d.variants) {
@@ -685,9 +749,9 @@ function loadProjection(schema, defs, get) {
     }
   }
   for (const name of Object.keys(hookDefs)) {
-    if (!usedHooks.has(name) && name !== 'ts_pending' && !Object.values(schema.types).some((t) => t.hook === name)) {
+    if (!usedHooks.has(name) && !Object.values(schema.types).some((t) => t.hook === name)) {
       fail(`hook ${name}`, 'is in the hook table but no key uses it');
     }
   }
-  return { hooks: hookDefs, pending, reached };
+  return { hooks: hookDefs, reached };
 }

@@ -32,6 +32,7 @@ function cppType(t) {
     case 'Span': return 'Span';
     case 'bool': return 'bool';
     case 'u8': return 'std::uint8_t';
+    case 'u32': return 'std::uint32_t';
     case 'id': return 'std::uint32_t';
     case 'f64': return 'double';
     case 'str': return 'ArenaStr';
@@ -82,6 +83,8 @@ function files() {
 function genEnums() {
   const out = [BANNER, '// The one-byte enumerations and bit sets of the syntax tree, with the', '// JSON text of each value.', '#pragma once', '', '#include <cstdint>', '#include <string_view>', '', 'namespace zyf {', ''];
   for (const e of schema.enums) {
+    // Declared by hand beside the plain record that holds it.
+    if (e.header) continue;
     out.push(`enum class ${e.name} : std::uint8_t {`);
     for (const v of e.values) {
       const note = v.kind === 'absent' ? 'absent (written as null)' : v.kind === 'json' ? v.json : '';
@@ -245,7 +248,10 @@ function genCell(s) {
 // ------------------------------------------------------------------ records
 
 function genNodes() {
-  const out = [BANNER, '// The node records of the syntax tree and the inline tagged unions, in an', '// order where every record comes after those it holds by value. Every', '// record is 8-aligned and starts with its span; explicit padding members', '// keep the bytes that reach the raw-transfer buffer zero.', '#pragma once', '', '#include <cstdint>', '#include <new>', '', '#include "zyf_allocator/allocator.h"', '#include "zyf_allocator/arena_box.h"', '#include "zyf_allocator/arena_str.h"', '#include "zyf_allocator/arena_vec.h"', '#include "zyf_ast/comment.h"', '#include "zyf_ast/generated/ast_cells.h"', '#include "zyf_ast/generated/ast_enums.h"', '#include "zyf_data_structures/abort.h"', '#include "zyf_span/source_type.h"', '#include "zyf_span/span.h"', '', 'namespace zyf {', ''];
+  const headers = new Set(['zyf_allocator/allocator.h', 'zyf_allocator/arena_box.h', 'zyf_allocator/arena_str.h',
+    'zyf_allocator/arena_vec.h', 'zyf_ast/generated/ast_cells.h', 'zyf_ast/generated/ast_enums.h',
+    'zyf_data_structures/abort.h', 'zyf_span/span.h', ...schema.plains.map((p) => p.header)]);
+  const out = [BANNER, '// The node records of the syntax tree and the inline tagged unions, in an', '// order where every record comes after those it holds by value. Every', '// record is 8-aligned and starts with its span; explicit padding members', '// keep the bytes that reach the raw-transfer buffer zero.', '#pragma once', '', '#include <cstdint>', '#include <new>', '', ...[...headers].sort().map((h) => `#include "${h}"`), '', 'namespace zyf {', ''];
   for (const d of schema.order) out.push(...(d.form === 'node' ? genRecord(d) : genUnion(d)));
   out.push('}  // namespace zyf', '');
   return out.join('\n');
@@ -353,15 +359,32 @@ function genLayout() {
     `static_assert(std::is_trivially_copyable_v<${T}>);`,
     `static_assert(std::is_trivially_destructible_v<${T}>);`,
   ];
-  for (const x of schema.externals) {
-    out.push(`static_assert(sizeof(${x.name}) == ${x.size} && alignof(${x.name}) == ${x.align});`);
+  // The containers, over a complete element type where they are templates.
+  const { containers } = schema;
+  for (const c of [containers.str, containers.vec, containers.box]) {
+    const T = c.cpp.replace('<T>', '<Program>');
+    out.push(`static_assert(sizeof(${T}) == ${c.size} && alignof(${T}) == ${c.align});`);
+    for (const w of c.fields) out.push(`static_assert(offsetof(${T}, ${w.key}) == ${w.offset} && sizeof(${T}::${w.key}) == ${w.size});`);
+    out.push(...traits(T));
   }
-  for (const e of schema.enums) out.push(`static_assert(sizeof(${e.name}) == 1);`);
+  out.push('');
+  for (const x of schema.plains) {
+    out.push(`static_assert(sizeof(${x.name}) == ${x.size} && alignof(${x.name}) == ${x.align});`);
+    for (const f of x.fields) out.push(`static_assert(offsetof(${x.name}, ${f.cname}) == ${f.offset} && sizeof(${x.name}::${f.cname}) == ${f.size});`);
+    out.push(...traits(x.name), '');
+  }
+  for (const e of schema.enums) {
+    out.push(`static_assert(sizeof(${e.name}) == 1);`);
+    if (e.header) {
+      for (const v of e.values) out.push(`static_assert(static_cast<std::uint8_t>(${e.name}::${v.name}) == ${v.value});`);
+    }
+  }
   for (const b of schema.bitsets) out.push(`static_assert(sizeof(${b.name}) == 1 && alignof(${b.name}) == 1);`);
   out.push('');
   for (const s of schema.sums) {
-    out.push(`static_assert(sizeof(${s.name}) == 16 && alignof(${s.name}) == 8);`);
-    out.push(`static_assert(cell_first_word(${s.name}{static_cast<${s.name}Tag>(0xA5), {}, 0}) == 0xA5 &&`, `              offsetof(${s.name}, payload) == 8);`);
+    const cell = containers.cell;
+    out.push(`static_assert(sizeof(${s.name}) == ${cell.size} && alignof(${s.name}) == ${cell.align});`);
+    out.push(`static_assert(cell_first_word(${s.name}{static_cast<${s.name}Tag>(0xA5), {}, 0}) == 0xA5 &&`, `              offsetof(${s.name}, payload) == ${cell.word('payload').offset});`);
     out.push(...traits(s.name), `static_assert(std::is_aggregate_v<${s.name}>);`, '');
   }
   for (const u of schema.unions) {
@@ -408,7 +431,7 @@ function emptyValue(type, where, choice) {
       return `${d.name}::${opt ? 'Absent' : d.values[0].name}`;
     case 'bitset':
       return `${d.name}{0}`;
-    case 'external':
+    case 'plain':
       return `${d.name}{}`;
     case 'node':
       return opt ? `${d.name}::absent()` : emptyRecord(d, {}, {});

@@ -36,14 +36,13 @@ const OUTER_KEYS = {
 
 function generate(schema) {
   const { defs } = schema;
-  const { hooks, pending, reached } = schema.estree;
+  const { hooks, reached } = schema.estree;
   const def = (name) => defs.get(name) ?? fail(`no type ${name}`);
 
   const writer = (name, fl) => `serialize_${snakeCase(name)}_${fl}`;
   const asWriter = (record, type, fl) => `serialize_${snakeCase(record)}_as_${snakeCase(type)}_${fl}`;
   const annotatedWriter = (name, fl) => `serialize_${snakeCase(name)}_annotated_${fl}`;
   const hookName = (hook, fl) => (hooks[hook].flavoured ? `${hook}_${fl}` : hook);
-  const isPending = (name) => pending.has(name);
 
   // The C++ type of a field's value.
   function cppType(type) {
@@ -74,8 +73,7 @@ function generate(schema) {
     const list = r.projection[fl];
     return list.entries.some((e) => {
       if (e.kind === 'const') return false;
-      if (e.kind === 'hook') return e.hook !== 'absent' && e.hook !== 'boolean_raw' && e.hook !== 'null_raw' &&
-        e.hook !== 'string_value' && e.hook !== 'template_element_value' && e.hook !== 'source_type';
+      if (e.kind === 'hook') return e.hook !== 'absent' && !hooks[e.hook].leaf;
       return e.kind === 'concat' || holdsNode(e.sources[0].field.type);
     });
   }
@@ -147,7 +145,6 @@ function generate(schema) {
       return [...put(prefix), `s.put(json_text(${expr}));`];
     } else if (d.form === 'node') {
       if (d.hook !== undefined) write = [`${'serialize_' + hookName(d.hook, fl)}(s, ${expr});`];
-      else if (isPending(d.name)) write = [`ts_pending(s, ${cString(d.estree)}, (${expr}).span);`];
       else if (!d.projection) fail(`${ctx.where}: ${d.name} writes no node of its own; reach it through a path`);
       else write = [`${writer(d.name, fl)}(s, ${expr}${d.parent ? `, ${ctx.node}` : ''});`];
     } else if (d.form === 'sum' || d.form === 'union') {
@@ -223,7 +220,7 @@ function generate(schema) {
         if (conditions.length) fail(`${ctx.where}: a hook argument through an optional box`);
         return expr;
       });
-      b.key(e.key);
+      if (!hooks[e.hook].leaf) b.key(e.key);
       b.lit(`,"${e.key}":`);
       b.code(`serialize_${hookName(e.hook, fl)}(${['s', ...args].join(', ')});`);
       return;
@@ -388,7 +385,6 @@ function generate(schema) {
     '// Hooks (lib/zyf_estree/hooks*.cpp): the pieces of the JSON shape that',
     '// the key lists cannot say.',
     ...[...hookDecls].sort(),
-    'void ts_pending(EstreeSerializer& s, std::string_view type, Span span);',
     'void write_number_value(EstreeSerializer& s, double value);',
     '',
   ];
@@ -454,14 +450,12 @@ function generate(schema) {
         let call;
         if (v.inlineSpan) {
           if (v.as?.null) call = 's.put("null");';
-          else if (isPending(v.record) || isPending(s.name)) call = `ts_pending(s, ${cString(v.record)}, cell.as_${f}());`;
           else call = `s.write_span_node(${cString(`{"type":"${v.record}"`)}, cell.as_${f}());`;
         } else {
           const rec = def(v.record);
           if (annotated) call = `${annotatedWriter(v.record, fl)}(s, ${access}, outer);`;
           else if (v.as?.null) call = 's.put("null");';
           else if (v.as) call = `${asWriter(v.record, v.as.type, fl)}(s, ${access});`;
-          else if (isPending(s.name) || isPending(v.record)) call = `ts_pending(s, ${cString(rec.estree)}, cell.as_${f}()${isUnion ? '.' : '->'}span);`;
           else if (rec.hook !== undefined) call = `serialize_${hookName(rec.hook, fl)}(s, ${access});`;
           else if (!rec.projection) fail(`${s.name}.${v.name}: ${rec.name} writes no node`);
           else call = `${writer(v.record, fl)}(s, ${access});`;

@@ -124,7 +124,10 @@ void* Allocator::alloc_slow(std::size_t n, std::size_t align) {
   if (n == 0) return reinterpret_cast<void*>(align);
   if (void* p = try_alloc(n, align)) return p;
   ArenaChunkFooter* f = new_chunk(n, align);
-  if (f == nullptr) zyf_abort("out of memory");
+  if (f == nullptr) {
+    if (throws_when_full_) throw ArenaFull();
+    zyf_abort("out of memory");
+  }
   f->ptr = reinterpret_cast<void*>((addr(f->ptr) - n) & ~(align - 1));
   return f->ptr;
 }
@@ -164,7 +167,10 @@ void* Allocator::grow_or_abort(void* ptr, std::size_t old_align, std::size_t old
   void* dst = try_alloc(new_size, new_align);
   if (dst == nullptr) {
     ArenaChunkFooter* f = new_chunk(new_size, new_align);
-    if (f == nullptr) abort_allocation_failed(new_size);
+    if (f == nullptr) {
+      if (throws_when_full_) throw ArenaFull();
+      abort_allocation_failed(new_size);
+    }
     dst = f->ptr = reinterpret_cast<void*>((addr(f->ptr) - new_size) & ~(new_align - 1));
   }
   std::memcpy(dst, ptr, old_size);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <new>
 #include <type_traits>
 
@@ -30,6 +31,11 @@ static_assert(offsetof(ArenaChunkFooter, allocated_bytes) == 40);
 // The footer of every arena without memory. It has no room, so the first
 // allocation always takes a new chunk; it is never written.
 extern const ArenaChunkFooter EMPTY_CHUNK;
+
+// What a full arena throws once throw_when_full() was called on it.
+struct ArenaFull : std::exception {
+  const char* what() const noexcept override { return "arena full"; }
+};
 
 class Allocator {
  public:
@@ -115,6 +121,11 @@ class Allocator {
   // Bytes handed out so far (all chunks, padding included, footers excluded).
   std::size_t used_bytes() const;
 
+  // From now on a request that finds no room throws ArenaFull instead of
+  // ending the process. For an arena over a caller's buffer, whose size the
+  // caller chose, a full arena is the failure of the one call that filled it.
+  void throw_when_full() { throws_when_full_ = true; }
+
  private:
   struct CapacityTag {};
   struct RawPartsTag {};
@@ -132,6 +143,7 @@ class Allocator {
   std::uint64_t limit_present_;
   std::uint64_t limit_;
   ArenaChunkFooter* current_;
+  bool throws_when_full_ = false;
 };
 
 }  // namespace zyf

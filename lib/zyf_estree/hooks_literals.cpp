@@ -33,7 +33,14 @@ void serialize_boolean_raw(EstreeSerializer& s, const BooleanLiteral& node) {
   else s.put(node.value ? "\"true\"" : "\"false\"");
 }
 
-void serialize_fixed_null(EstreeSerializer& s) {
+// JSON has no BigInt or RegExp value: the Literal's value is null, and its
+// path goes into "fixes" for the reader to put the value back.
+void serialize_bigint_value(EstreeSerializer& s, const ArenaStr&) {
+  s.record_fix();
+  s.put("null");
+}
+
+void serialize_regexp_value(EstreeSerializer& s, const ArenaStr&, const RegExpFlags&) {
   s.record_fix();
   s.put("null");
 }

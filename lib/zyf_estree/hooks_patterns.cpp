@@ -118,7 +118,9 @@ void serialize_formal_parameter_ts(EstreeSerializer& s, const FormalParameter& n
   const std::uint32_t annotated_end = has_annotation ? node.typeAnnotation->span.end : pattern.end;
   if (node.initializer.get() != nullptr) {
     PatternOuter left{Span{pattern.start, annotated_end}, ArenaVec<Decorator>::none(), node.typeAnnotation, false};
-    const Span whole{pattern.start, node.initializer->span().end};
+    // Ends where the parameter ends, so that a default in parentheses keeps
+    // its `)` when parentheses are not preserved.
+    const Span whole{pattern.start, node.span.end};
     write_assignment_pattern(
         s, true, ArenaVec<Decorator>::none(), [&] { serialize_binding_pattern_annotated_ts(s, node.pattern, left); },
         *node.initializer, false, whole);

@@ -146,6 +146,19 @@ TEST(Allocator, GrowingWithoutRoomInTheChunkTakesANewOne) {
   EXPECT_EQ(static_cast<unsigned char*>(grown)[63], 7);
 }
 
+TEST(Allocator, AFullArenaThrowsWhenAskedTo) {
+  Region region;
+  Allocator arena = Allocator::from_raw_parts(region.bytes, sizeof region.bytes);
+  arena.throw_when_full();
+  void* p = arena.alloc(8, 8);
+  EXPECT_THROW(arena.alloc(8192, 8), ArenaFull);
+  // The arena stays usable for what still fits, and growing fails the same way.
+  void* q = arena.alloc(8, 8);
+  EXPECT_EQ(addr(q), addr(p) - 8);
+  EXPECT_THROW(arena.grow_or_abort(p, 8, 8, 8, 5000), ArenaFull);
+  EXPECT_THROW(arena.alloc_array<std::uint64_t>(1000), ArenaFull);
+}
+
 TEST(AllocatorDeathTest, ARegionOfOnlyAFooterHasNoRoom) {
   alignas(16) unsigned char region[48];
   EXPECT_DEATH(

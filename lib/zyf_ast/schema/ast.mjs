@@ -12,9 +12,9 @@
 //
 //   key     the JSON key (lowerCamelCase); snake_case for fields with no
 //           key of their own.
-//   type    Span bool u8 f64 str (ArenaStr) id (u32 id cell), Vec<T>,
+//   type    Span bool u8 u32 f64 str (ArenaStr) id (u32 id cell), Vec<T>,
 //           Box<T>, or the name of a record, union, sum, enum, bit set or
-//           external type (an inline value). `?` before a type: optional,
+//           plain record (an inline value). `?` before a type: optional,
 //           in the encoding of that type's `absent`. Vec<?T>: elements may be
 //           absent.
 //   flags   nojson        never reaches JSON (ids, annotations, copies);
@@ -72,7 +72,13 @@
 // Enumerations: enumeration(values, options) with lines
 // `<value> <Name> <json>`, json being a JSON literal ("text", true), `-` when
 // the value never reaches JSON, or `absent` for the value that encodes an
-// absent field (written as null). Bit sets: bitset(lines), `<bit> <Name> <json>`.
+// absent field (written as null). Option header: the enumeration is declared
+// by hand in that header (the generators only check its values). Bit sets:
+// bitset(lines), `<bit> <Name> <json>`.
+//
+// Plain records: plain(size, align, header, fields) for a record that is no
+// node (no span at 0, its own alignment), declared by hand in `header` with
+// members named as the fields; the generators check its layout.
 
 const node = (size, options, fields = '') =>
   typeof options === 'string' ? { form: 'node', size, fields: options }
@@ -81,13 +87,84 @@ const sum = (options, variants) => ({ form: 'sum', ...options, variants });
 const union = (size, options, variants) => ({ form: 'union', size, ...options, variants });
 const enumeration = (values, options = {}) => ({ form: 'enum', ...options, values });
 const bitset = (bits, options = {}) => ({ form: 'bitset', ...options, bits });
-const external = (size, align, header) => ({ form: 'external', size, align, header });
+const plain = (size, align, header, fields) => ({ form: 'plain', size, align, header, fields });
 const opaque = () => ({ form: 'opaque' });
 
+// The containers that hold the tree's values, described like the records:
+// their layouts reach the raw-transfer buffer as much as the records' do.
+// A `pointer` is a 64-bit address; every pointer into the buffer has the
+// buffer's own high 32 bits (the buffer starts at a multiple of 2^32), so its
+// low 32 bits are the offset in the buffer, and a word of 0 is never one.
+//
+//   cpp     the C++ type (`<T>`: a template over the element type)
+//   absent  the value of an optional one that is absent
+//   empty   the value of one that holds nothing (never followed)
+//   source  (strings) where the data may lie: a string that points below the
+//           source length is a slice of the source text itself, read from
+//           the caller's own text when that text is ASCII (its UTF-8 and
+//           UTF-16 offsets agree), else decoded from the bytes
+export const containers = {
+  str: { cpp: 'ArenaStr', size: 16, align: 8,
+    absent: 'ptr = 0', empty: 'ptr = 1, len = 0', source: 'slice', fields: `
+      0 ptr               pointer                # the UTF-8 bytes, without terminator
+      8 len               u64` },
+  vec: { cpp: 'ArenaVec<T>', size: 24, align: 8,
+    absent: 'ptr = 0', empty: 'ptr = element alignment, len = 0, cap = 0', fields: `
+      0 ptr               pointer                # the elements, each at its record size
+      8 len               u32
+     12 cap               u32
+     16 arena             pointer                # the native Allocator: nothing for a reader` },
+  box: { cpp: 'ArenaBox<T>', size: 8, align: 8, absent: 'ptr = 0', fields: `
+      0 ptr               pointer` },
+  // A sum's cell: the tag, seven zero bytes, the payload word (the address
+  // of the variant's record, or the span of a `span` variant).
+  cell: { size: 16, align: 8, fields: `
+      0 tag               u8
+      8 payload           u64` },
+};
+
 export const types = {
-  // ---------------------------------------------------------------- externals
-  SourceType: external(3, 1, 'zyf_span/source_type.h'),
-  CommentRecord: external(16, 4, 'zyf_ast/comment.h'),
+  // ------------------------------------------------- records of other headers
+  SourceType: plain(3, 1, 'zyf_span/source_type.h', `
+      0 language          Language
+      1 module_kind       ModuleKind             # settled by the parser: never unambiguous in a tree
+      2 variant           LanguageVariant`),
+  Language: enumeration(`
+      0 JavaScript        -
+      1 TypeScript        -
+      2 TypeScriptDefinition -`, { header: 'zyf_span/source_type.h' }),
+  ModuleKind: enumeration(`
+      0 Script            "script"
+      1 Module            "module"
+      2 Unambiguous       -`, { header: 'zyf_span/source_type.h' }),
+  LanguageVariant: enumeration(`
+      0 Standard          -
+      1 Jsx               -`, { header: 'zyf_span/source_type.h' }),
+  CommentRecord: plain(16, 4, 'zyf_ast/comment.h', `
+      0 start             u32                    # the first byte of the opener
+      4 end               u32                    # line comments: the terminator; blocks: after */
+      8 attached_to       u32                    # the start of the token it leads, in UTF-8 bytes
+     12 kind              CommentKind
+     13 position          CommentPosition
+     14 newlines          u8                     # bits: 1 a line break before it, 2 one after
+     15 annotation        CommentAnnotation`),
+  CommentKind: enumeration(`
+      0 Line              "Line"
+      1 SingleLineBlock   "Block"
+      2 MultiLineBlock    "Block"`, { header: 'zyf_ast/comment.h' }),
+  CommentPosition: enumeration(`
+      0 Leading           -
+      1 Trailing          -`, { header: 'zyf_ast/comment.h' }),
+  CommentAnnotation: enumeration(`
+      0 None              -
+      1 Legal             -
+      2 Jsdoc             -
+      3 JsdocLegal        -
+      4 Pure              -
+      5 NoSideEffects     -
+      6 Webpack           -
+      7 Qelv              -
+      8 CoverageIgnore    -`, { header: 'zyf_ast/comment.h' }),
   Pattern: opaque(),  // a parsed regular-expression pattern, only ever boxed
 
   // ------------------------------------------------------------------ program
@@ -115,11 +192,11 @@ export const types = {
       8 value             f64
      16 raw               ?str                   unescaped
      32 base              NumberBase             nojson`),
-  BigIntLiteral: node(48, { estree: 'Literal', keys: { both: 'value@fixed_null() raw bigint:value' } }, `
+  BigIntLiteral: node(48, { estree: 'Literal', keys: { both: 'value@bigint_value(value) raw bigint:value' } }, `
       8 value             str                    unescaped  # decimal digits, without the n
      24 raw               ?str                   unescaped
      40 base              BigintBase             nojson`),
-  RegExpLiteral: node(56, { estree: 'Literal', keys: { both: 'value@fixed_null() raw regex@regexp_regex' } }, `
+  RegExpLiteral: node(56, { estree: 'Literal', keys: { both: 'value@regexp_value(pattern,flags) raw regex@regexp_regex' } }, `
       8 pattern           str                    # the source text between the slashes
      24 parsed_pattern    ?Box<Pattern>          nojson
      32 flags             RegExpFlags
@@ -665,7 +742,8 @@ export const types = {
   FunctionBody: node(56, { estree: 'BlockStatement', keys: { both: 'body:directives+statements' } }, `
       8 directives        Vec<Directive>
      32 statements        Vec<Statement>`),
-  TSThisParameter: node(24, { estree: 'Identifier', walk: '-this_span typeAnnotation', keys: { both: 'decorators=[] name="this" optional=false typeAnnotation' } }, `
+  TSThisParameter: node(24, { estree: 'Identifier', walk: '-this_span typeAnnotation', keys: {
+      both: 'decorators=[] name="this" optional=false typeAnnotation' } }, `
       8 this_span         Span                   nojson  # the this keyword
      16 typeAnnotation    ?Box<TSTypeAnnotation>`),
   FormalParameters: node(48, { estree: null, walk: '-span' }, `
@@ -981,98 +1059,101 @@ export const types = {
      64 TSOptionalType
      65 TSRestType`),
 
-  TSAnyKeyword: node(8),
-  TSBigIntKeyword: node(8),
-  TSBooleanKeyword: node(8),
-  TSIntrinsicKeyword: node(8),
-  TSNeverKeyword: node(8),
-  TSNullKeyword: node(8),
-  TSNumberKeyword: node(8),
-  TSObjectKeyword: node(8),
-  TSStringKeyword: node(8),
-  TSSymbolKeyword: node(8),
-  TSThisType: node(8),
-  TSUndefinedKeyword: node(8),
-  TSUnknownKeyword: node(8),
-  TSVoidKeyword: node(8),
-  TSJSDocUnknownType: node(8),
-  TSArrayType: node(24, `
+  TSAnyKeyword: node(8, { keys: { both: '' } }),
+  TSBigIntKeyword: node(8, { keys: { both: '' } }),
+  TSBooleanKeyword: node(8, { keys: { both: '' } }),
+  TSIntrinsicKeyword: node(8, { keys: { both: '' } }),
+  TSNeverKeyword: node(8, { keys: { both: '' } }),
+  TSNullKeyword: node(8, { keys: { both: '' } }),
+  TSNumberKeyword: node(8, { keys: { both: '' } }),
+  TSObjectKeyword: node(8, { keys: { both: '' } }),
+  TSStringKeyword: node(8, { keys: { both: '' } }),
+  TSSymbolKeyword: node(8, { keys: { both: '' } }),
+  TSThisType: node(8, { keys: { both: '' } }),
+  TSUndefinedKeyword: node(8, { keys: { both: '' } }),
+  TSUnknownKeyword: node(8, { keys: { both: '' } }),
+  TSVoidKeyword: node(8, { keys: { both: '' } }),
+  TSJSDocUnknownType: node(8, { keys: { both: '' } }),
+  TSArrayType: node(24, { keys: { both: 'elementType' } }, `
       8 elementType       TSType`),
-  TSConditionalType: node(80, `
+  TSConditionalType: node(80, { keys: { both: 'checkType extendsType trueType falseType' } }, `
       8 checkType         TSType
      24 extendsType       TSType
      40 trueType          TSType
      56 falseType         TSType
      72 scope_id          id`),
-  TSConstructorType: node(40, `
+  TSConstructorType: node(40, { keys: {
+      both: 'abstract typeParameters params:params.items+params.rest returnType' } }, `
       8 typeParameters    ?Box<TSTypeParameterDeclaration>
      16 params            Box<FormalParameters>
      24 returnType        Box<TSTypeAnnotation>
      32 scope_id          id
      36 abstract          bool`),
-  TSFunctionType: node(48, `
+  TSFunctionType: node(48, { keys: {
+      both: 'typeParameters params:this_param+params.items+params.rest returnType' } }, `
       8 typeParameters    ?Box<TSTypeParameterDeclaration>
      16 this_param        ?Box<TSThisParameter>
      24 params            Box<FormalParameters>
      32 returnType        Box<TSTypeAnnotation>
      40 scope_id          id`),
-  TSImportType: node(88, `
+  TSImportType: node(88, { keys: { both: 'source options qualifier typeArguments' } }, `
       8 source            StringLiteral
      56 options           ?Box<ObjectExpression>
      64 qualifier         ?TSImportTypeQualifier
      80 typeArguments     ?Box<TSTypeParameterInstantiation>`),
-  TSIndexedAccessType: node(40, `
+  TSIndexedAccessType: node(40, { keys: { both: 'objectType indexType' } }, `
       8 objectType        TSType
      24 indexType         TSType`),
-  TSInferType: node(16, `
+  TSInferType: node(16, { keys: { both: 'typeParameter' } }, `
       8 typeParameter     Box<TSTypeParameter>`),
-  TSIntersectionType: node(32, `
+  TSIntersectionType: node(32, { keys: { both: 'types' } }, `
       8 types             Vec<TSType>`),
-  TSUnionType: node(32, `
+  TSUnionType: node(32, { keys: { both: 'types' } }, `
       8 types             Vec<TSType>`),
-  TSLiteralType: node(24, `
+  TSLiteralType: node(24, { keys: { both: 'literal' } }, `
       8 literal           TSLiteral`),
-  TSMappedType: node(56, `
+  TSMappedType: node(56, { keys: {
+      both: 'key:typeParameter.name constraint:typeParameter.constraint nameType typeAnnotation optional@mapped_type_optional(optional) readonly' } }, `
       8 typeParameter     Box<TSTypeParameter>   # written as key and constraint
      16 nameType          ?TSType
      32 typeAnnotation    ?TSType
      48 scope_id          id
      52 optional          ?MappedTypeModifier
      53 readonly          ?MappedTypeModifier`),
-  TSNamedTupleMember: node(56, `
+  TSNamedTupleMember: node(56, { keys: { both: 'label elementType optional' } }, `
       8 label             IdentifierName
      32 elementType       TSTupleElement
      48 optional          bool`),
-  TSOptionalType: node(24, `
+  TSOptionalType: node(24, { keys: { both: 'typeAnnotation' } }, `
       8 typeAnnotation    TSType`),
-  TSRestType: node(24, `
+  TSRestType: node(24, { keys: { both: 'typeAnnotation' } }, `
       8 typeAnnotation    TSType`),
-  TSParenthesizedType: node(24, `
+  TSParenthesizedType: node(24, { keys: { both: 'typeAnnotation' } }, `
       8 typeAnnotation    TSType`),
-  TSTemplateLiteralType: node(56, { walk: 'quasis~types' }, `
+  TSTemplateLiteralType: node(56, { walk: 'quasis~types', keys: { both: 'quasis types' } }, `
       8 quasis            Vec<TemplateElement>
      32 types             Vec<TSType>`),
-  TSTupleType: node(32, `
+  TSTupleType: node(32, { keys: { both: 'elementTypes' } }, `
       8 elementTypes      Vec<TSTupleElement>`),
-  TSTypeLiteral: node(32, `
+  TSTypeLiteral: node(32, { keys: { both: 'members' } }, `
       8 members           Vec<TSSignature>`),
-  TSTypeOperator: node(32, `
+  TSTypeOperator: node(32, { keys: { both: 'operator typeAnnotation' } }, `
       8 typeAnnotation    TSType
      24 operator          TSTypeOperatorKind`),
-  TSTypePredicate: node(40, `
+  TSTypePredicate: node(40, { keys: { both: 'parameterName asserts typeAnnotation' } }, `
       8 parameterName     TSTypePredicateName
      24 typeAnnotation    ?Box<TSTypeAnnotation>
      32 asserts           bool`),
-  TSTypeQuery: node(32, `
+  TSTypeQuery: node(32, { keys: { both: 'exprName typeArguments' } }, `
       8 exprName          TSTypeQueryExprName
      24 typeArguments     ?Box<TSTypeParameterInstantiation>`),
-  TSTypeReference: node(32, `
+  TSTypeReference: node(32, { keys: { both: 'typeName typeArguments' } }, `
       8 typeName          TSTypeName
      24 typeArguments     ?Box<TSTypeParameterInstantiation>`),
-  TSJSDocNullableType: node(32, `
+  TSJSDocNullableType: node(32, { keys: { both: 'typeAnnotation postfix' } }, `
       8 typeAnnotation    TSType
      24 postfix           bool`),
-  TSJSDocNonNullableType: node(32, `
+  TSJSDocNonNullableType: node(32, { keys: { both: 'typeAnnotation postfix' } }, `
       8 typeAnnotation    TSType
      24 postfix           bool`),
   TSTypeOperatorKind: enumeration(`
@@ -1097,7 +1178,7 @@ export const types = {
   TSImportTypeQualifier: sum({ absent: 2 }, `
       0 IdentifierName
       1 TSImportTypeQualifiedName`),
-  TSImportTypeQualifiedName: node(48, { estree: 'TSQualifiedName' }, `
+  TSImportTypeQualifiedName: node(48, { estree: 'TSQualifiedName', keys: { both: 'left right' } }, `
       8 left              TSImportTypeQualifier
      24 right             IdentifierName`),
   TSTypePredicateName: sum({}, `
@@ -1114,9 +1195,9 @@ export const types = {
   // ---------------------------------- type parameters, arguments, annotations
   TSTypeAnnotation: node(24, { keys: { both: 'typeAnnotation' } }, `
       8 typeAnnotation    TSType`),
-  TSTypeParameterDeclaration: node(32, `
+  TSTypeParameterDeclaration: node(32, { keys: { both: 'params' } }, `
       8 params            Vec<TSTypeParameter>`),
-  TSTypeParameter: node(80, `
+  TSTypeParameter: node(80, { keys: { both: 'name constraint default in out const' } }, `
       8 name              BindingIdentifier
      40 constraint        ?TSType
      56 default           ?TSType
@@ -1125,7 +1206,8 @@ export const types = {
      74 const             bool`),
   TSTypeParameterInstantiation: node(32, { keys: { both: 'params' } }, `
       8 params            Vec<TSType>`),
-  TSClassImplements: node(32, { keys: { both: 'expression@implements_expression(expression) typeArguments' } }, `
+  TSClassImplements: node(32, { keys: {
+      both: 'expression@implements_expression(expression) typeArguments' } }, `
       8 expression        TSTypeName
      24 typeArguments     ?Box<TSTypeParameterInstantiation>`),
 
@@ -1136,32 +1218,38 @@ export const types = {
       2 TSCallSignatureDeclaration
       3 TSConstructSignatureDeclaration
       4 TSMethodSignature`),
-  TSIndexSignature: node(48, `
+  TSIndexSignature: node(48, { keys: {
+      both: 'parameters typeAnnotation readonly static accessibility=null' } }, `
       8 parameters        Vec<TSIndexSignatureParameter>
      32 typeAnnotation    Box<TSTypeAnnotation>
      40 readonly          bool
      41 static            bool`),
-  TSIndexSignatureParameter: node(32, { estree: 'Identifier' }, `
-      8 name              str
+  TSIndexSignatureParameter: node(32, { estree: 'Identifier', keys: {
+      both: 'decorators=[] name optional=false typeAnnotation' } }, `
+      8 name              str                    unescaped
      24 typeAnnotation    Box<TSTypeAnnotation>`),
-  TSPropertySignature: node(40, `
+  TSPropertySignature: node(40, { keys: {
+      both: 'computed optional readonly key typeAnnotation accessibility=null static=false' } }, `
       8 key               PropertyKey
      24 typeAnnotation    ?Box<TSTypeAnnotation>
      32 computed          bool
      33 optional          bool
      34 readonly          bool`),
-  TSCallSignatureDeclaration: node(48, `
+  TSCallSignatureDeclaration: node(48, { keys: {
+      both: 'typeParameters params:this_param+params.items+params.rest returnType' } }, `
       8 typeParameters    ?Box<TSTypeParameterDeclaration>
      16 this_param        ?Box<TSThisParameter>
      24 params            Box<FormalParameters>
      32 returnType        ?Box<TSTypeAnnotation>
      40 scope_id          id`),
-  TSConstructSignatureDeclaration: node(40, `
+  TSConstructSignatureDeclaration: node(40, { keys: {
+      both: 'typeParameters params:params.items+params.rest returnType' } }, `
       8 typeParameters    ?Box<TSTypeParameterDeclaration>
      16 params            Box<FormalParameters>
      24 returnType        ?Box<TSTypeAnnotation>
      32 scope_id          id`),
-  TSMethodSignature: node(64, `
+  TSMethodSignature: node(64, { keys: {
+      both: 'key computed optional kind typeParameters params:this_param+params.items+params.rest returnType accessibility=null readonly=false static=false' } }, `
       8 key               PropertyKey
      24 typeParameters    ?Box<TSTypeParameterDeclaration>
      32 this_param        ?Box<TSThisParameter>
@@ -1177,33 +1265,33 @@ export const types = {
       2 Set               "set"`),
 
   // ---------------------------------------------------- TypeScript declarations
-  TSTypeAliasDeclaration: node(72, `
+  TSTypeAliasDeclaration: node(72, { keys: { both: 'id typeParameters typeAnnotation declare' } }, `
       8 id                BindingIdentifier
      40 typeParameters    ?Box<TSTypeParameterDeclaration>
      48 typeAnnotation    TSType
      64 scope_id          id
      68 declare           bool`),
-  TSInterfaceDeclaration: node(88, `
+  TSInterfaceDeclaration: node(88, { keys: { both: 'id typeParameters extends body declare' } }, `
       8 id                BindingIdentifier
      40 typeParameters    ?Box<TSTypeParameterDeclaration>
      48 extends           Vec<TSInterfaceHeritage>
      72 body              Box<TSInterfaceBody>
      80 scope_id          id
      84 declare           bool`),
-  TSInterfaceHeritage: node(32, `
+  TSInterfaceHeritage: node(32, { keys: { both: 'expression typeArguments' } }, `
       8 expression        Expression
      24 typeArguments     ?Box<TSTypeParameterInstantiation>`),
-  TSInterfaceBody: node(32, `
+  TSInterfaceBody: node(32, { keys: { both: 'body' } }, `
       8 body              Vec<TSSignature>`),
-  TSEnumDeclaration: node(80, `
+  TSEnumDeclaration: node(80, { keys: { both: 'id body const declare' } }, `
       8 id                BindingIdentifier
      40 body              TSEnumBody
      72 scope_id          id
      76 const             bool
      77 declare           bool`),
-  TSEnumBody: node(32, `
+  TSEnumBody: node(32, { keys: { both: 'members' } }, `
       8 members           Vec<TSEnumMember>`),
-  TSEnumMember: node(40, `
+  TSEnumMember: node(40, { keys: { both: 'id initializer computed@enum_member_computed(id)' } }, `
       8 id                TSEnumMemberName
      24 initializer       ?Expression`),
   TSEnumMemberName: sum({}, `
@@ -1211,7 +1299,7 @@ export const types = {
       1 String StringLiteral
       2 ComputedString StringLiteral           # ['a']: the member is written computed
       3 TemplateString TemplateLiteral         # a template without substitutions, in brackets`),
-  TSModuleDeclaration: node(88, `
+  TSModuleDeclaration: node(88, { hook: 'module_declaration' }, `
       8 id                TSModuleDeclarationName
      64 body              ?TSModuleBody
      80 scope_id          id
@@ -1226,37 +1314,41 @@ export const types = {
   TSModuleBody: sum({ absent: 2 }, `
       0 TSModuleDeclaration                    # the next part of a dotted name
       1 TSModuleBlock`),
-  TSModuleBlock: node(56, `
+  TSModuleBlock: node(56, { keys: { both: 'body:directives+body' } }, `
       8 directives        Vec<Directive>
      32 body              Vec<Statement>`),
-  TSGlobalDeclaration: node(80, { estree: 'TSModuleDeclaration' }, `
+  TSGlobalDeclaration: node(80, { estree: 'TSModuleDeclaration', keys: {
+      both: 'id@global_identifier(global_span) body kind="global" declare global=true' } }, `
       8 global_span       Span                   # the global keyword
      16 body              TSModuleBlock
      72 scope_id          id
      76 declare           bool`),
-  TSImportEqualsDeclaration: node(64, `
+  TSImportEqualsDeclaration: node(64, { keys: { both: 'id moduleReference importKind' } }, `
       8 id                BindingIdentifier
      40 moduleReference   TSModuleReference
      56 importKind        ImportOrExportKind`),
   TSModuleReference: sum({ extends: 'TSTypeName' }, `
       3 TSExternalModuleReference              # require("...")`),
-  TSExternalModuleReference: node(56, `
+  TSExternalModuleReference: node(56, { keys: { both: 'expression' } }, `
       8 expression        StringLiteral`),
 };
 
 // The hooks of the ESTree projection: the pieces of the JSON shape that no
 // key list can say. Each is written once in C++ (lib/zyf_estree/hooks*.cpp)
-// and once in every other reader of the projection. `flavoured`: the hook
-// differs between the js and the ts flavour.
+// and once in JavaScript for the reader of the raw-transfer buffer
+// (napi/parser/raw/hooks.mjs), whose generator refuses a hook missing there.
+// `flavoured`: the hook differs between the js and the ts flavour; `leaf`:
+// what it writes holds no node, so no literal below it records a fix.
 export const hooks = {
-  source_type: { doc: '"script" or "module"; an unambiguous kind is a broken invariant' },
+  source_type: { leaf: true, doc: '"script" or "module"; an unambiguous kind is a broken invariant' },
   program_span: { flavoured: true, doc: 'ts: start at the first directive, else the first statement (a decorated exported class from its first decorator), else at the end' },
-  null_raw: { doc: '"null", or null when the span is 0..0' },
-  boolean_raw: { doc: '"true" or "false" after the value, or null when the span is 0..0' },
-  fixed_null: { doc: 'null, and the path of the Literal recorded in "fixes"' },
+  null_raw: { leaf: true, doc: '"null", or null when the span is 0..0' },
+  boolean_raw: { leaf: true, doc: '"true" or "false" after the value, or null when the span is 0..0' },
+  bigint_value: { doc: 'the BigInt of the decimal digits; JSON cannot carry it: null, and the path of the Literal recorded in "fixes"' },
+  regexp_value: { doc: 'the RegExp of pattern and flags (null when this engine rejects it); JSON cannot carry it: null, and the path of the Literal recorded in "fixes"' },
   regexp_regex: { doc: '{"pattern": escaped pattern, "flags": the set flags in the order dgimsuvy}' },
-  string_value: { doc: 'the value escaped; with lone_surrogates, U+FFFD and four hex digits is the escape \\uXXXX and U+FFFD fffd is U+FFFD' },
-  template_element_value: { doc: '{"raw": escaped raw, "cooked": cooked as a string value, or null}' },
+  string_value: { leaf: true, doc: 'the value escaped; with lone_surrogates, U+FFFD and four hex digits is the escape \\uXXXX and U+FFFD fffd is U+FFFD' },
+  template_element_value: { leaf: true, doc: '{"raw": escaped raw, "cooked": cooked as a string value, or null}' },
   template_element_span: { flavoured: true, doc: 'ts: start - 1 (never below 0), end + 2, or end + 1 for the tail' },
   annotated_pattern: { flavoured: true, doc: 'the outermost pattern of a declarator: span merged with the annotation; ts: the annotated keys from the declarator (decorators [], optional false, its typeAnnotation)' },
   catch_parameter: { flavoured: true, doc: 'null, or the pattern as binding_pattern with the parameter\'s annotation' },
@@ -1265,14 +1357,11 @@ export const hooks = {
   arrow_function_body: { flavoured: true, doc: 'the expression of a concise body, else the body as a BlockStatement' },
   shorthand_property_value: { flavoured: true, doc: 'the identifier, or AssignmentPattern {left identifier, right init} with the property\'s span' },
   implements_expression: { flavoured: true, doc: 'a type name as an expression: Identifier, MemberExpression (computed and optional false) or ThisExpression' },
-  ts_pending: { doc: 'a TypeScript node whose writer is yet to come: {"type": its ESTree type, span}' },
+  mapped_type_optional: { leaf: true, doc: 'the modifier of a mapped type\'s `?`: true, "+" or "-", and false when absent (an absent readonly is null)' },
+  enum_member_computed: { leaf: true, doc: 'true when the member\'s name is written in brackets (a ComputedString or a TemplateString), else false' },
+  global_identifier: { flavoured: true, leaf: true, doc: 'the Identifier named "global" over the keyword\'s span, in the identifier shape of the flavour' },
+  module_declaration: { flavoured: true, doc: 'TSModuleDeclaration {id, body, kind, declare, global: false} of the outermost declaration of a dotted name a.b.c, folded: id is the Identifier (or string Literal) of a single name, else the TSQualifiedName of every part nested to the left, each spanning the first part\'s start to its last part\'s end; body is the innermost declaration\'s TSModuleBlock, and the key is left out when it has none; kind, declare and the span are the outermost\'s' },
 };
-
-// TypeScript nodes written by the ts_pending hook until their writers come.
-export const pending = `
-  TSType TSTypeParameterDeclaration TSIndexSignature TSTypeAliasDeclaration
-  TSInterfaceDeclaration TSEnumDeclaration TSModuleDeclaration TSGlobalDeclaration
-  TSImportEqualsDeclaration`;
 
 // The nodes the parser returns while it unwinds after a fatal error. Each
 // entry: [type, variant (for a sum), field choices]. A placeholder has span

@@ -34,7 +34,6 @@ void serialize_program_ts(EstreeSerializer& s, const Program& node) {
     }
   }
   s.end_array();
-  s.set_key("sourceType", 10);
   s.put(",\"sourceType\":");
   serialize_source_type(s, node.sourceType);
   s.set_key("hashbang", 8);
@@ -65,14 +64,12 @@ void serialize_directive_ts(EstreeSerializer& s, const Directive& node) {
 
 void serialize_boolean_literal_ts(EstreeSerializer& s, const BooleanLiteral& node) {
   s.put(node.value ? "{\"type\":\"Literal\",\"value\":true" : "{\"type\":\"Literal\",\"value\":false");
-  s.set_key("raw", 3);
   s.put(",\"raw\":");
   serialize_boolean_raw(s, node);
   s.end_leaf(node.span);
 }
 
 void serialize_null_literal_ts(EstreeSerializer& s, const NullLiteral& node) {
-  s.set_key("raw", 3);
   s.put("{\"type\":\"Literal\",\"value\":null,\"raw\":");
   serialize_null_raw(s, node);
   s.end_leaf(node.span);
@@ -94,7 +91,7 @@ void serialize_bigint_literal_ts(EstreeSerializer& s, const BigIntLiteral& node)
   s.push_path();
   s.set_key("value", 5);
   s.put("{\"type\":\"Literal\",\"value\":");
-  serialize_fixed_null(s);
+  serialize_bigint_value(s, node.value);
   if (node.raw.ptr == nullptr) {
     s.put(",\"raw\":null");
   } else {
@@ -110,7 +107,7 @@ void serialize_regexp_literal_ts(EstreeSerializer& s, const RegExpLiteral& node)
   s.push_path();
   s.set_key("value", 5);
   s.put("{\"type\":\"Literal\",\"value\":");
-  serialize_fixed_null(s);
+  serialize_regexp_value(s, node.pattern, node.flags);
   if (node.raw.ptr == nullptr) {
     s.put(",\"raw\":null");
   } else {
@@ -124,7 +121,6 @@ void serialize_regexp_literal_ts(EstreeSerializer& s, const RegExpLiteral& node)
 }
 
 void serialize_string_literal_ts(EstreeSerializer& s, const StringLiteral& node) {
-  s.set_key("value", 5);
   s.put("{\"type\":\"Literal\",\"value\":");
   serialize_string_value(s, node);
   if (node.raw.ptr == nullptr) {
@@ -164,7 +160,6 @@ void serialize_template_literal_ts(EstreeSerializer& s, const TemplateLiteral& n
 }
 
 void serialize_template_element_ts(EstreeSerializer& s, const TemplateElement& node) {
-  s.set_key("value", 5);
   s.put("{\"type\":\"TemplateElement\",\"value\":");
   serialize_template_element_value(s, node);
   s.put(node.tail ? ",\"tail\":true" : ",\"tail\":false");
@@ -1141,7 +1136,7 @@ void serialize_function_ts(EstreeSerializer& s, const Function& node) {
     s.put(",\"typeParameters\":null");
   } else {
     s.put(",\"typeParameters\":");
-    ts_pending(s, "TSTypeParameterDeclaration", (*node.typeParameters).span);
+    serialize_ts_type_parameter_declaration_ts(s, *node.typeParameters);
   }
   s.set_key("params", 6);
   s.put(",\"params\":");
@@ -1189,7 +1184,7 @@ void serialize_arrow_function_expression_ts(EstreeSerializer& s, const ArrowFunc
     s.put(",\"typeParameters\":null");
   } else {
     s.put(",\"typeParameters\":");
-    ts_pending(s, "TSTypeParameterDeclaration", (*node.typeParameters).span);
+    serialize_ts_type_parameter_declaration_ts(s, *node.typeParameters);
   }
   s.set_key("params", 6);
   s.put(",\"params\":");
@@ -1301,7 +1296,7 @@ void serialize_class_ts(EstreeSerializer& s, const Class& node) {
     s.put(",\"typeParameters\":null");
   } else {
     s.put(",\"typeParameters\":");
-    ts_pending(s, "TSTypeParameterDeclaration", (*node.typeParameters).span);
+    serialize_ts_type_parameter_declaration_ts(s, *node.typeParameters);
   }
   s.set_key("superClass", 10);
   if (node.superClass.is_absent()) {
@@ -1825,6 +1820,461 @@ void serialize_jsx_spread_child_ts(EstreeSerializer& s, const JSXSpreadChild& no
   s.end_node(node.span);
 }
 
+void serialize_ts_any_keyword_ts(EstreeSerializer& s, const TSAnyKeyword& node) {
+  s.put("{\"type\":\"TSAnyKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_bigint_keyword_ts(EstreeSerializer& s, const TSBigIntKeyword& node) {
+  s.put("{\"type\":\"TSBigIntKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_boolean_keyword_ts(EstreeSerializer& s, const TSBooleanKeyword& node) {
+  s.put("{\"type\":\"TSBooleanKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_intrinsic_keyword_ts(EstreeSerializer& s, const TSIntrinsicKeyword& node) {
+  s.put("{\"type\":\"TSIntrinsicKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_never_keyword_ts(EstreeSerializer& s, const TSNeverKeyword& node) {
+  s.put("{\"type\":\"TSNeverKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_null_keyword_ts(EstreeSerializer& s, const TSNullKeyword& node) {
+  s.put("{\"type\":\"TSNullKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_number_keyword_ts(EstreeSerializer& s, const TSNumberKeyword& node) {
+  s.put("{\"type\":\"TSNumberKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_object_keyword_ts(EstreeSerializer& s, const TSObjectKeyword& node) {
+  s.put("{\"type\":\"TSObjectKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_string_keyword_ts(EstreeSerializer& s, const TSStringKeyword& node) {
+  s.put("{\"type\":\"TSStringKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_symbol_keyword_ts(EstreeSerializer& s, const TSSymbolKeyword& node) {
+  s.put("{\"type\":\"TSSymbolKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_this_type_ts(EstreeSerializer& s, const TSThisType& node) {
+  s.put("{\"type\":\"TSThisType\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_undefined_keyword_ts(EstreeSerializer& s, const TSUndefinedKeyword& node) {
+  s.put("{\"type\":\"TSUndefinedKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_unknown_keyword_ts(EstreeSerializer& s, const TSUnknownKeyword& node) {
+  s.put("{\"type\":\"TSUnknownKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_void_keyword_ts(EstreeSerializer& s, const TSVoidKeyword& node) {
+  s.put("{\"type\":\"TSVoidKeyword\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_jsdoc_unknown_type_ts(EstreeSerializer& s, const TSJSDocUnknownType& node) {
+  s.put("{\"type\":\"TSJSDocUnknownType\"");
+  s.end_leaf(node.span);
+}
+
+void serialize_ts_array_type_ts(EstreeSerializer& s, const TSArrayType& node) {
+  s.push_path();
+  s.set_key("elementType", 11);
+  s.put("{\"type\":\"TSArrayType\",\"elementType\":");
+  serialize_ts_type_ts(s, node.elementType);
+  s.end_node(node.span);
+}
+
+void serialize_ts_conditional_type_ts(EstreeSerializer& s, const TSConditionalType& node) {
+  s.push_path();
+  s.set_key("checkType", 9);
+  s.put("{\"type\":\"TSConditionalType\",\"checkType\":");
+  serialize_ts_type_ts(s, node.checkType);
+  s.set_key("extendsType", 11);
+  s.put(",\"extendsType\":");
+  serialize_ts_type_ts(s, node.extendsType);
+  s.set_key("trueType", 8);
+  s.put(",\"trueType\":");
+  serialize_ts_type_ts(s, node.trueType);
+  s.set_key("falseType", 9);
+  s.put(",\"falseType\":");
+  serialize_ts_type_ts(s, node.falseType);
+  s.end_node(node.span);
+}
+
+void serialize_ts_constructor_type_ts(EstreeSerializer& s, const TSConstructorType& node) {
+  s.push_path();
+  s.put(node.abstract ? "{\"type\":\"TSConstructorType\",\"abstract\":true" : "{\"type\":\"TSConstructorType\",\"abstract\":false");
+  s.set_key("typeParameters", 14);
+  if (node.typeParameters.get() == nullptr) {
+    s.put(",\"typeParameters\":null");
+  } else {
+    s.put(",\"typeParameters\":");
+    serialize_ts_type_parameter_declaration_ts(s, *node.typeParameters);
+  }
+  s.set_key("params", 6);
+  s.put(",\"params\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const FormalParameter& item : node.params->items) {
+      s.element(index++);
+      serialize_formal_parameter_ts(s, item);
+    }
+    if (!(node.params->rest.get() == nullptr)) {
+      s.element(index++);
+      serialize_formal_parameter_rest_ts(s, *node.params->rest);
+    }
+  }
+  s.end_array();
+  s.set_key("returnType", 10);
+  s.put(",\"returnType\":");
+  serialize_ts_type_annotation_ts(s, *node.returnType);
+  s.end_node(node.span);
+}
+
+void serialize_ts_function_type_ts(EstreeSerializer& s, const TSFunctionType& node) {
+  s.push_path();
+  s.set_key("typeParameters", 14);
+  if (node.typeParameters.get() == nullptr) {
+    s.put("{\"type\":\"TSFunctionType\",\"typeParameters\":null");
+  } else {
+    s.put("{\"type\":\"TSFunctionType\",\"typeParameters\":");
+    serialize_ts_type_parameter_declaration_ts(s, *node.typeParameters);
+  }
+  s.set_key("params", 6);
+  s.put(",\"params\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    if (!(node.this_param.get() == nullptr)) {
+      s.element(index++);
+      serialize_ts_this_parameter_ts(s, *node.this_param);
+    }
+    for (const FormalParameter& item : node.params->items) {
+      s.element(index++);
+      serialize_formal_parameter_ts(s, item);
+    }
+    if (!(node.params->rest.get() == nullptr)) {
+      s.element(index++);
+      serialize_formal_parameter_rest_ts(s, *node.params->rest);
+    }
+  }
+  s.end_array();
+  s.set_key("returnType", 10);
+  s.put(",\"returnType\":");
+  serialize_ts_type_annotation_ts(s, *node.returnType);
+  s.end_node(node.span);
+}
+
+void serialize_ts_import_type_ts(EstreeSerializer& s, const TSImportType& node) {
+  s.push_path();
+  s.set_key("source", 6);
+  s.put("{\"type\":\"TSImportType\",\"source\":");
+  serialize_string_literal_ts(s, node.source);
+  s.set_key("options", 7);
+  if (node.options.get() == nullptr) {
+    s.put(",\"options\":null");
+  } else {
+    s.put(",\"options\":");
+    serialize_object_expression_ts(s, *node.options);
+  }
+  s.set_key("qualifier", 9);
+  if (node.qualifier.is_absent()) {
+    s.put(",\"qualifier\":null");
+  } else {
+    s.put(",\"qualifier\":");
+    serialize_ts_import_type_qualifier_ts(s, node.qualifier);
+  }
+  s.set_key("typeArguments", 13);
+  if (node.typeArguments.get() == nullptr) {
+    s.put(",\"typeArguments\":null");
+  } else {
+    s.put(",\"typeArguments\":");
+    serialize_ts_type_parameter_instantiation_ts(s, *node.typeArguments);
+  }
+  s.end_node(node.span);
+}
+
+void serialize_ts_indexed_access_type_ts(EstreeSerializer& s, const TSIndexedAccessType& node) {
+  s.push_path();
+  s.set_key("objectType", 10);
+  s.put("{\"type\":\"TSIndexedAccessType\",\"objectType\":");
+  serialize_ts_type_ts(s, node.objectType);
+  s.set_key("indexType", 9);
+  s.put(",\"indexType\":");
+  serialize_ts_type_ts(s, node.indexType);
+  s.end_node(node.span);
+}
+
+void serialize_ts_infer_type_ts(EstreeSerializer& s, const TSInferType& node) {
+  s.push_path();
+  s.set_key("typeParameter", 13);
+  s.put("{\"type\":\"TSInferType\",\"typeParameter\":");
+  serialize_ts_type_parameter_ts(s, *node.typeParameter);
+  s.end_node(node.span);
+}
+
+void serialize_ts_intersection_type_ts(EstreeSerializer& s, const TSIntersectionType& node) {
+  s.push_path();
+  s.set_key("types", 5);
+  s.put("{\"type\":\"TSIntersectionType\",\"types\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const TSType& item : node.types) {
+      s.element(index++);
+      serialize_ts_type_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.end_node(node.span);
+}
+
+void serialize_ts_union_type_ts(EstreeSerializer& s, const TSUnionType& node) {
+  s.push_path();
+  s.set_key("types", 5);
+  s.put("{\"type\":\"TSUnionType\",\"types\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const TSType& item : node.types) {
+      s.element(index++);
+      serialize_ts_type_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.end_node(node.span);
+}
+
+void serialize_ts_literal_type_ts(EstreeSerializer& s, const TSLiteralType& node) {
+  s.push_path();
+  s.set_key("literal", 7);
+  s.put("{\"type\":\"TSLiteralType\",\"literal\":");
+  serialize_ts_literal_ts(s, node.literal);
+  s.end_node(node.span);
+}
+
+void serialize_ts_mapped_type_ts(EstreeSerializer& s, const TSMappedType& node) {
+  s.push_path();
+  s.set_key("key", 3);
+  s.put("{\"type\":\"TSMappedType\",\"key\":");
+  serialize_binding_identifier_ts(s, node.typeParameter->name);
+  s.set_key("constraint", 10);
+  if (node.typeParameter->constraint.is_absent()) {
+    s.put(",\"constraint\":null");
+  } else {
+    s.put(",\"constraint\":");
+    serialize_ts_type_ts(s, node.typeParameter->constraint);
+  }
+  s.set_key("nameType", 8);
+  if (node.nameType.is_absent()) {
+    s.put(",\"nameType\":null");
+  } else {
+    s.put(",\"nameType\":");
+    serialize_ts_type_ts(s, node.nameType);
+  }
+  s.set_key("typeAnnotation", 14);
+  if (node.typeAnnotation.is_absent()) {
+    s.put(",\"typeAnnotation\":null");
+  } else {
+    s.put(",\"typeAnnotation\":");
+    serialize_ts_type_ts(s, node.typeAnnotation);
+  }
+  s.put(",\"optional\":");
+  serialize_mapped_type_optional(s, node.optional);
+  s.put(",\"readonly\":");
+  s.put(json_text(node.readonly));
+  s.end_node(node.span);
+}
+
+void serialize_ts_named_tuple_member_ts(EstreeSerializer& s, const TSNamedTupleMember& node) {
+  s.push_path();
+  s.set_key("label", 5);
+  s.put("{\"type\":\"TSNamedTupleMember\",\"label\":");
+  serialize_identifier_name_ts(s, node.label);
+  s.set_key("elementType", 11);
+  s.put(",\"elementType\":");
+  serialize_ts_tuple_element_ts(s, node.elementType);
+  s.put(node.optional ? ",\"optional\":true" : ",\"optional\":false");
+  s.end_node(node.span);
+}
+
+void serialize_ts_optional_type_ts(EstreeSerializer& s, const TSOptionalType& node) {
+  s.push_path();
+  s.set_key("typeAnnotation", 14);
+  s.put("{\"type\":\"TSOptionalType\",\"typeAnnotation\":");
+  serialize_ts_type_ts(s, node.typeAnnotation);
+  s.end_node(node.span);
+}
+
+void serialize_ts_rest_type_ts(EstreeSerializer& s, const TSRestType& node) {
+  s.push_path();
+  s.set_key("typeAnnotation", 14);
+  s.put("{\"type\":\"TSRestType\",\"typeAnnotation\":");
+  serialize_ts_type_ts(s, node.typeAnnotation);
+  s.end_node(node.span);
+}
+
+void serialize_ts_parenthesized_type_ts(EstreeSerializer& s, const TSParenthesizedType& node) {
+  s.push_path();
+  s.set_key("typeAnnotation", 14);
+  s.put("{\"type\":\"TSParenthesizedType\",\"typeAnnotation\":");
+  serialize_ts_type_ts(s, node.typeAnnotation);
+  s.end_node(node.span);
+}
+
+void serialize_ts_template_literal_type_ts(EstreeSerializer& s, const TSTemplateLiteralType& node) {
+  s.push_path();
+  s.set_key("quasis", 6);
+  s.put("{\"type\":\"TSTemplateLiteralType\",\"quasis\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const TemplateElement& item : node.quasis) {
+      s.element(index++);
+      serialize_template_element_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.set_key("types", 5);
+  s.put(",\"types\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const TSType& item : node.types) {
+      s.element(index++);
+      serialize_ts_type_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.end_node(node.span);
+}
+
+void serialize_ts_tuple_type_ts(EstreeSerializer& s, const TSTupleType& node) {
+  s.push_path();
+  s.set_key("elementTypes", 12);
+  s.put("{\"type\":\"TSTupleType\",\"elementTypes\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const TSTupleElement& item : node.elementTypes) {
+      s.element(index++);
+      serialize_ts_tuple_element_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.end_node(node.span);
+}
+
+void serialize_ts_type_literal_ts(EstreeSerializer& s, const TSTypeLiteral& node) {
+  s.push_path();
+  s.set_key("members", 7);
+  s.put("{\"type\":\"TSTypeLiteral\",\"members\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const TSSignature& item : node.members) {
+      s.element(index++);
+      serialize_ts_signature_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.end_node(node.span);
+}
+
+void serialize_ts_type_operator_ts(EstreeSerializer& s, const TSTypeOperator& node) {
+  s.push_path();
+  s.put("{\"type\":\"TSTypeOperator\",\"operator\":");
+  s.put(json_text(node.operator_));
+  s.set_key("typeAnnotation", 14);
+  s.put(",\"typeAnnotation\":");
+  serialize_ts_type_ts(s, node.typeAnnotation);
+  s.end_node(node.span);
+}
+
+void serialize_ts_type_predicate_ts(EstreeSerializer& s, const TSTypePredicate& node) {
+  s.push_path();
+  s.set_key("parameterName", 13);
+  s.put("{\"type\":\"TSTypePredicate\",\"parameterName\":");
+  serialize_ts_type_predicate_name_ts(s, node.parameterName);
+  s.put(node.asserts ? ",\"asserts\":true" : ",\"asserts\":false");
+  s.set_key("typeAnnotation", 14);
+  if (node.typeAnnotation.get() == nullptr) {
+    s.put(",\"typeAnnotation\":null");
+  } else {
+    s.put(",\"typeAnnotation\":");
+    serialize_ts_type_annotation_ts(s, *node.typeAnnotation);
+  }
+  s.end_node(node.span);
+}
+
+void serialize_ts_type_query_ts(EstreeSerializer& s, const TSTypeQuery& node) {
+  s.push_path();
+  s.set_key("exprName", 8);
+  s.put("{\"type\":\"TSTypeQuery\",\"exprName\":");
+  serialize_ts_type_query_expr_name_ts(s, node.exprName);
+  s.set_key("typeArguments", 13);
+  if (node.typeArguments.get() == nullptr) {
+    s.put(",\"typeArguments\":null");
+  } else {
+    s.put(",\"typeArguments\":");
+    serialize_ts_type_parameter_instantiation_ts(s, *node.typeArguments);
+  }
+  s.end_node(node.span);
+}
+
+void serialize_ts_type_reference_ts(EstreeSerializer& s, const TSTypeReference& node) {
+  s.push_path();
+  s.set_key("typeName", 8);
+  s.put("{\"type\":\"TSTypeReference\",\"typeName\":");
+  serialize_ts_type_name_ts(s, node.typeName);
+  s.set_key("typeArguments", 13);
+  if (node.typeArguments.get() == nullptr) {
+    s.put(",\"typeArguments\":null");
+  } else {
+    s.put(",\"typeArguments\":");
+    serialize_ts_type_parameter_instantiation_ts(s, *node.typeArguments);
+  }
+  s.end_node(node.span);
+}
+
+void serialize_ts_jsdoc_nullable_type_ts(EstreeSerializer& s, const TSJSDocNullableType& node) {
+  s.push_path();
+  s.set_key("typeAnnotation", 14);
+  s.put("{\"type\":\"TSJSDocNullableType\",\"typeAnnotation\":");
+  serialize_ts_type_ts(s, node.typeAnnotation);
+  s.put(node.postfix ? ",\"postfix\":true" : ",\"postfix\":false");
+  s.end_node(node.span);
+}
+
+void serialize_ts_jsdoc_non_nullable_type_ts(EstreeSerializer& s, const TSJSDocNonNullableType& node) {
+  s.push_path();
+  s.set_key("typeAnnotation", 14);
+  s.put("{\"type\":\"TSJSDocNonNullableType\",\"typeAnnotation\":");
+  serialize_ts_type_ts(s, node.typeAnnotation);
+  s.put(node.postfix ? ",\"postfix\":true" : ",\"postfix\":false");
+  s.end_node(node.span);
+}
+
 void serialize_ts_qualified_name_ts(EstreeSerializer& s, const TSQualifiedName& node) {
   s.push_path();
   s.set_key("left", 4);
@@ -1836,11 +2286,63 @@ void serialize_ts_qualified_name_ts(EstreeSerializer& s, const TSQualifiedName& 
   s.end_node(node.span);
 }
 
+void serialize_ts_import_type_qualified_name_ts(EstreeSerializer& s, const TSImportTypeQualifiedName& node) {
+  s.push_path();
+  s.set_key("left", 4);
+  s.put("{\"type\":\"TSQualifiedName\",\"left\":");
+  serialize_ts_import_type_qualifier_ts(s, node.left);
+  s.set_key("right", 5);
+  s.put(",\"right\":");
+  serialize_identifier_name_ts(s, node.right);
+  s.end_node(node.span);
+}
+
 void serialize_ts_type_annotation_ts(EstreeSerializer& s, const TSTypeAnnotation& node) {
   s.push_path();
   s.set_key("typeAnnotation", 14);
   s.put("{\"type\":\"TSTypeAnnotation\",\"typeAnnotation\":");
   serialize_ts_type_ts(s, node.typeAnnotation);
+  s.end_node(node.span);
+}
+
+void serialize_ts_type_parameter_declaration_ts(EstreeSerializer& s, const TSTypeParameterDeclaration& node) {
+  s.push_path();
+  s.set_key("params", 6);
+  s.put("{\"type\":\"TSTypeParameterDeclaration\",\"params\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const TSTypeParameter& item : node.params) {
+      s.element(index++);
+      serialize_ts_type_parameter_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.end_node(node.span);
+}
+
+void serialize_ts_type_parameter_ts(EstreeSerializer& s, const TSTypeParameter& node) {
+  s.push_path();
+  s.set_key("name", 4);
+  s.put("{\"type\":\"TSTypeParameter\",\"name\":");
+  serialize_binding_identifier_ts(s, node.name);
+  s.set_key("constraint", 10);
+  if (node.constraint.is_absent()) {
+    s.put(",\"constraint\":null");
+  } else {
+    s.put(",\"constraint\":");
+    serialize_ts_type_ts(s, node.constraint);
+  }
+  s.set_key("default", 7);
+  if (node.default_.is_absent()) {
+    s.put(",\"default\":null");
+  } else {
+    s.put(",\"default\":");
+    serialize_ts_type_ts(s, node.default_);
+  }
+  s.put(node.in_ ? ",\"in\":true" : ",\"in\":false");
+  s.put(node.out_ ? ",\"out\":true" : ",\"out\":false");
+  s.put(node.const_ ? ",\"const\":true" : ",\"const\":false");
   s.end_node(node.span);
 }
 
@@ -1872,6 +2374,354 @@ void serialize_ts_class_implements_ts(EstreeSerializer& s, const TSClassImplemen
     s.put(",\"typeArguments\":");
     serialize_ts_type_parameter_instantiation_ts(s, *node.typeArguments);
   }
+  s.end_node(node.span);
+}
+
+void serialize_ts_index_signature_ts(EstreeSerializer& s, const TSIndexSignature& node) {
+  s.push_path();
+  s.set_key("parameters", 10);
+  s.put("{\"type\":\"TSIndexSignature\",\"parameters\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const TSIndexSignatureParameter& item : node.parameters) {
+      s.element(index++);
+      serialize_ts_index_signature_parameter_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.set_key("typeAnnotation", 14);
+  s.put(",\"typeAnnotation\":");
+  serialize_ts_type_annotation_ts(s, *node.typeAnnotation);
+  s.put(node.readonly ? ",\"readonly\":true" : ",\"readonly\":false");
+  s.put(node.static_ ? ",\"static\":true" : ",\"static\":false");
+  s.put(",\"accessibility\":null");
+  s.end_node(node.span);
+}
+
+void serialize_ts_index_signature_parameter_ts(EstreeSerializer& s, const TSIndexSignatureParameter& node) {
+  s.push_path();
+  s.put("{\"type\":\"Identifier\",\"decorators\":[],\"name\":");
+  s.write_raw_string(node.name);
+  s.set_key("typeAnnotation", 14);
+  s.put(",\"optional\":false,\"typeAnnotation\":");
+  serialize_ts_type_annotation_ts(s, *node.typeAnnotation);
+  s.end_node(node.span);
+}
+
+void serialize_ts_property_signature_ts(EstreeSerializer& s, const TSPropertySignature& node) {
+  s.push_path();
+  s.put(node.computed ? "{\"type\":\"TSPropertySignature\",\"computed\":true" : "{\"type\":\"TSPropertySignature\",\"computed\":false");
+  s.put(node.optional ? ",\"optional\":true" : ",\"optional\":false");
+  s.put(node.readonly ? ",\"readonly\":true" : ",\"readonly\":false");
+  s.set_key("key", 3);
+  s.put(",\"key\":");
+  serialize_property_key_ts(s, node.key);
+  s.set_key("typeAnnotation", 14);
+  if (node.typeAnnotation.get() == nullptr) {
+    s.put(",\"typeAnnotation\":null");
+  } else {
+    s.put(",\"typeAnnotation\":");
+    serialize_ts_type_annotation_ts(s, *node.typeAnnotation);
+  }
+  s.put(",\"accessibility\":null,\"static\":false");
+  s.end_node(node.span);
+}
+
+void serialize_ts_call_signature_declaration_ts(EstreeSerializer& s, const TSCallSignatureDeclaration& node) {
+  s.push_path();
+  s.set_key("typeParameters", 14);
+  if (node.typeParameters.get() == nullptr) {
+    s.put("{\"type\":\"TSCallSignatureDeclaration\",\"typeParameters\":null");
+  } else {
+    s.put("{\"type\":\"TSCallSignatureDeclaration\",\"typeParameters\":");
+    serialize_ts_type_parameter_declaration_ts(s, *node.typeParameters);
+  }
+  s.set_key("params", 6);
+  s.put(",\"params\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    if (!(node.this_param.get() == nullptr)) {
+      s.element(index++);
+      serialize_ts_this_parameter_ts(s, *node.this_param);
+    }
+    for (const FormalParameter& item : node.params->items) {
+      s.element(index++);
+      serialize_formal_parameter_ts(s, item);
+    }
+    if (!(node.params->rest.get() == nullptr)) {
+      s.element(index++);
+      serialize_formal_parameter_rest_ts(s, *node.params->rest);
+    }
+  }
+  s.end_array();
+  s.set_key("returnType", 10);
+  if (node.returnType.get() == nullptr) {
+    s.put(",\"returnType\":null");
+  } else {
+    s.put(",\"returnType\":");
+    serialize_ts_type_annotation_ts(s, *node.returnType);
+  }
+  s.end_node(node.span);
+}
+
+void serialize_ts_construct_signature_declaration_ts(EstreeSerializer& s, const TSConstructSignatureDeclaration& node) {
+  s.push_path();
+  s.set_key("typeParameters", 14);
+  if (node.typeParameters.get() == nullptr) {
+    s.put("{\"type\":\"TSConstructSignatureDeclaration\",\"typeParameters\":null");
+  } else {
+    s.put("{\"type\":\"TSConstructSignatureDeclaration\",\"typeParameters\":");
+    serialize_ts_type_parameter_declaration_ts(s, *node.typeParameters);
+  }
+  s.set_key("params", 6);
+  s.put(",\"params\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const FormalParameter& item : node.params->items) {
+      s.element(index++);
+      serialize_formal_parameter_ts(s, item);
+    }
+    if (!(node.params->rest.get() == nullptr)) {
+      s.element(index++);
+      serialize_formal_parameter_rest_ts(s, *node.params->rest);
+    }
+  }
+  s.end_array();
+  s.set_key("returnType", 10);
+  if (node.returnType.get() == nullptr) {
+    s.put(",\"returnType\":null");
+  } else {
+    s.put(",\"returnType\":");
+    serialize_ts_type_annotation_ts(s, *node.returnType);
+  }
+  s.end_node(node.span);
+}
+
+void serialize_ts_method_signature_ts(EstreeSerializer& s, const TSMethodSignature& node) {
+  s.push_path();
+  s.set_key("key", 3);
+  s.put("{\"type\":\"TSMethodSignature\",\"key\":");
+  serialize_property_key_ts(s, node.key);
+  s.put(node.computed ? ",\"computed\":true" : ",\"computed\":false");
+  s.put(node.optional ? ",\"optional\":true" : ",\"optional\":false");
+  s.put(",\"kind\":");
+  s.put(json_text(node.kind));
+  s.set_key("typeParameters", 14);
+  if (node.typeParameters.get() == nullptr) {
+    s.put(",\"typeParameters\":null");
+  } else {
+    s.put(",\"typeParameters\":");
+    serialize_ts_type_parameter_declaration_ts(s, *node.typeParameters);
+  }
+  s.set_key("params", 6);
+  s.put(",\"params\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    if (!(node.this_param.get() == nullptr)) {
+      s.element(index++);
+      serialize_ts_this_parameter_ts(s, *node.this_param);
+    }
+    for (const FormalParameter& item : node.params->items) {
+      s.element(index++);
+      serialize_formal_parameter_ts(s, item);
+    }
+    if (!(node.params->rest.get() == nullptr)) {
+      s.element(index++);
+      serialize_formal_parameter_rest_ts(s, *node.params->rest);
+    }
+  }
+  s.end_array();
+  s.set_key("returnType", 10);
+  if (node.returnType.get() == nullptr) {
+    s.put(",\"returnType\":null");
+  } else {
+    s.put(",\"returnType\":");
+    serialize_ts_type_annotation_ts(s, *node.returnType);
+  }
+  s.put(",\"accessibility\":null,\"readonly\":false,\"static\":false");
+  s.end_node(node.span);
+}
+
+void serialize_ts_type_alias_declaration_ts(EstreeSerializer& s, const TSTypeAliasDeclaration& node) {
+  s.push_path();
+  s.set_key("id", 2);
+  s.put("{\"type\":\"TSTypeAliasDeclaration\",\"id\":");
+  serialize_binding_identifier_ts(s, node.id);
+  s.set_key("typeParameters", 14);
+  if (node.typeParameters.get() == nullptr) {
+    s.put(",\"typeParameters\":null");
+  } else {
+    s.put(",\"typeParameters\":");
+    serialize_ts_type_parameter_declaration_ts(s, *node.typeParameters);
+  }
+  s.set_key("typeAnnotation", 14);
+  s.put(",\"typeAnnotation\":");
+  serialize_ts_type_ts(s, node.typeAnnotation);
+  s.put(node.declare ? ",\"declare\":true" : ",\"declare\":false");
+  s.end_node(node.span);
+}
+
+void serialize_ts_interface_declaration_ts(EstreeSerializer& s, const TSInterfaceDeclaration& node) {
+  s.push_path();
+  s.set_key("id", 2);
+  s.put("{\"type\":\"TSInterfaceDeclaration\",\"id\":");
+  serialize_binding_identifier_ts(s, node.id);
+  s.set_key("typeParameters", 14);
+  if (node.typeParameters.get() == nullptr) {
+    s.put(",\"typeParameters\":null");
+  } else {
+    s.put(",\"typeParameters\":");
+    serialize_ts_type_parameter_declaration_ts(s, *node.typeParameters);
+  }
+  s.set_key("extends", 7);
+  s.put(",\"extends\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const TSInterfaceHeritage& item : node.extends) {
+      s.element(index++);
+      serialize_ts_interface_heritage_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.set_key("body", 4);
+  s.put(",\"body\":");
+  serialize_ts_interface_body_ts(s, *node.body);
+  s.put(node.declare ? ",\"declare\":true" : ",\"declare\":false");
+  s.end_node(node.span);
+}
+
+void serialize_ts_interface_heritage_ts(EstreeSerializer& s, const TSInterfaceHeritage& node) {
+  s.push_path();
+  s.set_key("expression", 10);
+  s.put("{\"type\":\"TSInterfaceHeritage\",\"expression\":");
+  serialize_expression_ts(s, node.expression);
+  s.set_key("typeArguments", 13);
+  if (node.typeArguments.get() == nullptr) {
+    s.put(",\"typeArguments\":null");
+  } else {
+    s.put(",\"typeArguments\":");
+    serialize_ts_type_parameter_instantiation_ts(s, *node.typeArguments);
+  }
+  s.end_node(node.span);
+}
+
+void serialize_ts_interface_body_ts(EstreeSerializer& s, const TSInterfaceBody& node) {
+  s.push_path();
+  s.set_key("body", 4);
+  s.put("{\"type\":\"TSInterfaceBody\",\"body\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const TSSignature& item : node.body) {
+      s.element(index++);
+      serialize_ts_signature_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.end_node(node.span);
+}
+
+void serialize_ts_enum_declaration_ts(EstreeSerializer& s, const TSEnumDeclaration& node) {
+  s.push_path();
+  s.set_key("id", 2);
+  s.put("{\"type\":\"TSEnumDeclaration\",\"id\":");
+  serialize_binding_identifier_ts(s, node.id);
+  s.set_key("body", 4);
+  s.put(",\"body\":");
+  serialize_ts_enum_body_ts(s, node.body);
+  s.put(node.const_ ? ",\"const\":true" : ",\"const\":false");
+  s.put(node.declare ? ",\"declare\":true" : ",\"declare\":false");
+  s.end_node(node.span);
+}
+
+void serialize_ts_enum_body_ts(EstreeSerializer& s, const TSEnumBody& node) {
+  s.push_path();
+  s.set_key("members", 7);
+  s.put("{\"type\":\"TSEnumBody\",\"members\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const TSEnumMember& item : node.members) {
+      s.element(index++);
+      serialize_ts_enum_member_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.end_node(node.span);
+}
+
+void serialize_ts_enum_member_ts(EstreeSerializer& s, const TSEnumMember& node) {
+  s.push_path();
+  s.set_key("id", 2);
+  s.put("{\"type\":\"TSEnumMember\",\"id\":");
+  serialize_ts_enum_member_name_ts(s, node.id);
+  s.set_key("initializer", 11);
+  if (node.initializer.is_absent()) {
+    s.put(",\"initializer\":null");
+  } else {
+    s.put(",\"initializer\":");
+    serialize_expression_ts(s, node.initializer);
+  }
+  s.put(",\"computed\":");
+  serialize_enum_member_computed(s, node.id);
+  s.end_node(node.span);
+}
+
+void serialize_ts_module_block_ts(EstreeSerializer& s, const TSModuleBlock& node) {
+  s.push_path();
+  s.set_key("body", 4);
+  s.put("{\"type\":\"TSModuleBlock\",\"body\":");
+  s.begin_array();
+  {
+    std::uint64_t index = 0;
+    for (const Directive& item : node.directives) {
+      s.element(index++);
+      serialize_directive_ts(s, item);
+    }
+    for (const Statement& item : node.body) {
+      s.element(index++);
+      serialize_statement_ts(s, item);
+    }
+  }
+  s.end_array();
+  s.end_node(node.span);
+}
+
+void serialize_ts_global_declaration_ts(EstreeSerializer& s, const TSGlobalDeclaration& node) {
+  s.push_path();
+  s.put("{\"type\":\"TSModuleDeclaration\",\"id\":");
+  serialize_global_identifier_ts(s, node.global_span);
+  s.set_key("body", 4);
+  s.put(",\"body\":");
+  serialize_ts_module_block_ts(s, node.body);
+  s.put(node.declare ? ",\"kind\":\"global\",\"declare\":true" : ",\"kind\":\"global\",\"declare\":false");
+  s.put(",\"global\":true");
+  s.end_node(node.span);
+}
+
+void serialize_ts_import_equals_declaration_ts(EstreeSerializer& s, const TSImportEqualsDeclaration& node) {
+  s.push_path();
+  s.set_key("id", 2);
+  s.put("{\"type\":\"TSImportEqualsDeclaration\",\"id\":");
+  serialize_binding_identifier_ts(s, node.id);
+  s.set_key("moduleReference", 15);
+  s.put(",\"moduleReference\":");
+  serialize_ts_module_reference_ts(s, node.moduleReference);
+  s.put(",\"importKind\":");
+  s.put(json_text(node.importKind));
+  s.end_node(node.span);
+}
+
+void serialize_ts_external_module_reference_ts(EstreeSerializer& s, const TSExternalModuleReference& node) {
+  s.push_path();
+  s.set_key("expression", 10);
+  s.put("{\"type\":\"TSExternalModuleReference\",\"expression\":");
+  serialize_string_literal_ts(s, node.expression);
   s.end_node(node.span);
 }
 
@@ -2690,22 +3540,22 @@ void serialize_statement_ts(EstreeSerializer& s, const Statement& cell) {
       serialize_class_ts(s, *cell.as_class());
       return;
     case StatementTag::TSTypeAliasDeclaration:
-      ts_pending(s, "TSTypeAliasDeclaration", cell.as_ts_type_alias_declaration()->span);
+      serialize_ts_type_alias_declaration_ts(s, *cell.as_ts_type_alias_declaration());
       return;
     case StatementTag::TSInterfaceDeclaration:
-      ts_pending(s, "TSInterfaceDeclaration", cell.as_ts_interface_declaration()->span);
+      serialize_ts_interface_declaration_ts(s, *cell.as_ts_interface_declaration());
       return;
     case StatementTag::TSEnumDeclaration:
-      ts_pending(s, "TSEnumDeclaration", cell.as_ts_enum_declaration()->span);
+      serialize_ts_enum_declaration_ts(s, *cell.as_ts_enum_declaration());
       return;
     case StatementTag::TSModuleDeclaration:
-      ts_pending(s, "TSModuleDeclaration", cell.as_ts_module_declaration()->span);
+      serialize_module_declaration_ts(s, *cell.as_ts_module_declaration());
       return;
     case StatementTag::TSGlobalDeclaration:
-      ts_pending(s, "TSModuleDeclaration", cell.as_ts_global_declaration()->span);
+      serialize_ts_global_declaration_ts(s, *cell.as_ts_global_declaration());
       return;
     case StatementTag::TSImportEqualsDeclaration:
-      ts_pending(s, "TSImportEqualsDeclaration", cell.as_ts_import_equals_declaration()->span);
+      serialize_ts_import_equals_declaration_ts(s, *cell.as_ts_import_equals_declaration());
       return;
     case StatementTag::ImportDeclaration:
       serialize_import_declaration_ts(s, *cell.as_import_declaration());
@@ -2743,22 +3593,22 @@ void serialize_declaration_ts(EstreeSerializer& s, const Declaration& cell) {
       serialize_class_ts(s, *cell.as_class());
       return;
     case DeclarationTag::TSTypeAliasDeclaration:
-      ts_pending(s, "TSTypeAliasDeclaration", cell.as_ts_type_alias_declaration()->span);
+      serialize_ts_type_alias_declaration_ts(s, *cell.as_ts_type_alias_declaration());
       return;
     case DeclarationTag::TSInterfaceDeclaration:
-      ts_pending(s, "TSInterfaceDeclaration", cell.as_ts_interface_declaration()->span);
+      serialize_ts_interface_declaration_ts(s, *cell.as_ts_interface_declaration());
       return;
     case DeclarationTag::TSEnumDeclaration:
-      ts_pending(s, "TSEnumDeclaration", cell.as_ts_enum_declaration()->span);
+      serialize_ts_enum_declaration_ts(s, *cell.as_ts_enum_declaration());
       return;
     case DeclarationTag::TSModuleDeclaration:
-      ts_pending(s, "TSModuleDeclaration", cell.as_ts_module_declaration()->span);
+      serialize_module_declaration_ts(s, *cell.as_ts_module_declaration());
       return;
     case DeclarationTag::TSGlobalDeclaration:
-      ts_pending(s, "TSModuleDeclaration", cell.as_ts_global_declaration()->span);
+      serialize_ts_global_declaration_ts(s, *cell.as_ts_global_declaration());
       return;
     case DeclarationTag::TSImportEqualsDeclaration:
-      ts_pending(s, "TSImportEqualsDeclaration", cell.as_ts_import_equals_declaration()->span);
+      serialize_ts_import_equals_declaration_ts(s, *cell.as_ts_import_equals_declaration());
       return;
     default:
       break;
@@ -3102,7 +3952,7 @@ void serialize_export_default_value_ts(EstreeSerializer& s, const ExportDefaultV
       serialize_class_ts(s, *cell.as_class_declaration());
       return;
     case ExportDefaultValueTag::TSInterfaceDeclaration:
-      ts_pending(s, "TSInterfaceDeclaration", cell.as_ts_interface_declaration()->span);
+      serialize_ts_interface_declaration_ts(s, *cell.as_ts_interface_declaration());
       return;
     default:
       break;
@@ -3125,7 +3975,7 @@ void serialize_class_element_ts(EstreeSerializer& s, const ClassElement& cell) {
       serialize_accessor_property_ts(s, *cell.as_accessor_property());
       return;
     case ClassElementTag::TSIndexSignature:
-      ts_pending(s, "TSIndexSignature", cell.as_ts_index_signature()->span);
+      serialize_ts_index_signature_ts(s, *cell.as_ts_index_signature());
       return;
     default:
       break;
@@ -3532,120 +4382,245 @@ void serialize_jsx_expression_ts(EstreeSerializer& s, const JSXExpression& cell)
 void serialize_ts_type_ts(EstreeSerializer& s, const TSType& cell) {
   switch (cell.tag) {
     case TSTypeTag::TSAnyKeyword:
-      ts_pending(s, "TSAnyKeyword", cell.as_ts_any_keyword()->span);
+      serialize_ts_any_keyword_ts(s, *cell.as_ts_any_keyword());
       return;
     case TSTypeTag::TSBigIntKeyword:
-      ts_pending(s, "TSBigIntKeyword", cell.as_ts_bigint_keyword()->span);
+      serialize_ts_bigint_keyword_ts(s, *cell.as_ts_bigint_keyword());
       return;
     case TSTypeTag::TSBooleanKeyword:
-      ts_pending(s, "TSBooleanKeyword", cell.as_ts_boolean_keyword()->span);
+      serialize_ts_boolean_keyword_ts(s, *cell.as_ts_boolean_keyword());
       return;
     case TSTypeTag::TSIntrinsicKeyword:
-      ts_pending(s, "TSIntrinsicKeyword", cell.as_ts_intrinsic_keyword()->span);
+      serialize_ts_intrinsic_keyword_ts(s, *cell.as_ts_intrinsic_keyword());
       return;
     case TSTypeTag::TSNeverKeyword:
-      ts_pending(s, "TSNeverKeyword", cell.as_ts_never_keyword()->span);
+      serialize_ts_never_keyword_ts(s, *cell.as_ts_never_keyword());
       return;
     case TSTypeTag::TSNullKeyword:
-      ts_pending(s, "TSNullKeyword", cell.as_ts_null_keyword()->span);
+      serialize_ts_null_keyword_ts(s, *cell.as_ts_null_keyword());
       return;
     case TSTypeTag::TSNumberKeyword:
-      ts_pending(s, "TSNumberKeyword", cell.as_ts_number_keyword()->span);
+      serialize_ts_number_keyword_ts(s, *cell.as_ts_number_keyword());
       return;
     case TSTypeTag::TSObjectKeyword:
-      ts_pending(s, "TSObjectKeyword", cell.as_ts_object_keyword()->span);
+      serialize_ts_object_keyword_ts(s, *cell.as_ts_object_keyword());
       return;
     case TSTypeTag::TSStringKeyword:
-      ts_pending(s, "TSStringKeyword", cell.as_ts_string_keyword()->span);
+      serialize_ts_string_keyword_ts(s, *cell.as_ts_string_keyword());
       return;
     case TSTypeTag::TSSymbolKeyword:
-      ts_pending(s, "TSSymbolKeyword", cell.as_ts_symbol_keyword()->span);
+      serialize_ts_symbol_keyword_ts(s, *cell.as_ts_symbol_keyword());
       return;
     case TSTypeTag::TSThisType:
-      ts_pending(s, "TSThisType", cell.as_ts_this_type()->span);
+      serialize_ts_this_type_ts(s, *cell.as_ts_this_type());
       return;
     case TSTypeTag::TSUndefinedKeyword:
-      ts_pending(s, "TSUndefinedKeyword", cell.as_ts_undefined_keyword()->span);
+      serialize_ts_undefined_keyword_ts(s, *cell.as_ts_undefined_keyword());
       return;
     case TSTypeTag::TSUnknownKeyword:
-      ts_pending(s, "TSUnknownKeyword", cell.as_ts_unknown_keyword()->span);
+      serialize_ts_unknown_keyword_ts(s, *cell.as_ts_unknown_keyword());
       return;
     case TSTypeTag::TSVoidKeyword:
-      ts_pending(s, "TSVoidKeyword", cell.as_ts_void_keyword()->span);
+      serialize_ts_void_keyword_ts(s, *cell.as_ts_void_keyword());
       return;
     case TSTypeTag::TSArrayType:
-      ts_pending(s, "TSArrayType", cell.as_ts_array_type()->span);
+      serialize_ts_array_type_ts(s, *cell.as_ts_array_type());
       return;
     case TSTypeTag::TSConditionalType:
-      ts_pending(s, "TSConditionalType", cell.as_ts_conditional_type()->span);
+      serialize_ts_conditional_type_ts(s, *cell.as_ts_conditional_type());
       return;
     case TSTypeTag::TSConstructorType:
-      ts_pending(s, "TSConstructorType", cell.as_ts_constructor_type()->span);
+      serialize_ts_constructor_type_ts(s, *cell.as_ts_constructor_type());
       return;
     case TSTypeTag::TSFunctionType:
-      ts_pending(s, "TSFunctionType", cell.as_ts_function_type()->span);
+      serialize_ts_function_type_ts(s, *cell.as_ts_function_type());
       return;
     case TSTypeTag::TSImportType:
-      ts_pending(s, "TSImportType", cell.as_ts_import_type()->span);
+      serialize_ts_import_type_ts(s, *cell.as_ts_import_type());
       return;
     case TSTypeTag::TSIndexedAccessType:
-      ts_pending(s, "TSIndexedAccessType", cell.as_ts_indexed_access_type()->span);
+      serialize_ts_indexed_access_type_ts(s, *cell.as_ts_indexed_access_type());
       return;
     case TSTypeTag::TSInferType:
-      ts_pending(s, "TSInferType", cell.as_ts_infer_type()->span);
+      serialize_ts_infer_type_ts(s, *cell.as_ts_infer_type());
       return;
     case TSTypeTag::TSIntersectionType:
-      ts_pending(s, "TSIntersectionType", cell.as_ts_intersection_type()->span);
+      serialize_ts_intersection_type_ts(s, *cell.as_ts_intersection_type());
       return;
     case TSTypeTag::TSLiteralType:
-      ts_pending(s, "TSLiteralType", cell.as_ts_literal_type()->span);
+      serialize_ts_literal_type_ts(s, *cell.as_ts_literal_type());
       return;
     case TSTypeTag::TSMappedType:
-      ts_pending(s, "TSMappedType", cell.as_ts_mapped_type()->span);
+      serialize_ts_mapped_type_ts(s, *cell.as_ts_mapped_type());
       return;
     case TSTypeTag::TSNamedTupleMember:
-      ts_pending(s, "TSNamedTupleMember", cell.as_ts_named_tuple_member()->span);
+      serialize_ts_named_tuple_member_ts(s, *cell.as_ts_named_tuple_member());
       return;
     case TSTypeTag::TSTemplateLiteralType:
-      ts_pending(s, "TSTemplateLiteralType", cell.as_ts_template_literal_type()->span);
+      serialize_ts_template_literal_type_ts(s, *cell.as_ts_template_literal_type());
       return;
     case TSTypeTag::TSTupleType:
-      ts_pending(s, "TSTupleType", cell.as_ts_tuple_type()->span);
+      serialize_ts_tuple_type_ts(s, *cell.as_ts_tuple_type());
       return;
     case TSTypeTag::TSTypeLiteral:
-      ts_pending(s, "TSTypeLiteral", cell.as_ts_type_literal()->span);
+      serialize_ts_type_literal_ts(s, *cell.as_ts_type_literal());
       return;
     case TSTypeTag::TSTypeOperator:
-      ts_pending(s, "TSTypeOperator", cell.as_ts_type_operator()->span);
+      serialize_ts_type_operator_ts(s, *cell.as_ts_type_operator());
       return;
     case TSTypeTag::TSTypePredicate:
-      ts_pending(s, "TSTypePredicate", cell.as_ts_type_predicate()->span);
+      serialize_ts_type_predicate_ts(s, *cell.as_ts_type_predicate());
       return;
     case TSTypeTag::TSTypeQuery:
-      ts_pending(s, "TSTypeQuery", cell.as_ts_type_query()->span);
+      serialize_ts_type_query_ts(s, *cell.as_ts_type_query());
       return;
     case TSTypeTag::TSTypeReference:
-      ts_pending(s, "TSTypeReference", cell.as_ts_type_reference()->span);
+      serialize_ts_type_reference_ts(s, *cell.as_ts_type_reference());
       return;
     case TSTypeTag::TSUnionType:
-      ts_pending(s, "TSUnionType", cell.as_ts_union_type()->span);
+      serialize_ts_union_type_ts(s, *cell.as_ts_union_type());
       return;
     case TSTypeTag::TSParenthesizedType:
-      ts_pending(s, "TSParenthesizedType", cell.as_ts_parenthesized_type()->span);
+      serialize_ts_parenthesized_type_ts(s, *cell.as_ts_parenthesized_type());
       return;
     case TSTypeTag::TSJSDocNullableType:
-      ts_pending(s, "TSJSDocNullableType", cell.as_ts_jsdoc_nullable_type()->span);
+      serialize_ts_jsdoc_nullable_type_ts(s, *cell.as_ts_jsdoc_nullable_type());
       return;
     case TSTypeTag::TSJSDocNonNullableType:
-      ts_pending(s, "TSJSDocNonNullableType", cell.as_ts_jsdoc_non_nullable_type()->span);
+      serialize_ts_jsdoc_non_nullable_type_ts(s, *cell.as_ts_jsdoc_non_nullable_type());
       return;
     case TSTypeTag::TSJSDocUnknownType:
-      ts_pending(s, "TSJSDocUnknownType", cell.as_ts_jsdoc_unknown_type()->span);
+      serialize_ts_jsdoc_unknown_type_ts(s, *cell.as_ts_jsdoc_unknown_type());
       return;
     default:
       break;
   }
   zyf_abort("TSType holds a tag that no variant uses");
+}
+
+void serialize_ts_tuple_element_ts(EstreeSerializer& s, const TSTupleElement& cell) {
+  switch (cell.tag) {
+    case TSTupleElementTag::TSAnyKeyword:
+      serialize_ts_any_keyword_ts(s, *cell.as_ts_any_keyword());
+      return;
+    case TSTupleElementTag::TSBigIntKeyword:
+      serialize_ts_bigint_keyword_ts(s, *cell.as_ts_bigint_keyword());
+      return;
+    case TSTupleElementTag::TSBooleanKeyword:
+      serialize_ts_boolean_keyword_ts(s, *cell.as_ts_boolean_keyword());
+      return;
+    case TSTupleElementTag::TSIntrinsicKeyword:
+      serialize_ts_intrinsic_keyword_ts(s, *cell.as_ts_intrinsic_keyword());
+      return;
+    case TSTupleElementTag::TSNeverKeyword:
+      serialize_ts_never_keyword_ts(s, *cell.as_ts_never_keyword());
+      return;
+    case TSTupleElementTag::TSNullKeyword:
+      serialize_ts_null_keyword_ts(s, *cell.as_ts_null_keyword());
+      return;
+    case TSTupleElementTag::TSNumberKeyword:
+      serialize_ts_number_keyword_ts(s, *cell.as_ts_number_keyword());
+      return;
+    case TSTupleElementTag::TSObjectKeyword:
+      serialize_ts_object_keyword_ts(s, *cell.as_ts_object_keyword());
+      return;
+    case TSTupleElementTag::TSStringKeyword:
+      serialize_ts_string_keyword_ts(s, *cell.as_ts_string_keyword());
+      return;
+    case TSTupleElementTag::TSSymbolKeyword:
+      serialize_ts_symbol_keyword_ts(s, *cell.as_ts_symbol_keyword());
+      return;
+    case TSTupleElementTag::TSThisType:
+      serialize_ts_this_type_ts(s, *cell.as_ts_this_type());
+      return;
+    case TSTupleElementTag::TSUndefinedKeyword:
+      serialize_ts_undefined_keyword_ts(s, *cell.as_ts_undefined_keyword());
+      return;
+    case TSTupleElementTag::TSUnknownKeyword:
+      serialize_ts_unknown_keyword_ts(s, *cell.as_ts_unknown_keyword());
+      return;
+    case TSTupleElementTag::TSVoidKeyword:
+      serialize_ts_void_keyword_ts(s, *cell.as_ts_void_keyword());
+      return;
+    case TSTupleElementTag::TSArrayType:
+      serialize_ts_array_type_ts(s, *cell.as_ts_array_type());
+      return;
+    case TSTupleElementTag::TSConditionalType:
+      serialize_ts_conditional_type_ts(s, *cell.as_ts_conditional_type());
+      return;
+    case TSTupleElementTag::TSConstructorType:
+      serialize_ts_constructor_type_ts(s, *cell.as_ts_constructor_type());
+      return;
+    case TSTupleElementTag::TSFunctionType:
+      serialize_ts_function_type_ts(s, *cell.as_ts_function_type());
+      return;
+    case TSTupleElementTag::TSImportType:
+      serialize_ts_import_type_ts(s, *cell.as_ts_import_type());
+      return;
+    case TSTupleElementTag::TSIndexedAccessType:
+      serialize_ts_indexed_access_type_ts(s, *cell.as_ts_indexed_access_type());
+      return;
+    case TSTupleElementTag::TSInferType:
+      serialize_ts_infer_type_ts(s, *cell.as_ts_infer_type());
+      return;
+    case TSTupleElementTag::TSIntersectionType:
+      serialize_ts_intersection_type_ts(s, *cell.as_ts_intersection_type());
+      return;
+    case TSTupleElementTag::TSLiteralType:
+      serialize_ts_literal_type_ts(s, *cell.as_ts_literal_type());
+      return;
+    case TSTupleElementTag::TSMappedType:
+      serialize_ts_mapped_type_ts(s, *cell.as_ts_mapped_type());
+      return;
+    case TSTupleElementTag::TSNamedTupleMember:
+      serialize_ts_named_tuple_member_ts(s, *cell.as_ts_named_tuple_member());
+      return;
+    case TSTupleElementTag::TSTemplateLiteralType:
+      serialize_ts_template_literal_type_ts(s, *cell.as_ts_template_literal_type());
+      return;
+    case TSTupleElementTag::TSTupleType:
+      serialize_ts_tuple_type_ts(s, *cell.as_ts_tuple_type());
+      return;
+    case TSTupleElementTag::TSTypeLiteral:
+      serialize_ts_type_literal_ts(s, *cell.as_ts_type_literal());
+      return;
+    case TSTupleElementTag::TSTypeOperator:
+      serialize_ts_type_operator_ts(s, *cell.as_ts_type_operator());
+      return;
+    case TSTupleElementTag::TSTypePredicate:
+      serialize_ts_type_predicate_ts(s, *cell.as_ts_type_predicate());
+      return;
+    case TSTupleElementTag::TSTypeQuery:
+      serialize_ts_type_query_ts(s, *cell.as_ts_type_query());
+      return;
+    case TSTupleElementTag::TSTypeReference:
+      serialize_ts_type_reference_ts(s, *cell.as_ts_type_reference());
+      return;
+    case TSTupleElementTag::TSUnionType:
+      serialize_ts_union_type_ts(s, *cell.as_ts_union_type());
+      return;
+    case TSTupleElementTag::TSParenthesizedType:
+      serialize_ts_parenthesized_type_ts(s, *cell.as_ts_parenthesized_type());
+      return;
+    case TSTupleElementTag::TSJSDocNullableType:
+      serialize_ts_jsdoc_nullable_type_ts(s, *cell.as_ts_jsdoc_nullable_type());
+      return;
+    case TSTupleElementTag::TSJSDocNonNullableType:
+      serialize_ts_jsdoc_non_nullable_type_ts(s, *cell.as_ts_jsdoc_non_nullable_type());
+      return;
+    case TSTupleElementTag::TSJSDocUnknownType:
+      serialize_ts_jsdoc_unknown_type_ts(s, *cell.as_ts_jsdoc_unknown_type());
+      return;
+    case TSTupleElementTag::TSOptionalType:
+      serialize_ts_optional_type_ts(s, *cell.as_ts_optional_type());
+      return;
+    case TSTupleElementTag::TSRestType:
+      serialize_ts_rest_type_ts(s, *cell.as_ts_rest_type());
+      return;
+    default:
+      break;
+  }
+  zyf_abort("TSTupleElement holds a tag that no variant uses");
 }
 
 void serialize_ts_type_name_ts(EstreeSerializer& s, const TSTypeName& cell) {
@@ -3663,6 +4638,157 @@ void serialize_ts_type_name_ts(EstreeSerializer& s, const TSTypeName& cell) {
       break;
   }
   zyf_abort("TSTypeName holds a tag that no variant uses");
+}
+
+void serialize_ts_type_query_expr_name_ts(EstreeSerializer& s, const TSTypeQueryExprName& cell) {
+  switch (cell.tag) {
+    case TSTypeQueryExprNameTag::IdentifierReference:
+      serialize_identifier_reference_ts(s, *cell.as_identifier_reference());
+      return;
+    case TSTypeQueryExprNameTag::TSQualifiedName:
+      serialize_ts_qualified_name_ts(s, *cell.as_ts_qualified_name());
+      return;
+    case TSTypeQueryExprNameTag::ThisExpression:
+      serialize_this_expression_ts(s, *cell.as_this_expression());
+      return;
+    case TSTypeQueryExprNameTag::TSImportType:
+      serialize_ts_import_type_ts(s, *cell.as_ts_import_type());
+      return;
+    default:
+      break;
+  }
+  zyf_abort("TSTypeQueryExprName holds a tag that no variant uses");
+}
+
+void serialize_ts_import_type_qualifier_ts(EstreeSerializer& s, const TSImportTypeQualifier& cell) {
+  switch (cell.tag) {
+    case TSImportTypeQualifierTag::IdentifierName:
+      serialize_identifier_name_ts(s, *cell.as_identifier_name());
+      return;
+    case TSImportTypeQualifierTag::TSImportTypeQualifiedName:
+      serialize_ts_import_type_qualified_name_ts(s, *cell.as_ts_import_type_qualified_name());
+      return;
+    default:
+      break;
+  }
+  zyf_abort("TSImportTypeQualifier holds a tag that no variant uses");
+}
+
+void serialize_ts_type_predicate_name_ts(EstreeSerializer& s, const TSTypePredicateName& cell) {
+  switch (cell.tag) {
+    case TSTypePredicateNameTag::Identifier:
+      serialize_identifier_name_ts(s, *cell.as_identifier());
+      return;
+    case TSTypePredicateNameTag::This:
+      s.write_span_node("{\"type\":\"TSThisType\"", cell.as_this());
+      return;
+    default:
+      break;
+  }
+  zyf_abort("TSTypePredicateName holds a tag that no variant uses");
+}
+
+void serialize_ts_literal_ts(EstreeSerializer& s, const TSLiteral& cell) {
+  switch (cell.tag) {
+    case TSLiteralTag::BooleanLiteral:
+      serialize_boolean_literal_ts(s, *cell.as_boolean_literal());
+      return;
+    case TSLiteralTag::NumericLiteral:
+      serialize_numeric_literal_ts(s, *cell.as_numeric_literal());
+      return;
+    case TSLiteralTag::BigIntLiteral:
+      serialize_bigint_literal_ts(s, *cell.as_bigint_literal());
+      return;
+    case TSLiteralTag::StringLiteral:
+      serialize_string_literal_ts(s, *cell.as_string_literal());
+      return;
+    case TSLiteralTag::TemplateLiteral:
+      serialize_template_literal_ts(s, *cell.as_template_literal());
+      return;
+    case TSLiteralTag::UnaryExpression:
+      serialize_unary_expression_ts(s, *cell.as_unary_expression());
+      return;
+    default:
+      break;
+  }
+  zyf_abort("TSLiteral holds a tag that no variant uses");
+}
+
+void serialize_ts_signature_ts(EstreeSerializer& s, const TSSignature& cell) {
+  switch (cell.tag) {
+    case TSSignatureTag::TSIndexSignature:
+      serialize_ts_index_signature_ts(s, *cell.as_ts_index_signature());
+      return;
+    case TSSignatureTag::TSPropertySignature:
+      serialize_ts_property_signature_ts(s, *cell.as_ts_property_signature());
+      return;
+    case TSSignatureTag::TSCallSignatureDeclaration:
+      serialize_ts_call_signature_declaration_ts(s, *cell.as_ts_call_signature_declaration());
+      return;
+    case TSSignatureTag::TSConstructSignatureDeclaration:
+      serialize_ts_construct_signature_declaration_ts(s, *cell.as_ts_construct_signature_declaration());
+      return;
+    case TSSignatureTag::TSMethodSignature:
+      serialize_ts_method_signature_ts(s, *cell.as_ts_method_signature());
+      return;
+    default:
+      break;
+  }
+  zyf_abort("TSSignature holds a tag that no variant uses");
+}
+
+void serialize_ts_enum_member_name_ts(EstreeSerializer& s, const TSEnumMemberName& cell) {
+  switch (cell.tag) {
+    case TSEnumMemberNameTag::Identifier:
+      serialize_identifier_name_ts(s, *cell.as_identifier());
+      return;
+    case TSEnumMemberNameTag::String:
+      serialize_string_literal_ts(s, *cell.as_string());
+      return;
+    case TSEnumMemberNameTag::ComputedString:
+      serialize_string_literal_ts(s, *cell.as_computed_string());
+      return;
+    case TSEnumMemberNameTag::TemplateString:
+      serialize_template_literal_ts(s, *cell.as_template_string());
+      return;
+    default:
+      break;
+  }
+  zyf_abort("TSEnumMemberName holds a tag that no variant uses");
+}
+
+void serialize_ts_module_body_ts(EstreeSerializer& s, const TSModuleBody& cell) {
+  switch (cell.tag) {
+    case TSModuleBodyTag::TSModuleDeclaration:
+      serialize_module_declaration_ts(s, *cell.as_ts_module_declaration());
+      return;
+    case TSModuleBodyTag::TSModuleBlock:
+      serialize_ts_module_block_ts(s, *cell.as_ts_module_block());
+      return;
+    default:
+      break;
+  }
+  zyf_abort("TSModuleBody holds a tag that no variant uses");
+}
+
+void serialize_ts_module_reference_ts(EstreeSerializer& s, const TSModuleReference& cell) {
+  switch (cell.tag) {
+    case TSModuleReferenceTag::IdentifierReference:
+      serialize_identifier_reference_ts(s, *cell.as_identifier_reference());
+      return;
+    case TSModuleReferenceTag::TSQualifiedName:
+      serialize_ts_qualified_name_ts(s, *cell.as_ts_qualified_name());
+      return;
+    case TSModuleReferenceTag::ThisExpression:
+      serialize_this_expression_ts(s, *cell.as_this_expression());
+      return;
+    case TSModuleReferenceTag::TSExternalModuleReference:
+      serialize_ts_external_module_reference_ts(s, *cell.as_ts_external_module_reference());
+      return;
+    default:
+      break;
+  }
+  zyf_abort("TSModuleReference holds a tag that no variant uses");
 }
 
 void serialize_import_attribute_key_ts(EstreeSerializer& s, const ImportAttributeKey& cell) {
@@ -3694,6 +4820,20 @@ void serialize_module_export_name_ts(EstreeSerializer& s, const ModuleExportName
       break;
   }
   zyf_abort("ModuleExportName holds a tag that no variant uses");
+}
+
+void serialize_ts_module_declaration_name_ts(EstreeSerializer& s, const TSModuleDeclarationName& cell) {
+  switch (cell.tag) {
+    case TSModuleDeclarationNameTag::Identifier:
+      serialize_binding_identifier_ts(s, cell.as_identifier());
+      return;
+    case TSModuleDeclarationNameTag::StringLiteral:
+      serialize_string_literal_ts(s, cell.as_string_literal());
+      return;
+    default:
+      break;
+  }
+  zyf_abort("TSModuleDeclarationName holds a tag that no variant uses");
 }
 
 void serialize_binding_pattern_annotated_ts(EstreeSerializer& s, const BindingPattern& cell, const PatternOuter& outer) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "zyf_estree/estree.h"
 #include "zyf_parser/parser.h"
+#include "zyf_parser/tests/deepest_trees.h"
 #include "zyf_parser/tests/stack_harness.h"
 
 namespace zyf {
@@ -79,6 +81,38 @@ TEST(WriterDepth, TheDeepestAcceptedInputIsWrittenOnAMebibyteStack) {
         length = serialize_program(result.program, flavour, true).size();
       });
       EXPECT_GT(length, depth) << shape.name;
+      if (LEAN_FRAMES) {
+        EXPECT_LE(used, STACK_BUDGET) << shape.name << " at depth " << depth;
+      }
+    }
+  }
+}
+
+// The TypeScript shapes of the parser's nesting tests, and namespaces.
+TEST(WriterDepth, TheDeepestAcceptedTypeScriptIsWrittenOnAMebibyteStack) {
+  std::vector<ProgramShape> shapes;
+  for (const ProgramShape& shape : PROGRAM_SHAPES) {
+    if (shape.type.is_typescript()) shapes.push_back(shape);
+  }
+  shapes.push_back({"dotted namespaces", "namespace ", "", "A", ".B", " {}", SourceType::ts()});
+  shapes.push_back({"namespaces", "", "namespace A {", "", "}", "", SourceType::ts()});
+  shapes.push_back({"interfaces in type literals", "interface I {a:", "{b:", "X", "}", "}", SourceType::ts()});
+  for (const ProgramShape& shape : shapes) {
+    const std::size_t depth = deepest_accepted([&](std::size_t n) { return accepted(shape.text(n), shape.type); });
+    ASSERT_GE(depth, 100u) << shape.name;
+    const std::string text = shape.text(depth);
+    Allocator arena;
+    ParserReturn result = Parser::parse(text, arena, ParsingOptions{}, shape.type);
+    ASSERT_TRUE(result.errors.empty()) << shape.name;
+    for (EstreeFlavour flavour : {EstreeFlavour::Js, EstreeFlavour::Ts}) {
+      std::size_t length = 0;
+      const std::size_t used = run_on_stack(MEBIBYTE, [&] {
+        length = serialize_program(result.program, flavour, true).size();
+      });
+      // The js flavour leaves out the annotation of `let x: T`.
+      if (flavour == EstreeFlavour::Ts) {
+        EXPECT_GT(length, depth) << shape.name;
+      }
       if (LEAN_FRAMES) {
         EXPECT_LE(used, STACK_BUDGET) << shape.name << " at depth " << depth;
       }

@@ -262,6 +262,11 @@ namespace {
     // A pattern in parentheses that were not preserved.
     p.push_error(diagnostics::cannot_assign(left.span()));
   }
+  if (is_bare_type_wrapper(left, start)) [[unlikely]] {
+    // `x as T = 1`, `<T>x = 1`: only in parentheses is such an expression a
+    // target, as `(x as T) = 1`.
+    p.set_fatal_error(diagnostics::invalid_assignment_left(left.span()));
+  }
   AssignmentTarget target = p.expression_to_assignment_target(left);
   const Kind op = p.token.kind;
   p.advance(op);

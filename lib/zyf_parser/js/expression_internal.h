@@ -34,6 +34,20 @@ class KeepAnnotationFlags {
   bool no_side_effects_;
 };
 
+// Whether `expression`, which starts the expression at `start`, is an `as`
+// or `satisfies` expression or a type assertion outside parentheses: one in
+// parentheses starts after them, or is held by a ParenthesizedExpression.
+inline bool is_bare_type_wrapper(Expression expression, std::uint32_t start) {
+  switch (expression.tag) {
+    case ExpressionTag::TSAsExpression:
+    case ExpressionTag::TSSatisfiesExpression:
+    case ExpressionTag::TSTypeAssertion:
+      return expression.span().start == start;
+    default:
+      return false;
+  }
+}
+
 // The name an identifier or keyword token spells: its source text (never
 // empty), or the cooked text when it was written with escapes.
 inline ArenaStr token_name(const Parser& parser) {

@@ -182,6 +182,11 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
       object = parse_template_link(p, start, object, in_optional_chain);
       levels = child.height() + 2;
     } else if (kind == Kind::Dot || optional) {
+      if (object.is_ts_instantiation_expression()) [[unlikely]] {
+        // `a<T>.b`: the type arguments cannot stand before a property read.
+        p.push_error(diagnostics::instantiation_property_access(
+            object.as_ts_instantiation_expression()->typeArguments->span));
+      }
       // `.` is never written with escapes.
       if (kind == Kind::Dot) p.bump_any();
       if (kind_is_identifier_name(p.token.kind)) [[likely]] {

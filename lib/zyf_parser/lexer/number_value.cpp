@@ -172,16 +172,19 @@ ArenaStr bigint_value(Allocator& arena, Kind kind, std::string_view text, bool h
   }
   int radix = kind == Kind::BinaryBigInt ? 2 : kind == Kind::OctalBigInt ? 8 : 16;
   std::string digits = without_separators(body.substr(2));
-  mpz_t value;
-  mpz_init(value);
-  if (mpz_set_str(value, digits.c_str(), radix) != 0) {
-    mpz_clear(value);
+  // Cleared however this returns: an arena over a caller's buffer throws
+  // when it is full.
+  struct Integer {
+    mpz_t value;
+    Integer() { mpz_init(value); }
+    ~Integer() { mpz_clear(value); }
+  } integer;
+  if (mpz_set_str(integer.value, digits.c_str(), radix) != 0) {
     zyf_abort("internal error: invalid big integer digits");
   }
-  std::size_t room = mpz_sizeinbase(value, 10) + 2;
+  std::size_t room = mpz_sizeinbase(integer.value, 10) + 2;
   char* out = static_cast<char*>(arena.alloc(room, 1));
-  mpz_get_str(out, 10, value);
-  mpz_clear(value);
+  mpz_get_str(out, 10, integer.value);
   return ArenaStr{out, std::strlen(out)};
 }
 

@@ -1259,7 +1259,9 @@ CallExpression 0..5
       quasis: [1]
         TemplateElement 5..6 raw="x" cooked="x" tail
 )"},
-      {"f<T>.x", R"(StaticMemberExpression 0..6
+      // Kept, and reported: a property read cannot follow type arguments.
+      {"f<T>.x", R"(error: An instantiation expression cannot be followed by a property access.
+StaticMemberExpression 0..6
   object:
     TSInstantiationExpression 0..4
       expression:

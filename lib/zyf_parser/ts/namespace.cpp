@@ -1,5 +1,8 @@
 // Namespaces and modules (dotted names, string names, bodies), `global`
 // augmentations, and `import x = require('m')` / `import x = a.b`.
+#include <string_view>
+#include <vector>
+
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 #include "zyf_parser/ts/ts_internal.h"
@@ -15,6 +18,34 @@ StringLiteral take_string_literal(Parser& p) {
                         .lone_surrogates = p.token.lone_surrogates ? std::uint8_t{1} : std::uint8_t{0}};
   p.advance(Kind::Str);
   return literal;
+}
+
+// Each part of the entity name of `import x = a.b` that is a reserved word
+// (`this`, `if`, `default`, ...) is reported, in source order: the name is
+// read as a value, and a reserved word names none.
+void check_entity_name_parts(Parser& p, TSTypeName name) {
+  struct Part {
+    Span span;
+    std::string_view word;
+  };
+  std::vector<Part> reserved;
+  const auto check = [&](Span span, std::string_view word) {
+    if (!word.empty() && !kind_is_identifier_like(match_keyword(word))) reserved.push_back({span, word});
+  };
+  // The chain nests to the left: its parts are met from the last one.
+  while (name.tag == TSTypeNameTag::TSQualifiedName) {
+    const TSQualifiedName& qualified = *name.as_ts_qualified_name();
+    check(qualified.right.span, qualified.right.name.view());
+    name = qualified.left;
+  }
+  if (name.tag == TSTypeNameTag::ThisExpression) {
+    reserved.push_back({name.as_this_expression()->span, "this"});
+  } else {
+    check(name.as_identifier_reference()->span, name.as_identifier_reference()->name.view());
+  }
+  for (auto part = reserved.rbegin(); part != reserved.rend(); ++part) {
+    p.push_error(diagnostics::reserved_word(part->span, part->word));
+  }
 }
 
 }  // namespace
@@ -112,7 +143,9 @@ Declaration Parser::parse_ts_import_equals_declaration(ImportOrExportKind import
       return TSExternalModuleReference{.span = end_span(require_start), .expression = source};
     }));
   } else {
-    reference = TSModuleReference::from(parse_ts_type_name());
+    const TSTypeName name = parse_ts_type_name();
+    check_entity_name_parts(*this, name);
+    reference = TSModuleReference::from(name);
   }
   asi();
   TSImportEqualsDeclaration* declaration = build([&] {

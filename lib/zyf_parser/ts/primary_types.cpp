@@ -3,6 +3,7 @@
 // `typeof` queries, `import(...)` types, parenthesized types and the JSDoc
 // prefix forms. Tuples, mapped types and type literals are in
 // object_types.cpp.
+#include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/nesting.h"
 #include "zyf_parser/parser.h"
@@ -61,6 +62,69 @@ StringLiteral take_string_literal(Parser& p) {
                         .lone_surrogates = p.token.lone_surrogates ? std::uint8_t{1} : std::uint8_t{0}};
   p.advance(Kind::Str);
   return literal;
+}
+
+// The second argument of an import type, as the TypeScript compiler reads
+// it: `{ with: { key: value, ... } }`, one `with` property (a trailing comma
+// allowed) whose object has names or strings for keys and no spread, method
+// or shorthand; written as the ObjectExpression it looks like.
+[[gnu::noinline]] ArenaBox<ObjectExpression> parse_import_type_options(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  p.expect(Kind::LCurly);
+  const IdentifierName with{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+  p.expect(Kind::With);
+  p.expect(Kind::Colon);
+  const std::uint32_t attributes_start = p.cur_start();
+  p.expect(Kind::LCurly);
+  ts::ContextScope context(p);
+  p.set_context(ParserContext::In, true);
+  ScratchList<ObjectLiteralEntry> attributes = p.scratch_list<ObjectLiteralEntry>();
+  while (!p.at(Kind::RCurly) && !is_list_end(p.cur_kind()) && !p.has_fatal_error()) {
+    const std::uint32_t attribute_start = p.cur_start();
+    PropertyKey key;
+    if (p.at(Kind::Str)) {
+      key = PropertyKey::from(p.parse_literal_expression());
+    } else if (kind_is_identifier_name(p.cur_kind())) {
+      key = PropertyKey::from(p.build(
+          [&] { return IdentifierName{.span = p.cur_span(), .name = p.str(p.current_string_value())}; }));
+      p.bump_any();
+    } else {
+      p.set_fatal_error(diagnostics::identifier_or_string_expected(p.cur_span()));
+      break;
+    }
+    p.expect(Kind::Colon);
+    const Expression value = p.parse_assignment_expression(true);
+    attributes.push(ObjectLiteralEntry::from(p.build([&] {
+      return ObjectProperty{.span = p.end_span(attribute_start),
+                            .key = key,
+                            .value = value,
+                            .kind = PropertyKind::Init,
+                            .method = false,
+                            .shorthand = false,
+                            .computed = false};
+    })));
+    if (!p.eat(Kind::Comma)) break;
+  }
+  const ArenaVec<ObjectLiteralEntry> attribute_list = attributes.finish(p.allocator);
+  p.expect(Kind::RCurly);
+  ObjectExpression* object = p.build(
+      [&] { return ObjectExpression{.span = p.end_span(attributes_start), .properties = attribute_list}; });
+  ObjectProperty* property = p.build([&] {
+    return ObjectProperty{.span = p.end_span(with.span.start),
+                          .key = PropertyKey::from(p.alloc(with)),
+                          .value = Expression::from(object),
+                          .kind = PropertyKind::Init,
+                          .method = false,
+                          .shorthand = false,
+                          .computed = false};
+  });
+  p.eat(Kind::Comma);
+  p.expect(Kind::RCurly);
+  ScratchList<ObjectLiteralEntry> options = p.scratch_list<ObjectLiteralEntry>();
+  options.push(ObjectLiteralEntry::from(property));
+  const ArenaVec<ObjectLiteralEntry> option_list = options.finish(p.allocator);
+  return ArenaBox<ObjectExpression>{
+      p.build([&] { return ObjectExpression{.span = p.end_span(start), .properties = option_list}; })};
 }
 
 // The cases of the primary dispatch that need more than a call live out of
@@ -298,7 +362,7 @@ TSType Parser::parse_ts_import_type() {
         .span = span, .value = ArenaStr::empty_string(), .raw = ArenaStr::none(), .lone_surrogates = 0};
   }
   ArenaBox<ObjectExpression> options = ArenaBox<ObjectExpression>::none();
-  if (eat(Kind::Comma)) options = parse_object_expression();
+  if (eat(Kind::Comma)) options = parse_import_type_options(*this);
   expect(Kind::RParen);
   TSImportTypeQualifier qualifier = TSImportTypeQualifier::absent();
   if (eat(Kind::Dot)) {

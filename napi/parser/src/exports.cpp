@@ -1,5 +1,6 @@
-// parseSync, parse, getBufferOffset and rawTransferSupported, and the
-// registration table of everything on the exports object.
+// parseSync, parse, parseRawSync, parseRaw, getBufferOffset and
+// rawTransferSupported, and the registration table of everything on the
+// exports object.
 #include "exports.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "layer/values.h"
 #include "options.h"
 #include "parse.h"
+#include "raw_transfer.h"
 #include "types/error_record.h"
 #include "types/module.h"
 #include "types/parse_result.h"
@@ -91,6 +93,128 @@ class ParseTask {
 
 napi_value parse(napi_env env, napi_callback_info info) { return start_parse(env, info, nullptr); }
 
+// The arguments of parseRawSync and parseRaw, converted in order. The
+// buffer's reference is released by its owner.
+struct RawParseArguments {
+  std::string file_name;
+  Uint8ArrayRef buffer;
+  std::uint32_t source_length;
+  ParserOptions options;
+};
+
+Result<RawParseArguments> read_raw_parse_arguments(napi_env env, napi_callback_info info) {
+  std::size_t argc = 4;
+  napi_value argv[4] = {nullptr, nullptr, nullptr, nullptr};
+  napi_status s = node_api.napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr);
+  if (s != napi_ok) return BindError{s, CALL_FAILED};
+  for (std::size_t i = argc; i < 4; i++) {
+    Result<napi_value> undefined = make_undefined(env);
+    if (!undefined.ok()) return undefined.take_error();
+    argv[i] = undefined.value();
+  }
+  Result<std::string> file_name = get_string(env, argv[0]);
+  if (!file_name.ok()) return file_name.take_error();
+  napi_value array_buffer = nullptr;
+  Result<Uint8ArrayRef> buffer = get_uint8_array(env, argv[1], &array_buffer);
+  if (!buffer.ok()) return buffer.take_error();
+  Uint8ArrayRef array = buffer.take();
+  // Another thread could write a shared buffer while the parse reads it.
+  Result<bool> unshared = is_array_buffer(env, array_buffer);
+  if (!unshared.ok() || !unshared.value()) {
+    array.release(env);
+    if (!unshared.ok()) return unshared.take_error();
+    return BindError{napi_invalid_arg, std::string(SHARED_BUFFER)};
+  }
+  Result<std::uint32_t> source_length = get_u32(env, argv[2]);
+  if (!source_length.ok()) {
+    array.release(env);
+    return source_length.take_error();
+  }
+  Result<ParserOptions> options = ParserOptions::from_js_optional(env, argv[3]);
+  if (!options.ok()) {
+    array.release(env);
+    return options.take_error();
+  }
+  return RawParseArguments{file_name.take(), array, source_length.value(), options.take()};
+}
+
+// The buffer's preconditions and its claim, checked on the JavaScript thread
+// before anything runs.
+Result<RawBufferClaim> claim_raw_buffer(const RawParseArguments& arguments) {
+  const auto address = reinterpret_cast<std::uintptr_t>(arguments.buffer.data);
+  if (std::optional<std::string_view> refusal =
+          raw_buffer_refusal(address, arguments.buffer.length, arguments.source_length)) {
+    return BindError{napi_invalid_arg, std::string(*refusal)};
+  }
+  std::optional<RawBufferClaim> claim = RawBufferClaim::take(address);
+  if (!claim) return BindError{napi_invalid_arg, std::string(BUFFER_IN_USE)};
+  return std::move(*claim);
+}
+
+napi_value parse_raw_sync(napi_env env, napi_callback_info info) {
+  Result<RawParseArguments> read = read_raw_parse_arguments(env, info);
+  if (!read.ok()) {
+    throw_error(env, read.error());
+    return nullptr;
+  }
+  RawParseArguments arguments = read.take();
+  Status parsed = Status::success();
+  {
+    Result<RawBufferClaim> claim = claim_raw_buffer(arguments);
+    if (!claim.ok()) {
+      parsed = claim.take_error();
+    } else {
+      parsed = parse_raw_impl(arguments.file_name, arguments.buffer.data, arguments.buffer.length,
+                              arguments.source_length, arguments.options, frame_form_from_environment());
+    }
+  }
+  arguments.buffer.release(env);
+  if (!parsed.ok()) {
+    throw_error(env, parsed.error());
+    return nullptr;
+  }
+  Result<napi_value> undefined = make_undefined(env);
+  if (!undefined.ok()) {
+    throw_error(env, undefined.error());
+    return nullptr;
+  }
+  return undefined.value();
+}
+
+// One call of `parseRaw`, owned by its work item; it holds the buffer (its
+// reference and its claim) until the work is complete.
+class RawParseTask {
+ public:
+  RawParseTask(RawParseArguments arguments, RawBufferClaim claim, FrameForm form)
+      : arguments_(std::move(arguments)), claim_(std::move(claim)), form_(form) {}
+
+  void execute() {
+    const ParserOptions options = std::move(arguments_.options);
+    status_ = parse_raw_impl(arguments_.file_name, arguments_.buffer.data, arguments_.buffer.length,
+                             arguments_.source_length, options, form_);
+  }
+
+  void release(napi_env env) {
+    arguments_.buffer.release(env);
+    claim_.reset();
+  }
+
+  Result<napi_value> resolve_value(napi_env env) {
+    if (!status_.ok()) return status_.take_error();
+    Result<napi_value> undefined = make_undefined(env);
+    if (!undefined.ok()) return undefined.take_error();
+    return undefined.value();
+  }
+
+ private:
+  RawParseArguments arguments_;
+  std::optional<RawBufferClaim> claim_;
+  FrameForm form_;
+  Status status_;
+};
+
+napi_value parse_raw(napi_env env, napi_callback_info info) { return start_parse_raw(env, info, nullptr); }
+
 napi_value get_buffer_offset(napi_env env, napi_callback_info info) {
   std::size_t argc = 1;
   napi_value argv[1] = {nullptr};
@@ -133,6 +257,12 @@ napi_value raw_transfer_supported(napi_env env, napi_callback_info) {
   return value.value();
 }
 
+Result<napi_value> register_parse_raw_function(napi_env env) {
+  return create_function(env, "parseRaw", "parse_raw", parse_raw);
+}
+Result<napi_value> register_parse_raw_sync_function(napi_env env) {
+  return create_function(env, "parseRawSync", "parse_raw_sync", parse_raw_sync);
+}
 Result<napi_value> register_get_buffer_offset_function(napi_env env) {
   return create_function(env, "getBufferOffset", "get_buffer_offset", get_buffer_offset);
 }
@@ -159,6 +289,10 @@ constexpr napi_property_descriptor PARSE_RESULT_PROPERTIES[] = {
 using Kind = Registration::Kind;
 
 constexpr Registration EXPORTS[] = {
+    {Kind::Function, "parseRaw", register_parse_raw_function},
+    // The task type of `parseRaw`: a class without members.
+    {Kind::Class, "ResolveTask"},
+    {Kind::Function, "parseRawSync", register_parse_raw_sync_function},
     {Kind::Function, "getBufferOffset", register_get_buffer_offset_function},
     {Kind::Function, "parse", register_parse_function},
     {Kind::Function, "parseSync", register_parse_sync_function},
@@ -187,6 +321,29 @@ napi_value start_parse(napi_env env, napi_callback_info info, napi_async_work* q
   // NO_GRAPHICS is read here, on the JavaScript thread, not on the worker.
   auto task = std::make_unique<ParseTask>(arguments.take(), frame_form_from_environment());
   Result<napi_value> promise = AsyncTask<ParseTask>::start(env, std::move(task), queued);
+  if (!promise.ok()) {
+    throw_error(env, promise.error());
+    return nullptr;
+  }
+  return promise.value();
+}
+
+napi_value start_parse_raw(napi_env env, napi_callback_info info, napi_async_work* queued) {
+  Result<RawParseArguments> read = read_raw_parse_arguments(env, info);
+  if (!read.ok()) {
+    throw_error(env, read.error());
+    return nullptr;
+  }
+  RawParseArguments arguments = read.take();
+  Result<RawBufferClaim> claim = claim_raw_buffer(arguments);
+  if (!claim.ok()) {
+    arguments.buffer.release(env);
+    throw_error(env, claim.error());
+    return nullptr;
+  }
+  // NO_GRAPHICS is read here, on the JavaScript thread, not on the worker.
+  auto task = std::make_unique<RawParseTask>(std::move(arguments), claim.take(), frame_form_from_environment());
+  Result<napi_value> promise = AsyncTask<RawParseTask>::start(env, std::move(task), queued);
   if (!promise.ok()) {
     throw_error(env, promise.error());
     return nullptr;

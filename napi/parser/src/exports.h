@@ -13,5 +13,7 @@ std::span<const Registration> module_exports();
 // The start of `parse`: reads the arguments and queues the parse; `queued`,
 // when given, receives the work item.
 napi_value start_parse(napi_env env, napi_callback_info info, napi_async_work* queued);
+// The same for `parseRaw`.
+napi_value start_parse_raw(napi_env env, napi_callback_info info, napi_async_work* queued);
 
 }  // namespace zyf::napi

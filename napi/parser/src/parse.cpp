@@ -3,15 +3,10 @@
 // text and the module record come after it.
 #include "parse.h"
 
-#include "program_json.h"
 #include "types/comment.h"
-#include "zyf_allocator/allocator.h"
-#include "zyf_parser/parser.h"
 #include "zyf_semantic/builder.h"
 
 namespace zyf::napi {
-
-namespace {
 
 JsonFlavour flavour_of(const ParserOptions& options, SourceType source_type) {
   if (options.ast_type) {
@@ -21,16 +16,8 @@ JsonFlavour flavour_of(const ParserOptions& options, SourceType source_type) {
   return source_type.is_typescript() ? JsonFlavour::Ts : JsonFlavour::Js;
 }
 
-}  // namespace
-
-ParseResult parse_impl(std::string_view file_name, std::string_view source_text,
-                       const ParserOptions& options, FrameForm form) {
-  // Declared first, so that everything that points into it goes before it.
-  Allocator allocator;
-  const SourceType source_type =
-      source_type_from_options(file_name, options.lang, options.source_type);
-  const JsonFlavour flavour = flavour_of(options, source_type);
-
+ParserReturn parse_source(std::string_view source_text, Allocator& allocator,
+                          const ParserOptions& options, SourceType source_type) {
   ParsingOptions parsing;
   parsing.regex_patterns = false;
   parsing.return_outside_functions = false;
@@ -47,6 +34,17 @@ ParseResult parse_impl(std::string_view file_name, std::string_view source_text,
     SemanticResult semantic = std::move(builder).build(parsed.program);
     for (ZyfDiagnostic& error : semantic.errors) parsed.errors.push_back(std::move(error));
   }
+  return parsed;
+}
+
+ParseResult parse_impl(std::string_view file_name, std::string_view source_text,
+                       const ParserOptions& options, FrameForm form) {
+  // Declared first, so that everything that points into it goes before it.
+  Allocator allocator;
+  const SourceType source_type =
+      source_type_from_options(file_name, options.lang, options.source_type);
+  const JsonFlavour flavour = flavour_of(options, source_type);
+  ParserReturn parsed = parse_source(source_text, allocator, options, source_type);
 
   ParseResult result;
   result.errors = convert_diagnostics(file_name, source_text, std::move(parsed.errors), form);

@@ -8,7 +8,7 @@ import { Worker } from "node:worker_threads";
 import { ADDON, PACKAGE_DIR, runFresh, thrown, zyf } from "./helpers.mjs";
 
 const EXPORTS = [
-  "getBufferOffset", "parse", "parseSync", "rawTransferSupported", "ImportNameKind",
+  "parseRaw", "parseRawSync", "getBufferOffset", "parse", "parseSync", "rawTransferSupported", "ImportNameKind",
   "ExportLocalNameKind", "ExportExportNameKind", "ExportImportNameKind", "Severity",
   "ResolveTask", "ParseResult",
 ];
@@ -23,7 +23,7 @@ test("a fresh process finds exactly the exports, functions named after them", ()
     const value = zyf[k];
     return [k, typeof value, typeof value === "function" ? k : null];
   }));
-  for (const name of ["getBufferOffset", "parse", "parseSync", "rawTransferSupported"]) {
+  for (const name of ["parseRaw", "parseRawSync", "getBufferOffset", "parse", "parseSync", "rawTransferSupported"]) {
     assert.equal(typeof zyf[name], "function");
   }
 });

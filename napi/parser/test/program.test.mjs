@@ -6,7 +6,7 @@ import { existsSync, readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { ROOT, SANITIZED, zyf } from "./helpers.mjs";
+import { applyFixes, ROOT, SANITIZED, zyf } from "./helpers.mjs";
 
 const FIXTURES = path.join(ROOT, "lib/zyf_estree/tests/fixtures");
 
@@ -24,23 +24,6 @@ function optionsOf(args) {
     else throw new Error(`unknown option ${word}`);
   }
   return options;
-}
-
-// The values JSON cannot carry, put back at the paths the document lists.
-export function applyFixes(document) {
-  const { node, fixes } = JSON.parse(document);
-  for (const fixPath of fixes) {
-    const literal = fixPath.reduce((value, key) => value[key], node);
-    if (literal.bigint !== undefined) literal.value = BigInt(literal.bigint);
-    else if (literal.regex) {
-      try {
-        literal.value = new RegExp(literal.regex.pattern, literal.regex.flags);
-      } catch {
-        literal.value = null;
-      }
-    }
-  }
-  return node;
 }
 
 test("the JSON text equals the documents zyf-dump --estree pins", () => {

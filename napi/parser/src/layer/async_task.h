@@ -5,6 +5,10 @@
 // A task type provides
 //   void execute();                                   // worker, no Node-API
 //   Result<napi_value> resolve_value(napi_env env);   // JavaScript thread
+// and may provide
+//   void release(napi_env env);                       // JavaScript thread
+// to let go of what it holds of JavaScript's before the promise settles, or
+// when the work never starts.
 #pragma once
 
 #include <memory>
@@ -32,17 +36,22 @@ class AsyncTask {
     self->task_ = std::move(task);
     napi_value promise = nullptr;
     napi_status s = node_api.napi_create_promise(env, &self->deferred_, &promise);
-    if (s != napi_ok) return BindError{s, "Failed to create the promise"};
+    if (s != napi_ok) {
+      release(env, *self->task_);
+      return BindError{s, "Failed to create the promise"};
+    }
     s = node_api.napi_create_async_work(env, promise, resource_name.value(), execute, complete,
                                         self.get(), &self->work_);
     if (s != napi_ok) {
       settle_unused(env, self->deferred_, resource_name.value());
+      release(env, *self->task_);
       return BindError{s, "Failed to create the async work"};
     }
     s = node_api.napi_queue_async_work(env, self->work_);
     if (s != napi_ok) {
       settle_unused(env, self->deferred_, resource_name.value());
       node_api.napi_delete_async_work(env, self->work_);
+      release(env, *self->task_);
       return BindError{s, "Failed to queue the async work"};
     }
     if (queued != nullptr) *queued = self->work_;
@@ -56,10 +65,15 @@ class AsyncTask {
     node_api.napi_resolve_deferred(env, deferred, undefined);
   }
 
+  static void release(napi_env env, Task& task) {
+    if constexpr (requires { task.release(env); }) task.release(env);
+  }
+
   static void execute(napi_env, void* data) { static_cast<AsyncTask*>(data)->task_->execute(); }
 
   static void complete(napi_env env, napi_status status, void* data) {
     std::unique_ptr<AsyncTask> self(static_cast<AsyncTask*>(data));
+    release(env, *self->task_);
     if (status == napi_cancelled) {
       // The host dropped the work before it ran: nothing was produced.
       napi_value error = make_error(env, napi_cancelled, "AbortError");

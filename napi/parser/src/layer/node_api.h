@@ -48,6 +48,7 @@ namespace zyf::napi {
   X(napi_cancel_async_work)         \
   X(napi_delete_async_work)         \
   X(napi_get_typedarray_info)       \
+  X(napi_is_arraybuffer)            \
   X(napi_set_instance_data)         \
   X(napi_get_instance_data)
 

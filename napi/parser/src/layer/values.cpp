@@ -207,13 +207,20 @@ void Uint8ArrayRef::release(napi_env env) {
   ref = nullptr;
 }
 
-Result<Uint8ArrayRef> get_uint8_array(napi_env env, napi_value value) {
+Result<bool> is_array_buffer(napi_env env, napi_value value) {
+  bool result = false;
+  napi_status s = node_api.napi_is_arraybuffer(env, value, &result);
+  if (s != napi_ok) return BindError{s, "Failed to check for an ArrayBuffer"};
+  return result;
+}
+
+Result<Uint8ArrayRef> get_uint8_array(napi_env env, napi_value value, napi_value* array_buffer) {
   Uint8ArrayRef array;
   napi_status s = node_api.napi_create_reference(env, value, 1, &array.ref);
   if (s != napi_ok) return BindError{s, "Failed to create reference from TypedArray"};
   napi_typedarray_type type = napi_uint8_array;
   void* data = nullptr;
-  s = node_api.napi_get_typedarray_info(env, value, &type, &array.length, &data, nullptr, nullptr);
+  s = node_api.napi_get_typedarray_info(env, value, &type, &array.length, &data, array_buffer, nullptr);
   if (s != napi_ok) {
     array.release(env);
     return BindError{s, "Get TypedArray info failed"};

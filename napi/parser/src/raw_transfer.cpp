@@ -1,0 +1,152 @@
+// parse_raw_impl: the steps of the JSON road up to the UTF-16 offsets, into
+// an arena over the caller's buffer, then the result record and the
+// metadata as the last writes.
+#include "raw_transfer.h"
+
+#include <cstring>
+#include <mutex>
+#include <span>
+#include <utility>
+
+#include "absl/container/flat_hash_set.h"
+#include "parse.h"
+#include "raw_transfer_types.h"
+#include "zyf_ast_visit/utf8_to_utf16.h"
+#include "zyf_data_structures/utf8.h"
+
+namespace zyf::napi {
+
+namespace {
+
+constexpr std::size_t FOOTER_SIZE = sizeof(ArenaChunkFooter);
+static_assert(FOOTER_SIZE == SMALLEST_ARENA);
+
+std::uint64_t round_up_16(std::uint64_t n) { return (n + 15) & ~std::uint64_t{15}; }
+
+// The buffers of the raw parses running now, in the whole process: a
+// buffer may be handed from one thread's parse to another's.
+struct Claims {
+  std::mutex mutex;
+  absl::flat_hash_set<std::uintptr_t> addresses;
+};
+
+Claims& claims() {
+  static Claims* all = new Claims();  // never destroyed: claims may end at exit
+  return *all;
+}
+
+template <class T>
+void store(std::uint8_t* buffer, std::size_t offset, T value) {
+  std::memcpy(buffer + offset, &value, sizeof value);
+}
+
+// The pipeline into `arena`; returns the result record, the arena's last
+// allocation. Throws ArenaFull when the buffer cannot hold it all.
+RawResult* build_raw_result(std::string_view file_name, std::string_view source_text,
+                            const ParserOptions& options, SourceType source_type, FrameForm form,
+                            Allocator& arena) {
+  ParserReturn parsed = parse_source(source_text, arena, options, source_type);
+
+  // Error records, their frames drawn from UTF-8 offsets before anything is
+  // converted; the source is copied for the frames only when there are errors.
+  ArenaVec<RawErrorRecord> errors = ArenaVec<RawErrorRecord>::make(arena);
+  if (!parsed.errors.empty()) {
+    if (parsed.errors.size() > UINT32_MAX / sizeof(RawErrorRecord)) throw ArenaFull();
+    errors = ArenaVec<RawErrorRecord>::with_capacity(arena, static_cast<std::uint32_t>(parsed.errors.size()));
+    const SharedSourceFile source = SourceFile::make(std::string(file_name), std::string(source_text));
+    for (const ZyfDiagnostic& diagnostic : parsed.errors) {
+      errors.push(build_raw_error(diagnostic, source, form, arena));
+    }
+  }
+
+  const Utf16OffsetTable table(source_text);
+  table.convert_program(parsed.program);
+  table.convert_comments(std::span<CommentRecord>(parsed.program.comments.ptr, parsed.program.comments.len));
+  table.convert_module_record(parsed.module_record);
+  if (!table.is_empty()) {
+    Utf16OffsetConverter labels(table);
+    for (const RawErrorRecord& error : errors) {
+      for (RawErrorLabel& label : error.labels) {
+        labels.convert(label.start);
+        labels.convert(label.end);
+      }
+    }
+  }
+
+  RawEcmaScriptModule module = build_raw_module(parsed.module_record, arena);
+  RawResult* result = arena.alloc<RawResult>();
+  Program program = parsed.program;
+  const ArenaVec<CommentRecord> comments = program.comments;
+  program.comments = ArenaVec<CommentRecord>::make(arena);
+  ::new (static_cast<void*>(result)) RawResult{program, comments, module, errors};
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string_view> raw_buffer_refusal(std::uintptr_t address, std::size_t length,
+                                                   std::uint32_t source_length) {
+  if (length != RAW_BUFFER_SIZE) return "Raw transfer buffer must be exactly 2147483616 bytes long";
+  if (address % BUFFER_ALIGN != 0) return "Raw transfer buffer must start at a multiple of 4 GiB";
+  const std::uint64_t arena_start = round_up_16(source_length);
+  const std::uint64_t room = arena_start > RAW_METADATA_OFFSET ? 0 : RAW_METADATA_OFFSET - arena_start;
+  if (room < SMALLEST_ARENA) return "Source text is too long";
+  return std::nullopt;
+}
+
+std::optional<RawBufferClaim> RawBufferClaim::take(std::uintptr_t address) {
+  Claims& all = claims();
+  std::lock_guard<std::mutex> lock(all.mutex);
+  if (!all.addresses.insert(address).second) return std::nullopt;
+  return RawBufferClaim(address);
+}
+
+RawBufferClaim::~RawBufferClaim() {
+  if (address_ == 0) return;
+  Claims& all = claims();
+  std::lock_guard<std::mutex> lock(all.mutex);
+  all.addresses.erase(address_);
+}
+
+Status parse_raw_impl(std::string_view file_name, std::uint8_t* buffer, std::size_t buffer_length,
+                      std::uint32_t source_length, const ParserOptions& options, FrameForm form) {
+  if (std::optional<std::string_view> refusal =
+          raw_buffer_refusal(reinterpret_cast<std::uintptr_t>(buffer), buffer_length, source_length)) {
+    return BindError{napi_invalid_arg, std::string(*refusal)};
+  }
+  return parse_raw_into(file_name, buffer, source_length, RAW_METADATA_OFFSET, options, form);
+}
+
+Status parse_raw_into(std::string_view file_name, std::uint8_t* buffer, std::uint32_t source_length,
+                      std::size_t metadata_offset, const ParserOptions& options, FrameForm form) {
+  const std::string_view source_text(reinterpret_cast<const char*>(buffer), source_length);
+  // The lexer reads UTF-8 only; the bytes come from JavaScript, unchecked.
+  if (!is_valid_utf8(source_text)) return BindError{napi_invalid_arg, std::string(INVALID_UTF8)};
+
+  // From here the arena is overwritten: until the new result stands, no
+  // metadata may point into it.
+  store<std::uint32_t>(buffer, metadata_offset + 8, 0);
+
+  const SourceType source_type = source_type_from_options(file_name, options.lang, options.source_type);
+  const JsonFlavour flavour = flavour_of(options, source_type);
+  const std::size_t arena_start = round_up_16(source_length);
+  RawResult* result = nullptr;
+  {
+    Allocator arena = Allocator::from_raw_parts(buffer + arena_start, metadata_offset - arena_start);
+    arena.throw_when_full();
+    try {
+      result = build_raw_result(file_name, source_text, options, source_type, form, arena);
+    } catch (const ArenaFull&) {
+      return BindError{napi_generic_failure, std::string(BUFFER_TOO_SMALL)};
+    }
+  }
+
+  store<std::uint64_t>(buffer, metadata_offset, 0);
+  store<std::uint32_t>(buffer, metadata_offset + 8,
+                       static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(result) -
+                                                  reinterpret_cast<std::uintptr_t>(buffer)));
+  store<std::uint8_t>(buffer, metadata_offset + 12, flavour == JsonFlavour::Ts ? 1 : 0);
+  return Status::success();
+}
+
+}  // namespace zyf::napi
