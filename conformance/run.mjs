@@ -40,10 +40,20 @@ const REPORTS = [
   { name: "semantic analysis (zyf-dump)", runs: [["conformance/semantic.mjs"], ["conformance/semantic-babel.mjs"]],
     snapshots: ["semantic-test262.txt", "semantic-babel.txt"] },
   { name: "TypeScript corpora against typescript-estree (zyf-dump)", runs: [["conformance/estree-ts.mjs"]],
-    snapshots: ["estree-typescript-sources.txt"] },
+    snapshots: ["estree-typescript-sources.txt"],
+    // Their line for the README's table.
+    totals: (output, [text]) => figures(/^all: (\d+) of (\d+) equal/m, text,
+                                          "ESTree = typescript-estree, TypeScript corpora (zyf-dump): equal") },
   { name: "raw transfer against parseSync", snapshots: [],
-    runs: [["--max-old-space-size=8000", "napi/parser/scripts/raw_sources.mjs", ADDON, ...BENCH_FILES]] },
+    runs: [["--max-old-space-size=8000", "napi/parser/scripts/raw_sources.mjs", ADDON, ...BENCH_FILES]],
+    totals: (output) => figures(/^(\d+) passed, \d+ failed \((\d+) parses/m, output,
+                                "raw transfer = parseSync, every source in both flavours: equal") },
 ];
+
+function figures(pattern, text, label) {
+  const match = pattern.exec(text ?? "");
+  return match ? [{ label, pass: Number(match[1]), total: Number(match[2]) }] : [];
+}
 
 function parseArgs(argv) {
   const args = { suites: [], filter: "" };
@@ -96,7 +106,11 @@ async function main() {
   console.log(`${all.length} cases in ${seconds} s on ${workers} workers`);
 
   if (args.filter) return 0;
-  if (args.suites === SUITES) changed.push(...(await runReports()));
+  if (args.suites === SUITES) {
+    const reports = await runReports();
+    changed.push(...reports.changed);
+    table.push(...reports.rows.map((row) => ({ label: row.label, groups: {}, totals: [{ ...row, name: null }] })));
+  }
   // The README's totals are a snapshot too: they change with the others.
   if (args.suites === SUITES &&
       writeSection(path.join(ROOT, "README.md"), "conformance", conformanceTable(table),
@@ -130,7 +144,9 @@ async function runReports() {
     return { report, files, before, output, failed, seconds: ((Date.now() - started) / 1000).toFixed(0) };
   }));
   const changed = [];
+  const rows = [];
   for (const { report, files, before, output, failed, seconds } of finished) {
+    rows.push(...(report.totals?.(output, files.map((file) => (existsSync(file) ? readFileSync(file, "utf8") : ""))) ?? []));
     console.log(`\n${report.name} (${seconds} s):`);
     process.stdout.write(output);
     files.forEach((file, i) => {
@@ -142,7 +158,7 @@ async function runReports() {
     });
     if (failed) changed.push(`${report.name} (failed)`);
   }
-  return changed;
+  return { changed, rows };
 }
 
 // The README's table: one row per group of each suite.
@@ -157,7 +173,8 @@ function conformanceTable(table) {
   for (const { label, groups, totals } of table) {
     for (const t of totals) {
       const pct = t.total ? `${((100 * t.pass) / t.total).toFixed(2)}%` : "-";
-      rows.push(`| ${label}, ${t.name}: ${groups[t.name] ?? "pass"} | ${t.total} | ${t.pass} | ${pct} |`);
+      const name = t.name === null ? label : `${label}, ${t.name}: ${groups[t.name] ?? "pass"}`;
+      rows.push(`| ${name} | ${t.total} | ${t.pass} | ${pct} |`);
     }
   }
   return rows;
