@@ -68,7 +68,7 @@ std::uint32_t skip_regex(std::string_view text, std::uint32_t i) {
 // The kinds after which the driver has more to do than count.
 constexpr auto NEEDS_CARE = [] {
   std::array<bool, KIND_COUNT> t{};
-  for (Kind k : {Kind::Eof, Kind::Slash, Kind::SlashEq, Kind::LCurly, Kind::RCurly,
+  for (Kind k : {Kind::Eof, Kind::Slash, Kind::SlashAssign, Kind::LCurly, Kind::RCurly,
                  Kind::TemplateHead, Kind::TemplateMiddle}) {
     t[kind_number(k)] = true;
   }
@@ -96,7 +96,7 @@ Counts lex_all(std::string_view text) {
       previous = t.kind;
       continue;
     }
-    if ((t.kind == Kind::Slash || t.kind == Kind::SlashEq) && regex_allowed_after(previous)) {
+    if ((t.kind == Kind::Slash || t.kind == Kind::SlashAssign) && regex_allowed_after(previous)) {
       lexer.set_offset(skip_regex(text, t.start + 1));
       t = lexer.finish_token_at(t.start, Kind::RegExp);
     } else {

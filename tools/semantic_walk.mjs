@@ -56,7 +56,7 @@ export function generateSemanticWalk(schema) {
     '#include <cstdint>',
     '#include <string_view>',
     '',
-    '#include "zyf_semantic/bit_flags.h"',
+    '#include "zyf_data_structures/bit_flags.h"',
     '',
     'namespace zyf {',
     '',

@@ -86,7 +86,7 @@ bool Parser::can_follow_modifier(Kind kind) {
     case Kind::LBrack:
     case Kind::LCurly:
     case Kind::Star:
-    case Kind::Dot3:
+    case Kind::Ellipsis:
     case Kind::PrivateIdentifier:
     case Kind::Str:
       return true;
@@ -117,7 +117,7 @@ bool Parser::is_start_of_function_type() {
       case Kind::RParen:
       case Kind::LBrack:
       case Kind::LCurly:
-      case Kind::Dot3:
+      case Kind::Ellipsis:
       case Kind::At:
       case Kind::PrivateIdentifier:
       case Kind::Ident:

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "zyf_diagnostics/diagnostic.h"
-#include "zyf_parser/modifiers.h"
+#include "zyf_parser/modifiers/modifiers.h"
 #include "zyf_span/span.h"
 
 namespace zyf::diagnostics {

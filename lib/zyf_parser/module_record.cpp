@@ -1,3 +1,6 @@
+// The module record built as the parser meets imports and exports: the
+// requested modules and entries, then the entries classified and duplicate
+// exports reported.
 #include "zyf_parser/module_record.h"
 
 #include "zyf_ast/ast.h"

@@ -33,14 +33,14 @@ bool is_line_terminator_at(std::string_view text, std::size_t i) {
 
 Parser::Parser(std::string_view lexer_text, std::string_view source, Allocator& arena,
                ParsingOptions parsing_options, SourceType type)
-    : module_record_builder(arena),
-      lexer(arena, lexer_text, type),
-      source_text(source),
+    : source_text(source),
       allocator(arena),
       options(parsing_options),
-      context(initial_context(parsing_options, type)),
       source_type(type),
-      is_ts(type.is_typescript()) {}
+      is_ts(type.is_typescript()),
+      lexer(arena, lexer_text, type),
+      context(initial_context(parsing_options, type)),
+      module_record_builder(arena) {}
 
 ParserReturn Parser::parse(std::string_view source_text, Allocator& allocator,
                            ParsingOptions options, SourceType source_type) {

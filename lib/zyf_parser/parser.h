@@ -8,15 +8,17 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "absl/container/flat_hash_map.h"
 #include "absl/container/flat_hash_set.h"
 #include "zyf_allocator/allocator.h"
+#include "zyf_data_structures/bit_flags.h"
 #include "zyf_ast/ast.h"
 #include "zyf_diagnostics/diagnostic.h"
 #include "zyf_parser/lexer/lexer.h"
-#include "zyf_parser/modifiers.h"
+#include "zyf_parser/modifiers/modifiers.h"
 #include "zyf_parser/module_record.h"
 #include "zyf_parser/scratch_list.h"
 #include "zyf_span/source_type.h"
@@ -56,18 +58,7 @@ enum class ParserContext : std::uint8_t {
   DisallowConditionalTypes = 0x20,
   Ambient = 0x40,
 };
-constexpr ParserContext operator|(ParserContext a, ParserContext b) {
-  return static_cast<ParserContext>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
-}
-constexpr ParserContext operator&(ParserContext a, ParserContext b) {
-  return static_cast<ParserContext>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
-}
-constexpr ParserContext operator~(ParserContext a) {
-  return static_cast<ParserContext>(~static_cast<std::uint8_t>(a));
-}
-constexpr bool has(ParserContext context, ParserContext flag) {
-  return (static_cast<std::uint8_t>(context) & static_cast<std::uint8_t>(flag)) != 0;
-}
+ZYF_BIT_FLAGS(ParserContext)
 
 // Where a statement is parsed; 2 to 7 are the single-statement contexts.
 enum class StatementContext : std::uint8_t {
@@ -226,25 +217,33 @@ class Parser {
   Parser(std::string_view lexer_text, std::string_view source_text, Allocator& allocator,
          ParsingOptions options, SourceType source_type);
 
-  // ---- State (read freely by the grammar routines) -------------------------
-  absl::flat_hash_set<std::uint32_t> not_arrow_memo;
-  // Recorded in source order so that the leftover errors come out in a fixed order.
-  std::vector<std::pair<std::uint32_t, CoverInitializer>> cover_initializers;
-  absl::flat_hash_map<std::uint32_t, std::size_t> cover_initializer_index;
-  absl::flat_hash_map<std::uint32_t, Span> trailing_commas;
-  ModuleRecordBuilder module_record_builder;
-  Lexer lexer;
-  std::optional<FatalError> fatal;
-  std::vector<TakenLexerError> taken_lexer_errors;
-  Token token;
+  // ---- State ---------------------------------------------------------------
+  // Every grammar routine reads all of it. What each may change is said per
+  // group: most change only the cursor, the context and the results, and
+  // those only through the methods named there.
+
+  // The parse's input, fixed by the constructor.
   std::string_view source_text;
   Allocator& allocator;
-  std::vector<ZyfDiagnostic> errors;
-  std::uint32_t prev_token_end = 0;
   ParsingOptions options;
-  ParserContext context;
   SourceType source_type;
   bool is_ts;
+
+  // The cursor: moved by advance, bump_any, eat, expect and asi, and put
+  // back by rewind (cursor.cpp); the lexer is re-read by the routines that
+  // rescan a token (regular expressions, templates, JSX, `>` splits).
+  Lexer lexer;
+  Token token;
+  std::uint32_t prev_token_end = 0;
+
+  // The grammar's context (`in`, `yield`, `await`, ...): a routine that
+  // changes it for a sub-parse restores it after (set_context, or a saved
+  // copy put back).
+  ParserContext context;
+
+  // The nesting of the tree, changed only by DepthGuard and the guards of
+  // nesting.h, by a replay taken (replay.cpp), and where a fatal error is
+  // set (error_handler.cpp) or saved and taken back (cursor.cpp).
   std::uint32_t depth = 0;
   // The deepest `depth` reached since the innermost open HeightProbe began:
   // how the heights of subtrees are measured for chains built in loops.
@@ -267,17 +266,12 @@ class Parser {
     peak_cap = fatal ? fatal->depth : MAX_NESTING_DEPTH;
     update_leaf_shortcut();
   }
-  // Without preserved parentheses: the patterns and assignments that stood
-  // in parentheses of their own, which may not be nested assignment targets.
-  absl::flat_hash_set<const void*> parenthesized_patterns;
+
+  // Speculation, changed only by checkpoint, rewind and commit (cursor.cpp)
+  // and the replay of units (replay.cpp).
   // Checkpoints taken and not yet rewound or committed: while one is open,
   // what is parsed may be parsed again, and its units are recorded.
   std::uint32_t open_checkpoints = 0;
-  // The units recorded (see Replay), by replay_key.
-  absl::flat_hash_map<std::uint64_t, Replay> replays;
-  // The end of the furthest unit recorded: once the parse has passed it with
-  // no checkpoint open, no replay can be taken again.
-  std::uint32_t replay_horizon = 0;
   // A checkpoint is open or a replay is kept: units are recorded or looked
   // up. One flag, as the hot paths test it.
   bool replaying = false;
@@ -291,7 +285,34 @@ class Parser {
     update_leaf_shortcut();
   }
   void update_replaying() { set_replaying(open_checkpoints != 0 || !replays.empty()); }
-  // The stacks on which the common lists are built, one per element type.
+  // The end of the furthest unit recorded: once the parse has passed it with
+  // no checkpoint open, no replay can be taken again.
+  std::uint32_t replay_horizon = 0;
+  // The units recorded (see Replay), by replay_key.
+  absl::flat_hash_map<std::uint64_t, Replay> replays;
+  // The starts of parenthesized heads already found not to be arrow heads.
+  absl::flat_hash_set<std::uint32_t> not_arrow_memo;
+
+  // The results: appended by push_error, set_fatal_error, set_unexpected
+  // and the module-record builder's visits; a rewind truncates them.
+  std::optional<FatalError> fatal;
+  std::vector<ZyfDiagnostic> errors;
+  std::vector<TakenLexerError> taken_lexer_errors;
+  ModuleRecordBuilder module_record_builder;
+
+  // What an expression leaves for the pattern it may turn out to be (the
+  // cover grammar, js/cover.cpp), keyed by node start: written by the
+  // expression readers, read and cleared by the conversion.
+  // Recorded in source order so that the leftover errors come out in a fixed order.
+  std::vector<std::pair<std::uint32_t, CoverInitializer>> cover_initializers;
+  absl::flat_hash_map<std::uint32_t, std::size_t> cover_initializer_index;
+  absl::flat_hash_map<std::uint32_t, Span> trailing_commas;
+  // Without preserved parentheses: the patterns and assignments that stood
+  // in parentheses of their own, which may not be nested assignment targets.
+  absl::flat_hash_set<const void*> parenthesized_patterns;
+
+  // The stacks on which the common lists are built, one per element type,
+  // used only through ScratchList.
   std::tuple<std::vector<Statement>, std::vector<CallArgument>, std::vector<FormalParameter>,
              std::vector<VariableDeclarator>, std::vector<ObjectLiteralEntry>,
              std::vector<ArrayElement>, std::vector<SwitchCase>, std::vector<BindingProperty>,
@@ -383,8 +404,17 @@ class Parser {
   std::optional<Span> find_diff_marker() const;
   void report_escaped_keyword(Span span);
   void push_error(ZyfDiagnostic error) { errors.push_back(std::move(error)); }
+  // What a parse returns while it unwinds after a fatal error: the schema's
+  // placeholder of T, or of the node a box of T holds.
   template <class T>
-  T placeholder();
+  [[gnu::noinline]] T placeholder() {
+    if constexpr (requires { T::placeholder(allocator); }) {
+      return T::placeholder(allocator);
+    } else {
+      using Node = std::remove_pointer_t<decltype(T::ptr)>;
+      return T{alloc(Node::placeholder(allocator))};
+    }
+  }
   template <class T>
   T unexpected() {
     set_unexpected();
@@ -436,7 +466,7 @@ class Parser {
   // ---- Expressions: entry, identifiers, binary operators ------------------
   Expression parse_expression();
   Expression parse_paren_expression();
-  Expression parse_binary_expression(std::uint8_t min_precedence);
+  Expression parse_binary_expression(Precedence min_precedence);
   ArenaBox<IdentifierReference> parse_identifier_reference();
   BindingIdentifier parse_binding_identifier();
   LabelIdentifier parse_label_identifier();
@@ -611,7 +641,7 @@ class Parser {
   // every offending modifier, in source order, at that modifier. Most
   // constructs carry none they may not have: that is decided inline.
   void verify_modifiers(const Modifiers& modifiers, ModifierFlags allowed, bool with_help) {
-    if ((modifiers.flags.bits & ~allowed.bits) != 0) [[unlikely]] {
+    if (has(modifiers.flags, ~allowed)) [[unlikely]] {
       report_modifiers_outside(modifiers, allowed, with_help);
     }
   }
@@ -775,53 +805,5 @@ auto Parser::lookahead(Test test) -> decltype(test()) {
   rewind(std::move(saved));
   return result;
 }
-
-// The placeholders the recovery entries return.
-template <>
-Expression Parser::placeholder<Expression>();
-template <>
-Statement Parser::placeholder<Statement>();
-template <>
-SimpleAssignmentTarget Parser::placeholder<SimpleAssignmentTarget>();
-template <>
-AssignmentProperty Parser::placeholder<AssignmentProperty>();
-template <>
-TSType Parser::placeholder<TSType>();
-template <>
-ClassElement Parser::placeholder<ClassElement>();
-template <>
-JSXElementName Parser::placeholder<JSXElementName>();
-template <>
-JSXAttributeValue Parser::placeholder<JSXAttributeValue>();
-template <>
-TSEnumMemberName Parser::placeholder<TSEnumMemberName>();
-template <>
-BindingIdentifier Parser::placeholder<BindingIdentifier>();
-template <>
-IdentifierName Parser::placeholder<IdentifierName>();
-template <>
-LabelIdentifier Parser::placeholder<LabelIdentifier>();
-template <>
-ArenaBox<IdentifierReference> Parser::placeholder<ArenaBox<IdentifierReference>>();
-template <>
-ArenaBox<Function> Parser::placeholder<ArenaBox<Function>>();
-template <>
-ArenaBox<ObjectProperty> Parser::placeholder<ArenaBox<ObjectProperty>>();
-template <>
-ArenaBox<JSXMemberExpression> Parser::placeholder<ArenaBox<JSXMemberExpression>>();
-template <>
-ArenaBox<TSIndexSignature> Parser::placeholder<ArenaBox<TSIndexSignature>>();
-template <>
-ArenaBox<TSTypeParameterInstantiation> Parser::placeholder<ArenaBox<TSTypeParameterInstantiation>>();
-template <>
-Declaration Parser::placeholder<Declaration>();
-template <>
-BindingPattern Parser::placeholder<BindingPattern>();
-template <>
-ArrayAssignmentTarget Parser::placeholder<ArrayAssignmentTarget>();
-template <>
-ObjectAssignmentTarget Parser::placeholder<ObjectAssignmentTarget>();
-template <>
-ImportAttribute Parser::placeholder<ImportAttribute>();
 
 }  // namespace zyf

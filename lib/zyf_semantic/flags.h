@@ -8,7 +8,7 @@
 #include <string>
 
 #include "zyf_index/index_vec.h"
-#include "zyf_semantic/bit_flags.h"
+#include "zyf_data_structures/bit_flags.h"
 #include "zyf_semantic/generated/node_kind.h"
 
 namespace zyf {

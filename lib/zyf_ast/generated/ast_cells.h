@@ -2067,6 +2067,8 @@ struct Declaration {
     ZYF_DEBUG_ASSERT(has_valid_tag());
     return *reinterpret_cast<const Span*>(payload);
   }
+
+  static Declaration placeholder(Allocator& arena);
 };
 
 enum class StatementTag : std::uint8_t {
@@ -2389,7 +2391,6 @@ struct Statement {
   }
 
   static Statement placeholder(Allocator& arena);
-  static Statement placeholder_declaration(Allocator& arena);
 };
 
 enum class ForInitTag : std::uint8_t {
@@ -3816,6 +3817,8 @@ struct BindingPattern {
     ZYF_DEBUG_ASSERT(has_valid_tag());
     return *reinterpret_cast<const Span*>(payload);
   }
+
+  static BindingPattern placeholder(Allocator& arena);
 };
 
 enum class AssignmentElementTag : std::uint8_t {

@@ -140,6 +140,8 @@ struct alignas(8) IdentifierName {
   // The absent value of an optional inline record.
   static IdentifierName absent() { return IdentifierName{.span = Span{0, 0}, .name = ArenaStr::none()}; }
   bool is_absent() const { return name.ptr == nullptr; }
+
+  static IdentifierName placeholder(Allocator& arena);
 };
 
 // IdentifierReference (32 bytes). ESTree "Identifier".
@@ -148,6 +150,8 @@ struct alignas(8) IdentifierReference {
   ArenaStr name;
   std::uint32_t reference_id;  // not in JSON
   std::uint32_t pad_28_ = 0;
+
+  static IdentifierReference placeholder(Allocator& arena);
 };
 
 // BindingIdentifier (32 bytes). ESTree "Identifier".
@@ -160,6 +164,8 @@ struct alignas(8) BindingIdentifier {
   // The absent value of an optional inline record.
   static BindingIdentifier absent() { return BindingIdentifier{.span = Span{0, 0}, .name = ArenaStr::none(), .symbol_id = 0}; }
   bool is_absent() const { return name.ptr == nullptr; }
+
+  static BindingIdentifier placeholder(Allocator& arena);
 };
 
 // LabelIdentifier (24 bytes). ESTree "Identifier".
@@ -170,6 +176,8 @@ struct alignas(8) LabelIdentifier {
   // The absent value of an optional inline record.
   static LabelIdentifier absent() { return LabelIdentifier{.span = Span{0, 0}, .name = ArenaStr::none()}; }
   bool is_absent() const { return name.ptr == nullptr; }
+
+  static LabelIdentifier placeholder(Allocator& arena);
 };
 
 // PrivateIdentifier (24 bytes).
@@ -830,6 +838,8 @@ struct alignas(8) ImportAttribute {
   Span span;
   ImportAttributeKey key;
   StringLiteral value;
+
+  static ImportAttribute placeholder(Allocator& arena);
 };
 
 // WithClause (40 bytes). No ESTree node of its own.
@@ -1120,6 +1130,8 @@ struct alignas(8) ArrayAssignmentTarget {
   Span span;
   ArenaVec<AssignmentElement> elements;  // elements optional; a hole holds the absent tag
   ArenaBox<AssignmentTargetRest> rest;  // optional
+
+  static ArrayAssignmentTarget placeholder(Allocator& arena);
 };
 
 // ObjectAssignmentTarget (40 bytes). ESTree "ObjectPattern".
@@ -1127,6 +1139,8 @@ struct alignas(8) ObjectAssignmentTarget {
   Span span;
   ArenaVec<AssignmentProperty> properties;
   ArenaBox<AssignmentTargetRest> rest;  // optional
+
+  static ObjectAssignmentTarget placeholder(Allocator& arena);
 };
 
 // AssignmentTargetRest (24 bytes). ESTree "RestElement".
@@ -1567,6 +1581,8 @@ struct alignas(8) TSTypeParameterDeclaration {
 struct alignas(8) TSTypeParameterInstantiation {
   Span span;
   ArenaVec<TSType> params;
+
+  static TSTypeParameterInstantiation placeholder(Allocator& arena);
 };
 
 // TSIndexSignatureParameter (32 bytes). ESTree "Identifier".

@@ -14,8 +14,8 @@ Statement Statement::placeholder(Allocator& arena) {
   return Statement::from_debugger_statement(arena.alloc_value(DebuggerStatement{.span = Span{0, 0}}));
 }
 
-Statement Statement::placeholder_declaration(Allocator& arena) {
-  return Statement::from_variable_declaration(arena.alloc_value(VariableDeclaration{.span = Span{0, 0},
+Declaration Declaration::placeholder(Allocator& arena) {
+  return Declaration::from_variable_declaration(arena.alloc_value(VariableDeclaration{.span = Span{0, 0},
               .declarations = ArenaVec<VariableDeclarator>::make(arena),
               .kind = VariableDeclarationKind::Var,
               .declare = false}));
@@ -110,6 +110,57 @@ TSIndexSignatureParameter TSIndexSignatureParameter::placeholder(Allocator& aren
   return TSIndexSignatureParameter{.span = Span{0, 0},
       .name = ArenaStr::empty_string(),
       .typeAnnotation = ArenaBox<TSTypeAnnotation>{arena.alloc_value(TSTypeAnnotation{.span = Span{0, 0}, .typeAnnotation = TSType::placeholder(arena)})}};
+}
+
+TSTypeParameterInstantiation TSTypeParameterInstantiation::placeholder(Allocator& arena) {
+  return TSTypeParameterInstantiation{.span = Span{0, 0}, .params = ArenaVec<TSType>::make(arena)};
+}
+
+IdentifierReference IdentifierReference::placeholder(Allocator& arena) {
+  (void)arena;
+  return IdentifierReference{.span = Span{0, 0},
+      .name = ArenaStr::empty_string(),
+      .reference_id = 0};
+}
+
+BindingIdentifier BindingIdentifier::placeholder(Allocator& arena) {
+  (void)arena;
+  return BindingIdentifier{.span = Span{0, 0}, .name = ArenaStr::empty_string(), .symbol_id = 0};
+}
+
+IdentifierName IdentifierName::placeholder(Allocator& arena) {
+  (void)arena;
+  return IdentifierName{.span = Span{0, 0}, .name = ArenaStr::empty_string()};
+}
+
+LabelIdentifier LabelIdentifier::placeholder(Allocator& arena) {
+  (void)arena;
+  return LabelIdentifier{.span = Span{0, 0}, .name = ArenaStr::empty_string()};
+}
+
+BindingPattern BindingPattern::placeholder(Allocator& arena) {
+  return BindingPattern::from_binding_identifier(arena.alloc_value(BindingIdentifier{.span = Span{0, 0},
+              .name = ArenaStr::empty_string(),
+              .symbol_id = 0}));
+}
+
+ArrayAssignmentTarget ArrayAssignmentTarget::placeholder(Allocator& arena) {
+  return ArrayAssignmentTarget{.span = Span{0, 0},
+      .elements = ArenaVec<AssignmentElement>::make(arena),
+      .rest = ArenaBox<AssignmentTargetRest>::none()};
+}
+
+ObjectAssignmentTarget ObjectAssignmentTarget::placeholder(Allocator& arena) {
+  return ObjectAssignmentTarget{.span = Span{0, 0},
+      .properties = ArenaVec<AssignmentProperty>::make(arena),
+      .rest = ArenaBox<AssignmentTargetRest>::none()};
+}
+
+ImportAttribute ImportAttribute::placeholder(Allocator& arena) {
+  (void)arena;
+  return ImportAttribute{.span = Span{0, 0},
+      .key = ImportAttributeKey::from_identifier(IdentifierName{.span = Span{0, 0}, .name = ArenaStr::empty_string()}),
+      .value = StringLiteral{.span = Span{0, 0}, .value = ArenaStr::empty_string(), .raw = ArenaStr::none(), .lone_surrogates = 0}};
 }
 
 }  // namespace zyf

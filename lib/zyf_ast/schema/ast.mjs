@@ -1371,7 +1371,7 @@ export const hooks = {
 export const placeholders = [
   ['Expression', 'NullLiteral'],
   ['Statement', 'DebuggerStatement'],
-  ['Statement', 'VariableDeclaration', { name: 'placeholder_declaration' }],
+  ['Declaration', 'VariableDeclaration'],
   ['SimpleAssignmentTarget', 'IdentifierReference'],
   ['AssignmentProperty', 'AssignmentPropertyShorthand'],
   ['TSType', 'TSAnyKeyword'],
@@ -1385,4 +1385,13 @@ export const placeholders = [
   ['TSEnumMemberName', 'Identifier'],
   ['TSIndexSignature', null],
   ['TSIndexSignatureParameter', null],
+  ['TSTypeParameterInstantiation', null],
+  ['IdentifierReference', null],
+  ['BindingIdentifier', null],
+  ['IdentifierName', null],
+  ['LabelIdentifier', null],
+  ['BindingPattern', 'BindingIdentifier'],
+  ['ArrayAssignmentTarget', null],
+  ['ObjectAssignmentTarget', null],
+  ['ImportAttribute', null, { key: 'Identifier' }],
 ];

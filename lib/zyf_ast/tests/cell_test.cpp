@@ -61,7 +61,7 @@ TEST(Cell, ExtensionsOfExpressionKeepTheTag) {
 
 TEST(Cell, DeclarationsAreStatements) {
   Allocator arena;
-  Statement s = Statement::placeholder_declaration(arena);
+  Statement s = Statement::from(Declaration::placeholder(arena));
   ASSERT_TRUE(s.is_declaration());
   Declaration d = s.as_declaration();
   EXPECT_EQ(d.tag, DeclarationTag::VariableDeclaration);

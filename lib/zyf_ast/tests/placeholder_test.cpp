@@ -58,9 +58,9 @@ TEST(Placeholder, FreshlyAllocatedEachTime) {
 
 TEST(Placeholder, Declaration) {
   Allocator arena;
-  Statement s = Statement::placeholder_declaration(arena);
+  Declaration s = Declaration::placeholder(arena);
   EXPECT_EQ(byte_at(&s, 0), 32u);
-  EXPECT_TRUE(s.is_declaration());
+  EXPECT_TRUE(s.is_variable_declaration());
   const void* d = target(&s);
   EXPECT_TRUE(zero_bytes(d, 0, 8));
   expect_empty_list(d, 8, arena);

@@ -27,7 +27,7 @@ ArrowTest after_first_parameter_name(Parser& p) {
     case Kind::Colon:
       return ArrowTest::Arrow;
     case Kind::Comma:
-    case Kind::Eq:
+    case Kind::Assign:
     case Kind::RParen:
       return ArrowTest::Maybe;
     case Kind::Question:
@@ -35,7 +35,7 @@ ArrowTest after_first_parameter_name(Parser& p) {
       switch (p.token.kind) {
         case Kind::Colon:
         case Kind::Comma:
-        case Kind::Eq:
+        case Kind::Assign:
         case Kind::RParen:
           return ArrowTest::Arrow;
         default:
@@ -53,7 +53,7 @@ ArrowTest test_parenthesized_head(Parser& p) {
     case Kind::LBrack:
     case Kind::LCurly:
       return ArrowTest::Maybe;
-    case Kind::Dot3:
+    case Kind::Ellipsis:
       p.bump_any();
       if (p.at(Kind::Ident)) return ArrowTest::Arrow;
       if (p.at(Kind::True) || p.at(Kind::False) || p.at(Kind::Null) || p.at(Kind::Str) ||
@@ -101,10 +101,10 @@ ArrowTest test_generic_head(Parser& p) {
   p.bump_any();
   if (p.at(Kind::Extends)) {
     p.bump_any();
-    if (p.at(Kind::Eq) || p.at(Kind::RAngle) || p.at(Kind::Slash)) return ArrowTest::NotArrow;
+    if (p.at(Kind::Assign) || p.at(Kind::GreaterThan) || p.at(Kind::Slash)) return ArrowTest::NotArrow;
     return kind_is_identifier_like(p.token.kind) ? ArrowTest::Maybe : ArrowTest::Arrow;
   }
-  if (p.at(Kind::Comma) || p.at(Kind::Eq)) return ArrowTest::Arrow;
+  if (p.at(Kind::Comma) || p.at(Kind::Assign)) return ArrowTest::Arrow;
   return ArrowTest::NotArrow;
 }
 
@@ -112,7 +112,7 @@ ArrowTest test_generic_head(Parser& p) {
 ArrowTest test_arrow_head(Parser& p) {
   if (p.at(Kind::Async)) {
     p.bump_any();
-    if (p.token.is_on_new_line || !(p.at(Kind::LParen) || p.at(Kind::LAngle))) {
+    if (p.token.is_on_new_line || !(p.at(Kind::LParen) || p.at(Kind::LessThan))) {
       return ArrowTest::NotArrow;
     }
   }
@@ -121,22 +121,22 @@ ArrowTest test_arrow_head(Parser& p) {
 
 bool is_assignment_operator(Kind kind) {
   switch (kind) {
-    case Kind::Eq:
-    case Kind::PlusEq:
-    case Kind::MinusEq:
-    case Kind::StarEq:
-    case Kind::SlashEq:
-    case Kind::PercentEq:
-    case Kind::Star2Eq:
-    case Kind::ShiftLeftEq:
-    case Kind::ShiftRightEq:
-    case Kind::ShiftRight3Eq:
-    case Kind::PipeEq:
-    case Kind::CaretEq:
-    case Kind::AmpEq:
-    case Kind::Pipe2Eq:
-    case Kind::Amp2Eq:
-    case Kind::Question2Eq:
+    case Kind::Assign:
+    case Kind::PlusAssign:
+    case Kind::MinusAssign:
+    case Kind::StarAssign:
+    case Kind::SlashAssign:
+    case Kind::PercentAssign:
+    case Kind::ExponentAssign:
+    case Kind::ShiftLeftAssign:
+    case Kind::ShiftRightAssign:
+    case Kind::UnsignedShiftRightAssign:
+    case Kind::PipeAssign:
+    case Kind::CaretAssign:
+    case Kind::AmpAssign:
+    case Kind::LogicalOrAssign:
+    case Kind::LogicalAndAssign:
+    case Kind::CoalesceAssign:
       return true;
     default:
       return false;
@@ -145,21 +145,21 @@ bool is_assignment_operator(Kind kind) {
 
 AssignmentOperator assignment_operator(Kind kind) {
   switch (kind) {
-    case Kind::PlusEq: return AssignmentOperator::Addition;
-    case Kind::MinusEq: return AssignmentOperator::Subtraction;
-    case Kind::StarEq: return AssignmentOperator::Multiplication;
-    case Kind::SlashEq: return AssignmentOperator::Division;
-    case Kind::PercentEq: return AssignmentOperator::Remainder;
-    case Kind::Star2Eq: return AssignmentOperator::Exponential;
-    case Kind::ShiftLeftEq: return AssignmentOperator::ShiftLeft;
-    case Kind::ShiftRightEq: return AssignmentOperator::ShiftRight;
-    case Kind::ShiftRight3Eq: return AssignmentOperator::ShiftRightZeroFill;
-    case Kind::PipeEq: return AssignmentOperator::BitwiseOr;
-    case Kind::CaretEq: return AssignmentOperator::BitwiseXor;
-    case Kind::AmpEq: return AssignmentOperator::BitwiseAnd;
-    case Kind::Pipe2Eq: return AssignmentOperator::LogicalOr;
-    case Kind::Amp2Eq: return AssignmentOperator::LogicalAnd;
-    case Kind::Question2Eq: return AssignmentOperator::LogicalNullish;
+    case Kind::PlusAssign: return AssignmentOperator::Addition;
+    case Kind::MinusAssign: return AssignmentOperator::Subtraction;
+    case Kind::StarAssign: return AssignmentOperator::Multiplication;
+    case Kind::SlashAssign: return AssignmentOperator::Division;
+    case Kind::PercentAssign: return AssignmentOperator::Remainder;
+    case Kind::ExponentAssign: return AssignmentOperator::Exponential;
+    case Kind::ShiftLeftAssign: return AssignmentOperator::ShiftLeft;
+    case Kind::ShiftRightAssign: return AssignmentOperator::ShiftRight;
+    case Kind::UnsignedShiftRightAssign: return AssignmentOperator::ShiftRightZeroFill;
+    case Kind::PipeAssign: return AssignmentOperator::BitwiseOr;
+    case Kind::CaretAssign: return AssignmentOperator::BitwiseXor;
+    case Kind::AmpAssign: return AssignmentOperator::BitwiseAnd;
+    case Kind::LogicalOrAssign: return AssignmentOperator::LogicalOr;
+    case Kind::LogicalAndAssign: return AssignmentOperator::LogicalAnd;
+    case Kind::CoalesceAssign: return AssignmentOperator::LogicalNullish;
     default: return AssignmentOperator::Assign;
   }
 }
@@ -232,7 +232,7 @@ namespace {
   }
   if (first == Kind::Async && is_async_simple_arrow(p)) {
     p.advance(Kind::Async);
-    Expression param = p.parse_binary_expression(1);
+    Expression param = p.parse_binary_expression(Precedence::Lowest);
     if (param.is_identifier_reference()) {
       IdentifierReference* name = param.as_identifier_reference();
       if (name->name == "await") p.push_error(diagnostics::identifier_in_async_context(name->span));
@@ -346,7 +346,7 @@ namespace {
     case Kind::Yield:
     case Kind::Async:
     case Kind::LParen:
-    case Kind::LAngle: {
+    case Kind::LessThan: {
       Expression prefix =
           parse_assignment_prefix(p, allow_return_type_in_arrow, pure, no_side_effects);
       if (!prefix.is_absent()) return prefix;
@@ -357,7 +357,7 @@ namespace {
   }
   const std::uint32_t start = p.cur_start();
   const Kind left_first = p.token.kind;
-  Expression left = p.parse_binary_expression(1);
+  Expression left = p.parse_binary_expression(Precedence::Lowest);
   if (is_assignment_operator(p.token.kind)) {
     return parse_assignment_operator(p, start, left_first, left, allow_return_type_in_arrow);
   }
@@ -385,7 +385,7 @@ namespace {
     Level& operator=(const Level&) = delete;
     ~Level() { --p.depth; }
   } level(p);
-  left = binary_expression_after_leaf(p, start, left, 1);
+  left = binary_expression_after_leaf(p, start, left, Precedence::Lowest);
   if (is_assignment_operator(p.token.kind)) {
     // A leaf is never `(`, the only first token the operator looks at.
     return parse_assignment_operator(p, start, Kind::Ident, left, allow_return_type_in_arrow);
@@ -440,7 +440,7 @@ ArrowFunctionHead Parser::parse_arrow_function_head() {
   }
   ArenaBox<TSTypeParameterDeclaration> type_parameters =
       ArenaBox<TSTypeParameterDeclaration>::none();
-  if (at(Kind::LAngle)) type_parameters = parse_ts_type_parameters();
+  if (at(Kind::LessThan)) type_parameters = parse_ts_type_parameters();
   FormalParametersResult params =
       parse_formal_parameters(FunctionKind::Expression, FormalParameterKind::ArrowFormalParameters);
   if (params.this_param) push_error(diagnostics::arrow_this_parameter(params.this_param->span));

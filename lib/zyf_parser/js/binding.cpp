@@ -44,7 +44,7 @@ constexpr std::string_view REST_TRAILING_COMMA = "A rest parameter or binding pa
                                                     BindingPattern left) {
   ParserContext saved = p.context;
   p.set_context(ParserContext::In, true);
-  p.advance(Kind::Eq);
+  p.advance(Kind::Assign);
   Expression right = p.parse_assignment_expression(true);
   p.context = saved;
   return BindingPattern::from(p.build(
@@ -56,7 +56,7 @@ constexpr std::string_view REST_TRAILING_COMMA = "A rest parameter or binding pa
 [[gnu::always_inline]] inline BindingPattern parse_element(Parser& p) {
   std::uint32_t start = p.cur_start();
   BindingPattern pattern = p.parse_binding_pattern();
-  if (!p.at(Kind::Eq)) return pattern;
+  if (!p.at(Kind::Assign)) return pattern;
   return parse_default_value(p, start, pattern);
 }
 
@@ -72,7 +72,7 @@ constexpr std::string_view REST_TRAILING_COMMA = "A rest parameter or binding pa
   p.check_await_yield_identifier(key_kind, p.context, name->span);
   BindingPattern value = BindingPattern::from(p.build(
       [&] { return BindingIdentifier{.span = name->span, .name = name->name, .symbol_id = 0}; }));
-  if (p.at(Kind::Eq)) value = parse_default_value(p, start, value);
+  if (p.at(Kind::Assign)) value = parse_default_value(p, start, value);
   node->properties.push(BindingProperty{.span = p.end_span(start),
                                         .key = key.key,
                                         .value = value,
@@ -106,7 +106,7 @@ constexpr std::string_view REST_TRAILING_COMMA = "A rest parameter or binding pa
       if (annotation) p.push_error(diagnostics::rest_element_property_name(annotation->span));
     }
   }
-  if (p.at(Kind::Eq)) {
+  if (p.at(Kind::Assign)) {
     argument = parse_default_value(p, argument.span().start, argument);
     p.push_error(diagnostics::rest_element_initializer(argument.span()));
   }
@@ -145,7 +145,7 @@ BindingPattern Parser::parse_array_pattern() {
       [&] {
         if (node->rest) {
           report_rest_not_last(*this, node->rest->span);
-        } else if (at(Kind::Dot3)) {
+        } else if (at(Kind::Ellipsis)) {
           node->rest = parse_rest_element();
         } else if (at(Kind::Comma)) {
           node->elements.push(BindingPattern::absent());
@@ -176,7 +176,7 @@ BindingPattern Parser::parse_object_pattern() {
       return;
     }
     std::uint32_t start = cur_start();
-    if (at(Kind::Dot3)) {
+    if (at(Kind::Ellipsis)) {
       node->rest = parse_rest_element();
       return;
     }
@@ -203,7 +203,7 @@ BindingPattern Parser::parse_object_pattern() {
 
 ArenaBox<BindingRestElement> Parser::parse_rest_element() {
   std::uint32_t start = cur_start();
-  advance(Kind::Dot3);
+  advance(Kind::Ellipsis);
   return finish_rest_element(*this, start, parse_binding_pattern());
 }
 

@@ -136,7 +136,7 @@ ClassElement Parser::parse_class_getter_setter(std::uint32_t start, const Modifi
   }
   // Getters and setters take every modifier but these two.
   constexpr ModifierFlags NOT_ON_ACCESSORS = ModifierFlags::DECLARE | ModifierFlags::ASYNC;
-  verify_modifiers(modifiers, ModifierFlags{static_cast<std::uint16_t>(~NOT_ON_ACCESSORS.bits)},
+  verify_modifiers(modifiers, ~NOT_ON_ACCESSORS,
                    false);
   return ClassElement::from(method);
 }
@@ -155,7 +155,7 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
   bool is_accessor = modifiers.contains(ModifierKind::Accessor);
   bool is_static = modifiers.contains(ModifierKind::Static);
   bool definite = false;
-  bool is_method = generator || at(Kind::LParen) || at(Kind::LAngle);
+  bool is_method = generator || at(Kind::LParen) || at(Kind::LessThan);
   if (!generator && at(Kind::Bang)) {
     advance(Kind::Bang);
     definite = true;
@@ -187,7 +187,7 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
     ArenaBox<TSTypeAnnotation> annotation =
         is_ts ? parse_ts_type_annotation() : ArenaBox<TSTypeAnnotation>::none();
     Expression value = Expression::absent();
-    if (eat(Kind::Eq)) value = parse_assignment_expression(true);
+    if (eat(Kind::Assign)) value = parse_assignment_expression(true);
     asi();
     verify_accessor_modifiers(modifiers);
     return ClassElement::from(build([&] {
@@ -209,8 +209,8 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
   ArenaBox<TSTypeAnnotation> annotation =
       is_ts ? parse_ts_type_annotation() : ArenaBox<TSTypeAnnotation>::none();
   Expression value = Expression::absent();
-  if (at(Kind::Eq)) {
-    advance(Kind::Eq);
+  if (at(Kind::Assign)) {
+    advance(Kind::Assign);
     // An initialiser runs as a method of its own: `yield` and `await` of
     // an enclosing function do not reach into it.
     ParserContext saved = context;

@@ -33,7 +33,7 @@ Expression parse_expression_with_in(Parser& p) {
   bool result = !next.is_on_new_line && kind_is_identifier_like(next.kind);
   if (result && next.kind == Kind::Of && !next.escaped) {
     const Kind after = p.lexer.next_token().kind;
-    result = after == Kind::Eq || (p.is_ts && after == Kind::Colon);
+    result = after == Kind::Assign || (p.is_ts && after == Kind::Colon);
   }
   p.lexer.rewind(std::move(cp));
   return result;

@@ -16,41 +16,41 @@ bool continues_let_expression(Kind kind) {
     case Kind::In:
     case Kind::Instanceof:
     case Kind::Amp:
-    case Kind::Amp2Eq:
-    case Kind::AmpEq:
+    case Kind::LogicalAndAssign:
+    case Kind::AmpAssign:
     case Kind::Caret:
-    case Kind::CaretEq:
-    case Kind::Eq:
-    case Kind::Eq2:
-    case Kind::Eq3:
-    case Kind::GtEq:
-    case Kind::LAngle:
-    case Kind::LtEq:
+    case Kind::CaretAssign:
+    case Kind::Assign:
+    case Kind::Equals:
+    case Kind::StrictEquals:
+    case Kind::GreaterThanEquals:
+    case Kind::LessThan:
+    case Kind::LessThanEquals:
     case Kind::Minus:
-    case Kind::MinusEq:
-    case Kind::Neq:
-    case Kind::Neq2:
+    case Kind::MinusAssign:
+    case Kind::NotEquals:
+    case Kind::StrictNotEquals:
     case Kind::Percent:
-    case Kind::PercentEq:
+    case Kind::PercentAssign:
     case Kind::Pipe:
-    case Kind::Pipe2Eq:
-    case Kind::PipeEq:
+    case Kind::LogicalOrAssign:
+    case Kind::PipeAssign:
     case Kind::Plus:
-    case Kind::PlusEq:
-    case Kind::Question2Eq:
-    case Kind::RAngle:
+    case Kind::PlusAssign:
+    case Kind::CoalesceAssign:
+    case Kind::GreaterThan:
     case Kind::ShiftLeft:
-    case Kind::ShiftLeftEq:
+    case Kind::ShiftLeftAssign:
     case Kind::ShiftRight:
-    case Kind::ShiftRight3:
-    case Kind::ShiftRight3Eq:
-    case Kind::ShiftRightEq:
+    case Kind::UnsignedShiftRight:
+    case Kind::UnsignedShiftRightAssign:
+    case Kind::ShiftRightAssign:
     case Kind::Slash:
-    case Kind::SlashEq:
+    case Kind::SlashAssign:
     case Kind::Star:
-    case Kind::Star2:
-    case Kind::Star2Eq:
-    case Kind::StarEq:
+    case Kind::Exponent:
+    case Kind::ExponentAssign:
+    case Kind::StarAssign:
     case Kind::Dot:
     case Kind::LParen:
     case Kind::QuestionDot:
@@ -115,8 +115,8 @@ VariableDeclarator Parser::parse_variable_declarator(bool check_initializer,
     if (at(Kind::Colon)) annotation = parse_ts_type_annotation();
   }
   Expression init = Expression::absent();
-  if (at(Kind::Eq)) {
-    advance(Kind::Eq);
+  if (at(Kind::Assign)) {
+    advance(Kind::Assign);
     init = parse_assignment_expression(true);
   }
   VariableDeclarator declarator{.span = end_span(start),

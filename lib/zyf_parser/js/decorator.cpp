@@ -8,7 +8,7 @@ namespace zyf {
 namespace {
 
 CallArgument parse_v8_argument(Parser& p) {
-  if (p.at(Kind::Dot3)) {
+  if (p.at(Kind::Ellipsis)) {
     p.push_error(diagnostics::v8_intrinsic_spread(p.cur_span()));
     return CallArgument::from(p.parse_spread_element().ptr);
   }

@@ -309,7 +309,7 @@ Statement parse_export_import(Parser& p, bool top_level, std::uint32_t start) {
 }
 
 Statement parse_export_assignment(Parser& p, std::uint32_t start, bool top_level) {
-  p.advance(Kind::Eq);
+  p.advance(Kind::Assign);
   Expression expression = parse_assignment_with_in(p);
   p.asi();
   if (top_level) p.module_record_builder.set_has_module_syntax();
@@ -377,7 +377,7 @@ Statement Parser::parse_export_declaration(std::uint32_t start, ArenaVec<Decorat
         }
       }
       break;
-    case Kind::Eq:
+    case Kind::Assign:
       if (is_ts) {
         report_decorators_not_valid(*this, decorators);
         return parse_export_assignment(*this, start, top_level);

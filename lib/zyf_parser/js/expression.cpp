@@ -9,23 +9,23 @@ namespace {
 
 BinaryOperator binary_operator(Kind kind) {
   switch (kind) {
-    case Kind::Eq2: return BinaryOperator::Equality;
-    case Kind::Neq: return BinaryOperator::Inequality;
-    case Kind::Eq3: return BinaryOperator::StrictEquality;
-    case Kind::Neq2: return BinaryOperator::StrictInequality;
-    case Kind::LAngle: return BinaryOperator::LessThan;
-    case Kind::LtEq: return BinaryOperator::LessEqualThan;
-    case Kind::RAngle: return BinaryOperator::GreaterThan;
-    case Kind::GtEq: return BinaryOperator::GreaterEqualThan;
+    case Kind::Equals: return BinaryOperator::Equality;
+    case Kind::NotEquals: return BinaryOperator::Inequality;
+    case Kind::StrictEquals: return BinaryOperator::StrictEquality;
+    case Kind::StrictNotEquals: return BinaryOperator::StrictInequality;
+    case Kind::LessThan: return BinaryOperator::LessThan;
+    case Kind::LessThanEquals: return BinaryOperator::LessEqualThan;
+    case Kind::GreaterThan: return BinaryOperator::GreaterThan;
+    case Kind::GreaterThanEquals: return BinaryOperator::GreaterEqualThan;
     case Kind::Plus: return BinaryOperator::Addition;
     case Kind::Minus: return BinaryOperator::Subtraction;
     case Kind::Star: return BinaryOperator::Multiplication;
     case Kind::Slash: return BinaryOperator::Division;
     case Kind::Percent: return BinaryOperator::Remainder;
-    case Kind::Star2: return BinaryOperator::Exponential;
+    case Kind::Exponent: return BinaryOperator::Exponential;
     case Kind::ShiftLeft: return BinaryOperator::ShiftLeft;
     case Kind::ShiftRight: return BinaryOperator::ShiftRight;
-    case Kind::ShiftRight3: return BinaryOperator::ShiftRightZeroFill;
+    case Kind::UnsignedShiftRight: return BinaryOperator::ShiftRightZeroFill;
     case Kind::Pipe: return BinaryOperator::BitwiseOr;
     case Kind::Caret: return BinaryOperator::BitwiseXor;
     case Kind::Amp: return BinaryOperator::BitwiseAnd;
@@ -100,7 +100,7 @@ namespace {
   // begins a private-in of its own, which is reported.
   Expression right = p.at(Kind::PrivateIdentifier) && p.in_context(ParserContext::In)
                          ? parse_private_in(p, p.cur_start())
-                         : p.parse_binary_expression(PRECEDENCE_RELATIONAL);
+                         : p.parse_binary_expression(Precedence::Relational);
   if (right.is_private_in_expression()) {
     return p.fatal_error<Expression>(diagnostics::unexpected_private_in_right(right.span()));
   }
@@ -151,14 +151,14 @@ namespace {
 [[gnu::noinline]] Expression parse_exponent_operand(Parser& p) {
   DepthGuard guard(p);
   if (guard.exceeded()) return p.placeholder<Expression>();
-  return p.parse_binary_expression(PRECEDENCE_EXPONENTIAL);
+  return p.parse_binary_expression(Precedence::Exponentiation);
 }
 
 [[gnu::noinline]] Expression make_binary(Parser& p, std::uint32_t start, Kind kind, Expression left,
                                         Expression right) {
-  if (kind == Kind::Question2 || kind == Kind::Pipe2 || kind == Kind::Amp2) {
-    const LogicalOperator op = kind == Kind::Question2 ? LogicalOperator::Coalesce
-                               : kind == Kind::Pipe2   ? LogicalOperator::Or
+  if (kind == Kind::Coalesce || kind == Kind::LogicalOr || kind == Kind::LogicalAnd) {
+    const LogicalOperator op = kind == Kind::Coalesce ? LogicalOperator::Coalesce
+                               : kind == Kind::LogicalOr   ? LogicalOperator::Or
                                                        : LogicalOperator::And;
     return Expression::from(p.build([&] {
       return LogicalExpression{
@@ -175,7 +175,7 @@ namespace {
 
 // A right operand costs the frames of this loop besides those of the
 // operand; the extra level keeps that within the nesting limit's share.
-[[gnu::noinline]] Expression parse_right_operand(Parser& p, std::uint8_t precedence) {
+[[gnu::noinline]] Expression parse_right_operand(Parser& p, Precedence precedence) {
   ExtraNesting nesting(p, 1);
   if (nesting.exceeded()) return p.placeholder<Expression>();
   return p.parse_binary_expression(precedence);
@@ -186,36 +186,36 @@ namespace {
 // not to be passed by the extra level.
 [[gnu::noinline]] Expression parse_right_operand_after_leaf(Parser& p, std::uint32_t start,
                                                             Expression leaf,
-                                                            std::uint8_t precedence) {
+                                                            Precedence precedence) {
   ExtraNesting nesting(p, 1);
   return binary_expression_after_leaf(p, start, leaf, precedence);
 }
 
 // A leaf is read in place as a right operand: no token after it that the
 // operand's own operator loop would take.
-inline bool ends_right_operand_after_leaf(const Parser& p, std::uint8_t precedence) {
+inline bool ends_right_operand_after_leaf(const Parser& p, Precedence precedence) {
   const Kind next = p.token.kind;
-  const std::uint8_t next_precedence = binary_precedence(next);
+  const Precedence next_precedence = binary_precedence(next);
   // `>` may be rescanned into a tighter operator, `**` binds to the right.
-  if (next_precedence > precedence || next == Kind::RAngle || next == Kind::Star2) return false;
+  if (next_precedence > precedence || next == Kind::GreaterThan || next == Kind::Exponent) return false;
   if (may_continue_chain(next, p.is_ts)) return false;
-  return next != Kind::Plus2 && next != Kind::Minus2;
+  return next != Kind::Increment && next != Kind::Decrement;
 }
 
 }  // namespace
 
-Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t min_precedence,
+Expression parse_binary_operators(Parser& p, std::uint32_t start, Precedence min_precedence,
                                   Expression left, std::uint32_t left_height) {
   ChainHeight chain(p, left_height);
   while (!p.has_fatal_error()) {
     // The lexer delivers `>` alone so that type arguments can close on it;
     // here it may be the start of a longer operator.
-    if (p.at(Kind::RAngle)) p.token = p.lexer.rescan_right_angle(p.token);
+    if (p.at(Kind::GreaterThan)) p.token = p.lexer.rescan_right_angle(p.token);
     const Kind kind = p.token.kind;
-    const std::uint8_t precedence = binary_precedence(kind);
-    if (precedence == 0) break;
-    if (kind == Kind::Star2) {
-      if (min_precedence > PRECEDENCE_EXPONENTIAL) break;
+    const Precedence precedence = binary_precedence(kind);
+    if (precedence == Precedence::None) break;
+    if (kind == Kind::Exponent) {
+      if (min_precedence > Precedence::Exponentiation) break;
     } else if (precedence <= min_precedence) {
       break;
     }
@@ -233,7 +233,7 @@ Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t m
     // level of recursion, any other the extra level of parse_right_operand.
     Expression right;
     std::uint32_t right_levels;
-    if (kind == Kind::Star2) {
+    if (kind == Kind::Exponent) {
       HeightProbe right_height(p);
       right = parse_exponent_operand(p);
       right_levels = right_height.height();
@@ -255,14 +255,14 @@ Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t m
       right = parse_right_operand(p, precedence);
       right_levels = right_height.height() + 1;
     }
-    if (kind == Kind::Star2) {
+    if (kind == Kind::Exponent) {
       // A unary or await operand of `**` must be parenthesised; one that was
       // (without preserved parentheses) starts after the `(`.
       if ((left.is_unary_expression() || left.is_await_expression()) &&
           left.span().start == start) {
         report_exponentiation(p, left);
       }
-    } else if (kind == Kind::Question2) {
+    } else if (kind == Kind::Coalesce) {
       if (is_bare_or_and(right, right_start) || is_bare_or_and(left, start)) {
         report_mixed_coalesce(p, Span{start, right.span().end});
       }
@@ -274,32 +274,32 @@ Expression parse_binary_operators(Parser& p, std::uint32_t start, std::uint8_t m
   return left;
 }
 
-Expression Parser::parse_binary_expression(std::uint8_t min_precedence) {
+Expression Parser::parse_binary_expression(Precedence min_precedence) {
   const std::uint32_t start = cur_start();
   HeightProbe head(*this);
   Expression left;
   // `#x in obj` is a relational expression: it cannot be the operand of a
   // tighter operator (`1 + #x in obj`).
   if (at(Kind::PrivateIdentifier) && in_context(ParserContext::In) &&
-      min_precedence < PRECEDENCE_RELATIONAL) [[unlikely]] {
+      min_precedence < Precedence::Relational) [[unlikely]] {
     left = parse_private_in(*this, start);
   } else {
     const bool pure = cur_has_pure_comment();
     const Kind kind = token.kind;
     if (is_unary_operator_start(kind, source_type.is_jsx())) {
       left = parse_unary_expression(start);
-    } else if (kind == Kind::Plus2 || kind == Kind::Minus2 || kind == Kind::LAngle) {
+    } else if (kind == Kind::Increment || kind == Kind::Decrement || kind == Kind::LessThan) {
       left = parse_update_expression(start);
     } else {
       // The update layer's common case, without its frame.
       left = left_hand_side_expression(*this);
-      if ((at(Kind::Plus2) || at(Kind::Minus2)) && !token.is_on_new_line) {
+      if ((at(Kind::Increment) || at(Kind::Decrement)) && !token.is_on_new_line) {
         left = parse_postfix_update(*this, start, left);
       }
     }
     if (pure) [[unlikely]] mark_call_pure(left);
   }
-  if (binary_precedence(token.kind) == 0) return left;
+  if (binary_precedence(token.kind) == Precedence::None) return left;
   return parse_binary_operators(*this, start, min_precedence, left, head.height());
 }
 
@@ -329,7 +329,7 @@ BindingIdentifier Parser::parse_binding_identifier() {
     bump_any();
     return BindingIdentifier{.span = span, .name = name, .symbol_id = 0};
   }
-  if (kind_in(kind, Kind::Break, Kind::With) || kind == Kind::True || kind == Kind::False ||
+  if (kind_is_reserved_word(kind) || kind == Kind::True || kind == Kind::False ||
       kind == Kind::Null) {
     return fatal_error<BindingIdentifier>(diagnostics::reserved_word(span, kind_to_str(kind)));
   }

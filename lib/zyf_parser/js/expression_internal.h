@@ -3,6 +3,7 @@
 // classifications.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "zyf_parser/delimited_list.h"
@@ -109,7 +110,7 @@ inline bool may_continue_chain(Kind kind, bool is_ts) {
     case Kind::TemplateHead:
       return true;
     case Kind::Bang:
-    case Kind::LAngle:
+    case Kind::LessThan:
     case Kind::ShiftLeft:
       return is_ts;
     default:
@@ -177,62 +178,10 @@ inline bool ends_expression_after_leaf(Kind kind) {
   }
 }
 
-// Binding power of a binary operator token; 0 for every other token. A
-// larger number binds tighter.
-inline constexpr std::uint8_t PRECEDENCE_COALESCE = 6;
-inline constexpr std::uint8_t PRECEDENCE_RELATIONAL = 13;
-inline constexpr std::uint8_t PRECEDENCE_EXPONENTIAL = 17;
-
-inline std::uint8_t binary_precedence(Kind kind) {
-  switch (kind) {
-    case Kind::Question2:
-      return PRECEDENCE_COALESCE;
-    case Kind::Pipe2:
-      return 7;
-    case Kind::Amp2:
-      return 8;
-    case Kind::Pipe:
-      return 9;
-    case Kind::Caret:
-      return 10;
-    case Kind::Amp:
-      return 11;
-    case Kind::Eq2:
-    case Kind::Neq:
-    case Kind::Eq3:
-    case Kind::Neq2:
-      return 12;
-    case Kind::LAngle:
-    case Kind::RAngle:
-    case Kind::LtEq:
-    case Kind::GtEq:
-    case Kind::Instanceof:
-    case Kind::In:
-    case Kind::As:
-    case Kind::Satisfies:
-      return PRECEDENCE_RELATIONAL;
-    case Kind::ShiftLeft:
-    case Kind::ShiftRight:
-    case Kind::ShiftRight3:
-      return 14;
-    case Kind::Plus:
-    case Kind::Minus:
-      return 15;
-    case Kind::Star:
-    case Kind::Slash:
-    case Kind::Percent:
-      return 16;
-    case Kind::Star2:
-      return PRECEDENCE_EXPONENTIAL;
-    default:
-      return 0;
-  }
-}
-
 // The operators after the first operand `left` (starting at `start`, its
 // subtree `left_height` high), by precedence climbing.
 [[gnu::noinline]] Expression parse_binary_operators(Parser& parser, std::uint32_t start,
-                                                    std::uint8_t min_precedence, Expression left,
+                                                    Precedence min_precedence, Expression left,
                                                     std::uint32_t left_height);
 
 // `operand++` or `operand--`, the operator current.
@@ -243,7 +192,7 @@ inline std::uint8_t binary_precedence(Kind kind) {
 // begins a leaf (is_leaf_start) without annotation comments, has been read
 // already as `leaf`.
 inline Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start,
-                                               Expression leaf, std::uint8_t min_precedence) {
+                                               Expression leaf, Precedence min_precedence) {
   // As in parse_binary_expression; reading a leaf raises no height, so the
   // probes measure the same from here.
   HeightProbe head(parser);
@@ -251,10 +200,10 @@ inline Expression binary_expression_after_leaf(Parser& parser, std::uint32_t sta
   if (may_continue_chain(parser.token.kind, parser.is_ts)) {
     left = parse_left_hand_side_rest(parser, start, left, 0);
   }
-  if ((parser.at(Kind::Plus2) || parser.at(Kind::Minus2)) && !parser.token.is_on_new_line) {
+  if ((parser.at(Kind::Increment) || parser.at(Kind::Decrement)) && !parser.token.is_on_new_line) {
     left = parse_postfix_update(parser, start, left);
   }
-  if (binary_precedence(parser.token.kind) == 0) return left;
+  if (binary_precedence(parser.token.kind) == Precedence::None) return left;
   return parse_binary_operators(parser, start, min_precedence, left, head.height());
 }
 
@@ -264,24 +213,48 @@ inline Token peek_token(Parser& parser) {
   return parser.lexer.lookahead();
 }
 
-// The tokens that begin a unary operator (rather than an update or a
+// The prefix operators of a unary expression: each token and the operator
+// it applies. `await`, `++`/`--` and `<` begin other expressions.
+struct UnaryOperatorToken {
+  Kind kind;
+  UnaryOperator op;
+};
+inline constexpr UnaryOperatorToken UNARY_OPERATOR_TOKENS[] = {
+    {Kind::Delete, UnaryOperator::Delete},
+    {Kind::Typeof, UnaryOperator::Typeof},
+    {Kind::Void, UnaryOperator::Void},
+    {Kind::Bang, UnaryOperator::LogicalNot},
+    {Kind::Minus, UnaryOperator::UnaryNegation},
+    {Kind::Plus, UnaryOperator::UnaryPlus},
+    {Kind::Tilde, UnaryOperator::BitwiseNot},
+};
+
+// For each kind, its unary operator plus one, or 0 where it applies none.
+inline constexpr std::array<std::uint8_t, KIND_COUNT> UNARY_OPERATOR_BY_KIND = [] {
+  std::array<std::uint8_t, KIND_COUNT> table{};
+  for (const UnaryOperatorToken& entry : UNARY_OPERATOR_TOKENS) {
+    table[kind_number(entry.kind)] = static_cast<std::uint8_t>(static_cast<int>(entry.op) + 1);
+  }
+  return table;
+}();
+
+inline bool is_unary_operator_token(Kind kind) {
+  return UNARY_OPERATOR_BY_KIND[kind_number(kind)] != 0;
+}
+
+// The operator of a token for which is_unary_operator_token holds.
+inline UnaryOperator unary_operator(Kind kind) {
+  return static_cast<UnaryOperator>(UNARY_OPERATOR_BY_KIND[kind_number(kind)] - 1);
+}
+
+inline UpdateOperator update_operator(Kind kind) {
+  return kind == Kind::Increment ? UpdateOperator::Increment : UpdateOperator::Decrement;
+}
+
+// The tokens that begin a unary expression (rather than an update or a
 // left-hand-side expression): `<` only where it cannot begin JSX.
 inline bool is_unary_operator_start(Kind kind, bool jsx) {
-  switch (kind) {
-    case Kind::Await:
-    case Kind::Delete:
-    case Kind::Typeof:
-    case Kind::Void:
-    case Kind::Bang:
-    case Kind::Minus:
-    case Kind::Plus:
-    case Kind::Tilde:
-      return true;
-    case Kind::LAngle:
-      return !jsx;
-    default:
-      return false;
-  }
+  return is_unary_operator_token(kind) || kind == Kind::Await || (kind == Kind::LessThan && !jsx);
 }
 
 // A call, a member expression or a non-null assertion becomes the element

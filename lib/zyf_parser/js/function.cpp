@@ -78,7 +78,7 @@ ArenaBox<Function> Parser::parse_function(std::uint32_t start, BindingIdentifier
 
   Function* node = new_node<Function>(*this);
   node->id = id;
-  node->typeParameters = is_ts && at(Kind::LAngle) ? parse_ts_type_parameters()
+  node->typeParameters = is_ts && at(Kind::LessThan) ? parse_ts_type_parameters()
                                                   : ArenaBox<TSTypeParameterDeclaration>::none();
   const FormalParametersResult params = parse_formal_parameters(kind, parameter_kind);
   node->this_param = params.this_param;
@@ -121,7 +121,7 @@ BindingIdentifier Parser::parse_function_id(FunctionKind kind, bool is_async, bo
     return BindingIdentifier{.span = span, .name = str(name), .symbol_id = 0};
   }
   if (kind == FunctionKind::Declaration) {
-    if (kind_in(name_kind, Kind::Break, Kind::With) || name_kind == Kind::True ||
+    if (kind_is_reserved_word(name_kind) || name_kind == Kind::True ||
         name_kind == Kind::False || name_kind == Kind::Null) {
       set_expect_error(Kind::Ident);
     } else if (name_kind == Kind::LParen) {

@@ -228,7 +228,7 @@ Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) 
   if (is_default_binding_start(first.kind)) binding = parse_binding_identifier();
   bool has_binding = !binding.is_absent();
 
-  if (has_binding && at(Kind::Eq)) {
+  if (has_binding && at(Kind::Assign)) {
     return Statement::from(parse_ts_import_equals_declaration(ImportOrExportKind::Value, binding, start));
   }
 
@@ -292,7 +292,7 @@ Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) 
         if (first.escaped) report_escaped_keyword(first.span());
         type_only = true;
         binding = parse_binding_identifier();
-        if (at(Kind::Eq)) {
+        if (at(Kind::Assign)) {
           return Statement::from(
               parse_ts_import_equals_declaration(ImportOrExportKind::Type, binding, start));
         }

@@ -68,7 +68,7 @@ Expression make_call(Parser& p, std::uint32_t start, Expression callee,
 
 [[gnu::noinline]] CallArgument parse_spread_argument(Parser& p) {
   const std::uint32_t start = p.cur_start();
-  p.advance(Kind::Dot3);
+  p.advance(Kind::Ellipsis);
   Expression argument = p.parse_assignment_expression(true);
   return CallArgument::from(
       p.build([&] { return SpreadElement{.span = p.end_span(start), .argument = argument}; }));
@@ -76,7 +76,7 @@ Expression make_call(Parser& p, std::uint32_t start, Expression callee,
 
 // One argument of a call or `new`: spread or not.
 CallArgument parse_argument(Parser& p) {
-  if (p.at(Kind::Dot3)) return parse_spread_argument(p);
+  if (p.at(Kind::Ellipsis)) return parse_spread_argument(p);
   return CallArgument::from(p.parse_assignment_expression(true));
 }
 
@@ -199,7 +199,7 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
         levels = child.height() + 1;
       }
     } else if (p.is_ts && ((kind == Kind::Bang && !p.token.is_on_new_line) ||
-                           kind == Kind::LAngle || kind == Kind::ShiftLeft)) {
+                           kind == Kind::LessThan || kind == Kind::ShiftLeft)) {
       HeightProbe child(p);
       Expression next = parse_typescript_link(p, start, object);
       if (next.is_absent()) break;

@@ -8,7 +8,7 @@
 namespace zyf::module_syntax {
 
 // A keyword that is reserved wherever a binding is named (`break` ... `with`).
-constexpr bool is_reserved_keyword(Kind kind) { return kind_in(kind, Kind::Break, Kind::With); }
+constexpr bool is_reserved_keyword(Kind kind) { return kind_is_reserved_word(kind); }
 
 // What an identifier, any keyword or a string can name between braces.
 constexpr bool is_module_export_name_start(Kind kind) {

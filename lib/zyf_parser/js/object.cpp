@@ -54,7 +54,7 @@ PropertyKeyResult Parser::parse_property_key() {
 
 ArenaBox<SpreadElement> Parser::parse_spread_element() {
   std::uint32_t start = cur_start();
-  advance(Kind::Dot3);
+  advance(Kind::Ellipsis);
   Expression argument = parse_assignment_expression(true);
   return ArenaBox<SpreadElement>{
       build([&] { return SpreadElement{.span = end_span(start), .argument = argument}; })};
@@ -78,7 +78,7 @@ ArenaBox<ObjectExpression> Parser::parse_object_expression() {
 
 ObjectLiteralEntry Parser::parse_object_property_definition() {
   std::uint32_t start = cur_start();
-  if (at(Kind::Dot3)) return ObjectLiteralEntry::from(parse_spread_element().ptr);
+  if (at(Kind::Ellipsis)) return ObjectLiteralEntry::from(parse_spread_element().ptr);
 
   // Modifiers are read so that a misplaced one is reported by name.
   Modifiers modifiers = parse_class_element_modifiers(false, false);
@@ -92,7 +92,7 @@ ObjectLiteralEntry Parser::parse_object_property_definition() {
   PropertyKeyResult key = parse_property_key();
 
   Expression value;
-  if (generator || at(Kind::LParen) || at(Kind::LAngle)) {
+  if (generator || at(Kind::LParen) || at(Kind::LessThan)) {
     verify_modifiers(modifiers, ModifierFlags::ASYNC, true);
     ArenaBox<Function> function = parse_function(
         cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async),
@@ -118,10 +118,10 @@ ObjectLiteralEntry Parser::parse_object_property_definition() {
     value = Expression::from(build([&] {
       return IdentifierReference{.span = name->span, .name = name->name, .reference_id = 0};
     }));
-    if (at(Kind::Eq)) {
+    if (at(Kind::Assign)) {
       // Legal only once the literal turns out to be a pattern; until then
       // the initialiser waits in the cover table, keyed by the property.
-      advance(Kind::Eq);
+      advance(Kind::Assign);
       Expression initializer = parse_assignment_expression(true);
       CoverInitializer entry{.span = end_span(start), .initializer = initializer};
       auto [it, inserted] = cover_initializer_index.try_emplace(start, cover_initializers.size());

@@ -32,7 +32,7 @@ ArenaVec<Decorator> parse_parameter_decorators(Parser& p) {
 }
 
 void check_parameter_modifiers(Parser& p, const Modifiers& modifiers, FunctionKind kind) {
-  if (modifiers.flags.is_empty()) return;
+  if (bits(modifiers.flags) == 0) return;
   if (!p.is_ts) {
     p.reject_parameter_modifiers_in_js(modifiers);
   } else if (kind == FunctionKind::ClassConstructor) {
@@ -89,16 +89,16 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
     }
 
     const std::uint32_t start = cur_start();
-    if (at(Kind::Dot3)) {
-      advance(Kind::Dot3);
+    if (at(Kind::Ellipsis)) {
+      advance(Kind::Ellipsis);
       BindingPattern argument = parse_binding_pattern();
       if (is_ts && at(Kind::Question)) {
         push_error(diagnostics::optional_rest_parameter(cur_span()));
         advance(Kind::Question);
       }
-      if (at(Kind::Eq)) {
+      if (at(Kind::Assign)) {
         const std::uint32_t argument_start = argument.span().start;
-        advance(Kind::Eq);
+        advance(Kind::Assign);
         const ParserContext saved = context;
         set_context(ParserContext::In, true);
         Expression initializer = parse_assignment_expression(true);
@@ -132,15 +132,15 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
     }
     ArenaBox<TSTypeAnnotation> annotation = optional_type_annotation(*this);
     ArenaBox<Expression> initializer = ArenaBox<Expression>::none();
-    if (at(Kind::Eq)) {
-      advance(Kind::Eq);
+    if (at(Kind::Assign)) {
+      advance(Kind::Assign);
       const ParserContext saved = context;
       set_context(ParserContext::In, true);
       initializer = ArenaBox<Expression>{alloc(parse_assignment_expression(true))};
       context = saved;
       if (optional) push_error(diagnostics::optional_parameter_initializer(pattern.span()));
     }
-    if (modifiers.flags.intersects(PARAMETER_PROPERTY_FLAGS) && !pattern.is_binding_identifier()) {
+    if (has(modifiers.flags, PARAMETER_PROPERTY_FLAGS) && !pattern.is_binding_identifier()) {
       push_error(diagnostics::parameter_property_binding_pattern(end_span(start)));
     }
     if (!decorators_allowed) {

@@ -302,7 +302,7 @@ Expression Parser::parse_primary_expression() {
       if (options.v8_intrinsics) return parse_v8_call(*this);
       return parse_identifier_expression(*this);
     case Kind::Slash:
-    case Kind::SlashEq:
+    case Kind::SlashAssign:
       return parse_regexp_literal();
     case Kind::NoSubstitutionTemplate:
     case Kind::TemplateHead:
@@ -325,7 +325,7 @@ ArrayElement Parser::parse_array_expression_element() {
   switch (token.kind) {
     case Kind::Comma:
       return ArrayElement::from_elision(cur_span());
-    case Kind::Dot3:
+    case Kind::Ellipsis:
       return parse_spread_array_element(*this);
     default:
       return ArrayElement::from(parse_assignment_expression(true));

@@ -7,24 +7,12 @@ namespace zyf {
 
 namespace {
 
-UnaryOperator unary_operator(Kind kind) {
-  switch (kind) {
-    case Kind::Plus: return UnaryOperator::UnaryPlus;
-    case Kind::Minus: return UnaryOperator::UnaryNegation;
-    case Kind::Bang: return UnaryOperator::LogicalNot;
-    case Kind::Tilde: return UnaryOperator::BitwiseNot;
-    case Kind::Typeof: return UnaryOperator::Typeof;
-    case Kind::Void: return UnaryOperator::Void;
-    default: return UnaryOperator::Delete;
-  }
-}
-
 // At `<` in a JSX source: an element, a fragment, or an unexpected token.
 [[gnu::noinline]] Expression parse_jsx_start(Parser& p) {
   const std::uint32_t start = p.cur_start();
-  p.advance(Kind::LAngle);
+  p.advance(Kind::LessThan);
   const Kind kind = p.token.kind;
-  if (kind == Kind::RAngle) return Expression::from(p.parse_jsx_fragment(start, false).ptr);
+  if (kind == Kind::GreaterThan) return Expression::from(p.parse_jsx_fragment(start, false).ptr);
   if (kind_is_identifier_name(kind) || kind == Kind::Str || kind_is_number(kind) ||
       kind == Kind::PrivateIdentifier) {
     return Expression::from(p.parse_jsx_element(start, false).ptr);
@@ -65,7 +53,7 @@ Expression make_update(Parser& p, std::uint32_t start, Kind kind, Expression ope
     return UpdateExpression{
         .span = p.end_span(start),
         .argument = target,
-        .operator_ = kind == Kind::Plus2 ? UpdateOperator::Increment : UpdateOperator::Decrement,
+        .operator_ = update_operator(kind),
         .prefix = prefix};
   }));
 }
@@ -91,9 +79,9 @@ Expression make_update(Parser& p, std::uint32_t start, Kind kind, Expression ope
   DepthGuard guard(p);
   if (guard.exceeded()) return p.placeholder<Expression>();
   const std::uint32_t start = p.cur_start();
-  p.advance(Kind::LAngle);
+  p.advance(Kind::LessThan);
   TSType type = p.parse_ts_type();
-  p.expect(Kind::RAngle);
+  p.expect(Kind::GreaterThan);
   Expression expression = p.parse_unary_expression(p.cur_start());
   return Expression::from(p.build([&] {
     return TSTypeAssertion{
@@ -139,39 +127,28 @@ namespace {
 
 Expression Parser::parse_unary_expression(std::uint32_t start) {
   const Kind kind = token.kind;
-  switch (kind) {
-    case Kind::Delete:
-    case Kind::Typeof:
-    case Kind::Void:
-    case Kind::Bang:
-    case Kind::Minus:
-    case Kind::Plus:
-    case Kind::Tilde: {
-      DepthGuard guard(*this);
-      if (guard.exceeded()) return placeholder<Expression>();
-      const std::uint32_t operator_start = cur_start();
-      advance(kind);
-      const bool pure = cur_has_pure_comment();
-      Expression argument = parse_unary_expression(cur_start());
-      if (pure) [[unlikely]] mark_call_pure(argument);
-      return make_unary(*this, operator_start, kind, argument);
-    }
-    case Kind::Await:
-      return parse_await_expression(*this, start);
-    case Kind::LAngle:
-      return parse_angle_operand(*this);
-    default:
-      return parse_update_expression(start);
+  if (is_unary_operator_token(kind)) {
+    DepthGuard guard(*this);
+    if (guard.exceeded()) return placeholder<Expression>();
+    const std::uint32_t operator_start = cur_start();
+    advance(kind);
+    const bool pure = cur_has_pure_comment();
+    Expression argument = parse_unary_expression(cur_start());
+    if (pure) [[unlikely]] mark_call_pure(argument);
+    return make_unary(*this, operator_start, kind, argument);
   }
+  if (kind == Kind::Await) return parse_await_expression(*this, start);
+  if (kind == Kind::LessThan) return parse_angle_operand(*this);
+  return parse_update_expression(start);
 }
 
 Expression Parser::parse_update_expression(std::uint32_t start) {
   const Kind kind = token.kind;
-  if (kind == Kind::Plus2 || kind == Kind::Minus2) return parse_prefix_update(*this, start);
-  if (kind == Kind::LAngle && source_type.is_jsx()) return parse_jsx_start(*this);
+  if (kind == Kind::Increment || kind == Kind::Decrement) return parse_prefix_update(*this, start);
+  if (kind == Kind::LessThan && source_type.is_jsx()) return parse_jsx_start(*this);
   const std::uint32_t lhs_start = cur_start();
   Expression lhs = parse_left_hand_side_expression();
-  if ((at(Kind::Plus2) || at(Kind::Minus2)) && !token.is_on_new_line) {
+  if ((at(Kind::Increment) || at(Kind::Decrement)) && !token.is_on_new_line) {
     return parse_postfix_update(*this, lhs_start, lhs);
   }
   return lhs;

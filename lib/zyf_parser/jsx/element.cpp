@@ -52,9 +52,9 @@ ArenaVec<JSXChild> parse_children(Parser& p) {
 // The `>` that ends a tag: inside children the text after it follows.
 void end_tag(Parser& p, bool in_child) {
   if (in_child) {
-    next_child(p, Kind::RAngle);
+    next_child(p, Kind::GreaterThan);
   } else {
-    p.expect(Kind::RAngle);
+    p.expect(Kind::GreaterThan);
   }
 }
 
@@ -76,7 +76,7 @@ void end_tag(Parser& p, bool in_child) {
     }));
   std::uint32_t start = p.cur_start();
   p.advance(Kind::LCurly);
-  p.expect(Kind::Dot3);
+  p.expect(Kind::Ellipsis);
   Expression argument = jsx::parse_braced_expression(p);
   p.expect(Kind::RCurly);
   return JSXAttributeItem::from(
@@ -98,11 +98,11 @@ void end_tag(Parser& p, bool in_child) {
   } else {
     name = JSXAttributeName::from(p.alloc(first));
   }
-  has_value = p.at(Kind::Eq);
+  has_value = p.at(Kind::Assign);
   if (has_value) {
     // Quotes after `=` read raw text up to the matching quote.
     p.lexer.jsx_attribute_value_mode = true;
-    p.advance(Kind::Eq);
+    p.advance(Kind::Assign);
     p.lexer.jsx_attribute_value_mode = false;
   }
   return name;
@@ -117,7 +117,7 @@ JSXAttributeValue parse_attribute_value(Parser& p) {
       p.advance(Kind::LCurly);
       return JSXAttributeValue::from(p.parse_jsx_expression_container(start, false).ptr);
     }
-    case Kind::LAngle: {
+    case Kind::LessThan: {
       // Elements nest here through attribute values.
       DepthGuard guard(p);
       if (guard.exceeded()) return p.placeholder<JSXAttributeValue>();
@@ -170,7 +170,7 @@ struct OpeningTag {
   ArenaBox<TSTypeParameterInstantiation> type_arguments =
       p.is_ts ? p.parse_ts_type_arguments() : ArenaBox<TSTypeParameterInstantiation>::none();
   ArenaVec<JSXAttributeItem> attributes = p.new_vec<JSXAttributeItem>();
-  while (!p.at(Kind::LAngle) && !p.at(Kind::RAngle) && !p.at(Kind::Slash) && !p.has_fatal_error()) {
+  while (!p.at(Kind::LessThan) && !p.at(Kind::GreaterThan) && !p.at(Kind::Slash) && !p.has_fatal_error()) {
     attributes.push(parse_attribute(p));
   }
   bool self_closing = p.at(Kind::Slash);
@@ -178,7 +178,7 @@ struct OpeningTag {
     p.advance(Kind::Slash);
     end_tag(p, in_child);
   } else {
-    next_child(p, Kind::RAngle);
+    next_child(p, Kind::GreaterThan);
   }
   return OpeningTag{make_opening_element(p, start, name, type_arguments, attributes), self_closing};
 }
@@ -187,7 +187,7 @@ struct OpeningTag {
 [[gnu::noinline]] JSXClosingElement* parse_closing_element(Parser& p, bool in_child,
                                                            const JSXElementName& opening_name) {
   std::uint32_t start = p.cur_start();
-  p.expect(Kind::LAngle);
+  p.expect(Kind::LessThan);
   p.expect(Kind::Slash);
   JSXElementName name = p.parse_jsx_element_name();
   end_tag(p, in_child);
@@ -220,7 +220,7 @@ struct OpeningTag {
                                                         Span opening, ArenaVec<JSXChild> children,
                                                         bool in_child) {
   std::uint32_t closing_start = p.cur_start();
-  p.expect(Kind::LAngle);
+  p.expect(Kind::LessThan);
   p.expect(Kind::Slash);
   end_tag(p, in_child);
   return ArenaBox<JSXFragment>{p.build([&] {
@@ -234,7 +234,7 @@ struct OpeningTag {
 [[gnu::noinline]] std::optional<JSXChild> parse_spread_child(Parser& p, std::uint32_t start) {
   DepthGuard guard(p);
   if (guard.exceeded()) return std::nullopt;
-  p.advance(Kind::Dot3);
+  p.advance(Kind::Ellipsis);
   Expression expression = jsx::parse_braced_expression(p);
   next_child(p, Kind::RCurly);
   return JSXChild::from(
@@ -245,7 +245,7 @@ struct OpeningTag {
 [[gnu::noinline]] std::optional<JSXChild> parse_braced_child(Parser& p) {
   std::uint32_t start = p.cur_start();
   p.bump_any();
-  if (p.at(Kind::Dot3)) return parse_spread_child(p, start);
+  if (p.at(Kind::Ellipsis)) return parse_spread_child(p, start);
   return JSXChild::from(p.parse_jsx_expression_container(start, true).ptr);
 }
 
@@ -278,7 +278,7 @@ struct OpeningTag {
 Expression Parser::parse_jsx_expression() {
   std::uint32_t start = cur_start();
   bump_any();  // `<`
-  if (at(Kind::RAngle)) return Expression::from(parse_jsx_fragment(start, false).ptr);
+  if (at(Kind::GreaterThan)) return Expression::from(parse_jsx_fragment(start, false).ptr);
   Kind kind = cur_kind();
   if (kind_is_identifier_name(kind) || kind == Kind::Str || kind_is_number(kind) ||
       kind == Kind::PrivateIdentifier) {
@@ -300,7 +300,7 @@ ArenaBox<JSXElement> Parser::parse_jsx_element(std::uint32_t start, bool in_chil
 ArenaBox<JSXFragment> Parser::parse_jsx_fragment(std::uint32_t start, bool in_child) {
   DepthGuard guard(*this);
   if (guard.exceeded()) return placeholder_fragment(*this);
-  next_child(*this, Kind::RAngle);
+  next_child(*this, Kind::GreaterThan);
   Span opening = end_span(start);
   ArenaVec<JSXChild> children = parse_children(*this);
   return finish_fragment(*this, start, opening, children, in_child);
@@ -308,12 +308,12 @@ ArenaBox<JSXFragment> Parser::parse_jsx_fragment(std::uint32_t start, bool in_ch
 
 std::optional<JSXChild> Parser::parse_jsx_child() {
   if (at(Kind::LCurly)) return parse_braced_child(*this);
-  if (!at(Kind::LAngle)) return parse_text_child(*this);
+  if (!at(Kind::LessThan)) return parse_text_child(*this);
   // `</` ends the children; the closing tag reads it again.
   if (lexer.lookahead().kind == Kind::Slash) return std::nullopt;
   std::uint32_t start = cur_start();
   bump_any();
-  if (at(Kind::RAngle)) return JSXChild::from(parse_jsx_fragment(start, true).ptr);
+  if (at(Kind::GreaterThan)) return JSXChild::from(parse_jsx_fragment(start, true).ptr);
   if (kind_is_identifier_name(cur_kind())) return JSXChild::from(parse_jsx_element(start, true).ptr);
   return unexpected_child(*this);
 }

@@ -22,49 +22,49 @@ Kind single(Lexer& lx) {
 
 Kind byte_handler_bang(Lexer& lx) {
   lx.advance(1);
-  if (lx.eat('=')) return lx.eat('=') ? Kind::Neq2 : Kind::Neq;
+  if (lx.eat('=')) return lx.eat('=') ? Kind::StrictNotEquals : Kind::NotEquals;
   return Kind::Bang;
 }
 
 Kind byte_handler_percent(Lexer& lx) {
   lx.advance(1);
-  return lx.eat('=') ? Kind::PercentEq : Kind::Percent;
+  return lx.eat('=') ? Kind::PercentAssign : Kind::Percent;
 }
 
 Kind byte_handler_ampersand(Lexer& lx) {
   lx.advance(1);
-  if (lx.eat('&')) return lx.eat('=') ? Kind::Amp2Eq : Kind::Amp2;
-  return lx.eat('=') ? Kind::AmpEq : Kind::Amp;
+  if (lx.eat('&')) return lx.eat('=') ? Kind::LogicalAndAssign : Kind::LogicalAnd;
+  return lx.eat('=') ? Kind::AmpAssign : Kind::Amp;
 }
 
 Kind byte_handler_pipe(Lexer& lx) {
   lx.advance(1);
-  if (lx.eat('|')) return lx.eat('=') ? Kind::Pipe2Eq : Kind::Pipe2;
-  return lx.eat('=') ? Kind::PipeEq : Kind::Pipe;
+  if (lx.eat('|')) return lx.eat('=') ? Kind::LogicalOrAssign : Kind::LogicalOr;
+  return lx.eat('=') ? Kind::PipeAssign : Kind::Pipe;
 }
 
 Kind byte_handler_star(Lexer& lx) {
   lx.advance(1);
-  if (lx.eat('*')) return lx.eat('=') ? Kind::Star2Eq : Kind::Star2;
-  return lx.eat('=') ? Kind::StarEq : Kind::Star;
+  if (lx.eat('*')) return lx.eat('=') ? Kind::ExponentAssign : Kind::Exponent;
+  return lx.eat('=') ? Kind::StarAssign : Kind::Star;
 }
 
 Kind byte_handler_plus(Lexer& lx) {
   lx.advance(1);
-  if (lx.eat('+')) return Kind::Plus2;
-  return lx.eat('=') ? Kind::PlusEq : Kind::Plus;
+  if (lx.eat('+')) return Kind::Increment;
+  return lx.eat('=') ? Kind::PlusAssign : Kind::Plus;
 }
 
 Kind byte_handler_minus(Lexer& lx) {
   lx.advance(1);
-  if (lx.eat('=')) return Kind::MinusEq;
+  if (lx.eat('=')) return Kind::MinusAssign;
   if (lx.eat('-')) {
     // "-->" at the start of a line opens an HTML-like comment in scripts.
     if (lx.is_script() && lx.token_being_built().is_on_new_line() && lx.next_is('>')) {
       lx.advance(1);
       return lx.skip_single_line_comment();
     }
-    return Kind::Minus2;
+    return Kind::Decrement;
   }
   return Kind::Minus;
 }
@@ -75,16 +75,16 @@ Kind byte_handler_less_than(Lexer& lx) {
     return lx.skip_single_line_comment();
   }
   lx.advance(1);
-  if (lx.eat('=')) return Kind::LtEq;
-  if (lx.eat('<')) return lx.eat('=') ? Kind::ShiftLeftEq : Kind::ShiftLeft;
-  return Kind::LAngle;
+  if (lx.eat('=')) return Kind::LessThanEquals;
+  if (lx.eat('<')) return lx.eat('=') ? Kind::ShiftLeftAssign : Kind::ShiftLeft;
+  return Kind::LessThan;
 }
 
 Kind byte_handler_equals(Lexer& lx) {
   lx.advance(1);
   if (lx.eat('>')) return Kind::Arrow;
-  if (lx.eat('=')) return lx.eat('=') ? Kind::Eq3 : Kind::Eq2;
-  return Kind::Eq;
+  if (lx.eat('=')) return lx.eat('=') ? Kind::StrictEquals : Kind::Equals;
+  return Kind::Assign;
 }
 
 Kind byte_handler_question(Lexer& lx) {
@@ -96,20 +96,20 @@ Kind byte_handler_question(Lexer& lx) {
     lx.advance(1);
     return Kind::QuestionDot;
   }
-  if (lx.eat('?')) return lx.eat('=') ? Kind::Question2Eq : Kind::Question2;
+  if (lx.eat('?')) return lx.eat('=') ? Kind::CoalesceAssign : Kind::Coalesce;
   return Kind::Question;
 }
 
 Kind byte_handler_caret(Lexer& lx) {
   lx.advance(1);
-  return lx.eat('=') ? Kind::CaretEq : Kind::Caret;
+  return lx.eat('=') ? Kind::CaretAssign : Kind::Caret;
 }
 
 Kind byte_handler_slash(Lexer& lx) {
   lx.advance(1);
   if (lx.eat('/')) return lx.skip_single_line_comment();
   if (lx.eat('*')) return lx.skip_block_comment();
-  return lx.eat('=') ? Kind::SlashEq : Kind::Slash;
+  return lx.eat('=') ? Kind::SlashAssign : Kind::Slash;
 }
 
 constexpr std::array<ByteHandler, 256> build_table() {
@@ -143,7 +143,7 @@ constexpr std::array<ByteHandler, 256> build_table() {
   t[';'] = single<Kind::Semicolon>;
   t['<'] = byte_handler_less_than;
   t['='] = byte_handler_equals;
-  t['>'] = single<Kind::RAngle>;
+  t['>'] = single<Kind::GreaterThan>;
   t['?'] = byte_handler_question;
   t['@'] = single<Kind::At>;
   t['['] = single<Kind::LBrack>;

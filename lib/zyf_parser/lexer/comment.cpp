@@ -107,7 +107,7 @@ inline void TriviaBuilder::record_comment(std::uint32_t start, std::uint32_t end
     // A line comment ends the previous token's line: it and the comments
     // before it trail that token, except after `=` or `(`, where it leads
     // the value that follows.
-    if (previous_kind != Kind::Eq && previous_kind != Kind::LParen) {
+    if (previous_kind != Kind::Assign && previous_kind != Kind::LParen) {
       first_unattached = static_cast<std::uint32_t>(comments.size() + 1);
     }
     saw_newline = true;

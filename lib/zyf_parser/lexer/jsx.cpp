@@ -16,7 +16,7 @@ Token Lexer::next_jsx_child() {
   if (at_end()) {
     kind = Kind::Eof;
   } else if (eat('<')) {
-    kind = Kind::LAngle;
+    kind = Kind::LessThan;
   } else if (eat('{')) {
     kind = Kind::LCurly;
   } else {
@@ -57,23 +57,23 @@ Token relex_as_single_angle(Lexer& lexer, std::uint32_t length, Kind kind) {
 }  // namespace
 
 Token Lexer::relex_as_left_angle(std::uint32_t length) {
-  return relex_as_single_angle(*this, length, Kind::LAngle);
+  return relex_as_single_angle(*this, length, Kind::LessThan);
 }
 
 Token Lexer::relex_as_right_angle(std::uint32_t length) {
-  return relex_as_single_angle(*this, length, Kind::RAngle);
+  return relex_as_single_angle(*this, length, Kind::GreaterThan);
 }
 
 Token Lexer::rescan_right_angle(const Token& current) {
   source_.position = source_.start + current.start + 1;
-  Kind kind = Kind::RAngle;
+  Kind kind = Kind::GreaterThan;
   if (eat('=')) {
-    kind = Kind::GtEq;
+    kind = Kind::GreaterThanEquals;
   } else if (eat('>')) {
     if (eat('>')) {
-      kind = eat('=') ? Kind::ShiftRight3Eq : Kind::ShiftRight3;
+      kind = eat('=') ? Kind::UnsignedShiftRightAssign : Kind::UnsignedShiftRight;
     } else {
-      kind = eat('=') ? Kind::ShiftRightEq : Kind::ShiftRight;
+      kind = eat('=') ? Kind::ShiftRightAssign : Kind::ShiftRight;
     }
   }
   Token token = finish_token_at(current.start, kind);

@@ -22,12 +22,12 @@ struct Entry {
 };
 
 inline constexpr std::size_t MAX_LEN = 11;
-inline constexpr int FIRST = kind_number(Kind::Await);
-inline constexpr int LAST = kind_number(Kind::Null);
+inline constexpr int FIRST = kind_number(KEYWORD_KINDS.first);
+inline constexpr int LAST = kind_number(KEYWORD_KINDS.last);
 inline constexpr int COUNT = LAST - FIRST + 1;
 
 inline constexpr std::array<std::string_view, KIND_COUNT> TEXTS = {
-#define ZYF_KIND(name, text) text,
+#define ZYF_KIND(name, text, ...) text,
 #include "zyf_parser/lexer/kinds.def"
 #undef ZYF_KIND
 };

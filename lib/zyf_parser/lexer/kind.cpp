@@ -1,3 +1,4 @@
+// The kinds' display texts and debug names, and keyword lookup off the hot path.
 #include "zyf_parser/lexer/kind.h"
 
 #include <array>
@@ -8,19 +9,19 @@ namespace zyf {
 namespace {
 
 constexpr std::array<std::string_view, KIND_COUNT> TEXTS = {
-#define ZYF_KIND(name, text) text,
+#define ZYF_KIND(name, text, ...) text,
 #include "zyf_parser/lexer/kinds.def"
 #undef ZYF_KIND
 };
 
 constexpr std::array<std::string_view, KIND_COUNT> NAMES = {
-#define ZYF_KIND(name, text) #name,
+#define ZYF_KIND(name, ...) #name,
 #include "zyf_parser/lexer/kinds.def"
 #undef ZYF_KIND
 };
 
-constexpr int FIRST_KEYWORD = static_cast<int>(Kind::Await);
-constexpr int LAST_KEYWORD = static_cast<int>(Kind::Null);
+constexpr int FIRST_KEYWORD = kind_number(KEYWORD_KINDS.first);
+constexpr int LAST_KEYWORD = kind_number(KEYWORD_KINDS.last);
 constexpr std::size_t MAX_KEYWORD_LEN = 11;
 
 // Keyword kinds grouped by text length, for match_keyword.

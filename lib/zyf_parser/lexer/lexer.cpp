@@ -45,7 +45,7 @@ constexpr ByteTables BYTE_TABLES = [] {
   t[','] = Kind::Comma;
   t[':'] = Kind::Colon;
   t[';'] = Kind::Semicolon;
-  t['>'] = Kind::RAngle;
+  t['>'] = Kind::GreaterThan;
   t['@'] = Kind::At;
   t['['] = Kind::LBrack;
   t[']'] = Kind::RBrack;
@@ -133,10 +133,10 @@ TokenWords Lexer::next_token_words_fast() {
             kind = Kind::Arrow;
             length = 2;
           } else if (p[1] == '=') {
-            kind = p[2] == '=' ? Kind::Eq3 : Kind::Eq2;
+            kind = p[2] == '=' ? Kind::StrictEquals : Kind::Equals;
             length = p[2] == '=' ? 3 : 2;
           } else {
-            kind = Kind::Eq;
+            kind = Kind::Assign;
           }
         } else if (*p >= '0' && *p <= '9') {
           // A decimal integer (`0` or no leading zero) ended by a space or by a

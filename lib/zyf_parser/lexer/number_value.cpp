@@ -1,3 +1,5 @@
+// Digit text to values: the nearest double of a number token in any radix, and
+// the decimal digits of a BigInt.
 #include "zyf_parser/lexer/number_value.h"
 
 #include <gmp.h>

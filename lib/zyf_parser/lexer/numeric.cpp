@@ -94,7 +94,7 @@ Kind byte_handler_dot(Lexer& lx) { return lx.read_number_dot(); }
 Kind Lexer::read_number_dot() {
   if (peek_at(1) == '.' && peek_at(2) == '.') {
     source_.position += 3;
-    return Kind::Dot3;
+    return Kind::Ellipsis;
   }
   if (!is_decimal_digit(peek_at(1))) {
     ++source_.position;
@@ -178,7 +178,7 @@ Kind Lexer::read_non_decimal_number(Kind kind) {
       ++source_.position;
     } else if (b == 'n') {
       ++source_.position;
-      return check_after_number(static_cast<Kind>(kind_number(kind) + 6));
+      return check_after_number(static_cast<Kind>(kind_number(kind) + BIGINT_KIND_OFFSET));
     } else {
       return check_after_number(kind);
     }

@@ -21,7 +21,7 @@ void parse_prefix(std::string_view source, std::size_t length, SourceType type) 
   Allocator arena;
   Parser parser(text, text, arena, ParsingOptions{}, type);
   parser.token = parser.lexer.next_token();
-  if (!parser.at(Kind::LAngle)) return;
+  if (!parser.at(Kind::LessThan)) return;
   parser.parse_jsx_expression();
   EXPECT_LE(parser.prev_token_end, length);
   EXPECT_LE(parser.token.end, length);

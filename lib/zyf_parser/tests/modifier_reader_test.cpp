@@ -127,7 +127,7 @@ TEST(MemberModifiers, ARunOfNoneAllocatesNothing) {
   ParserFixture f("x");
   Modifiers m = f.parser->parse_class_element_modifiers(true, true);
   EXPECT_TRUE(m.list.is_absent());
-  EXPECT_TRUE(m.flags.is_empty());
+  EXPECT_EQ(bits(m.flags), 0);
 }
 
 TEST(MemberModifiers, ATriedKeywordLeavesNoTrace) {

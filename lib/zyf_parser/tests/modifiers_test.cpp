@@ -1,6 +1,6 @@
 // Modifier kinds and flags, their mapping from token kinds, and the help
 // that names the modifiers allowed in a place.
-#include "zyf_parser/modifiers.h"
+#include "zyf_parser/modifiers/modifiers.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(Modifiers, EachKeywordHasItsKindDisplayAndFlag) {
     EXPECT_EQ(kind_number(row.token), row.token_number);
     EXPECT_EQ(static_cast<int>(row.kind), row.kind_number);
     EXPECT_EQ(modifier_kind_from_kind(row.token), row.kind);
-    EXPECT_EQ(ModifierFlags::from_kind(row.token).bits, row.flag);
+    EXPECT_EQ(bits(modifier_flags_from_kind(row.token)), row.flag);
     EXPECT_EQ(modifier_kind_to_str(row.kind), row.keyword);
     std::string sink = "'";
     modifier_kind_fmt_display(row.kind, sink);
@@ -67,7 +67,7 @@ TEST(Modifiers, OtherTokenKindsAreNoModifier) {
 
 TEST(ModifiersDeathTest, FlagOfAnotherTokenKindIsUnreachable) {
   for (Kind kind : {Kind::Ident, Kind::Class, Kind::Eof}) {
-    EXPECT_DEATH(ModifierFlags::from_kind(kind), "^internal error: entered unreachable code\n$")
+    EXPECT_DEATH(modifier_flags_from_kind(kind), "^internal error: entered unreachable code\n$")
         << kind_debug_name(kind);
   }
   EXPECT_DEATH(modifier_kind_to_str(ModifierKind::None),
@@ -90,13 +90,13 @@ TEST(Modifiers, NamedFlagsAndComposites) {
       {ModifierFlags::EXPORT, 0x8000},    {ModifierFlags::ACCESSIBILITY, 0x000E},
       {ModifierFlags::TYPE_PARAM, 0x0E00},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.flags.bits, c.bits);
+  for (const Case& c : cases) EXPECT_EQ(bits(c.flags), c.bits);
   EXPECT_EQ(ModifierFlags::PRIVATE | ModifierFlags::PROTECTED | ModifierFlags::PUBLIC,
             ModifierFlags::ACCESSIBILITY);
   EXPECT_EQ(ModifierFlags::CONST | ModifierFlags::IN | ModifierFlags::OUT,
             ModifierFlags::TYPE_PARAM);
-  EXPECT_TRUE(ModifierFlags::ACCESSIBILITY.intersects(ModifierFlags::PUBLIC));
-  EXPECT_FALSE(ModifierFlags::ACCESSIBILITY.contains(ModifierFlags::STATIC));
+  EXPECT_TRUE(has(ModifierFlags::ACCESSIBILITY, ModifierFlags::PUBLIC));
+  EXPECT_FALSE(has_all(ModifierFlags::ACCESSIBILITY, ModifierFlags::STATIC));
 }
 
 TEST(Modifiers, AKindIsContainedExactlyWhenItsFlagIsSet) {
@@ -104,10 +104,10 @@ TEST(Modifiers, AKindIsContainedExactlyWhenItsFlagIsSet) {
     SCOPED_TRACE(row.keyword);
     const ModifierFlags own{row.flag};
     const ModifierFlags others{static_cast<std::uint16_t>(~row.flag)};
-    EXPECT_TRUE(own.contains(row.kind));
-    EXPECT_TRUE((own | ModifierFlags::STATIC).contains(row.kind));
-    EXPECT_FALSE(others.contains(row.kind));
-    EXPECT_FALSE(ModifierFlags{}.contains(row.kind));
+    EXPECT_TRUE(has_modifier(own, row.kind));
+    EXPECT_TRUE(has_modifier(own | ModifierFlags::STATIC, row.kind));
+    EXPECT_FALSE(has_modifier(others, row.kind));
+    EXPECT_FALSE(has_modifier(ModifierFlags{}, row.kind));
   }
 }
 
@@ -115,7 +115,7 @@ TEST(Modifiers, ARunOfNoneAllocatesNothing) {
   const Modifiers none = Modifiers::none();
   EXPECT_TRUE(none.list.is_absent());
   EXPECT_EQ(none.list.size(), 0u);
-  EXPECT_TRUE(none.flags.is_empty());
+  EXPECT_EQ(bits(none.flags), 0);
   EXPECT_FALSE(none.contains(ModifierKind::Export));
 
   Allocator arena;
@@ -124,7 +124,7 @@ TEST(Modifiers, ARunOfNoneAllocatesNothing) {
                             Modifier{{7, 13}, ModifierKind::Public},
                             Modifier{{14, 22}, ModifierKind::Readonly}}) {
     run.list.push(m);
-    run.flags |= ModifierFlags::from_kind(m.kind == ModifierKind::Public ? Kind::Public
+    run.flags |= modifier_flags_from_kind(m.kind == ModifierKind::Public ? Kind::Public
                                                                          : Kind::Readonly);
   }
   // Duplicates stay in the list; the flags are their union.
@@ -164,7 +164,7 @@ TEST(Modifiers, AllowedModifiersHelpNamesTheSetInFlagOrder) {
        "Allowed modifiers are: declare, private, protected, public, static, readonly, abstract, "
        "override, async, const, in, out, default, accessor, export"},
   };
-  for (const Case& c : cases) EXPECT_EQ(help_for(c.allowed), c.help) << c.allowed.bits;
+  for (const Case& c : cases) EXPECT_EQ(help_for(c.allowed), c.help) << bits(c.allowed);
 }
 
 TEST(Modifiers, AllowedModifiersHelpIsSetOnlyWhenAskedFor) {

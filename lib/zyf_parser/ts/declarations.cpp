@@ -147,7 +147,7 @@ bool Parser::is_ts_declaration_start() {
           switch (cur_kind()) {
             case Kind::Default:
             case Kind::As:
-            case Kind::Eq:
+            case Kind::Assign:
             case Kind::LCurly:
             case Kind::Star:
             case Kind::At:

@@ -70,7 +70,7 @@ TSEnumMember Parser::parse_ts_enum_member() {
   }
   if (has_fatal_error()) name = placeholder<TSEnumMemberName>();
   Expression initializer = Expression::absent();
-  if (eat(Kind::Eq)) initializer = parse_assignment_expression(true);
+  if (eat(Kind::Assign)) initializer = parse_assignment_expression(true);
   return TSEnumMember{.span = end_span(start), .id = name, .initializer = initializer};
 }
 
@@ -117,7 +117,7 @@ ArenaBox<TSTypeAliasDeclaration> Parser::parse_ts_type_alias_declaration(std::ui
   expect(Kind::Type);
   BindingIdentifier id = parse_binding_identifier();
   ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
-  expect(Kind::Eq);
+  expect(Kind::Assign);
   TSType type;
   if (at(Kind::Intrinsic)) {
     const Span span = cur_span();

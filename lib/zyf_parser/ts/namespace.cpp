@@ -11,15 +11,6 @@ namespace zyf {
 
 namespace {
 
-StringLiteral take_string_literal(Parser& p) {
-  StringLiteral literal{.span = p.cur_span(),
-                        .value = p.str(p.current_string_value()),
-                        .raw = p.str(p.cur_src()),
-                        .lone_surrogates = p.token.lone_surrogates ? std::uint8_t{1} : std::uint8_t{0}};
-  p.advance(Kind::Str);
-  return literal;
-}
-
 // Each part of the entity name of `import x = a.b` that is a reserved word
 // (`this`, `if`, `default`, ...) is reported, in source order: the name is
 // read as a value, and a reserved word names none.
@@ -79,7 +70,7 @@ ArenaBox<TSModuleDeclaration> Parser::parse_ts_module_declaration(std::uint32_t 
 
 ArenaBox<TSModuleDeclaration> Parser::parse_ts_ambient_module_declaration(
     std::uint32_t start, const Modifiers& modifiers) {
-  StringLiteral id = take_string_literal(*this);
+  StringLiteral id = parse_string_literal();
   TSModuleBody body = TSModuleBody::absent();
   if (at(Kind::LCurly)) {
     body = TSModuleBody::from(alloc(parse_ts_module_block()));
@@ -122,7 +113,7 @@ TSModuleBlock Parser::parse_ts_module_block() {
 
 Declaration Parser::parse_ts_import_equals_declaration(ImportOrExportKind import_kind,
                                                        BindingIdentifier id, std::uint32_t start) {
-  expect(Kind::Eq);
+  expect(Kind::Assign);
   TSModuleReference reference;
   if (at(Kind::Require)) {
     const std::uint32_t require_start = cur_start();
@@ -130,7 +121,7 @@ Declaration Parser::parse_ts_import_equals_declaration(ImportOrExportKind import
     expect(Kind::LParen);
     StringLiteral source;
     if (at(Kind::Str)) {
-      source = take_string_literal(*this);
+      source = parse_string_literal();
     } else {
       set_unexpected();
       source = StringLiteral{.span = Span{0, 0},

@@ -41,10 +41,10 @@ namespace {
   const bool optional = p.eat(Kind::Question);
   p.expect(Kind::Colon);
   TSTupleElement element;
-  if (p.at(Kind::Dot3)) {
+  if (p.at(Kind::Ellipsis)) {
     // `a: ...T`: the rest marker belongs before the label.
     const std::uint32_t dots = p.cur_start();
-    p.advance(Kind::Dot3);
+    p.advance(Kind::Ellipsis);
     TSType type = p.parse_ts_type();
     element = ts_tuple_element_from_type(p.allocator, type);
     p.push_error(diagnostics::labeled_tuple_rest_position(p.end_span(dots)));
@@ -84,7 +84,7 @@ namespace {
 
 TSTupleElement Parser::parse_ts_tuple_element() {
   const std::uint32_t start = cur_start();
-  const bool rest = eat(Kind::Dot3);
+  const bool rest = eat(Kind::Ellipsis);
   if (kind_is_identifier_name(cur_kind()) && is_named_tuple_member(*this)) {
     return parse_named_tuple_member(*this, start, rest);
   }

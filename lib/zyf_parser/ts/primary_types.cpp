@@ -55,15 +55,6 @@ IdentifierName take_identifier_name(Parser& p) {
   return name;
 }
 
-StringLiteral take_string_literal(Parser& p) {
-  StringLiteral literal{.span = p.cur_span(),
-                        .value = p.str(p.current_string_value()),
-                        .raw = p.str(p.cur_src()),
-                        .lone_surrogates = p.token.lone_surrogates ? std::uint8_t{1} : std::uint8_t{0}};
-  p.advance(Kind::Str);
-  return literal;
-}
-
 // The second argument of an import type, as the TypeScript compiler reads
 // it: `{ with: { key: value, ... } }`, one `with` property (a trailing comma
 // allowed) whose object has names or strings for keys and no spread, method
@@ -198,9 +189,9 @@ StringLiteral take_string_literal(Parser& p) {
   }
   switch (p.lexer.lookahead().kind) {
     case Kind::Comma:
-    case Kind::Eq:
+    case Kind::Assign:
     case Kind::Pipe:
-    case Kind::RAngle:
+    case Kind::GreaterThan:
     case Kind::RCurly:
     case Kind::RParen: {
       // The `?` stands for a type of its own; what follows is not read.
@@ -352,7 +343,7 @@ TSType Parser::parse_ts_import_type() {
   expect(Kind::LParen);
   StringLiteral source;
   if (at(Kind::Str)) {
-    source = take_string_literal(*this);
+    source = parse_string_literal();
   } else {
     TSType type = parse_ts_type();
     Span span = type.span();

@@ -48,8 +48,8 @@ TSSignature Parser::parse_ts_type_member() {
   const std::uint32_t start = cur_start();
   if (at(Kind::New)) {
     const Kind next = lexer.lookahead().kind;
-    if (next == Kind::LAngle || next == Kind::LParen) return parse_ts_call_or_construct_signature(true);
-  } else if (at(Kind::LParen) || at(Kind::LAngle)) {
+    if (next == Kind::LessThan || next == Kind::LParen) return parse_ts_call_or_construct_signature(true);
+  } else if (at(Kind::LParen) || at(Kind::LessThan)) {
     return parse_ts_call_or_construct_signature(false);
   }
 
@@ -67,7 +67,7 @@ TSSignature Parser::parse_ts_type_member() {
 
   PropertyKeyResult key = parse_property_key();
   const bool optional = eat(Kind::Question);
-  if (at(Kind::LParen) || at(Kind::LAngle)) {
+  if (at(Kind::LParen) || at(Kind::LessThan)) {
     reject_readonly_modifier(modifiers);
     ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
     FormalParametersResult params =
@@ -159,7 +159,7 @@ bool Parser::is_ts_index_signature_start() {
     const Kind first = cur_kind();
     // `[...` and `[]` can only open an index signature (the second then
     // lacks its parameter); `[[` opens a computed name such as `[[a]]`.
-    if (first == Kind::Dot3 || first == Kind::RBrack) return true;
+    if (first == Kind::Ellipsis || first == Kind::RBrack) return true;
     if (is_modifier_kind(first)) {
       advance(first);
       if (cur_kind() == Kind::Ident || ts::is_contextual_keyword_before_yield(cur_kind())) return true;
@@ -225,8 +225,8 @@ ArenaBox<TSIndexSignature> Parser::parse_ts_index_signature(std::uint32_t start,
     return TSIndexSignature{.span = end_span(start),
                             .parameters = parameters,
                             .typeAnnotation = annotation,
-                            .readonly = flags.contains(ModifierFlags::READONLY),
-                            .static_ = flags.contains(ModifierFlags::STATIC)};
+                            .readonly = has(flags, ModifierFlags::READONLY),
+                            .static_ = has(flags, ModifierFlags::STATIC)};
   })};
 }
 

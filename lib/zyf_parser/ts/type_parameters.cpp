@@ -29,8 +29,8 @@ bool type_arguments_may_precede(Parser& p) {
     case Kind::NoSubstitutionTemplate:
     case Kind::TemplateHead:
       return true;
-    case Kind::LAngle:
-    case Kind::RAngle:
+    case Kind::LessThan:
+    case Kind::GreaterThan:
     case Kind::Plus:
     case Kind::Minus:
       return false;
@@ -45,20 +45,20 @@ bool type_arguments_may_precede(Parser& p) {
     case Kind::Instanceof:
     case Kind::Amp:
     case Kind::Caret:
-    case Kind::Eq2:
-    case Kind::Eq3:
-    case Kind::Neq:
-    case Kind::Neq2:
-    case Kind::GtEq:
-    case Kind::LtEq:
+    case Kind::Equals:
+    case Kind::StrictEquals:
+    case Kind::NotEquals:
+    case Kind::StrictNotEquals:
+    case Kind::GreaterThanEquals:
+    case Kind::LessThanEquals:
     case Kind::Percent:
     case Kind::Pipe:
     case Kind::ShiftLeft:
     case Kind::ShiftRight:
-    case Kind::ShiftRight3:
+    case Kind::UnsignedShiftRight:
     case Kind::Slash:
     case Kind::Star:
-    case Kind::Star2:
+    case Kind::Exponent:
       return true;
     case Kind::True:
     case Kind::False:
@@ -72,7 +72,7 @@ bool type_arguments_may_precede(Parser& p) {
     case Kind::This:
     case Kind::LBrack:
     case Kind::LCurly:
-    case Kind::SlashEq:
+    case Kind::SlashAssign:
     case Kind::Await:
     case Kind::Delete:
     case Kind::Typeof:
@@ -81,13 +81,13 @@ bool type_arguments_may_precede(Parser& p) {
     case Kind::Yield:
     case Kind::Bang:
     case Kind::Tilde:
-    case Kind::Plus2:
-    case Kind::Minus2:
+    case Kind::Increment:
+    case Kind::Decrement:
     case Kind::At:
       return false;
     case Kind::Import: {
       const Kind next = p.lexer.lookahead().kind;
-      return next != Kind::Dot && next != Kind::LAngle && next != Kind::LParen;
+      return next != Kind::Dot && next != Kind::LessThan && next != Kind::LParen;
     }
     default:
       if (kind_is_number(kind)) return false;
@@ -100,11 +100,11 @@ bool type_arguments_may_precede(Parser& p) {
 void split_left_angle(Parser& p) {
   std::uint32_t length;
   switch (p.cur_kind()) {
-    case Kind::LtEq:
+    case Kind::LessThanEquals:
     case Kind::ShiftLeft:
       length = 2;
       break;
-    case Kind::ShiftLeftEq:
+    case Kind::ShiftLeftAssign:
       length = 3;
       break;
     default:
@@ -118,13 +118,13 @@ void split_left_angle(Parser& p) {
 }  // namespace
 
 ArenaBox<TSTypeParameterDeclaration> Parser::parse_ts_type_parameters() {
-  if (!is_ts || !at(Kind::LAngle)) return ArenaBox<TSTypeParameterDeclaration>::none();
+  if (!is_ts || !at(Kind::LessThan)) return ArenaBox<TSTypeParameterDeclaration>::none();
   const Span open = cur_span();
-  advance(Kind::LAngle);
+  advance(Kind::LessThan);
   ArenaVec<TSTypeParameter> params = new_vec<TSTypeParameter>();
-  parse_delimited_list(*this, Kind::RAngle, open,
+  parse_delimited_list(*this, Kind::GreaterThan, open,
                        [&] { params.push(parse_ts_type_parameter()); });
-  expect(Kind::RAngle);
+  expect(Kind::GreaterThan);
   TSTypeParameterDeclaration* declaration = build(
       [&] { return TSTypeParameterDeclaration{.span = end_span(open.start), .params = params}; });
   if (params.size() == 0) push_error(diagnostics::empty_type_parameter_list(declaration->span));
@@ -139,7 +139,7 @@ TSTypeParameter Parser::parse_ts_type_parameter() {
   TSType constraint = TSType::absent();
   TSType default_type = TSType::absent();
   if (eat(Kind::Extends)) constraint = parse_ts_type();
-  if (eat(Kind::Eq)) default_type = parse_ts_type();
+  if (eat(Kind::Assign)) default_type = parse_ts_type();
   return TSTypeParameter{.span = end_span(start),
                          .name = name,
                          .constraint = constraint,
@@ -150,11 +150,11 @@ TSTypeParameter Parser::parse_ts_type_parameter() {
 }
 
 ArenaBox<TSTypeParameterInstantiation> Parser::parse_ts_type_arguments() {
-  if (!at(Kind::LAngle)) return ArenaBox<TSTypeParameterInstantiation>::none();
+  if (!at(Kind::LessThan)) return ArenaBox<TSTypeParameterInstantiation>::none();
   const Token open = token;
-  advance(Kind::LAngle);
+  advance(Kind::LessThan);
   ArenaVec<TSType> params = parse_ts_type_list(open);
-  expect(Kind::RAngle);
+  expect(Kind::GreaterThan);
   TSTypeParameterInstantiation* arguments = build(
       [&] { return TSTypeParameterInstantiation{.span = end_span(open.start), .params = params}; });
   if (params.size() == 0) push_error(diagnostics::empty_type_argument_list(arguments->span));
@@ -169,7 +169,7 @@ ArenaBox<TSTypeParameterInstantiation> Parser::parse_ts_type_reference_arguments
 
 ArenaVec<TSType> Parser::parse_ts_type_list(Token open) {
   ArenaVec<TSType> types = new_vec<TSType>();
-  parse_delimited_list(*this, Kind::RAngle, open.span(), [&] { types.push(parse_ts_type()); });
+  parse_delimited_list(*this, Kind::GreaterThan, open.span(), [&] { types.push(parse_ts_type()); });
   return types;
 }
 
@@ -177,20 +177,20 @@ ArenaBox<TSTypeParameterInstantiation> Parser::try_parse_ts_type_arguments_in_ex
   using Result = ArenaBox<TSTypeParameterInstantiation>;
   if (has_fatal_error()) return unexpected<Result>();
   switch (cur_kind()) {
-    case Kind::LAngle:
+    case Kind::LessThan:
       break;
-    case Kind::LtEq:
+    case Kind::LessThanEquals:
     case Kind::ShiftLeft:
-    case Kind::ShiftLeftEq:
+    case Kind::ShiftLeftAssign:
       split_left_angle(*this);
       break;
     default:
       return unexpected<Result>();
   }
   const Token open = token;
-  advance(Kind::LAngle);
+  advance(Kind::LessThan);
   ArenaVec<TSType> params = parse_ts_type_list(open);
-  if (!has_fatal_error() && at(Kind::RAngle)) {
+  if (!has_fatal_error() && at(Kind::GreaterThan)) {
     // The lexer reads `>` alone; what follows it in the source decides
     // whether the operator `>=`, `>>=` or `>>>=` was written.
     const std::string_view rest = source_text.substr(token.end);
@@ -198,7 +198,7 @@ ArenaBox<TSTypeParameterInstantiation> Parser::try_parse_ts_type_arguments_in_ex
       return unexpected<Result>();
     }
   }
-  expect(Kind::RAngle);
+  expect(Kind::GreaterThan);
   if (has_fatal_error() || !type_arguments_may_precede(*this)) return unexpected<Result>();
   TSTypeParameterInstantiation* arguments = build(
       [&] { return TSTypeParameterInstantiation{.span = end_span(open.start), .params = params}; });

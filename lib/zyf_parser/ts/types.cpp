@@ -97,7 +97,7 @@ TSType Parser::parse_ts_type_level() {
       break;
     }
     case Kind::New:
-    case Kind::LAngle:
+    case Kind::LessThan:
       return parse_ts_function_or_constructor_type();
     case Kind::Abstract:
       if (lexer.lookahead().kind == Kind::New) return parse_ts_function_or_constructor_type();
@@ -123,7 +123,7 @@ TSType Parser::parse_ts_type_level() {
 bool Parser::is_ts_function_type_after_paren() {
   ContextScope scope(*this);
   advance(Kind::LParen);
-  if (at(Kind::RParen) || at(Kind::Dot3)) return true;
+  if (at(Kind::RParen) || at(Kind::Ellipsis)) return true;
   parse_class_element_modifiers(false, false);
   const Kind kind = cur_kind();
   if (kind == Kind::Ident || kind == Kind::This || ts::is_contextual_keyword_before_yield(kind)) {
@@ -145,7 +145,7 @@ bool Parser::is_ts_function_type_after_paren() {
   switch (cur_kind()) {
     case Kind::Colon:
     case Kind::Comma:
-    case Kind::Eq:
+    case Kind::Assign:
     case Kind::Question:
       return true;
     case Kind::RParen:
@@ -365,8 +365,8 @@ bool Parser::is_start_of_ts_type(bool in_start_of_parameter) {
     case Kind::False:
     case Kind::Null:
     case Kind::Amp:
-    case Kind::Dot3:
-    case Kind::LAngle:
+    case Kind::Ellipsis:
+    case Kind::LessThan:
     case Kind::LBrack:
     case Kind::LCurly:
     case Kind::Pipe:

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "zyf_semantic/bit_flags.h"
+#include "zyf_data_structures/bit_flags.h"
 
 namespace zyf {
 

@@ -18,12 +18,12 @@ TEST(JsxChild, TextUpToTagOrBrace) {
   Fixture f("<a> a b <");
   f.lexer.next_token();
   f.lexer.next_token();
-  EXPECT_EQ(f.lexer.next_token().kind, Kind::RAngle);
+  EXPECT_EQ(f.lexer.next_token().kind, Kind::GreaterThan);
   Token text = f.lexer.next_jsx_child();
   EXPECT_EQ(text.kind, Kind::JSXText);
   EXPECT_EQ(text.span(), (Span{3, 8}));
   Token angle = f.lexer.next_jsx_child();
-  EXPECT_EQ(angle.kind, Kind::LAngle);
+  EXPECT_EQ(angle.kind, Kind::LessThan);
   EXPECT_EQ(angle.span(), (Span{8, 9}));
   EXPECT_TRUE(f.lexer.errors.empty());
 }
@@ -81,9 +81,9 @@ TEST(AngleRescan, SplitsIntoSingleBrackets) {
     Kind next;
   };
   const Case cases[] = {
-      {"a<<b", Kind::ShiftLeft, true, 2, Kind::LAngle},
-      {"a<=b", Kind::LtEq, true, 2, Kind::Eq},
-      {"a<<=b", Kind::ShiftLeftEq, true, 3, Kind::LtEq},
+      {"a<<b", Kind::ShiftLeft, true, 2, Kind::LessThan},
+      {"a<=b", Kind::LessThanEquals, true, 2, Kind::Assign},
+      {"a<<=b", Kind::ShiftLeftAssign, true, 3, Kind::LessThanEquals},
   };
   for (const Case& c : cases) {
     Fixture f(c.source);
@@ -91,7 +91,7 @@ TEST(AngleRescan, SplitsIntoSingleBrackets) {
     Token t = f.lexer.next_token();
     ASSERT_EQ(t.kind, c.lexed) << c.source;
     Token split = f.lexer.relex_as_left_angle(c.length);
-    EXPECT_EQ(split.kind, Kind::LAngle) << c.source;
+    EXPECT_EQ(split.kind, Kind::LessThan) << c.source;
     EXPECT_EQ(split.span(), (Span{1, 2})) << c.source;
     EXPECT_FALSE(split.is_on_new_line);
     Token next = f.lexer.next_token();
@@ -107,15 +107,15 @@ TEST(AngleRescan, RightAngleExtendsAndSplits) {
     std::uint32_t end;
   };
   const Case cases[] = {
-      {">", Kind::RAngle, 1},          {">=", Kind::GtEq, 2},
-      {">>", Kind::ShiftRight, 2},     {">>=", Kind::ShiftRightEq, 3},
-      {">>>", Kind::ShiftRight3, 3},   {">>>=", Kind::ShiftRight3Eq, 4},
-      {"> >", Kind::RAngle, 1},
+      {">", Kind::GreaterThan, 1},          {">=", Kind::GreaterThanEquals, 2},
+      {">>", Kind::ShiftRight, 2},     {">>=", Kind::ShiftRightAssign, 3},
+      {">>>", Kind::UnsignedShiftRight, 3},   {">>>=", Kind::UnsignedShiftRightAssign, 4},
+      {"> >", Kind::GreaterThan, 1},
   };
   for (const Case& c : cases) {
     Fixture f(c.source);
     Token t = f.lexer.next_token();
-    ASSERT_EQ(t.kind, Kind::RAngle);
+    ASSERT_EQ(t.kind, Kind::GreaterThan);
     Token extended = f.lexer.rescan_right_angle(t);
     EXPECT_EQ(extended.kind, c.kind) << c.source;
     EXPECT_EQ(extended.span(), (Span{0, c.end})) << c.source;
@@ -125,9 +125,9 @@ TEST(AngleRescan, RightAngleExtendsAndSplits) {
   Fixture f("a>>>b");
   f.lexer.next_token();
   Token t = f.lexer.rescan_right_angle(f.lexer.next_token());
-  ASSERT_EQ(t.kind, Kind::ShiftRight3);
+  ASSERT_EQ(t.kind, Kind::UnsignedShiftRight);
   Token split = f.lexer.relex_as_right_angle(3);
-  EXPECT_EQ(split.kind, Kind::RAngle);
+  EXPECT_EQ(split.kind, Kind::GreaterThan);
   EXPECT_EQ(split.span(), (Span{1, 2}));
   EXPECT_EQ(f.lexer.next_token().start, 2u);
 }

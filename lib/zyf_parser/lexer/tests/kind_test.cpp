@@ -38,7 +38,7 @@ TEST(Kind, DisplayAndDebugTexts) {
       {Kind::Float, "float", "Float"},
       {Kind::TemplateTail, "}", "TemplateTail"},
       {Kind::RCurly, "}", "RCurly"},
-      {Kind::ShiftRight3Eq, ">>>=", "ShiftRight3Eq"},
+      {Kind::UnsignedShiftRightAssign, ">>>=", "UnsignedShiftRightAssign"},
       {Kind::NoSubstitutionTemplate, "${}", "NoSubstitutionTemplate"},
       {Kind::BigInt, "bigint", "BigInt"},
   };

@@ -22,20 +22,20 @@ void expect_kinds(const KindsCase* cases, std::size_t n, SourceType type = Sourc
 
 TEST(Lexer, Punctuators) {
   const KindsCase cases[] = {
-      {"! != !==", "Bang Neq Neq2"},
-      {"% %=", "Percent PercentEq"},
-      {"& && &= &&=", "Amp Amp2 AmpEq Amp2Eq"},
-      {"| || |= ||=", "Pipe Pipe2 PipeEq Pipe2Eq"},
-      {"* ** *= **=", "Star Star2 StarEq Star2Eq"},
-      {"+ ++ += +++", "Plus Plus2 PlusEq Plus2 Plus"},
-      {"- -- -= a-->b", "Minus Minus2 MinusEq Ident Minus2 RAngle Ident"},
-      {". ... .. .5", "Dot Dot3 Dot Dot Float"},
-      {"< <= << <<=", "LAngle LtEq ShiftLeft ShiftLeftEq"},
-      {"= == === =>", "Eq Eq2 Eq3 Arrow"},
-      {">>= >>>", "RAngle RAngle Eq RAngle RAngle RAngle"},
-      {"? ?? ?" "?= ?.a a?.5:b", "Question Question2 Question2Eq QuestionDot Ident Ident Question Float Colon Ident"},
-      {"^ ^=", "Caret CaretEq"},
-      {"/ /=", "Slash SlashEq"},
+      {"! != !==", "Bang NotEquals StrictNotEquals"},
+      {"% %=", "Percent PercentAssign"},
+      {"& && &= &&=", "Amp LogicalAnd AmpAssign LogicalAndAssign"},
+      {"| || |= ||=", "Pipe LogicalOr PipeAssign LogicalOrAssign"},
+      {"* ** *= **=", "Star Exponent StarAssign ExponentAssign"},
+      {"+ ++ += +++", "Plus Increment PlusAssign Increment Plus"},
+      {"- -- -= a-->b", "Minus Decrement MinusAssign Ident Decrement GreaterThan Ident"},
+      {". ... .. .5", "Dot Ellipsis Dot Dot Float"},
+      {"< <= << <<=", "LessThan LessThanEquals ShiftLeft ShiftLeftAssign"},
+      {"= == === =>", "Assign Equals StrictEquals Arrow"},
+      {">>= >>>", "GreaterThan GreaterThan Assign GreaterThan GreaterThan GreaterThan"},
+      {"? ?? ?" "?= ?.a a?.5:b", "Question Coalesce CoalesceAssign QuestionDot Ident Ident Question Float Colon Ident"},
+      {"^ ^=", "Caret CaretAssign"},
+      {"/ /=", "Slash SlashAssign"},
       {"( ) [ ] { } , ; : ~ @", "LParen RParen LBrack RBrack LCurly RCurly Comma Semicolon Colon Tilde At"},
   };
   expect_kinds(cases, std::size(cases));
@@ -420,13 +420,13 @@ TEST(Lexer, HtmlLikeComments) {
       {"x<!--y", "Ident"},
       {"-->x\ny", "Ident"},
       {"a\n-->x\ny", "Ident Ident"},
-      {"a-->b", "Ident Minus2 RAngle Ident"},
+      {"a-->b", "Ident Decrement GreaterThan Ident"},
       {"/*\n*/-->x\ny", "Ident"},
   };
   expect_kinds(script, std::size(script), SourceType::cjs());
   const KindsCase module[] = {
-      {"x<!--y", "Ident LAngle Bang Minus2 Ident"},
-      {"-->x", "Minus2 RAngle Ident"},
+      {"x<!--y", "Ident LessThan Bang Decrement Ident"},
+      {"-->x", "Decrement GreaterThan Ident"},
   };
   expect_kinds(module, std::size(module), SourceType::js());
   auto html = lex("<!-- x", SourceType::cjs());

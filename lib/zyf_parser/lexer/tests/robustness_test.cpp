@@ -43,7 +43,7 @@ TEST(Robustness, RandomPiecesLexToEof) {
           t = lexer.next_token();
         }
         if (t.kind == Kind::RCurly && rng() % 2 == 0) t = lexer.read_template_continuation(t.start);
-        if (type.is_jsx() && t.kind == Kind::RAngle && rng() % 2 == 0) t = lexer.next_jsx_child();
+        if (type.is_jsx() && t.kind == Kind::GreaterThan && rng() % 2 == 0) t = lexer.next_jsx_child();
         ASSERT_LE(t.start, t.end) << text;
         ASSERT_LE(t.end, source.size()) << text;
         if (t.kind == Kind::Str || t.kind == Kind::PrivateIdentifier ||

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "zyf_allocator/arena_vec.h"
+#include "zyf_data_structures/bit_flags.h"
 #include "zyf_data_structures/abort.h"
 #include "zyf_diagnostics/diagnostic.h"
 #include "zyf_parser/lexer/kind.h"
@@ -65,69 +66,30 @@ constexpr ModifierKind modifier_kind_from_kind(Kind kind) {
 constexpr bool is_modifier_kind(Kind kind) { return modifier_kind_from_kind(kind) != ModifierKind::None; }
 
 // One bit per modifier kind; 0x1000 is unused.
-struct ModifierFlags {
-  std::uint16_t bits = 0;
-
-  static const ModifierFlags DECLARE;
-  static const ModifierFlags PRIVATE;
-  static const ModifierFlags PROTECTED;
-  static const ModifierFlags PUBLIC;
-  static const ModifierFlags STATIC;
-  static const ModifierFlags READONLY;
-  static const ModifierFlags ABSTRACT;
-  static const ModifierFlags OVERRIDE;
-  static const ModifierFlags ASYNC;
-  static const ModifierFlags CONST;
-  static const ModifierFlags IN;
-  static const ModifierFlags OUT;
-  static const ModifierFlags DEFAULT;
-  static const ModifierFlags ACCESSOR;
-  static const ModifierFlags EXPORT;
-  static const ModifierFlags ACCESSIBILITY;  // PRIVATE | PROTECTED | PUBLIC
-  static const ModifierFlags TYPE_PARAM;     // CONST | IN | OUT
-
-  // The flag of a modifier keyword's token kind; any other kind is a broken
-  // invariant (callers ask only once the lookahead accepted the token).
-  static ModifierFlags from_kind(Kind kind);
-
-  constexpr bool is_empty() const { return bits == 0; }
-  // Every bit of `other` is set here.
-  constexpr bool contains(ModifierFlags other) const { return (bits & other.bits) == other.bits; }
-  constexpr bool intersects(ModifierFlags other) const { return (bits & other.bits) != 0; }
-  // One OR with the kind's complement mask and one compare; never for `None`.
-  // Inline, as every construct that may carry modifiers asks it.
-  bool contains(ModifierKind kind) const;
-
-  constexpr ModifierFlags operator|(ModifierFlags other) const {
-    return ModifierFlags{static_cast<std::uint16_t>(bits | other.bits)};
-  }
-  constexpr ModifierFlags operator&(ModifierFlags other) const {
-    return ModifierFlags{static_cast<std::uint16_t>(bits & other.bits)};
-  }
-  constexpr ModifierFlags& operator|=(ModifierFlags other) {
-    bits = static_cast<std::uint16_t>(bits | other.bits);
-    return *this;
-  }
-  constexpr bool operator==(const ModifierFlags&) const = default;
+enum class ModifierFlags : std::uint16_t {
+  DECLARE = 0x0001,
+  PRIVATE = 0x0002,
+  PROTECTED = 0x0004,
+  PUBLIC = 0x0008,
+  STATIC = 0x0010,
+  READONLY = 0x0020,
+  ABSTRACT = 0x0040,
+  OVERRIDE = 0x0080,
+  ASYNC = 0x0100,
+  CONST = 0x0200,
+  IN = 0x0400,
+  OUT = 0x0800,
+  DEFAULT = 0x2000,
+  ACCESSOR = 0x4000,
+  EXPORT = 0x8000,
+  ACCESSIBILITY = 0x000E,  // PRIVATE | PROTECTED | PUBLIC
+  TYPE_PARAM = 0x0E00,     // CONST | IN | OUT
 };
+ZYF_BIT_FLAGS(ModifierFlags)
 
-inline constexpr ModifierFlags ModifierFlags::DECLARE{0x0001};
-inline constexpr ModifierFlags ModifierFlags::PRIVATE{0x0002};
-inline constexpr ModifierFlags ModifierFlags::PROTECTED{0x0004};
-inline constexpr ModifierFlags ModifierFlags::PUBLIC{0x0008};
-inline constexpr ModifierFlags ModifierFlags::STATIC{0x0010};
-inline constexpr ModifierFlags ModifierFlags::READONLY{0x0020};
-inline constexpr ModifierFlags ModifierFlags::ABSTRACT{0x0040};
-inline constexpr ModifierFlags ModifierFlags::OVERRIDE{0x0080};
-inline constexpr ModifierFlags ModifierFlags::ASYNC{0x0100};
-inline constexpr ModifierFlags ModifierFlags::CONST{0x0200};
-inline constexpr ModifierFlags ModifierFlags::IN{0x0400};
-inline constexpr ModifierFlags ModifierFlags::OUT{0x0800};
-inline constexpr ModifierFlags ModifierFlags::DEFAULT{0x2000};
-inline constexpr ModifierFlags ModifierFlags::ACCESSOR{0x4000};
-inline constexpr ModifierFlags ModifierFlags::EXPORT{0x8000};
-inline constexpr ModifierFlags ModifierFlags::ACCESSIBILITY{0x000E};
-inline constexpr ModifierFlags ModifierFlags::TYPE_PARAM{0x0E00};
+// The flag of a modifier keyword's token kind; any other kind is a broken
+// invariant (callers ask only once the lookahead accepted the token).
+ModifierFlags modifier_flags_from_kind(Kind kind);
 
 namespace modifier_detail {
 // Each kind's complement mask: every bit set but the kind's own flag, so
@@ -139,9 +101,12 @@ inline constexpr std::uint16_t MODIFIER_MASKS[] = {
 };
 }  // namespace modifier_detail
 
-inline bool ModifierFlags::contains(ModifierKind kind) const {
+// Whether the flag of `kind` is set: one OR with the kind's complement mask
+// and one compare; never for `None`. Inline, as every construct that may
+// carry modifiers asks it.
+inline bool has_modifier(ModifierFlags flags, ModifierKind kind) {
   ZYF_DEBUG_ASSERT(kind != ModifierKind::None);
-  return (bits | modifier_detail::MODIFIER_MASKS[static_cast<std::uint8_t>(kind) & 0x0F]) ==
+  return (bits(flags) | modifier_detail::MODIFIER_MASKS[static_cast<std::uint8_t>(kind) & 0x0F]) ==
          0xFFFF;
 }
 
@@ -158,7 +123,7 @@ struct Modifiers {
   ModifierFlags flags;
 
   static Modifiers none() { return Modifiers{ArenaVec<Modifier>::none(), ModifierFlags{}}; }
-  bool contains(ModifierKind kind) const { return flags.contains(kind); }
+  bool contains(ModifierKind kind) const { return has_modifier(flags, kind); }
 };
 
 // Sets the help of a modifier message to the modifiers allowed in its place

@@ -1,4 +1,5 @@
-#include "zyf_parser/modifiers.h"
+// The keywords and flags of the modifier kinds, and the allowed-modifiers help.
+#include "zyf_parser/modifiers/modifiers.h"
 
 #include "zyf_data_structures/abort.h"
 
@@ -46,13 +47,13 @@ std::size_t write_flag_names(ModifierFlags flags, std::string& sink) {
   std::size_t count = 0;
   ModifierFlags remaining = flags;
   for (const FlagName& f : FLAG_NAMES) {
-    if (remaining.is_empty()) break;
-    if (!flags.contains(f.flags) || !remaining.intersects(f.flags)) continue;
-    remaining.bits = static_cast<std::uint16_t>(remaining.bits & ~f.flags.bits);
+    if (bits(remaining) == 0) break;
+    if (!has_all(flags, f.flags) || !has(remaining, f.flags)) continue;
+    remaining &= ~f.flags;
     if (count++ != 0) sink += ", ";
     for (char c : f.name) sink += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
   }
-  if (!remaining.is_empty()) ++count;
+  if (bits(remaining) != 0) ++count;
   return count;
 }
 
@@ -68,30 +69,30 @@ void modifier_kind_fmt_display(ModifierKind kind, std::string& sink) {
   sink += modifier_kind_to_str(kind);
 }
 
-ModifierFlags ModifierFlags::from_kind(Kind kind) {
+ModifierFlags modifier_flags_from_kind(Kind kind) {
   switch (kind) {
-    case Kind::Abstract: return ABSTRACT;
-    case Kind::Accessor: return ACCESSOR;
-    case Kind::Async: return ASYNC;
-    case Kind::Const: return CONST;
-    case Kind::Declare: return DECLARE;
-    case Kind::In: return IN;
-    case Kind::Public: return PUBLIC;
-    case Kind::Private: return PRIVATE;
-    case Kind::Protected: return PROTECTED;
-    case Kind::Readonly: return READONLY;
-    case Kind::Static: return STATIC;
-    case Kind::Out: return OUT;
-    case Kind::Override: return OVERRIDE;
-    case Kind::Default: return DEFAULT;
-    case Kind::Export: return EXPORT;
+    case Kind::Abstract: return ModifierFlags::ABSTRACT;
+    case Kind::Accessor: return ModifierFlags::ACCESSOR;
+    case Kind::Async: return ModifierFlags::ASYNC;
+    case Kind::Const: return ModifierFlags::CONST;
+    case Kind::Declare: return ModifierFlags::DECLARE;
+    case Kind::In: return ModifierFlags::IN;
+    case Kind::Public: return ModifierFlags::PUBLIC;
+    case Kind::Private: return ModifierFlags::PRIVATE;
+    case Kind::Protected: return ModifierFlags::PROTECTED;
+    case Kind::Readonly: return ModifierFlags::READONLY;
+    case Kind::Static: return ModifierFlags::STATIC;
+    case Kind::Out: return ModifierFlags::OUT;
+    case Kind::Override: return ModifierFlags::OVERRIDE;
+    case Kind::Default: return ModifierFlags::DEFAULT;
+    case Kind::Export: return ModifierFlags::EXPORT;
     default: unreachable();
   }
 }
 
 void set_allowed_modifiers_help(ZyfDiagnostic& diagnostic, bool with_help, ModifierFlags allowed) {
   if (!with_help) return;
-  if (allowed.is_empty()) {
+  if (bits(allowed) == 0) {
     diagnostic.inner_mut().help_text = DiagText("No modifiers are allowed here.");
     return;
   }

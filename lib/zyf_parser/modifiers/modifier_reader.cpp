@@ -19,14 +19,14 @@ bool is_accessibility(ModifierKind kind) {
 Modifier add_modifier(Parser& p, Modifiers& modifiers, Kind keyword, Span span) {
   Modifier modifier{span, modifier_kind_from_kind(keyword)};
   if (is_accessibility(modifier.kind) &&
-      modifiers.flags.intersects(ModifierFlags::ACCESSIBILITY)) {
+      has(modifiers.flags, ModifierFlags::ACCESSIBILITY)) {
     p.push_error(diagnostics::accessibility_modifier_already_seen(span));
-  } else if (modifiers.flags.contains(modifier.kind)) {
+  } else if (has_modifier(modifiers.flags, modifier.kind)) {
     p.push_error(diagnostics::modifier_already_seen(modifier));
   }
   if (modifiers.list.is_absent()) modifiers.list = p.new_vec<Modifier>();
   modifiers.list.push(modifier);
-  modifiers.flags |= ModifierFlags::from_kind(keyword);
+  modifiers.flags |= modifier_flags_from_kind(keyword);
   return modifier;
 }
 

@@ -21,10 +21,10 @@ constexpr ModifierFlags ACCESSOR_CONFLICTS =
 // Whether any modifier of the run lies outside `allowed`: the common case
 // of a clean run costs one test and no walk.
 bool has_other_than(const Modifiers& modifiers, ModifierFlags allowed) {
-  return (modifiers.flags.bits & ~allowed.bits) != 0;
+  return has(modifiers.flags, ~allowed);
 }
 
-bool in_set(ModifierKind kind, ModifierFlags set) { return set.contains(kind); }
+bool in_set(ModifierKind kind, ModifierFlags set) { return has_modifier(set, kind); }
 
 template <class Report>
 void each_outside(const Modifiers& modifiers, ModifierFlags allowed, Report report) {
@@ -36,7 +36,7 @@ void each_outside(const Modifiers& modifiers, ModifierFlags allowed, Report repo
 
 template <class Report>
 void each_inside(const Modifiers& modifiers, ModifierFlags set, Report report) {
-  if (!modifiers.flags.intersects(set)) return;
+  if (!has(modifiers.flags, set)) return;
   for (const Modifier& modifier : modifiers.list) {
     if (in_set(modifier.kind, set)) report(modifier);
   }
