@@ -6,8 +6,10 @@
 // each round (so that a change of machine load falls on all alike), after
 // warm-up runs; the table shows the median, MB/s of source and how many
 // times zyf's JSON road each one takes. Then the peak RSS of each, parsing
-// the largest file in a process of its own. With --readme the ratios and
-// the RSS go into the README between its bench markers.
+// the largest file in a process of its own, and the first parseSync of a
+// fresh process against the steady state after it (a tool that parses one
+// file per process pays the cold arena's page faults). With --readme the
+// ratios and the RSS go into the README between its bench markers.
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -215,6 +217,33 @@ async function rssChild(addon, name, file, inputText) {
   console.log(String(Number(hwm[1]) / 1024));
 }
 
+// The first parseSync of a fresh process and the median of the steady
+// state after it, both in the same child; the median over a few children.
+const FRESH_PROCESSES = 7;
+
+function coldAndWarm(addon, file) {
+  const code = `
+    const zyf = require(${JSON.stringify(addon)});
+    const text = require("node:fs").readFileSync(${JSON.stringify(file)}, "utf8");
+    let t0 = performance.now();
+    zyf.parseSync(${JSON.stringify(file)}, text).program;
+    const cold = performance.now() - t0;
+    const warm = [];
+    for (let i = 0; i < 15; i++) {
+      t0 = performance.now();
+      zyf.parseSync(${JSON.stringify(file)}, text).program;
+      warm.push(performance.now() - t0);
+    }
+    warm.sort((a, b) => a - b);
+    console.log(JSON.stringify({ cold, warm: warm[warm.length >> 1] }));`;
+  const runs = [];
+  for (let i = 0; i < FRESH_PROCESSES; i++) {
+    runs.push(JSON.parse(execFileSync(process.execPath, ["-e", code], { encoding: "utf8" })));
+  }
+  const mid = (key) => runs.map((r) => r[key]).sort((a, b) => a - b)[runs.length >> 1];
+  return { cold: mid("cold"), warm: mid("warm") };
+}
+
 // --------------------------------------------------------------- output
 
 const fixed = (value, digits, width) => value.toFixed(digits).padStart(width);
@@ -294,6 +323,9 @@ async function main() {
     rss.push([name, mb]);
     console.log(`  ${name.padEnd(34)} ${fixed(mb, 0, 8)} MB`);
   }
+  const { cold, warm } = coldAndWarm(addon, largest.files[0]);
+  console.log(`first parseSync of a fresh process on ${largest.name}: ${fixed(cold, 2, 0)} ms, ` +
+              `steady ${fixed(warm, 2, 0)} ms (${fixed(cold / warm, 2, 0)}x)`);
   if (readme) writeSection(readme, "bench", readmeTables(measured, rss, largest.name), { heading: "`make bench`" });
 }
 
