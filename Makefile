@@ -36,9 +36,8 @@ endif
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
-	bench bench-build bench-growth bench-memory conformance-dump conformance-babel conformance-estree \
-	conformance-regexp conformance-napi conformance-raw conformance-semantic conformance-typescript parse fuzz \
-	fuzz-build fuzz-promote
+	bench bench-build bench-growth bench-memory conformance conformance-dump conformance-raw \
+	conformance-regexp conformance-semantic conformance-typescript parse fuzz fuzz-build fuzz-promote
 
 all: build
 
@@ -96,10 +95,11 @@ check-generated: generate
 	@changes=$$(git status --porcelain --untracked-files=all); \
 	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
 
-# The benchmarks: the lexer, the whole parse, the UTF-16 offset conversion
-# and the semantic analysis (a Release build), then the peers written in JavaScript, over large files
-# of pinned npm packages; then code frames of 1,250 to 10,000 errors over a
-# generated 10 MB source; then the Node.js addon against the peers.
+# The benchmarks: the lexer, the whole parse, the UTF-16 offset conversion,
+# the JSON writer and the semantic analysis (a Release build) over large
+# files of pinned npm packages; code frames of 1,250 to 10,000 errors over a
+# generated 10 MB source; then the addon against the peers on real
+# JavaScript and TypeScript files, whose table goes into README.md.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js \
 	build/bench-data/lib.dom.d.ts build/bench-data/Effect.ts
@@ -122,12 +122,11 @@ bench: bench-build
 	build-bench/bin/zyf-bench-estree $(BENCH_FILES)
 	@echo "semantic: showSemanticErrors after the parse (analysis alone, counting walk part of it)"
 	build-bench/bin/zyf-bench-semantic $(BENCH_FILES)
-	@echo "peers: the same parse by the parsers written in JavaScript"
-	node bench/peers.mjs $(BENCH_FILES)
 	@echo "code frames: errors spread over one 10 MB source"
 	build-bench/bin/zyf-bench-report
-	@echo "addon: parseSync to JSON text and to objects, parseRawSync to a buffer and to objects, against the peers; the first call of a process"
-	node --expose-gc --max-old-space-size=16000 bench/napi.mjs $(CURDIR)/build-bench/lib/zyf.node $(BENCH_FILES)
+	bash conformance/fetch-corpora.sh build/corpora
+	@echo "addon against the peers, interleaved, medians after warm-up (also written into README.md)"
+	node --expose-gc --max-old-space-size=16000 bench/parsers.mjs $(CURDIR)/build-bench/lib/zyf.node --readme README.md
 	@$(MAKE) --no-print-directory bench-growth
 
 # The addon's memory (reports, not timed tests): RSS over 100,000 parseSync
@@ -181,16 +180,26 @@ fuzz: fuzz-build
 fuzz-promote: fuzz-build
 	node fuzz/run.mjs --promote --build $(FUZZ_BUILD_DIR) $(FUZZ_TARGETS)
 
-# Conformance reports (not part of `make test`; they never fail): test262's
-# language and annexB tests and @babel/parser's fixtures, parsed with zyf-dump.
-# CONFORMANCE_ARGS: --filter PREFIX (a folder under test/ or fixtures/), --depth N.
+# Conformance, run by .ci/run: every suite through the addon's parseSync in
+# a few worker processes (test262 and @babel/parser's fixtures accepted and
+# rejected, ESTree against acorn and typescript-estree, the module record
+# against acorn's tree, real npm files, every source read whole). Rewrites
+# conformance/snapshots/ and fails when one of them changed; the totals go to
+# README.md. CONFORMANCE_ARGS: --suite NAME (repeatable), --filter PREFIX
+# (then the snapshots go to build/conformance/snapshots/ and nothing fails).
 CONFORMANCE_ARGS ?=
 
-conformance-dump: build
-	@node conformance/test262.mjs $(CONFORMANCE_ARGS)
+conformance: build
+	@node conformance/run.mjs $(CONFORMANCE_ARGS)
 
-conformance-babel: build
-	@node conformance/babel.mjs $(CONFORMANCE_ARGS)
+# The same test262 and @babel/parser verdicts from zyf-dump --batch, without
+# the addon or the semantic analysis: a report for debugging at the C++ level.
+# DUMP_ARGS: --filter PREFIX (a folder under test/ or fixtures/), --depth N.
+DUMP_ARGS ?=
+
+conformance-dump: build
+	@node conformance/test262.mjs $(DUMP_ARGS)
+	@node conformance/babel.mjs $(DUMP_ARGS)
 
 # Regular expressions: accept/reject against regexpp and Node's RegExp over
 # test262's and the benchmark files' literals and a random corpus, and
@@ -202,50 +211,39 @@ conformance-regexp: build
 	@bash bench/fetch.sh build/bench-data
 	@node conformance/regexp.mjs $(REGEXP_ARGS)
 
-# The ESTree documents against acorn's trees (test262, @babel/parser's JS and
-# JSX fixtures, real npm packages); rewrites conformance/snapshots/estree-acorn.txt.
-conformance-estree: build
-	bash bench/fetch.sh build/bench-data
-	@node conformance/estree.mjs $(CONFORMANCE_ARGS)
-
-# Every test262 and @babel/parser fixture source and every fixture of the
-# repository through the addon's parseSync in both flavours in one process,
-# each field read: no input may crash or hang the host.
-conformance-napi: build
-	@node napi/parser/scripts/all_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node
-
-# The raw road against the JSON road: every source of conformance-napi, the
-# real-package corpora of conformance-semantic and the benchmark files through
-# parseRawSync and the buffer's reader in both flavours, compared with
-# parseSync, each buffer's records walked for their layout; then a tree too
-# big for the buffer (2 GiB of it touched).
+# The raw road against the JSON road: every source of the robustness suite,
+# the real-package corpora and the benchmark files through parseRawSync and
+# the buffer's reader in both flavours, compared with parseSync, each
+# buffer's records walked for their layout; then a tree too big for the
+# buffer. Part of make conformance.
 conformance-raw: build
 	bash bench/fetch.sh build/bench-data
 	bash conformance/fetch-corpora.sh build/corpora
 	@node --max-old-space-size=8000 napi/parser/scripts/raw_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node \
 	  $(BENCH_FILES) build/bench-data/vue.js build/bench-data/jquery.js
 
-# Semantic analysis over test262 language and annexB (sloppy and strict,
-# or as a module, as its flags allow): positive tests give no error, parse
-# negatives an error; typescript's lib.*.d.ts, @types/node and the
-# benchmark files give none either. Rewrites
-# conformance/snapshots/semantic-test262.txt (the figures and every
-# exception with its reason); fails on a false positive or an unexplained
-# exception (build/conformance/semantic-false-positives.txt lists them).
-# Then @babel/parser's fixtures: no valid one may gain an error, every
-# invalid one must give one, each exception with its reason in
+# Semantic analysis at the C++ level (zyf-dump --semantic) over test262
+# language and annexB (sloppy and strict, or as a module, as its flags
+# allow): positive tests give no error, parse negatives an error;
+# typescript's lib.*.d.ts, @types/node and the benchmark files give none
+# either. Rewrites conformance/snapshots/semantic-test262.txt (the figures
+# and every exception with its reason); fails on a false positive or an
+# unexplained exception (build/conformance/semantic-false-positives.txt
+# lists them). Then @babel/parser's fixtures: no valid one may gain an
+# error, every invalid one must give one, each exception with its reason in
 # conformance/snapshots/semantic-babel.txt.
 conformance-semantic: build
-	@node conformance/semantic.mjs $(CONFORMANCE_ARGS)
-	@node conformance/semantic-babel.mjs $(CONFORMANCE_ARGS)
+	@node conformance/semantic.mjs $(DUMP_ARGS)
+	@node conformance/semantic-babel.mjs $(DUMP_ARGS)
 
 # The ESTree documents of TypeScript against typescript-estree's trees, and
 # the TypeScript grammar against the compiler's parser: @babel/parser's
 # TypeScript fixtures, the typescript package's lib.*.d.ts, @types/node and
 # the sources of pinned npm packages (conformance/fetch-corpora.sh); rewrites
-# conformance/snapshots/estree-typescript-sources.txt.
+# conformance/snapshots/estree-typescript-sources.txt. Part of make
+# conformance.
 conformance-typescript: build
-	@node conformance/estree-ts.mjs $(CONFORMANCE_ARGS)
+	@node conformance/estree-ts.mjs $(DUMP_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench build-fuzz build-valgrind

@@ -10,10 +10,13 @@
 // it (jsx/basic); N is the folder depth of the table (default 2). Failures
 // and skipped fixtures are listed in build/conformance/babel-failures.txt.
 import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
 import { DATA, OUT, dumpIsBuilt, parseArgs, report, run, unpack } from "./report.mjs";
+
+const require = createRequire(import.meta.url);
 
 const ARCHIVE = path.join(DATA, "babel-parser-fixtures.tar.xz");
 const SUITE = path.join(OUT, "babel");
@@ -103,8 +106,12 @@ export function plan(fixture) {
   else if (has("jsx")) lang = "jsx";
   const args = ["--lang", lang];
   const sourceType = options.sourceType ?? (ext === ".mjs" ? "module" : "script");
-  // The other parser refuses this pair of options itself.
+  // The other parser refuses these options themselves: this pair, and a
+  // start line without the index and column it starts at.
   if (sourceType === "commonjs" && "allowReturnOutsideFunction" in options) {
+    return { skip: "options refused by the other parser" };
+  }
+  if (options.startLine > 1 && !("startIndex" in options && "startColumn" in options)) {
     return { skip: "options refused by the other parser" };
   }
   if (sourceType === "commonjs") args.push("--source-type", "script", "--return-outside-functions");
@@ -151,6 +158,53 @@ async function main() {
     failuresFile: "babel-failures.txt",
     shownArgs: (job) => job.args.join(" "),
   });
+}
+
+// Why an invalid fixture stays accepted, by the error it expects:
+// [pattern of the expected error, reason, short name].
+export const EXPECTED_ERRORS = [
+  [/startLine|startIndex|startColumn/, "an option of @babel/parser's own API, not an error of the source",
+   "an option of @babel/parser"],
+  [/may appear only with 'sourceType: "module"'/,
+   "TypeScript takes a file with `import x =` or `export =` as a module; it reports nothing",
+   "`import x =` or `export =` in a script"],
+  [/Identifier '\w+' has already been declared/,
+   "@babel/parser's own scope rule for `export as namespace` and `global {}`; TypeScript reports no redeclaration",
+   "@babel/parser's scope rule for `export as namespace` and `global {}`"],
+  [/cannot be used in a namespace|not permitted in a namespace|in a namespace cannot reference a module|Global module exports/,
+   "a TypeScript grammar rule of namespace bodies (TS1063, TS1194, TS1147, TS1316) that no semantic check has; the parser's",
+   "a TypeScript rule of namespace bodies"],
+  [/modifier|Private elements cannot have/, "a modifier error: the parser's", "a modifier error"],
+  [/ambient contexts|definite assignment|accessor|element cannot follow|type-only import|'extends' list|instantiation expression|declared inside a block|must have a string name|Invalid left-hand side|Cannot use new with super|Unexpected|expected|experimental syntax/,
+   "a grammar error: the parser's", "a grammar error"],
+];
+
+export function expectedError(fixture) {
+  if (fixture.options.throws) return fixture.options.throws;
+  for (const name of ["output.json", "output.extended.json"]) {
+    try {
+      const output = JSON.parse(readFileSync(path.join(fixture.dir, name), "utf8"));
+      if (output.errors?.length) return output.errors.join(" | ");
+    } catch {
+      // no such output
+    }
+  }
+  return "";
+}
+
+// The diagnostics of the typescript package for the fixture as a one-file
+// program, syntactic and semantic.
+export function typescriptDiagnostics(file) {
+  const ts = require("typescript");
+  const text = readFileSync(file, "utf8");
+  const name = file.endsWith(".tsx") ? "input.tsx" : file.endsWith(".d.ts") ? "input.d.ts" : "input.ts";
+  const source = ts.createSourceFile(name, text, ts.ScriptTarget.ESNext, true);
+  const host = ts.createCompilerHost({});
+  host.getSourceFile = (n) => (n === name ? source : undefined);
+  host.fileExists = (n) => n === name;
+  host.readFile = (n) => (n === name ? text : undefined);
+  const program = ts.createProgram([name], { noLib: true, types: [], noEmit: true, jsx: ts.JsxEmit.Preserve }, host);
+  return [...program.getSyntacticDiagnostics(source), ...program.getSemanticDiagnostics(source)];
 }
 
 // Run as a script; imported (by the ESTree comparison) it only lends its readers.

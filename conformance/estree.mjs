@@ -1,49 +1,32 @@
-// The ESTree comparison against acorn (with acorn-jsx for JSX): every
-// positive test262 `language` and `annexB` test, every JavaScript and JSX
-// fixture of @babel/parser that acorn accepts, and the real npm packages of
-// bench/fetch.sh are written by `zyf-dump --estree --ast-type js
-// --no-preserve-parens`, read with JSON.parse, completed from their fixes,
-// and compared as objects with acorn's tree after the normalisations below.
-// Each remaining difference is listed with its first differing path,
-// grouped by cause, in conformance/snapshots/estree-acorn.txt.
+// The ESTree comparison of the suites estree-acorn and
+// estree-typescript-estree: every positive test262 `language` and `annexB`
+// test, every JavaScript and JSX fixture of @babel/parser that the
+// reference accepts, and the real npm packages of bench/fetch.sh, written
+// by parseSync with parentheses not preserved, read with JSON.parse,
+// completed from their fixes, and compared as objects with the reference's
+// tree after the normalisations below. Each remaining difference is listed
+// with its first differing path, grouped by cause, in the suite's snapshot.
 //
-//   node conformance/estree.mjs [--filter PREFIX] [--no-snapshot] [--ts]
-//
-// With --ts the ts flavour of the same JavaScript sources is compared with
-// @typescript-eslint/typescript-estree instead (snapshot
-// estree-typescript-estree.txt), after its normalisations: its range read as
-// start and end, a key it leaves out equal to our null, its deprecated
-// aliases, the program's sourceType (it infers one) and the program's start
-// (0 there, the first token's here) left out.
-//
-// It is a report: it exits 0 whatever it finds.
-import { execFile } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { cpus } from "node:os";
-import path from "node:path";
-import { pathToFileURL } from "node:url";
+// The reference is acorn (with acorn-jsx for JSX) for the js flavour, or
+// @typescript-eslint/typescript-estree for the ts flavour of the same
+// sources, after its normalisations: its range read as start and end, a key
+// it leaves out equal to our null, its deprecated aliases, the program's
+// sourceType (it infers one) and the program's start (0 there, the first
+// token's here) left out.
+import { readFileSync } from "node:fs";
 
 import * as tsEstree from "@typescript-eslint/typescript-estree";
 import * as acorn from "acorn";
 import jsx from "acorn-jsx";
 
-import { fixtures, expectsRejection, plan } from "./babel.mjs";
-import { DATA, OUT, ROOT, unpack } from "./report.mjs";
-import { frontmatter, skipReason, walk } from "./test262.mjs";
+import { babelFixtures, packageFiles, STRICT_PREFIX, test262Tests } from "./inputs.mjs";
+import { parse } from "./zyf.mjs";
 
-const DUMP = path.join(ROOT, "build/bin/zyf-dump");
-const TS = process.argv.includes("--ts");
-const REFERENCE = TS ? "typescript-estree" : "acorn";
-const SNAPSHOT = path.join(ROOT, `conformance/snapshots/estree-${REFERENCE}.txt`);
-const PACKAGES = path.join(ROOT, "build/bench-data");
-const PACKAGE_FILES = [
-  "typescript.js", "react-dom.development.js", "three.module.js", "lodash.js", "vue.js", "jquery.js",
-];
 const JsxParser = acorn.Parser.extend(jsx());
 
 // Why each known cause of difference is left as it is. A cause that is not
 // here is new: a fault to mend, or a difference to explain here.
-const KNOWN = {
+export const KNOWN = {
   "SequenceExpression.start": "the parser's span, not the writer's: with parentheses not preserved, a " +
     "sequence whose first element was in parentheses starts at that element; the references start it at " +
     "the first token inside the outer parentheses (with parentheses preserved the spans agree).",
@@ -66,76 +49,29 @@ const KNOWN = {
     "top-level `await` in an unambiguous source read as a script.",
 };
 
-const explain = (cause) => KNOWN[cause] ?? KNOWN[cause.split(":")[0]] ?? null;
-
 // ------------------------------------------------------------------ inputs
-function test262Jobs(filter) {
-  const suite = path.join(OUT, "test262");
-  unpack(path.join(DATA, "test262-language.tar.xz"), suite);
-  const testDir = path.join(suite, "test");
-  const jobs = [];
-  for (const top of ["language", "annexB"]) {
-    for (const file of walk(path.join(testDir, top))) {
-      const rel = path.relative(testDir, file).split(path.sep).join("/");
-      if (filter && !`test262/${rel}`.startsWith(filter)) continue;
-      const text = readFileSync(file, "utf8");
-      const meta = frontmatter(text);
-      if (skipReason(rel, meta) || meta.phase) continue;
-      const module = meta.flags.includes("module");
-      const strict = !module && meta.flags.includes("onlyStrict") && !meta.flags.includes("raw");
-      jobs.push({ group: "test262", rel: `test262/${rel}`, file, jsx: false, module, strict });
-    }
+// The cases of one reference ("acorn" or "typescript-estree"): plain
+// objects that a worker process can take.
+export function estreeCases(suite, reference, filter) {
+  const ts = reference === "typescript-estree";
+  const out = [];
+  const add = (group, id, file, fields) => out.push({ suite, group, id, file, ts, jsx: false, strict: false, ...fields });
+  for (const t of test262Tests(filter)) {
+    if (t.skip || t.meta.phase) continue;
+    const module = t.meta.flags.includes("module");
+    const strict = !module && t.meta.flags.includes("onlyStrict") && !t.meta.flags.includes("raw");
+    add("test262", `test262/${t.rel}`, t.file, { sourceType: module ? "module" : "script", strict });
   }
-  return jobs;
-}
-
-function babelJobs(filter) {
-  const suite = path.join(OUT, "babel");
-  unpack(path.join(DATA, "babel-parser-fixtures.tar.xz"), suite);
-  const jobs = [];
-  for (const fixture of fixtures(path.join(suite, "packages/babel-parser/test/fixtures"), "", {})) {
-    const rel = `babel/${fixture.rel}`;
-    if (filter && !rel.startsWith(filter)) continue;
-    const p = plan(fixture);
-    if (p.skip || expectsRejection(fixture)) continue;
-    const lang = p.args[p.args.indexOf("--lang") + 1];
+  for (const f of babelFixtures(filter)) {
+    if (f.skip || f.reject) continue;
+    const { lang, sourceType } = f.options;
     if (lang !== "js" && lang !== "jsx") continue;
-    const sourceType = p.args[p.args.indexOf("--source-type") + 1];
-    // acorn has no option for a return outside functions or V8 intrinsics.
-    if (p.args.includes("--return-outside-functions") || p.args.includes("--v8-intrinsics")) continue;
     // acorn has no unambiguous source type.
-    if (sourceType === "unambiguous" && !TS) continue;
-    jobs.push({ group: "babel", rel, file: fixture.input, jsx: lang === "jsx", module: sourceType === "module", sourceType, strict: false });
+    if (sourceType === "unambiguous" && !ts) continue;
+    add("babel", `babel/${f.rel}`, f.input, { jsx: lang === "jsx", sourceType });
   }
-  return jobs;
-}
-
-function packageJobs(filter) {
-  const jobs = [];
-  for (const name of PACKAGE_FILES) {
-    const rel = `npm/${name}`;
-    if (filter && !rel.startsWith(filter)) continue;
-    const file = path.join(PACKAGES, name);
-    if (!existsSync(file)) {
-      console.log(`estree: ${file} is missing (run bash bench/fetch.sh build/bench-data)`);
-      continue;
-    }
-    jobs.push({ group: "npm", rel, file, jsx: false, module: name.endsWith(".module.js"), strict: false });
-  }
-  return jobs;
-}
-
-// ------------------------------------------------------------------ trees
-function ourTree(job) {
-  const args = ["--estree", "--ast-type", TS ? "ts" : "js", "--no-preserve-parens", "--lang", job.jsx ? "jsx" : "js",
-    "--source-type", job.sourceType ?? (job.module ? "module" : "script")];
-  if (job.strict) args.push("--use-strict");
-  args.push(job.file);
-  return new Promise((resolve) => {
-    execFile(DUMP, args, { maxBuffer: 1 << 30, encoding: "utf8" }, (error, stdout) => {
-      resolve({ status: error ? (error.code ?? "crash") : 0, text: stdout });
-    });
-  });
+  for (const p of packageFiles(filter)) add("npm", p.rel, p.file, { sourceType: p.options.sourceType });
+  return out;
 }
 
 // Completes each Literal that a fix names (its value is null in the JSON),
@@ -163,9 +99,8 @@ export function applyFixes(doc) {
   return problems;
 }
 
-// The normalisations the two trees need before they can be compared; `ts`:
-// the ts flavour against typescript-estree.
-export function normaliseOurs(node, ts = TS) {
+// The normalisations the two trees need before they can be compared.
+export function normaliseOurs(node, ts = false) {
   if (Array.isArray(node)) return node.forEach((n) => normaliseOurs(n, ts));
   if (node === null || typeof node !== "object") return;
   if (node.type === "Program") delete node.hashbang;
@@ -182,7 +117,7 @@ export function normaliseOurs(node, ts = TS) {
   for (const key of Object.keys(node)) normaliseOurs(node[key], ts);
 }
 
-export function normaliseAcorn(node, ts = TS) {
+export function normaliseAcorn(node, ts = false) {
   if (Array.isArray(node)) return node.forEach((n) => normaliseAcorn(n, ts));
   if (node === null || typeof node !== "object") return;
   if (node.regex) node.regex.flags = [...node.regex.flags].sort().join("");
@@ -242,7 +177,7 @@ export function firstDifference(a, b, where = []) {
 }
 
 // The cause of a difference: the node type that holds it and its key.
-export function cause(tree, diff, reference = REFERENCE) {
+export function cause(tree, diff, reference) {
   let node = tree;
   let type = "Program";
   for (const step of diff.path) {
@@ -259,95 +194,41 @@ export const show = (v) => {
   return text === undefined ? "missing" : text.length > 60 ? `${text.slice(0, 57)}...` : text;
 };
 
-async function compare(job) {
-  let text = readFileSync(job.file, "utf8");
-  if (job.strict) text = `"use strict";\n${text}`;
+// One case in a worker: the reference's tree, ours, and their first
+// difference.
+export function compare(c) {
+  const reference = c.ts ? "typescript-estree" : "acorn";
+  let text = readFileSync(c.file, "utf8");
+  if (c.strict) text = STRICT_PREFIX + text;
   let theirs;
   try {
-    if (TS) {
-      theirs = tsEstree.parse(text, { range: true, loc: false, jsx: job.jsx, comment: false });
+    if (c.ts) {
+      theirs = tsEstree.parse(text, { range: true, loc: false, jsx: c.jsx, comment: false });
     } else {
-      const Parser = job.jsx ? JsxParser : acorn.Parser;
-      theirs = Parser.parse(text, { ecmaVersion: "latest", sourceType: job.module ? "module" : "script", allowHashBang: true });
+      const Parser = c.jsx ? JsxParser : acorn.Parser;
+      theirs = Parser.parse(text, { ecmaVersion: "latest", sourceType: c.sourceType === "module" ? "module" : "script", allowHashBang: true });
     }
   } catch {
-    return { outcome: `${REFERENCE} rejects` };
+    return { group: c.group, status: "skip", skip: `${reference} rejects` };
   }
-  const ours = await ourTree(job);
-  if (ours.status !== 0 && ours.status !== 1) return { outcome: "differs", cause: `zyf-dump failed (${ours.status})`, detail: "" };
-  if (ours.status === 1) return { outcome: "differs", cause: `zyf rejects a file ${REFERENCE} accepts`, detail: "" };
+  const result = parse(c.file, text, {
+    lang: c.jsx ? "jsx" : "js", sourceType: c.sourceType, astType: c.ts ? "ts" : "js", preserveParens: false,
+  });
+  const fail = (cause, detail = "") => ({ group: c.group, status: "fail", cause, detail });
+  if (result.errors.length > 0) return fail(`zyf rejects a file ${reference} accepts`, result.errors[0].message);
   let doc;
   try {
-    doc = JSON.parse(ours.text);
+    doc = result.program;
   } catch (e) {
-    return { outcome: "differs", cause: "invalid JSON", detail: e.message };
+    return fail("invalid JSON", e.message);
   }
   const problems = applyFixes(doc);
-  if (problems.length) return { outcome: "differs", cause: "fixes", detail: problems[0] };
+  if (problems.length) return fail("fixes", problems[0]);
   markJsxAttributes(doc.node);
   markJsxAttributes(theirs);
-  normaliseOurs(doc.node);
-  normaliseAcorn(theirs);
+  normaliseOurs(doc.node, c.ts);
+  normaliseAcorn(theirs, c.ts);
   const diff = firstDifference(doc.node, theirs);
-  if (!diff) return { outcome: "equal" };
-  return { outcome: "differs", cause: cause(doc.node, diff), detail: `${diff.path.join(".")}: ours ${show(diff.ours)}, ${REFERENCE} ${show(diff.theirs)}` };
+  if (!diff) return { group: c.group, status: "pass" };
+  return fail(cause(doc.node, diff, reference), `${diff.path.join(".")}: ours ${show(diff.ours)}, ${reference} ${show(diff.theirs)}`);
 }
-
-async function main() {
-  const argv = process.argv.slice(2);
-  const filter = argv.includes("--filter") ? argv[argv.indexOf("--filter") + 1] : null;
-  const snapshot = !argv.includes("--no-snapshot");
-  if (!existsSync(DUMP)) {
-    console.log(`estree: ${DUMP} is not built (make build)`);
-    return;
-  }
-  const jobs = [...test262Jobs(filter), ...babelJobs(filter), ...packageJobs(filter)];
-  const results = new Array(jobs.length);
-  let next = 0;
-  const workers = Math.max(1, cpus().length);
-  await Promise.all(Array.from({ length: workers }, async () => {
-    while (next < jobs.length) {
-      const i = next++;
-      results[i] = await compare(jobs[i]);
-    }
-  }));
-
-  const lines = [];
-  const groups = new Map();
-  for (const group of ["test262", "babel", "npm"]) {
-    const mine = jobs.map((j, i) => ({ j, r: results[i] })).filter((x) => x.j.group === group);
-    const compared = mine.filter((x) => x.r.outcome === "equal" || x.r.outcome === "differs");
-    const equal = compared.filter((x) => x.r.outcome === "equal").length;
-    const skipped = {};
-    for (const x of mine) if (x.r.outcome !== "equal" && x.r.outcome !== "differs") skipped[x.r.outcome] = (skipped[x.r.outcome] ?? 0) + 1;
-    const pct = compared.length ? ((100 * equal) / compared.length).toFixed(2) : "-";
-    const skipText = Object.entries(skipped).map(([k, v]) => `${v} ${k}`).join(", ");
-    lines.push(`${group}: ${equal} of ${compared.length} equal to ${REFERENCE} (${pct}%)${skipText ? `; not compared: ${skipText}` : ""}`);
-    for (const x of compared) {
-      if (x.r.outcome !== "differs") continue;
-      if (!groups.has(x.r.cause)) groups.set(x.r.cause, []);
-      groups.get(x.r.cause).push(`${x.j.rel}  ${x.r.detail}`);
-    }
-  }
-  lines.push("");
-  const sorted = [...groups.entries()].sort((a, b) => b[1].length - a[1].length || a[0].localeCompare(b[0]));
-  for (const [c, files] of sorted) {
-    lines.push(`## ${c} (${files.length})`);
-    lines.push(`   ${explain(c) ?? "NEW: not yet explained"}`);
-    for (const f of files.sort()) lines.push(`  ${f}`);
-    lines.push("");
-  }
-  const text = lines.join("\n");
-  console.log(lines.slice(0, 3).join("\n"));
-  console.log(`${groups.size} causes of difference; see ${path.relative(ROOT, SNAPSHOT)}`);
-  if (snapshot && !filter) {
-    mkdirSync(path.dirname(SNAPSHOT), { recursive: true });
-    writeFileSync(SNAPSHOT, text);
-  } else {
-    mkdirSync(OUT, { recursive: true });
-    writeFileSync(path.join(OUT, `estree-${REFERENCE}.txt`), text);
-  }
-}
-
-// Run as a script; imported (by the tests) it only lends its normalisations.
-if (import.meta.url === pathToFileURL(process.argv[1]).href) main();

@@ -12,11 +12,10 @@
 //
 //   node conformance/semantic-babel.mjs [--filter PREFIX]
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
+import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
-import { expectsRejection, fixtures, plan } from "./babel.mjs";
+import { EXPECTED_ERRORS, expectedError, expectsRejection, fixtures, plan, typescriptDiagnostics } from "./babel.mjs";
 import { runBatch } from "./batch.mjs";
 import { DATA, OUT, ROOT, dumpIsBuilt, parseArgs, unpack } from "./report.mjs";
 
@@ -24,34 +23,6 @@ const DUMP = path.join(ROOT, "build/bin/zyf-dump");
 const SUITE = path.join(OUT, "babel");
 const FIXTURES = path.join(SUITE, "packages/babel-parser/test/fixtures");
 const SNAPSHOT = path.join(ROOT, "conformance/snapshots/semantic-babel.txt");
-const ts = createRequire(import.meta.url)("typescript");
-
-// Why an invalid fixture stays accepted, by the error it expects.
-const EXPECTED_ERRORS = [
-  [/startLine|startIndex|startColumn/, "an option of @babel/parser's own API, not an error of the source"],
-  [/may appear only with 'sourceType: "module"'/,
-   "TypeScript takes a file with `import x =` or `export =` as a module; it reports nothing"],
-  [/Identifier '\w+' has already been declared/,
-   "@babel/parser's own scope rule for `export as namespace` and `global {}`; TypeScript reports no redeclaration"],
-  [/cannot be used in a namespace|not permitted in a namespace|in a namespace cannot reference a module|Global module exports/,
-   "a TypeScript grammar rule of namespace bodies (TS1063, TS1194, TS1147, TS1316) that no semantic check has; the parser's"],
-  [/modifier|Private elements cannot have/, "a modifier error: the parser's"],
-  [/ambient contexts|definite assignment|accessor|element cannot follow|type-only import|'extends' list|instantiation expression|declared inside a block|must have a string name|Invalid left-hand side|Cannot use new with super|Unexpected|expected|experimental syntax/,
-   "a grammar error: the parser's"],
-];
-
-function expectedError(fixture) {
-  if (fixture.options.throws) return fixture.options.throws;
-  for (const name of ["output.json", "output.extended.json"]) {
-    try {
-      const output = JSON.parse(readFileSync(path.join(fixture.dir, name), "utf8"));
-      if (output.errors?.length) return output.errors.join(" | ");
-    } catch {
-      // no such output
-    }
-  }
-  return "";
-}
 
 // The label starts (UTF-16) of the errors that only --semantic gives.
 function semanticLabelStarts(job) {
@@ -71,20 +42,6 @@ function semanticLabelStarts(job) {
     if (fresh && label) starts.add(Number(label[1]));
   }
   return starts;
-}
-
-// The diagnostics of the typescript package for the fixture as a one-file
-// program, syntactic and semantic.
-function typescriptDiagnostics(file) {
-  const text = readFileSync(file, "utf8");
-  const name = file.endsWith(".tsx") ? "input.tsx" : file.endsWith(".d.ts") ? "input.d.ts" : "input.ts";
-  const source = ts.createSourceFile(name, text, ts.ScriptTarget.ESNext, true);
-  const host = ts.createCompilerHost({});
-  host.getSourceFile = (n) => (n === name ? source : undefined);
-  host.fileExists = (n) => n === name;
-  host.readFile = (n) => (n === name ? text : undefined);
-  const program = ts.createProgram([name], { noLib: true, types: [], noEmit: true, jsx: ts.JsxEmit.Preserve }, host);
-  return [...program.getSyntacticDiagnostics(source), ...program.getSemanticDiagnostics(source)];
 }
 
 async function main() {
@@ -114,7 +71,7 @@ async function main() {
     const s = semantic.get(job.path);
     if (!job.reject) {
       valid++;
-      if (p?.status !== "ok") continue;  // the parser's matter (conformance-babel)
+      if (p?.status !== "ok") continue;  // the parser's matter (the babel suite of make conformance)
       if (s?.status === "ok") {
         validClean++;
         continue;

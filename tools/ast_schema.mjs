@@ -755,3 +755,20 @@ function loadProjection(schema, defs, get) {
   }
   return { hooks: hookDefs, reached };
 }
+
+// What a writer or reader of the JSON projection emits code for: the records
+// reached from Program that write a node, the sums and inline unions
+// reached, and each distinct `as=` variant (a record written as another
+// node type) once.
+export function projectionTargets(schema) {
+  const { reached } = schema.estree;
+  const records = schema.records.filter((r) => reached.has(r.name) && r.projection);
+  const sums = [...schema.sums, ...schema.unions].filter((s) => reached.has(s.name));
+  const asVariants = [];
+  for (const s of sums) {
+    for (const v of s.ownVariants) {
+      if (v.as && !v.as.null && !asVariants.some((x) => x.record === v.record && x.as.type === v.as.type)) asVariants.push(v);
+    }
+  }
+  return { records, sums, asVariants };
+}

@@ -13,7 +13,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { FLAVOURS, loadSchema, SchemaError, snakeCase } from './ast_schema.mjs';
+import { FLAVOURS, loadSchema, projectionTargets, SchemaError, snakeCase } from './ast_schema.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
 const OUT_DIR = join(ROOT, 'lib/zyf_estree/generated');
@@ -316,14 +316,7 @@ function generate(schema) {
   }
 
   // ------------------------------------------------------------ what to emit
-  const records = schema.records.filter((r) => reached.has(r.name) && r.projection);
-  const sums = [...schema.sums, ...schema.unions].filter((s) => reached.has(s.name));
-  const asVariants = [];
-  for (const s of sums) {
-    for (const v of s.ownVariants) {
-      if (v.as && !v.as.null && !asVariants.some((x) => x.record === v.record && x.as.type === v.as.type)) asVariants.push(v);
-    }
-  }
+  const { records, sums, asVariants } = projectionTargets(schema);
   // Records that an outermost pattern writes with its outer keys.
   const annotatedSums = sums.filter((s) => s.annotatedKeys);
   const annotatedRecords = [];

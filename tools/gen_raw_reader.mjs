@@ -17,7 +17,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { FLAVOURS, loadSchema, SchemaError } from './ast_schema.mjs';
+import { FLAVOURS, loadSchema, projectionTargets, SchemaError } from './ast_schema.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
 const OUT_DIR = join(ROOT, 'napi/parser/generated');
@@ -39,7 +39,7 @@ const OUTER_KEYS = new Set(['decorators', 'optional', 'typeAnnotation']);
 
 function generate(schema) {
   const { defs, containers } = schema;
-  const { hooks, reached } = schema.estree;
+  const { hooks } = schema.estree;
   // The records a placeholder hook still writes, if any.
   const pending = schema.estree.pending ?? new Set();
   const def = (name) => defs.get(name) ?? fail(`no type ${name}`);
@@ -298,14 +298,7 @@ function generate(schema) {
   }
 
   // ------------------------------------------------------------ what to emit
-  const records = schema.records.filter((r) => reached.has(r.name) && r.projection);
-  const sums = [...schema.sums, ...schema.unions].filter((s) => reached.has(s.name));
-  const asVariants = [];
-  for (const s of sums) {
-    for (const v of s.ownVariants) {
-      if (v.as && !v.as.null && !asVariants.some((x) => x.record === v.record && x.as.type === v.as.type)) asVariants.push(v);
-    }
-  }
+  const { records, sums, asVariants } = projectionTargets(schema);
   const asFn = (v, fl) => `read${v.record}As${v.as.type}${FL[fl]}`;
   const annotatedSums = sums.filter((s) => s.annotatedKeys);
   const annotatedRecords = [];

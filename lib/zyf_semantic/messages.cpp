@@ -2,32 +2,15 @@
 // messages.def, and the ones that take arguments.
 #include "zyf_semantic/messages.h"
 
-#include <initializer_list>
 #include <string>
+
+#include "zyf_diagnostics/build.h"
 
 namespace zyf::semantic {
 
-namespace {
-
-// Plain concatenation: several texts hold literal braces and backticks.
-std::string concat(std::initializer_list<std::string_view> pieces) {
-  std::size_t size = 0;
-  for (std::string_view piece : pieces) size += piece.size();
-  std::string text;
-  text.reserve(size);
-  for (std::string_view piece : pieces) text += piece;
-  return text;
-}
-
-ZyfDiagnostic spanned(DiagText message, Span span) {
-  return ZyfDiagnostic::error(std::move(message)).with_span_label(span);
-}
-
-ZyfDiagnostic ts_spanned(DiagText number, DiagText message, Span span) {
-  return spanned(std::move(message), span).with_error_code("TS", std::move(number));
-}
-
-}  // namespace
+using diagnostics::concat;
+using diagnostics::spanned;
+using diagnostics::ts_spanned;
 
 #define ZYF_SEMANTIC_MESSAGE(name, message) \
   ZyfDiagnostic name(Span span) { return spanned(message, span); }

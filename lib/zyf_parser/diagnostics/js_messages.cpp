@@ -3,8 +3,8 @@
 #include <string>
 
 #include "zyf_allocator/string_builder.h"
+#include "zyf_diagnostics/build.h"
 #include "zyf_parser/diagnostics.h"
-#include "zyf_parser/diagnostics/build.h"
 
 namespace zyf::diagnostics {
 

@@ -1,6 +1,6 @@
 // The constructors of the span-only messages, expanded from their tables.
+#include "zyf_diagnostics/build.h"
 #include "zyf_parser/diagnostics.h"
-#include "zyf_parser/diagnostics/build.h"
 
 namespace zyf::diagnostics {
 

@@ -1,7 +1,7 @@
 // The TypeScript-coded messages about class heritage clauses and abstract
 // members, which take more than their span.
+#include "zyf_diagnostics/build.h"
 #include "zyf_parser/diagnostics.h"
-#include "zyf_parser/diagnostics/build.h"
 
 namespace zyf::diagnostics {
 

@@ -1,8 +1,8 @@
 // The checks that a construct runs on the modifiers read before it. Each
 // reports every offending modifier in source order, labelled at that
 // modifier; none of them changes the list or its flags.
+#include "zyf_diagnostics/build.h"
 #include "zyf_parser/diagnostics.h"
-#include "zyf_parser/diagnostics/build.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {

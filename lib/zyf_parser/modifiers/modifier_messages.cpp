@@ -1,7 +1,7 @@
 // The messages about a misplaced or repeated modifier keyword: each shows
 // the keyword, labels the modifier, and most name the modifiers allowed.
+#include "zyf_diagnostics/build.h"
 #include "zyf_parser/diagnostics.h"
-#include "zyf_parser/diagnostics/build.h"
 
 namespace zyf::diagnostics {
 

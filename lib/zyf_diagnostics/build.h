@@ -1,6 +1,7 @@
-// What the message constructors share: the default label, the TypeScript
-// code, and texts joined from fixed pieces and arguments. Plain
-// concatenation, because several texts hold literal braces.
+// What the message catalogues (the parser's and semantic analysis's) share:
+// the default label, the TypeScript code, and texts joined from fixed pieces
+// and arguments. Plain concatenation, because several texts hold literal
+// braces and backticks.
 #pragma once
 
 #include <initializer_list>
