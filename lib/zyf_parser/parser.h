@@ -672,35 +672,17 @@ class Parser {
 
   // ---- TypeScript: types ---------------------------------------------------
   TSType parse_ts_type();
-  // parse_ts_type without replays: the loosest level of a type.
-  TSType parse_ts_type_level();
-  TSType parse_ts_intersection_type();
-  TSType parse_ts_type_operator();
   bool is_start_of_ts_type(bool in_start_of_parameter);
   TSType parse_ts_non_array_type();
   TSTypeName parse_ts_type_name();
   TSTypeName parse_ts_qualified_name_rest(std::uint32_t start, TSTypeName left);
-  // Function and constructor types, from `<`, `(`, `new` or `abstract new`.
-  TSType parse_ts_function_or_constructor_type();
-  // At `(` of a type: do a parameter list and `=>` follow? Runs ahead.
-  bool is_ts_function_type_after_paren();
-  TSType parse_ts_type_reference();
-  TSType parse_ts_type_query();
-  TSType parse_ts_import_type();
   TSType parse_ts_tuple_type();
-  TSTupleElement parse_ts_tuple_element();
   TSType parse_ts_mapped_type();
   TSType parse_ts_type_literal();
-  TSType parse_ts_literal_type();
-  // After the `-` at `start` has been consumed.
-  TSType parse_ts_negative_number_literal_type(std::uint32_t start);
-  TSType parse_ts_template_literal_type();
-  TSType parse_ts_parenthesized_type();
 
   // ---- TypeScript: type parameters, arguments, annotations -----------------
   // In TypeScript at `<`: the list; otherwise none, nothing consumed.
   ArenaBox<TSTypeParameterDeclaration> parse_ts_type_parameters();
-  TSTypeParameter parse_ts_type_parameter();
   // At `<` exactly: the list; otherwise none.
   ArenaBox<TSTypeParameterInstantiation> parse_ts_type_arguments();
   // The arguments of a type reference: only a `<` on the same line starts
@@ -709,8 +691,6 @@ class Parser {
   // The arguments after an expression, run under the caller's checkpoint:
   // either the list, or a fatal error for the caller to rewind.
   ArenaBox<TSTypeParameterInstantiation> try_parse_ts_type_arguments_in_expression();
-  // The types up to `>`; `open` is the `<` (for the error's label).
-  ArenaVec<TSType> parse_ts_type_list(Token open);
   ArenaVec<CallArgument> parse_call_arguments(Token open_paren);
   // In TypeScript at `:`: the annotation from the `:`; otherwise none.
   ArenaBox<TSTypeAnnotation> parse_ts_type_annotation();
@@ -727,10 +707,6 @@ class Parser {
   // ---- TypeScript: type members and signatures -----------------------------
   // `{`, the members and `}` of a type literal or an interface body.
   ArenaVec<TSSignature> parse_ts_object_type_body();
-  TSSignature parse_ts_type_member();
-  TSSignature parse_ts_call_or_construct_signature(bool construct);
-  // After the `get` or `set` keyword of the member starting at `start`.
-  TSSignature parse_ts_accessor_signature(std::uint32_t start, TSMethodSignatureKind kind);
   bool is_ts_index_signature_start();
   ArenaBox<TSIndexSignature> parse_ts_index_signature(std::uint32_t start, ModifierFlags flags);
 
@@ -739,11 +715,8 @@ class Parser {
   Declaration parse_declaration(std::uint32_t start, const Modifiers& modifiers,
                                 ArenaVec<Decorator> decorators);
   bool is_ts_declaration_start();
-  // The function rows of parse_declaration, at `function` or `async`.
-  Declaration parse_declaration_function(std::uint32_t start, const Modifiers& modifiers);
   ArenaBox<TSEnumDeclaration> parse_ts_enum_declaration(std::uint32_t start,
                                                         const Modifiers& modifiers);
-  TSEnumMember parse_ts_enum_member();
   // After the `interface` keyword; `start` is the declaration's first token.
   ArenaBox<TSInterfaceDeclaration> parse_ts_interface_declaration(std::uint32_t start,
                                                                   const Modifiers& modifiers);
@@ -760,7 +733,6 @@ class Parser {
   // At the `global` keyword.
   ArenaBox<TSGlobalDeclaration> parse_ts_global_declaration(std::uint32_t start,
                                                             const Modifiers& modifiers);
-  TSModuleBlock parse_ts_module_block();
   Declaration parse_ts_import_equals_declaration(ImportOrExportKind import_kind,
                                                  BindingIdentifier id, std::uint32_t start);
 };

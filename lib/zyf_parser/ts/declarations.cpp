@@ -10,6 +10,13 @@ namespace zyf {
 
 using ts::ContextScope;
 
+namespace {
+
+// The function rows of parse_declaration, at `function` or `async`.
+Declaration parse_declaration_function(Parser& p, std::uint32_t start, const Modifiers& modifiers);
+
+}  // namespace
+
 Declaration Parser::parse_declaration_with_modifiers(std::uint32_t start) {
   ContextScope scope(*this);
   Modifiers modifiers = parse_statement_modifiers();
@@ -87,11 +94,11 @@ Declaration Parser::parse_declaration(std::uint32_t start, const Modifiers& modi
       return fatal_error<Declaration>(diagnostics::export_using_declaration(name, end_span(start)));
     }
     case Kind::Function:
-      return parse_declaration_function(start, modifiers);
+      return parse_declaration_function(*this, start, modifiers);
     case Kind::Async: {
       const Token next = lexer.lookahead();
       if (next.kind == Kind::Function && !next.is_on_new_line) {
-        return parse_declaration_function(start, modifiers);
+        return parse_declaration_function(*this, start, modifiers);
       }
       break;
     }
@@ -101,33 +108,38 @@ Declaration Parser::parse_declaration(std::uint32_t start, const Modifiers& modi
   return unexpected<Declaration>();
 }
 
-Declaration Parser::parse_declaration_function(std::uint32_t start, const Modifiers& modifiers) {
+namespace {
+
+Declaration parse_declaration_function(Parser& p, std::uint32_t start, const Modifiers& modifiers) {
   bool is_async = modifiers.contains(ModifierKind::Async);
   if (modifiers.contains(ModifierKind::Declare)) {
     // An ambient declaration never has a generator star of its own.
-    expect(Kind::Function);
-    BindingIdentifier id = parse_function_id(FunctionKind::AmbientDeclaration, is_async, false);
-    return Declaration::from(parse_function(start, id, is_async, false,
+    p.expect(Kind::Function);
+    BindingIdentifier id = p.parse_function_id(FunctionKind::AmbientDeclaration, is_async, false);
+    return Declaration::from(p.parse_function(start, id, is_async, false,
                                             FunctionKind::AmbientDeclaration,
                                             FormalParameterKind::FormalParameter, modifiers)
                                  .ptr);
   }
-  if (!is_ts) {
-    const std::uint32_t function_start = cur_start();
-    if (at(Kind::Async)) {
-      advance(Kind::Async);
+  if (!p.is_ts) {
+    const std::uint32_t function_start = p.cur_start();
+    if (p.at(Kind::Async)) {
+      p.advance(Kind::Async);
       is_async = true;
     }
     return Declaration::from(
-        parse_function_declaration(function_start, is_async, FunctionKind::Declaration).ptr);
+        p.parse_function_declaration(function_start, is_async, FunctionKind::Declaration).ptr);
   }
-  expect(Kind::Function);
-  const bool generator = eat(Kind::Star);
-  BindingIdentifier id = parse_function_id(FunctionKind::Declaration, is_async, generator);
-  return Declaration::from(parse_function(start, id, is_async, generator, FunctionKind::Declaration,
-                                          FormalParameterKind::FormalParameter, modifiers)
+  p.expect(Kind::Function);
+  const bool generator = p.eat(Kind::Star);
+  BindingIdentifier id = p.parse_function_id(FunctionKind::Declaration, is_async, generator);
+  return Declaration::from(p.parse_function(start, id, is_async, generator,
+                                            FunctionKind::Declaration,
+                                            FormalParameterKind::FormalParameter, modifiers)
                                .ptr);
 }
+
+}  // namespace
 
 bool Parser::is_ts_declaration_start() {
   return lookahead([&] {

@@ -10,6 +10,12 @@ namespace zyf {
 
 using ts::ContextScope;
 
+namespace {
+
+TSEnumMember parse_ts_enum_member(Parser& p);
+
+}  // namespace
+
 ArenaBox<TSEnumDeclaration> Parser::parse_ts_enum_declaration(std::uint32_t start,
                                                               const Modifiers& modifiers) {
   advance(Kind::Enum);
@@ -17,7 +23,8 @@ ArenaBox<TSEnumDeclaration> Parser::parse_ts_enum_declaration(std::uint32_t star
   const Span open = cur_span();
   expect(Kind::LCurly);
   ArenaVec<TSEnumMember> members = new_vec<TSEnumMember>();
-  parse_delimited_list(*this, Kind::RCurly, open, [&] { members.push(parse_ts_enum_member()); });
+  parse_delimited_list(*this, Kind::RCurly, open,
+                       [&] { members.push(parse_ts_enum_member(*this)); });
   expect(Kind::RCurly);
   TSEnumBody body{.span = end_span(open.start), .members = members};
   verify_modifiers(modifiers, ModifierFlags::DECLARE | ModifierFlags::CONST, true);
@@ -31,48 +38,53 @@ ArenaBox<TSEnumDeclaration> Parser::parse_ts_enum_declaration(std::uint32_t star
   })};
 }
 
-TSEnumMember Parser::parse_ts_enum_member() {
-  const std::uint32_t start = cur_start();
+namespace {
+
+TSEnumMember parse_ts_enum_member(Parser& p) {
+  const std::uint32_t start = p.cur_start();
   TSEnumMemberName name;
-  const Kind kind = cur_kind();
+  const Kind kind = p.cur_kind();
   if (kind == Kind::LBrack) {
-    advance(Kind::LBrack);
+    p.advance(Kind::LBrack);
     Expression expression;
     {
-      ContextScope scope(*this);
-      set_context(ParserContext::In, true);
-      expression = parse_assignment_expression(true);
+      ContextScope scope(p);
+      p.set_context(ParserContext::In, true);
+      expression = p.parse_assignment_expression(true);
     }
-    expect(Kind::RBrack);
+    p.expect(Kind::RBrack);
     if (expression.is_string_literal()) {
       name = TSEnumMemberName::from_computed_string(expression.as_string_literal());
     } else if (expression.is_template_literal() &&
                expression.as_template_literal()->quasis.size() == 1) {
       name = TSEnumMemberName::from_template_string(expression.as_template_literal());
     } else if (expression.is_numeric_literal()) {
-      set_fatal_error(diagnostics::numeric_enum_member_name(expression.span()));
+      p.set_fatal_error(diagnostics::numeric_enum_member_name(expression.span()));
     } else {
-      set_fatal_error(diagnostics::computed_enum_member_name(expression.span()));
+      p.set_fatal_error(diagnostics::computed_enum_member_name(expression.span()));
     }
   } else if (kind == Kind::Str) {
-    StringLiteral* literal = build([&] { return parse_string_literal(); });
+    StringLiteral* literal = p.build([&] { return p.parse_string_literal(); });
     name = TSEnumMemberName::from_string(literal);
   } else if (kind_is_template_start(kind)) {
-    set_fatal_error(diagnostics::computed_enum_member_name(cur_span()));
+    p.set_fatal_error(diagnostics::computed_enum_member_name(p.cur_span()));
   } else if (kind_is_number(kind)) {
-    set_fatal_error(diagnostics::numeric_enum_member_name(cur_span()));
+    p.set_fatal_error(diagnostics::numeric_enum_member_name(p.cur_span()));
   } else if (kind_is_identifier_name(kind)) {
-    name = TSEnumMemberName::from(build(
-        [&] { return IdentifierName{.span = cur_span(), .name = str(current_string_value())}; }));
-    advance(kind);
+    name = TSEnumMemberName::from(p.build([&] {
+      return IdentifierName{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+    }));
+    p.advance(kind);
   } else {
-    set_unexpected();
+    p.set_unexpected();
   }
-  if (has_fatal_error()) name = placeholder<TSEnumMemberName>();
+  if (p.has_fatal_error()) name = p.placeholder<TSEnumMemberName>();
   Expression initializer = Expression::absent();
-  if (eat(Kind::Assign)) initializer = parse_assignment_expression(true);
-  return TSEnumMember{.span = end_span(start), .id = name, .initializer = initializer};
+  if (p.eat(Kind::Assign)) initializer = p.parse_assignment_expression(true);
+  return TSEnumMember{.span = p.end_span(start), .id = name, .initializer = initializer};
 }
+
+}  // namespace
 
 ArenaBox<TSInterfaceDeclaration> Parser::parse_ts_interface_declaration(std::uint32_t start,
                                                                         const Modifiers& modifiers) {

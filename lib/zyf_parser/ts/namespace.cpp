@@ -11,6 +11,8 @@ namespace zyf {
 
 namespace {
 
+TSModuleBlock parse_ts_module_block(Parser& p);
+
 // Each part of the entity name of `import x = a.b` that is a reserved word
 // (`this`, `if`, `default`, ...) is reported, in source order: the name is
 // read as a value, and a reserved word names none.
@@ -54,7 +56,7 @@ ArenaBox<TSModuleDeclaration> Parser::parse_ts_module_declaration(std::uint32_t 
     body = TSModuleBody::from(
         parse_ts_module_declaration(cur_start(), is_namespace, Modifiers::none()).ptr);
   } else {
-    body = TSModuleBody::from(alloc(parse_ts_module_block()));
+    body = TSModuleBody::from(alloc(parse_ts_module_block(*this)));
   }
   verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
   return ArenaBox<TSModuleDeclaration>{build([&] {
@@ -73,7 +75,7 @@ ArenaBox<TSModuleDeclaration> Parser::parse_ts_ambient_module_declaration(
   StringLiteral id = parse_string_literal();
   TSModuleBody body = TSModuleBody::absent();
   if (at(Kind::LCurly)) {
-    body = TSModuleBody::from(alloc(parse_ts_module_block()));
+    body = TSModuleBody::from(alloc(parse_ts_module_block(*this)));
   } else {
     asi();
   }
@@ -92,7 +94,7 @@ ArenaBox<TSGlobalDeclaration> Parser::parse_ts_global_declaration(std::uint32_t 
                                                                   const Modifiers& modifiers) {
   const Span global_span = cur_span();
   expect(Kind::Global);
-  TSModuleBlock body = parse_ts_module_block();
+  TSModuleBlock body = parse_ts_module_block(*this);
   verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
   return ArenaBox<TSGlobalDeclaration>{build([&] {
     return TSGlobalDeclaration{.span = end_span(start),
@@ -103,13 +105,18 @@ ArenaBox<TSGlobalDeclaration> Parser::parse_ts_global_declaration(std::uint32_t 
   })};
 }
 
-TSModuleBlock Parser::parse_ts_module_block() {
-  const std::uint32_t start = cur_start();
-  expect(Kind::LCurly);
-  DirectivesAndStatements body = parse_directives_and_statements(false);
-  expect(Kind::RCurly);
-  return TSModuleBlock{.span = end_span(start), .directives = body.directives, .body = body.statements};
+namespace {
+
+TSModuleBlock parse_ts_module_block(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  p.expect(Kind::LCurly);
+  DirectivesAndStatements body = p.parse_directives_and_statements(false);
+  p.expect(Kind::RCurly);
+  return TSModuleBlock{
+      .span = p.end_span(start), .directives = body.directives, .body = body.statements};
 }
+
+}  // namespace
 
 Declaration Parser::parse_ts_import_equals_declaration(ImportOrExportKind import_kind,
                                                        BindingIdentifier id, std::uint32_t start) {

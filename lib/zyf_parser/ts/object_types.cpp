@@ -7,6 +7,12 @@
 
 namespace zyf {
 
+namespace {
+
+TSTupleElement parse_ts_tuple_element(Parser& p);
+
+}  // namespace
+
 // A postfix `T?` in a tuple is an optional element; every other type,
 // a prefix `?T` included, stays what it is.
 TSTupleElement ts_tuple_element_from_type(Allocator& arena, TSType type) {
@@ -25,7 +31,7 @@ TSType Parser::parse_ts_tuple_type() {
   expect(Kind::LBrack);
   ArenaVec<TSTupleElement> elements = new_vec<TSTupleElement>();
   parse_delimited_list(*this, Kind::RBrack, open,
-                       [&] { elements.push(parse_ts_tuple_element()); });
+                       [&] { elements.push(parse_ts_tuple_element(*this)); });
   expect(Kind::RBrack);
   return TSType::from(
       build([&] { return TSTupleType{.span = end_span(open.start), .elementTypes = elements}; }));
@@ -80,19 +86,19 @@ namespace {
   });
 }
 
-}  // namespace
-
-TSTupleElement Parser::parse_ts_tuple_element() {
-  const std::uint32_t start = cur_start();
-  const bool rest = eat(Kind::Ellipsis);
-  if (kind_is_identifier_name(cur_kind()) && is_named_tuple_member(*this)) {
-    return parse_named_tuple_member(*this, start, rest);
+TSTupleElement parse_ts_tuple_element(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  const bool rest = p.eat(Kind::Ellipsis);
+  if (kind_is_identifier_name(p.cur_kind()) && is_named_tuple_member(p)) {
+    return parse_named_tuple_member(p, start, rest);
   }
-  TSType type = parse_ts_type();
-  if (!rest) return ts_tuple_element_from_type(allocator, type);
+  TSType type = p.parse_ts_type();
+  if (!rest) return ts_tuple_element_from_type(p.allocator, type);
   return TSTupleElement::from(
-      build([&] { return TSRestType{.span = end_span(start), .typeAnnotation = type}; }));
+      p.build([&] { return TSRestType{.span = p.end_span(start), .typeAnnotation = type}; }));
 }
+
+}  // namespace
 
 TSType Parser::parse_ts_mapped_type() {
   const std::uint32_t start = cur_start();

@@ -13,6 +13,15 @@ namespace zyf {
 
 namespace {
 
+TSType parse_ts_import_type(Parser& p);
+TSType parse_ts_literal_type(Parser& p);
+// After the `-` at `start` has been consumed.
+TSType parse_ts_negative_number_literal_type(Parser& p, std::uint32_t start);
+TSType parse_ts_parenthesized_type(Parser& p);
+TSType parse_ts_template_literal_type(Parser& p);
+TSType parse_ts_type_query(Parser& p);
+TSType parse_ts_type_reference(Parser& p);
+
 template <class Node>
 TSType keyword_type(Parser& p, Span span) {
   return TSType::from(p.build([&] { return Node{.span = span}; }));
@@ -131,7 +140,7 @@ IdentifierName take_identifier_name(Parser& p) {
   p.advance(kind);
   if (p.at(Kind::Dot)) {
     p.rewind(std::move(cp));
-    return p.parse_ts_type_reference();
+    return parse_ts_type_reference(p);
   }
   p.commit(std::move(cp));
   return keyword_type_of(p, kind, span);
@@ -145,7 +154,7 @@ IdentifierName take_identifier_name(Parser& p) {
 }
 
 [[gnu::noinline]] TSType parse_asserts_or_reference(Parser& p) {
-  if (!p.is_asserts_predicate_start()) return p.parse_ts_type_reference();
+  if (!p.is_asserts_predicate_start()) return parse_ts_type_reference(p);
   const std::uint32_t start = p.cur_start();
   p.advance(Kind::Asserts);
   return p.parse_ts_asserts_predicate(start);
@@ -158,10 +167,10 @@ IdentifierName take_identifier_name(Parser& p) {
   p.advance(Kind::Minus);
   if (kind_is_number(p.cur_kind())) {
     p.commit(std::move(cp));
-    return p.parse_ts_negative_number_literal_type(start);
+    return parse_ts_negative_number_literal_type(p, start);
   }
   p.rewind(std::move(cp));
-  return p.parse_ts_type_reference();
+  return parse_ts_type_reference(p);
 }
 
 [[gnu::noinline]] TSType parse_no_substitution_template_type(Parser& p) {
@@ -237,33 +246,33 @@ TSType Parser::parse_ts_non_array_type() {
     case Kind::This:
       return parse_this_type(*this);
     case Kind::Typeof:
-      return parse_ts_type_query();
+      return parse_ts_type_query(*this);
     case Kind::Import:
-      return parse_ts_import_type();
+      return parse_ts_import_type(*this);
     case Kind::Asserts:
       return parse_asserts_or_reference(*this);
     case Kind::True:
     case Kind::False:
     case Kind::Str:
-      return parse_ts_literal_type();
+      return parse_ts_literal_type(*this);
     case Kind::Minus:
       return parse_minus_type(*this);
     case Kind::NoSubstitutionTemplate:
       return parse_no_substitution_template_type(*this);
     case Kind::TemplateHead:
-      return parse_ts_template_literal_type();
+      return parse_ts_template_literal_type(*this);
     case Kind::LCurly:
       return is_mapped_type_start() ? parse_ts_mapped_type() : parse_ts_type_literal();
     case Kind::LBrack:
       return parse_ts_tuple_type();
     case Kind::LParen:
-      return parse_ts_parenthesized_type();
+      return parse_ts_parenthesized_type(*this);
     case Kind::Question:
     case Kind::Bang:
       return parse_jsdoc_prefix_type(*this);
     default:
-      if (kind_is_number(kind)) return parse_ts_literal_type();
-      return parse_ts_type_reference();
+      if (kind_is_number(kind)) return parse_ts_literal_type(*this);
+      return parse_ts_type_reference(*this);
   }
 }
 
@@ -310,81 +319,84 @@ TSTypeName Parser::parse_ts_qualified_name_rest(std::uint32_t start, TSTypeName 
   return left;
 }
 
-TSType Parser::parse_ts_type_reference() {
-  const std::uint32_t start = cur_start();
-  TSTypeName name = parse_ts_type_name();
-  ArenaBox<TSTypeParameterInstantiation> arguments = parse_ts_type_reference_arguments();
-  return TSType::from(build([&] {
-    return TSTypeReference{.span = end_span(start), .typeName = name, .typeArguments = arguments};
+namespace {
+
+TSType parse_ts_type_reference(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  TSTypeName name = p.parse_ts_type_name();
+  ArenaBox<TSTypeParameterInstantiation> arguments = p.parse_ts_type_reference_arguments();
+  return TSType::from(p.build([&] {
+    return TSTypeReference{.span = p.end_span(start), .typeName = name, .typeArguments = arguments};
   }));
 }
 
-TSType Parser::parse_ts_type_query() {
-  const std::uint32_t start = cur_start();
-  advance(Kind::Typeof);
+TSType parse_ts_type_query(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  p.advance(Kind::Typeof);
   TSTypeQueryExprName expr_name;
   ArenaBox<TSTypeParameterInstantiation> arguments = ArenaBox<TSTypeParameterInstantiation>::none();
-  if (at(Kind::Import)) {
-    TSType import_type = parse_ts_import_type();
+  if (p.at(Kind::Import)) {
+    TSType import_type = parse_ts_import_type(p);
     // parse_ts_import_type always builds an import type.
     expr_name = TSTypeQueryExprName::from(import_type.as_ts_import_type());
   } else {
-    expr_name = TSTypeQueryExprName::from(parse_ts_type_name());
-    if (!token.is_on_new_line) arguments = parse_ts_type_arguments();
+    expr_name = TSTypeQueryExprName::from(p.parse_ts_type_name());
+    if (!p.token.is_on_new_line) arguments = p.parse_ts_type_arguments();
   }
-  return TSType::from(build([&] {
-    return TSTypeQuery{.span = end_span(start), .exprName = expr_name, .typeArguments = arguments};
+  return TSType::from(p.build([&] {
+    return TSTypeQuery{
+        .span = p.end_span(start), .exprName = expr_name, .typeArguments = arguments};
   }));
 }
 
-TSType Parser::parse_ts_import_type() {
-  const std::uint32_t start = cur_start();
-  expect(Kind::Import);
-  expect(Kind::LParen);
+TSType parse_ts_import_type(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  p.expect(Kind::Import);
+  p.expect(Kind::LParen);
   StringLiteral source;
-  if (at(Kind::Str)) {
-    source = parse_string_literal();
+  if (p.at(Kind::Str)) {
+    source = p.parse_string_literal();
   } else {
-    TSType type = parse_ts_type();
+    TSType type = p.parse_ts_type();
     Span span = type.span();
-    if (span.start == span.end) span = cur_span();
-    push_error(diagnostics::string_literal_expected(span));
+    if (span.start == span.end) span = p.cur_span();
+    p.push_error(diagnostics::string_literal_expected(span));
     source = StringLiteral{
         .span = span, .value = ArenaStr::empty_string(), .raw = ArenaStr::none(), .lone_surrogates = 0};
   }
   ArenaBox<ObjectExpression> options = ArenaBox<ObjectExpression>::none();
-  if (eat(Kind::Comma)) options = parse_import_type_options(*this);
-  expect(Kind::RParen);
+  if (p.eat(Kind::Comma)) options = parse_import_type_options(p);
+  p.expect(Kind::RParen);
   TSImportTypeQualifier qualifier = TSImportTypeQualifier::absent();
-  if (eat(Kind::Dot)) {
-    const std::uint32_t qualifier_start = cur_start();
+  if (p.eat(Kind::Dot)) {
+    const std::uint32_t qualifier_start = p.cur_start();
     IdentifierName first;
-    if (kind_is_identifier_name(cur_kind())) {
-      first = take_identifier_name(*this);
+    if (kind_is_identifier_name(p.cur_kind())) {
+      first = take_identifier_name(p);
     } else {
-      set_unexpected();
-      first = placeholder<IdentifierName>();
+      p.set_unexpected();
+      first = p.placeholder<IdentifierName>();
     }
-    qualifier = TSImportTypeQualifier::from(alloc(first));
-    ChainHeight chain(*this, 1);
-    while (at(Kind::Dot) && chain.grow(1)) {
-      advance(Kind::Dot);
+    qualifier = TSImportTypeQualifier::from(p.alloc(first));
+    ChainHeight chain(p, 1);
+    while (p.at(Kind::Dot) && chain.grow(1)) {
+      p.advance(Kind::Dot);
       IdentifierName right;
-      if (kind_is_identifier_name(cur_kind())) {
-        right = take_identifier_name(*this);
+      if (kind_is_identifier_name(p.cur_kind())) {
+        right = take_identifier_name(p);
       } else {
-        set_unexpected();
-        right = placeholder<IdentifierName>();
+        p.set_unexpected();
+        right = p.placeholder<IdentifierName>();
       }
-      qualifier = TSImportTypeQualifier::from(build([&] {
+      qualifier = TSImportTypeQualifier::from(p.build([&] {
         return TSImportTypeQualifiedName{
-            .span = end_span(qualifier_start), .left = qualifier, .right = right};
+            .span = p.end_span(qualifier_start), .left = qualifier, .right = right};
       }));
     }
   }
-  ArenaBox<TSTypeParameterInstantiation> arguments = parse_ts_type_reference_arguments();
-  return TSType::from(build([&] {
-    return TSImportType{.span = end_span(start),
+  ArenaBox<TSTypeParameterInstantiation> arguments = p.parse_ts_type_reference_arguments();
+  return TSType::from(p.build([&] {
+    return TSImportType{.span = p.end_span(start),
                         .source = source,
                         .options = options,
                         .qualifier = qualifier,
@@ -392,9 +404,9 @@ TSType Parser::parse_ts_import_type() {
   }));
 }
 
-TSType Parser::parse_ts_literal_type() {
-  const std::uint32_t start = cur_start();
-  Expression value = parse_literal_expression();
+TSType parse_ts_literal_type(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  Expression value = p.parse_literal_expression();
   TSLiteral literal;
   switch (value.tag) {
     case Expression::Tag::BooleanLiteral:
@@ -411,61 +423,63 @@ TSType Parser::parse_ts_literal_type() {
       break;
     default:
       // Only after an error: the literal reader returned its placeholder.
-      return placeholder<TSType>();
+      return p.placeholder<TSType>();
   }
   return TSType::from(
-      build([&] { return TSLiteralType{.span = end_span(start), .literal = literal}; }));
+      p.build([&] { return TSLiteralType{.span = p.end_span(start), .literal = literal}; }));
 }
 
-TSType Parser::parse_ts_negative_number_literal_type(std::uint32_t start) {
-  Expression value = parse_literal_expression();
-  UnaryExpression* negation = build([&] {
+TSType parse_ts_negative_number_literal_type(Parser& p, std::uint32_t start) {
+  Expression value = p.parse_literal_expression();
+  UnaryExpression* negation = p.build([&] {
     return UnaryExpression{
-        .span = end_span(start), .argument = value, .operator_ = UnaryOperator::UnaryNegation};
+        .span = p.end_span(start), .argument = value, .operator_ = UnaryOperator::UnaryNegation};
   });
-  return TSType::from(build(
+  return TSType::from(p.build(
       [&] { return TSLiteralType{.span = negation->span, .literal = TSLiteral::from(negation)}; }));
 }
 
-TSType Parser::parse_ts_template_literal_type() {
-  const std::uint32_t start = cur_start();
-  ArenaVec<TemplateElement> quasis = new_vec<TemplateElement>();
-  ArenaVec<TSType> types = new_vec<TSType>();
-  quasis.push(parse_template_element(false));
-  while (!has_fatal_error()) {
-    types.push(parse_ts_type());
-    if (has_fatal_error()) break;
+TSType parse_ts_template_literal_type(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  ArenaVec<TemplateElement> quasis = p.new_vec<TemplateElement>();
+  ArenaVec<TSType> types = p.new_vec<TSType>();
+  quasis.push(p.parse_template_element(false));
+  while (!p.has_fatal_error()) {
+    types.push(p.parse_ts_type());
+    if (p.has_fatal_error()) break;
     // Every type of a template is closed by the `}` that resumes its text.
-    if (!at(Kind::RCurly)) {
-      set_expect_error(Kind::TemplateTail);
+    if (!p.at(Kind::RCurly)) {
+      p.set_expect_error(Kind::TemplateTail);
       break;
     }
-    token = lexer.read_template_continuation(token.start);
-    if (at(Kind::TemplateMiddle)) {
-      quasis.push(parse_template_element(false));
+    p.token = p.lexer.read_template_continuation(p.token.start);
+    if (p.at(Kind::TemplateMiddle)) {
+      quasis.push(p.parse_template_element(false));
       continue;
     }
-    if (at(Kind::TemplateTail)) {
-      quasis.push(parse_template_element(false));
+    if (p.at(Kind::TemplateTail)) {
+      quasis.push(p.parse_template_element(false));
       break;
     }
     // An unterminated template: the lexer has said why.
-    set_unexpected();
+    p.set_unexpected();
     break;
   }
-  return TSType::from(build([&] {
-    return TSTemplateLiteralType{.span = end_span(start), .quasis = quasis, .types = types};
+  return TSType::from(p.build([&] {
+    return TSTemplateLiteralType{.span = p.end_span(start), .quasis = quasis, .types = types};
   }));
 }
 
-TSType Parser::parse_ts_parenthesized_type() {
-  const std::uint32_t start = cur_start();
-  advance(Kind::LParen);
-  TSType inner = parse_ts_type();
-  expect(Kind::RParen);
-  if (!options.preserve_parens) return inner;
-  return TSType::from(
-      build([&] { return TSParenthesizedType{.span = end_span(start), .typeAnnotation = inner}; }));
+TSType parse_ts_parenthesized_type(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  p.advance(Kind::LParen);
+  TSType inner = p.parse_ts_type();
+  p.expect(Kind::RParen);
+  if (!p.options.preserve_parens) return inner;
+  return TSType::from(p.build(
+      [&] { return TSParenthesizedType{.span = p.end_span(start), .typeAnnotation = inner}; }));
 }
+
+}  // namespace
 
 }  // namespace zyf

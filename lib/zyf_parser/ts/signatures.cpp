@@ -12,6 +12,11 @@ using ts::ContextScope;
 
 namespace {
 
+// After the `get` or `set` keyword of the member starting at `start`.
+TSSignature parse_ts_accessor_signature(Parser& p, std::uint32_t start, TSMethodSignatureKind kind);
+TSSignature parse_ts_call_or_construct_signature(Parser& p, bool construct);
+TSSignature parse_ts_type_member(Parser& p);
+
 // One `;` or `,` directly after a member belongs to it; none is needed.
 void eat_member_separator(Parser& p) {
   if (!p.eat(Kind::Semicolon)) p.eat(Kind::Comma);
@@ -30,7 +35,7 @@ ArenaVec<TSSignature> Parser::parse_ts_object_type_body() {
   expect(Kind::LCurly);
   ArenaVec<TSSignature> members = new_vec<TSSignature>();
   while (!is_list_end(cur_kind()) && !at(Kind::RCurly) && !has_fatal_error()) {
-    members.push(parse_ts_type_member());
+    members.push(parse_ts_type_member(*this));
   }
   if (!at(Kind::RCurly)) {
     set_fatal_error(
@@ -40,42 +45,46 @@ ArenaVec<TSSignature> Parser::parse_ts_object_type_body() {
   return members;
 }
 
-TSSignature Parser::parse_ts_type_member() {
-  DepthGuard guard(*this);
+namespace {
+
+TSSignature parse_ts_type_member(Parser& p) {
+  DepthGuard guard(p);
   if (guard.exceeded()) {
-    return TSSignature::from(placeholder<ArenaBox<TSIndexSignature>>().ptr);
+    return TSSignature::from(p.placeholder<ArenaBox<TSIndexSignature>>().ptr);
   }
-  const std::uint32_t start = cur_start();
-  if (at(Kind::New)) {
-    const Kind next = lexer.lookahead().kind;
-    if (next == Kind::LessThan || next == Kind::LParen) return parse_ts_call_or_construct_signature(true);
-  } else if (at(Kind::LParen) || at(Kind::LessThan)) {
-    return parse_ts_call_or_construct_signature(false);
+  const std::uint32_t start = p.cur_start();
+  if (p.at(Kind::New)) {
+    const Kind next = p.lexer.lookahead().kind;
+    if (next == Kind::LessThan || next == Kind::LParen) {
+      return parse_ts_call_or_construct_signature(p, true);
+    }
+  } else if (p.at(Kind::LParen) || p.at(Kind::LessThan)) {
+    return parse_ts_call_or_construct_signature(p, false);
   }
 
-  Modifiers modifiers = parse_class_element_modifiers(true, false);
-  if (is_ts_index_signature_start()) {
-    verify_index_signature_modifiers(modifiers, ModifierFlags::READONLY);
-    return TSSignature::from(parse_ts_index_signature(start, modifiers.flags).ptr);
+  Modifiers modifiers = p.parse_class_element_modifiers(true, false);
+  if (p.is_ts_index_signature_start()) {
+    p.verify_index_signature_modifiers(modifiers, ModifierFlags::READONLY);
+    return TSSignature::from(p.parse_ts_index_signature(start, modifiers.flags).ptr);
   }
-  verify_type_member_modifiers(modifiers);
-  if (at(Kind::Get) || at(Kind::Set)) {
+  p.verify_type_member_modifiers(modifiers);
+  if (p.at(Kind::Get) || p.at(Kind::Set)) {
     const TSMethodSignatureKind kind =
-        at(Kind::Get) ? TSMethodSignatureKind::Get : TSMethodSignatureKind::Set;
-    if (try_parse_modifier()) return parse_ts_accessor_signature(start, kind);
+        p.at(Kind::Get) ? TSMethodSignatureKind::Get : TSMethodSignatureKind::Set;
+    if (p.try_parse_modifier()) return parse_ts_accessor_signature(p, start, kind);
   }
 
-  PropertyKeyResult key = parse_property_key();
-  const bool optional = eat(Kind::Question);
-  if (at(Kind::LParen) || at(Kind::LessThan)) {
-    reject_readonly_modifier(modifiers);
-    ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
+  PropertyKeyResult key = p.parse_property_key();
+  const bool optional = p.eat(Kind::Question);
+  if (p.at(Kind::LParen) || p.at(Kind::LessThan)) {
+    p.reject_readonly_modifier(modifiers);
+    ArenaBox<TSTypeParameterDeclaration> type_parameters = p.parse_ts_type_parameters();
     FormalParametersResult params =
-        parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
-    ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(*this);
-    eat_member_separator(*this);
-    return TSSignature::from(build([&] {
-      return TSMethodSignature{.span = end_span(start),
+        p.parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
+    ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(p);
+    eat_member_separator(p);
+    return TSSignature::from(p.build([&] {
+      return TSMethodSignature{.span = p.end_span(start),
                                .key = key.key,
                                .typeParameters = type_parameters,
                                .this_param = params.this_param,
@@ -87,10 +96,10 @@ TSSignature Parser::parse_ts_type_member() {
                                .kind = TSMethodSignatureKind::Method};
     }));
   }
-  ArenaBox<TSTypeAnnotation> annotation = parse_ts_type_annotation();
-  eat_member_separator(*this);
-  return TSSignature::from(build([&] {
-    return TSPropertySignature{.span = end_span(start),
+  ArenaBox<TSTypeAnnotation> annotation = p.parse_ts_type_annotation();
+  eat_member_separator(p);
+  return TSSignature::from(p.build([&] {
+    return TSPropertySignature{.span = p.end_span(start),
                                .key = key.key,
                                .typeAnnotation = annotation,
                                .computed = key.computed,
@@ -99,28 +108,28 @@ TSSignature Parser::parse_ts_type_member() {
   }));
 }
 
-TSSignature Parser::parse_ts_call_or_construct_signature(bool construct) {
-  const std::uint32_t start = cur_start();
-  if (construct) expect(Kind::New);
-  ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
+TSSignature parse_ts_call_or_construct_signature(Parser& p, bool construct) {
+  const std::uint32_t start = p.cur_start();
+  if (construct) p.expect(Kind::New);
+  ArenaBox<TSTypeParameterDeclaration> type_parameters = p.parse_ts_type_parameters();
   FormalParametersResult params =
-      parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
+      p.parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
   if (construct && params.this_param) {
-    push_error(diagnostics::constructor_this_parameter(params.this_param->span));
+    p.push_error(diagnostics::constructor_this_parameter(params.this_param->span));
   }
-  ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(*this);
-  eat_member_separator(*this);
+  ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(p);
+  eat_member_separator(p);
   if (construct) {
-    return TSSignature::from(build([&] {
-      return TSConstructSignatureDeclaration{.span = end_span(start),
+    return TSSignature::from(p.build([&] {
+      return TSConstructSignatureDeclaration{.span = p.end_span(start),
                                              .typeParameters = type_parameters,
                                              .params = params.params,
                                              .returnType = return_type,
                                              .scope_id = 0};
     }));
   }
-  return TSSignature::from(build([&] {
-    return TSCallSignatureDeclaration{.span = end_span(start),
+  return TSSignature::from(p.build([&] {
+    return TSCallSignatureDeclaration{.span = p.end_span(start),
                                       .typeParameters = type_parameters,
                                       .this_param = params.this_param,
                                       .params = params.params,
@@ -129,17 +138,18 @@ TSSignature Parser::parse_ts_call_or_construct_signature(bool construct) {
   }));
 }
 
-TSSignature Parser::parse_ts_accessor_signature(std::uint32_t start, TSMethodSignatureKind kind) {
-  PropertyKeyResult key = parse_property_key();
+TSSignature parse_ts_accessor_signature(Parser& p, std::uint32_t start,
+                                        TSMethodSignatureKind kind) {
+  PropertyKeyResult key = p.parse_property_key();
   FormalParametersResult params =
-      parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
-  ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(*this);
-  eat_member_separator(*this);
+      p.parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
+  ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(p);
+  eat_member_separator(p);
   if (kind == TSMethodSignatureKind::Set && return_type) {
-    push_error(diagnostics::setter_return_type(return_type->span));
+    p.push_error(diagnostics::setter_return_type(return_type->span));
   }
-  return TSSignature::from(build([&] {
-    return TSMethodSignature{.span = end_span(start),
+  return TSSignature::from(p.build([&] {
+    return TSMethodSignature{.span = p.end_span(start),
                              .key = key.key,
                              .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
                              .this_param = params.this_param,
@@ -151,6 +161,8 @@ TSSignature Parser::parse_ts_accessor_signature(std::uint32_t start, TSMethodSig
                              .kind = kind};
   }));
 }
+
+}  // namespace
 
 bool Parser::is_ts_index_signature_start() {
   if (!at(Kind::LBrack)) return false;

@@ -12,6 +12,10 @@ using ts::ContextScope;
 
 namespace {
 
+// The types up to `>`; `open` is the `<` (for the error's label).
+ArenaVec<TSType> parse_ts_type_list(Parser& p, Token open);
+TSTypeParameter parse_ts_type_parameter(Parser& p);
+
 // A token that reads as a plain reference to a binding here: an identifier,
 // or `yield` / `await` where they are not operators.
 constexpr bool kind_is_plain_identifier_reference(Kind kind, bool in_yield, bool in_await) {
@@ -123,7 +127,7 @@ ArenaBox<TSTypeParameterDeclaration> Parser::parse_ts_type_parameters() {
   advance(Kind::LessThan);
   ArenaVec<TSTypeParameter> params = new_vec<TSTypeParameter>();
   parse_delimited_list(*this, Kind::GreaterThan, open,
-                       [&] { params.push(parse_ts_type_parameter()); });
+                       [&] { params.push(parse_ts_type_parameter(*this)); });
   expect(Kind::GreaterThan);
   TSTypeParameterDeclaration* declaration = build(
       [&] { return TSTypeParameterDeclaration{.span = end_span(open.start), .params = params}; });
@@ -131,16 +135,18 @@ ArenaBox<TSTypeParameterDeclaration> Parser::parse_ts_type_parameters() {
   return ArenaBox<TSTypeParameterDeclaration>{declaration};
 }
 
-TSTypeParameter Parser::parse_ts_type_parameter() {
-  const std::uint32_t start = cur_start();
-  Modifiers modifiers = parse_class_element_modifiers(true, false);
-  verify_type_parameter_modifiers(modifiers);
-  BindingIdentifier name = parse_binding_identifier();
+namespace {
+
+TSTypeParameter parse_ts_type_parameter(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  Modifiers modifiers = p.parse_class_element_modifiers(true, false);
+  p.verify_type_parameter_modifiers(modifiers);
+  BindingIdentifier name = p.parse_binding_identifier();
   TSType constraint = TSType::absent();
   TSType default_type = TSType::absent();
-  if (eat(Kind::Extends)) constraint = parse_ts_type();
-  if (eat(Kind::Assign)) default_type = parse_ts_type();
-  return TSTypeParameter{.span = end_span(start),
+  if (p.eat(Kind::Extends)) constraint = p.parse_ts_type();
+  if (p.eat(Kind::Assign)) default_type = p.parse_ts_type();
+  return TSTypeParameter{.span = p.end_span(start),
                          .name = name,
                          .constraint = constraint,
                          .default_ = default_type,
@@ -149,11 +155,13 @@ TSTypeParameter Parser::parse_ts_type_parameter() {
                          .const_ = modifiers.contains(ModifierKind::Const)};
 }
 
+}  // namespace
+
 ArenaBox<TSTypeParameterInstantiation> Parser::parse_ts_type_arguments() {
   if (!at(Kind::LessThan)) return ArenaBox<TSTypeParameterInstantiation>::none();
   const Token open = token;
   advance(Kind::LessThan);
-  ArenaVec<TSType> params = parse_ts_type_list(open);
+  ArenaVec<TSType> params = parse_ts_type_list(*this, open);
   expect(Kind::GreaterThan);
   TSTypeParameterInstantiation* arguments = build(
       [&] { return TSTypeParameterInstantiation{.span = end_span(open.start), .params = params}; });
@@ -167,11 +175,15 @@ ArenaBox<TSTypeParameterInstantiation> Parser::parse_ts_type_reference_arguments
   return parse_ts_type_arguments();
 }
 
-ArenaVec<TSType> Parser::parse_ts_type_list(Token open) {
-  ArenaVec<TSType> types = new_vec<TSType>();
-  parse_delimited_list(*this, Kind::GreaterThan, open.span(), [&] { types.push(parse_ts_type()); });
+namespace {
+
+ArenaVec<TSType> parse_ts_type_list(Parser& p, Token open) {
+  ArenaVec<TSType> types = p.new_vec<TSType>();
+  parse_delimited_list(p, Kind::GreaterThan, open.span(), [&] { types.push(p.parse_ts_type()); });
   return types;
 }
+
+}  // namespace
 
 ArenaBox<TSTypeParameterInstantiation> Parser::try_parse_ts_type_arguments_in_expression() {
   using Result = ArenaBox<TSTypeParameterInstantiation>;
@@ -189,7 +201,7 @@ ArenaBox<TSTypeParameterInstantiation> Parser::try_parse_ts_type_arguments_in_ex
   }
   const Token open = token;
   advance(Kind::LessThan);
-  ArenaVec<TSType> params = parse_ts_type_list(open);
+  ArenaVec<TSType> params = parse_ts_type_list(*this, open);
   if (!has_fatal_error() && at(Kind::GreaterThan)) {
     // The lexer reads `>` alone; what follows it in the source decides
     // whether the operator `>=`, `>>=` or `>>>=` was written.

@@ -15,27 +15,33 @@ using ts::ContextScope;
 
 namespace {
 
+TSType parse_ts_intersection_type(Parser& p);
+TSType parse_ts_type_operator(Parser& p);
+
+// At `(` of a type: do a parameter list and `=>` follow? Runs ahead.
+bool is_ts_function_type_after_paren(Parser& p);
+// Function and constructor types, from `<`, `(`, `new` or `abstract new`.
+TSType parse_ts_function_or_constructor_type(Parser& p);
+// parse_ts_type without replays: the loosest level of a type.
+TSType parse_ts_type_level(Parser& p);
+
 // A union or an intersection of the members parsed so far; `first` is
 // already parsed and `separator` is current.
 template <class Node>
 [[gnu::noinline]] TSType parse_ts_type_list_of(Parser& p, std::uint32_t start, TSType first, Kind separator,
-                             TSType (Parser::*member)()) {
+                             TSType (*element)(Parser&)) {
   ArenaVec<TSType> types = p.new_vec<TSType>();
   types.push(first);
   while (p.at(separator)) {
     p.advance(separator);
-    types.push((p.*member)());
+    types.push(element(p));
   }
   return TSType::from(p.build([&] { return Node{.span = p.end_span(start), .types = types}; }));
 }
 
-}  // namespace
-
-namespace {
-
 // At `(`: does a function type start here? Runs ahead and comes back.
 [[gnu::noinline]] bool is_function_type_at_paren(Parser& p) {
-  return p.lookahead([&] { return p.is_ts_function_type_after_paren(); });
+  return p.lookahead([&] { return is_ts_function_type_after_paren(p); });
 }
 
 // `extends U ? X : Y` after the check type `check` that starts at `start`.
@@ -67,117 +73,115 @@ namespace {
   }));
 }
 
-}  // namespace
-
-namespace {
-
 // A type as a unit that replays take over (see Replay).
 [[gnu::noinline]] TSType parse_type_unit(Parser& p) {
-  return parse_unit<TSType>(p, ReplayUnit::Type, [&] { return p.parse_ts_type_level(); });
+  return parse_unit<TSType>(p, ReplayUnit::Type, [&] { return parse_ts_type_level(p); });
 }
 
 }  // namespace
 
 TSType Parser::parse_ts_type() {
   if (replaying) [[unlikely]] return parse_type_unit(*this);
-  return parse_ts_type_level();
+  return parse_ts_type_level(*this);
 }
 
-TSType Parser::parse_ts_type_level() {
-  DepthGuard guard(*this);
-  if (guard.exceeded()) return placeholder<TSType>();
-  const std::uint32_t start = cur_start();
+namespace {
+
+TSType parse_ts_type_level(Parser& p) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<TSType>();
+  const std::uint32_t start = p.cur_start();
   TSType result;
-  switch (cur_kind()) {
+  switch (p.cur_kind()) {
     case Kind::Pipe: {
-      advance(Kind::Pipe);
-      TSType first = parse_ts_intersection_type();
-      result = parse_ts_type_list_of<TSUnionType>(*this, start, first, Kind::Pipe,
-                                                  &Parser::parse_ts_intersection_type);
+      p.advance(Kind::Pipe);
+      TSType first = parse_ts_intersection_type(p);
+      result = parse_ts_type_list_of<TSUnionType>(p, start, first, Kind::Pipe,
+                                                  parse_ts_intersection_type);
       break;
     }
     case Kind::New:
     case Kind::LessThan:
-      return parse_ts_function_or_constructor_type();
+      return parse_ts_function_or_constructor_type(p);
     case Kind::Abstract:
-      if (lexer.lookahead().kind == Kind::New) return parse_ts_function_or_constructor_type();
+      if (p.lexer.lookahead().kind == Kind::New) return parse_ts_function_or_constructor_type(p);
       [[fallthrough]];
     default:
-      if (at(Kind::LParen) && is_function_type_at_paren(*this)) {
-        return parse_ts_function_or_constructor_type();
+      if (p.at(Kind::LParen) && is_function_type_at_paren(p)) {
+        return parse_ts_function_or_constructor_type(p);
       }
-      result = parse_ts_intersection_type();
-      if (at(Kind::Pipe)) {
-        result = parse_ts_type_list_of<TSUnionType>(*this, start, result, Kind::Pipe,
-                                                    &Parser::parse_ts_intersection_type);
+      result = parse_ts_intersection_type(p);
+      if (p.at(Kind::Pipe)) {
+        result = parse_ts_type_list_of<TSUnionType>(p, start, result, Kind::Pipe,
+                                                    parse_ts_intersection_type);
       }
       break;
   }
-  if (in_context(ParserContext::DisallowConditionalTypes) || !at(Kind::Extends) ||
-      token.is_on_new_line) {
+  if (p.in_context(ParserContext::DisallowConditionalTypes) || !p.at(Kind::Extends) ||
+      p.token.is_on_new_line) {
     return result;
   }
-  return parse_conditional_rest(*this, start, result);
+  return parse_conditional_rest(p, start, result);
 }
 
-bool Parser::is_ts_function_type_after_paren() {
-  ContextScope scope(*this);
-  advance(Kind::LParen);
-  if (at(Kind::RParen) || at(Kind::Ellipsis)) return true;
-  parse_class_element_modifiers(false, false);
-  const Kind kind = cur_kind();
+bool is_ts_function_type_after_paren(Parser& p) {
+  ContextScope scope(p);
+  p.advance(Kind::LParen);
+  if (p.at(Kind::RParen) || p.at(Kind::Ellipsis)) return true;
+  p.parse_class_element_modifiers(false, false);
+  const Kind kind = p.cur_kind();
   if (kind == Kind::Ident || kind == Kind::This || ts::is_contextual_keyword_before_yield(kind)) {
-    advance(kind);
+    p.advance(kind);
   } else if (kind == Kind::LBrack || kind == Kind::LCurly) {
-    const std::size_t errors_before = lexer.errors.size() + errors.size();
+    const std::size_t errors_before = p.lexer.errors.size() + p.errors.size();
     if (kind == Kind::LBrack) {
-      parse_array_pattern();
+      p.parse_array_pattern();
     } else {
-      parse_object_pattern();
+      p.parse_object_pattern();
     }
-    if (is_list_end(cur_kind()) || has_fatal_error() ||
-        lexer.errors.size() + errors.size() != errors_before) {
+    if (is_list_end(p.cur_kind()) || p.has_fatal_error() ||
+        p.lexer.errors.size() + p.errors.size() != errors_before) {
       return false;
     }
   } else {
     return false;
   }
-  switch (cur_kind()) {
+  switch (p.cur_kind()) {
     case Kind::Colon:
     case Kind::Comma:
     case Kind::Assign:
     case Kind::Question:
       return true;
     case Kind::RParen:
-      advance(Kind::RParen);
-      return at(Kind::Arrow);
+      p.advance(Kind::RParen);
+      return p.at(Kind::Arrow);
     default:
       return false;
   }
 }
 
-TSType Parser::parse_ts_function_or_constructor_type() {
-  DepthGuard guard(*this);
-  if (guard.exceeded()) return placeholder<TSType>();
-  const std::uint32_t start = cur_start();
+TSType parse_ts_function_or_constructor_type(Parser& p) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<TSType>();
+  const std::uint32_t start = p.cur_start();
   bool abstract = false;
-  const bool constructor = at(Kind::New) || at(Kind::Abstract);
+  const bool constructor = p.at(Kind::New) || p.at(Kind::Abstract);
   if (constructor) {
-    if (at(Kind::Abstract)) {
+    if (p.at(Kind::Abstract)) {
       abstract = true;
-      advance(Kind::Abstract);
+      p.advance(Kind::Abstract);
     }
-    expect(Kind::New);
+    p.expect(Kind::New);
   }
-  ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
+  ArenaBox<TSTypeParameterDeclaration> type_parameters = p.parse_ts_type_parameters();
   FormalParametersResult params =
-      parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
-  if (!at(Kind::Arrow)) set_expect_error(Kind::Arrow);
-  advance(Kind::Arrow);
-  ArenaBox<TSTypeAnnotation> return_type = parse_ts_return_type();
+      p.parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
+  if (!p.at(Kind::Arrow)) p.set_expect_error(Kind::Arrow);
+  p.advance(Kind::Arrow);
+  ArenaBox<TSTypeAnnotation> return_type = p.parse_ts_return_type();
   if (!constructor) {
-    return TSType::from(build([&] {
-      return TSFunctionType{.span = end_span(start),
+    return TSType::from(p.build([&] {
+      return TSFunctionType{.span = p.end_span(start),
                             .typeParameters = type_parameters,
                             .this_param = params.this_param,
                             .params = params.params,
@@ -185,9 +189,10 @@ TSType Parser::parse_ts_function_or_constructor_type() {
                             .scope_id = 0};
     }));
   }
-  if (params.this_param) push_error(diagnostics::constructor_this_parameter(params.this_param->span));
-  return TSType::from(build([&] {
-    return TSConstructorType{.span = end_span(start),
+  if (params.this_param)
+    p.push_error(diagnostics::constructor_this_parameter(params.this_param->span));
+  return TSType::from(p.build([&] {
+    return TSConstructorType{.span = p.end_span(start),
                              .typeParameters = type_parameters,
                              .params = params.params,
                              .returnType = return_type,
@@ -196,21 +201,19 @@ TSType Parser::parse_ts_function_or_constructor_type() {
   }));
 }
 
-TSType Parser::parse_ts_intersection_type() {
-  const std::uint32_t start = cur_start();
-  if (at(Kind::Amp)) {
-    advance(Kind::Amp);
-    TSType first = parse_ts_type_operator();
-    return parse_ts_type_list_of<TSIntersectionType>(*this, start, first, Kind::Amp,
-                                                     &Parser::parse_ts_type_operator);
+TSType parse_ts_intersection_type(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  if (p.at(Kind::Amp)) {
+    p.advance(Kind::Amp);
+    TSType first = parse_ts_type_operator(p);
+    return parse_ts_type_list_of<TSIntersectionType>(p, start, first, Kind::Amp,
+                                                     parse_ts_type_operator);
   }
-  TSType first = parse_ts_type_operator();
-  if (!at(Kind::Amp)) return first;
-  return parse_ts_type_list_of<TSIntersectionType>(*this, start, first, Kind::Amp,
-                                                   &Parser::parse_ts_type_operator);
+  TSType first = parse_ts_type_operator(p);
+  if (!p.at(Kind::Amp)) return first;
+  return parse_ts_type_list_of<TSIntersectionType>(p, start, first, Kind::Amp,
+                                                   parse_ts_type_operator);
 }
-
-namespace {
 
 // `keyof T`, `unique T`, `readonly T`, after which `keyword` is current.
 [[gnu::noinline]] TSType parse_type_operator_keyword(Parser& p) {
@@ -220,7 +223,7 @@ namespace {
   const Kind keyword = p.cur_kind();
   const Span keyword_span = p.cur_span();
   p.advance(keyword);
-  TSType operand = p.parse_ts_type_operator();
+  TSType operand = parse_ts_type_operator(p);
   TSTypeOperatorKind op = keyword == Kind::KeyOf    ? TSTypeOperatorKind::Keyof
                           : keyword == Kind::Unique ? TSTypeOperatorKind::Unique
                                                     : TSTypeOperatorKind::Readonly;
@@ -284,62 +287,60 @@ namespace {
   return true;
 }
 
-}  // namespace
-
-TSType Parser::parse_ts_type_operator() {
-  DepthGuard guard(*this);
-  if (guard.exceeded()) return placeholder<TSType>();
-  switch (cur_kind()) {
+TSType parse_ts_type_operator(Parser& p) {
+  DepthGuard guard(p);
+  if (guard.exceeded()) return p.placeholder<TSType>();
+  switch (p.cur_kind()) {
     case Kind::KeyOf:
     case Kind::Unique:
     case Kind::Readonly:
-      return parse_type_operator_keyword(*this);
+      return parse_type_operator_keyword(p);
     case Kind::Infer:
-      return parse_infer_type(*this);
+      return parse_infer_type(p);
     default:
       break;
   }
 
-  const std::uint32_t start = cur_start();
-  ContextScope scope(*this);
-  set_context(ParserContext::DisallowConditionalTypes, false);
-  HeightProbe head(*this);
-  TSType type = parse_ts_non_array_type();
+  const std::uint32_t start = p.cur_start();
+  ContextScope scope(p);
+  p.set_context(ParserContext::DisallowConditionalTypes, false);
+  HeightProbe head(p);
+  TSType type = p.parse_ts_non_array_type();
   // `T[][]`, `T[K][K]` and `T!!` nest one node per postfix operator: a
-  // chain built in this loop, counted against the limit link by link.
-  ChainHeight chain(*this, head.height());
-  while (!token.is_on_new_line && !has_fatal_error()) {
+  // chain built in &p loop, counted against the limit link by link.
+  ChainHeight chain(p, head.height());
+  while (!p.token.is_on_new_line && !p.has_fatal_error()) {
     std::uint32_t levels = 1;
-    switch (cur_kind()) {
+    switch (p.cur_kind()) {
       case Kind::Question:
-        if (!eat_postfix_question(*this)) return type;
-        type = TSType::from(build([&] {
+        if (!eat_postfix_question(p)) return type;
+        type = TSType::from(p.build([&] {
           return TSJSDocNullableType{
-              .span = end_span(start), .typeAnnotation = type, .postfix = true};
+              .span = p.end_span(start), .typeAnnotation = type, .postfix = true};
         }));
         break;
       case Kind::LBrack:
-        advance(Kind::LBrack);
-        if (is_start_of_ts_type(false)) {
-          HeightProbe index_height(*this);
-          TSType index = parse_ts_type();
+        p.advance(Kind::LBrack);
+        if (p.is_start_of_ts_type(false)) {
+          HeightProbe index_height(p);
+          TSType index = p.parse_ts_type();
           levels = index_height.height();
-          expect(Kind::RBrack);
-          type = TSType::from(build([&] {
+          p.expect(Kind::RBrack);
+          type = TSType::from(p.build([&] {
             return TSIndexedAccessType{
-                .span = end_span(start), .objectType = type, .indexType = index};
+                .span = p.end_span(start), .objectType = type, .indexType = index};
           }));
         } else {
-          expect(Kind::RBrack);
+          p.expect(Kind::RBrack);
           type = TSType::from(
-              build([&] { return TSArrayType{.span = end_span(start), .elementType = type}; }));
+              p.build([&] { return TSArrayType{.span = p.end_span(start), .elementType = type}; }));
         }
         break;
       case Kind::Bang:
-        advance(Kind::Bang);
-        type = TSType::from(build([&] {
+        p.advance(Kind::Bang);
+        type = TSType::from(p.build([&] {
           return TSJSDocNonNullableType{
-              .span = end_span(start), .typeAnnotation = type, .postfix = true};
+              .span = p.end_span(start), .typeAnnotation = type, .postfix = true};
         }));
         break;
       default:
@@ -349,6 +350,8 @@ TSType Parser::parse_ts_type_operator() {
   }
   return type;
 }
+
+}  // namespace
 
 bool Parser::is_start_of_ts_type(bool in_start_of_parameter) {
   const Kind kind = cur_kind();
