@@ -541,19 +541,11 @@ class Parser {
   Statement parse_return_statement();
   Statement parse_throw_statement();
   Statement parse_debugger_statement();
-  Statement parse_for_variable_head(std::uint32_t start, Span paren, std::uint32_t declaration_start,
-                                    VariableDeclarationKind kind, bool is_await);
-  Statement parse_for_using_head(std::uint32_t start, Span paren, bool is_await);
-  Statement parse_for_loop_rest(std::uint32_t start, Span paren, ForInit init, bool is_await);
-  Statement parse_for_in_rest(std::uint32_t start, Span paren, bool is_await, ForInOfLeft left);
-  Statement parse_for_of_rest(std::uint32_t start, Span paren, bool is_await, ForInOfLeft left);
-  ArenaBox<CatchClause> parse_catch_clause();
 
   // ---- Variable and using declarations -------------------------------------
   ArenaBox<VariableDeclaration> parse_variable_declaration(std::uint32_t start,
                                                            VariableDeclarationKind kind,
                                                            bool statement, bool declare);
-  VariableDeclarator parse_variable_declarator(bool check_initializer, VariableDeclarationKind kind);
   void check_missing_initializer(const VariableDeclarator& declarator);
   Statement parse_lexical_declaration_statement(std::uint32_t start, VariableDeclarationKind kind,
                                                 StatementContext statement_context);

@@ -13,6 +13,18 @@ namespace zyf {
 
 namespace {
 
+ArenaBox<CatchClause> parse_catch_clause(Parser& p);
+Statement parse_for_in_rest(Parser& p, std::uint32_t start, Span paren, bool is_await,
+                            ForInOfLeft left);
+Statement parse_for_loop_rest(Parser& p, std::uint32_t start, Span paren, ForInit init,
+                              bool is_await);
+Statement parse_for_of_rest(Parser& p, std::uint32_t start, Span paren, bool is_await,
+                            ForInOfLeft left);
+Statement parse_for_using_head(Parser& p, std::uint32_t start, Span paren, bool is_await);
+Statement parse_for_variable_head(Parser& p, std::uint32_t start, Span paren,
+                                  std::uint32_t declaration_start, VariableDeclarationKind kind,
+                                  bool is_await);
+
 // An expression parsed with `In` set (a `for` head clears it); the flag is
 // put back after.
 Expression parse_expression_with_in(Parser& p) {
@@ -71,7 +83,7 @@ Statement parse_for_declaration_head(Parser& p, std::uint32_t start, Span paren,
                                        : keyword == Kind::Var ? VariableDeclarationKind::Var
                                                               : VariableDeclarationKind::Let;
   p.advance(keyword);
-  return p.parse_for_variable_head(start, paren, head_start, kind, is_await);
+  return parse_for_variable_head(p, start, paren, head_start, kind, is_await);
 }
 
 }  // namespace
@@ -150,12 +162,14 @@ Statement Parser::parse_for_statement() {
       break;
     case Kind::Semicolon:
     case Kind::RParen:
-      return parse_for_loop_rest(start, paren, ForInit::absent(), is_await);
+      return parse_for_loop_rest(*this, start, paren, ForInit::absent(), is_await);
     case Kind::Await:
-      if (is_using_declaration_start()) return parse_for_using_head(start, paren, is_await);
+      if (is_using_declaration_start()) return parse_for_using_head(*this, start, paren, is_await);
       break;
     case Kind::Using:
-      if (starts_for_using_declaration(*this)) return parse_for_using_head(start, paren, is_await);
+      if (starts_for_using_declaration(*this)) {
+        return parse_for_using_head(*this, start, paren, is_await);
+      }
       break;
     default:
       break;
@@ -168,106 +182,106 @@ Statement Parser::parse_for_statement() {
   Expression init = parse_expression();
   context = saved;
   if (at(Kind::In)) {
-    return parse_for_in_rest(start, paren, is_await,
+    return parse_for_in_rest(*this, start, paren, is_await,
                              ForInOfLeft::from(expression_to_assignment_target(init)));
   }
   if (at(Kind::Of)) {
     check_for_of_expression_head(*this, first_kind, first_escaped, is_await, init);
-    return parse_for_of_rest(start, paren, is_await,
+    return parse_for_of_rest(*this, start, paren, is_await,
                              ForInOfLeft::from(expression_to_assignment_target(init)));
   }
-  return parse_for_loop_rest(start, paren, ForInit::from(init), is_await);
+  return parse_for_loop_rest(*this, start, paren, ForInit::from(init), is_await);
 }
 
-Statement Parser::parse_for_variable_head(std::uint32_t start, Span paren,
+namespace {
+
+Statement parse_for_variable_head(Parser& p, std::uint32_t start, Span paren,
                                           std::uint32_t declaration_start,
                                           VariableDeclarationKind kind, bool is_await) {
-  const ParserContext saved = context;
-  set_context(ParserContext::In, false);
+  const ParserContext saved = p.context;
+  p.set_context(ParserContext::In, false);
   VariableDeclaration* declaration =
-      parse_variable_declaration(declaration_start, kind, false, false).ptr;
-  context = saved;
-  if (at(Kind::In)) {
-    return parse_for_in_rest(start, paren, is_await,
+      p.parse_variable_declaration(declaration_start, kind, false, false).ptr;
+  p.context = saved;
+  if (p.at(Kind::In)) {
+    return parse_for_in_rest(p, start, paren, is_await,
                              ForInOfLeft::from_variable_declaration(declaration));
   }
-  if (at(Kind::Of)) {
-    return parse_for_of_rest(start, paren, is_await,
+  if (p.at(Kind::Of)) {
+    return parse_for_of_rest(p, start, paren, is_await,
                              ForInOfLeft::from_variable_declaration(declaration));
   }
-  return parse_for_loop_rest(start, paren, ForInit::from_variable_declaration(declaration),
+  return parse_for_loop_rest(p, start, paren, ForInit::from_variable_declaration(declaration),
                              is_await);
 }
 
-Statement Parser::parse_for_using_head(std::uint32_t start, Span paren, bool is_await) {
+Statement parse_for_using_head(Parser& p, std::uint32_t start, Span paren, bool is_await) {
   // As in the other declaration heads, `in` ends the initializer here.
-  const ParserContext saved = context;
-  set_context(ParserContext::In, false);
-  VariableDeclaration* declaration = new_node<VariableDeclaration>(*this);
-  *declaration = parse_using_declaration(StatementContext::For);
-  context = saved;
-  if (at(Kind::In)) {
-    push_span_error(*this,
+  const ParserContext saved = p.context;
+  p.set_context(ParserContext::In, false);
+  VariableDeclaration* declaration = new_node<VariableDeclaration>(p);
+  *declaration = p.parse_using_declaration(StatementContext::For);
+  p.context = saved;
+  if (p.at(Kind::In)) {
+    push_span_error(p,
                     declaration->kind == VariableDeclarationKind::AwaitUsing
                         ? diagnostics::for_in_await_using
                         : diagnostics::for_in_using,
                     declaration->span);
-    return parse_for_in_rest(start, paren, is_await,
+    return parse_for_in_rest(p, start, paren, is_await,
                              ForInOfLeft::from_variable_declaration(declaration));
   }
-  if (at(Kind::Of)) {
-    return parse_for_of_rest(start, paren, is_await,
+  if (p.at(Kind::Of)) {
+    return parse_for_of_rest(p, start, paren, is_await,
                              ForInOfLeft::from_variable_declaration(declaration));
   }
-  return parse_for_loop_rest(start, paren, ForInit::from_variable_declaration(declaration),
+  return parse_for_loop_rest(p, start, paren, ForInit::from_variable_declaration(declaration),
                              is_await);
 }
 
-Statement Parser::parse_for_loop_rest(std::uint32_t start, Span paren, ForInit init,
+Statement parse_for_loop_rest(Parser& p, std::uint32_t start, Span paren, ForInit init,
                                       bool is_await) {
-  ForStatement* node = new_node<ForStatement>(*this);
+  ForStatement* node = new_node<ForStatement>(p);
   node->init = init;
-  expect(Kind::Semicolon);
-  if (init.is_variable_declaration()) check_for_loop_declaration(*this, init);
+  p.expect(Kind::Semicolon);
+  if (init.is_variable_declaration()) check_for_loop_declaration(p, init);
   node->test = Expression::absent();
-  if (!at(Kind::RParen) && !at(Kind::Semicolon)) node->test = parse_expression_with_in(*this);
-  expect(Kind::Semicolon);
+  if (!p.at(Kind::RParen) && !p.at(Kind::Semicolon)) node->test = parse_expression_with_in(p);
+  p.expect(Kind::Semicolon);
   node->update = Expression::absent();
-  if (!at(Kind::RParen)) node->update = parse_expression_with_in(*this);
-  expect_closing_token(*this, Kind::RParen, paren);
-  if (is_await) push_span_error(*this, diagnostics::for_await_not_of, end_span(start));
-  node->body = parse_statement_list_item(StatementContext::For);
-  node->span = end_span(start);
+  if (!p.at(Kind::RParen)) node->update = parse_expression_with_in(p);
+  expect_closing_token(p, Kind::RParen, paren);
+  if (is_await) push_span_error(p, diagnostics::for_await_not_of, p.end_span(start));
+  node->body = p.parse_statement_list_item(StatementContext::For);
+  node->span = p.end_span(start);
   return Statement::from(node);
 }
 
-Statement Parser::parse_for_in_rest(std::uint32_t start, Span paren, bool is_await,
+Statement parse_for_in_rest(Parser& p, std::uint32_t start, Span paren, bool is_await,
                                     ForInOfLeft left) {
-  ForInStatement* node = new_node<ForInStatement>(*this);
+  ForInStatement* node = new_node<ForInStatement>(p);
   node->left = left;
-  advance(Kind::In);
-  node->right = parse_expression();
-  expect_closing_token(*this, Kind::RParen, paren);
-  if (is_await) push_span_error(*this, diagnostics::for_await_not_of, end_span(start));
-  node->body = parse_statement_list_item(StatementContext::For);
-  node->span = end_span(start);
+  p.advance(Kind::In);
+  node->right = p.parse_expression();
+  expect_closing_token(p, Kind::RParen, paren);
+  if (is_await) push_span_error(p, diagnostics::for_await_not_of, p.end_span(start));
+  node->body = p.parse_statement_list_item(StatementContext::For);
+  node->span = p.end_span(start);
   return Statement::from(node);
 }
 
-Statement Parser::parse_for_of_rest(std::uint32_t start, Span paren, bool is_await,
+Statement parse_for_of_rest(Parser& p, std::uint32_t start, Span paren, bool is_await,
                                     ForInOfLeft left) {
-  ForOfStatement* node = new_node<ForOfStatement>(*this);
+  ForOfStatement* node = new_node<ForOfStatement>(p);
   node->left = left;
   node->await = is_await;
-  advance(Kind::Of);
-  node->right = parse_assignment_expression(true);
-  expect_closing_token(*this, Kind::RParen, paren);
-  node->body = parse_statement_list_item(StatementContext::For);
-  node->span = end_span(start);
+  p.advance(Kind::Of);
+  node->right = p.parse_assignment_expression(true);
+  expect_closing_token(p, Kind::RParen, paren);
+  node->body = p.parse_statement_list_item(StatementContext::For);
+  node->span = p.end_span(start);
   return Statement::from(node);
 }
-
-namespace {
 
 // The statements of one `case` or `default` clause.
 ArenaVec<Statement> parse_switch_clause_statements(Parser& p) {
@@ -333,7 +347,7 @@ Statement Parser::parse_try_statement() {
   node->block = parse_block_statement();
   node->handler = ArenaBox<CatchClause>::none();
   node->finalizer = ArenaBox<BlockStatement>::none();
-  if (at(Kind::Catch)) node->handler = parse_catch_clause();
+  if (at(Kind::Catch)) node->handler = parse_catch_clause(*this);
   if (at(Kind::Finally)) {
     advance(Kind::Finally);
     node->finalizer = parse_block_statement();
@@ -345,25 +359,29 @@ Statement Parser::parse_try_statement() {
   return Statement::from(node);
 }
 
-ArenaBox<CatchClause> Parser::parse_catch_clause() {
-  const std::uint32_t start = cur_start();
-  CatchClause* node = new_node<CatchClause>(*this);
-  advance(Kind::Catch);
+namespace {
+
+ArenaBox<CatchClause> parse_catch_clause(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  CatchClause* node = new_node<CatchClause>(p);
+  p.advance(Kind::Catch);
   node->param = CatchParameter::absent();
-  if (at(Kind::LParen)) {
-    advance(Kind::LParen);
-    node->param.pattern = parse_binding_pattern();
-    node->param.typeAnnotation = optional_type_annotation(*this);
+  if (p.at(Kind::LParen)) {
+    p.advance(Kind::LParen);
+    node->param.pattern = p.parse_binding_pattern();
+    node->param.typeAnnotation = optional_type_annotation(p);
     const Span pattern = node->param.pattern.span();
     node->param.span = Span{pattern.start, node->param.typeAnnotation
                                                ? node->param.typeAnnotation->span.end
                                                : pattern.end};
-    expect(Kind::RParen);
+    p.expect(Kind::RParen);
   }
-  node->body = parse_block_statement();
-  node->span = end_span(start);
+  node->body = p.parse_block_statement();
+  node->span = p.end_span(start);
   return ArenaBox<CatchClause>{node};
 }
+
+}  // namespace
 
 Statement Parser::parse_break_or_continue_statement() {
   const std::uint32_t start = cur_start();

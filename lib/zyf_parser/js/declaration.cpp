@@ -9,6 +9,9 @@ namespace zyf {
 
 namespace {
 
+VariableDeclarator parse_variable_declarator(Parser& p, bool check_initializer,
+                                             VariableDeclarationKind kind);
+
 // The tokens after `let` that make it the start of an expression (an
 // operator, a member access or a call), never a declaration.
 bool continues_let_expression(Kind kind) {
@@ -72,7 +75,7 @@ bool can_start_let_binding(Kind kind) {
 ArenaBox<VariableDeclaration> Parser::parse_variable_declaration(std::uint32_t start,
                                                                  VariableDeclarationKind kind,
                                                                  bool statement, bool declare) {
-  const VariableDeclarator first = parse_variable_declarator(statement, kind);
+  const VariableDeclarator first = parse_variable_declarator(*this, statement, kind);
   ArenaVec<VariableDeclarator> declarations;
   if (!at(Kind::Comma)) {
     // Most declarations declare one name: its list is allocated at that
@@ -84,7 +87,7 @@ ArenaBox<VariableDeclaration> Parser::parse_variable_declaration(std::uint32_t s
     list.push(first);
     while (at(Kind::Comma)) {
       advance(Kind::Comma);
-      list.push(parse_variable_declarator(statement, kind));
+      list.push(parse_variable_declarator(*this, statement, kind));
     }
     declarations = list.finish(allocator);
   }
@@ -95,47 +98,51 @@ ArenaBox<VariableDeclaration> Parser::parse_variable_declaration(std::uint32_t s
   })};
 }
 
-VariableDeclarator Parser::parse_variable_declarator(bool check_initializer,
+namespace {
+
+VariableDeclarator parse_variable_declarator(Parser& p, bool check_initializer,
                                                      VariableDeclarationKind kind) {
-  const std::uint32_t start = cur_start();
-  BindingPattern id = binding_pattern(*this);
+  const std::uint32_t start = p.cur_start();
+  BindingPattern id = binding_pattern(p);
   bool definite = false;
   Span definite_span{0, 0};
   ArenaBox<TSTypeAnnotation> annotation = ArenaBox<TSTypeAnnotation>::none();
-  if (is_ts) {
-    if (id.is_binding_identifier() && at(Kind::Bang) && !token.is_on_new_line) {
-      definite_span = cur_span();
-      advance(Kind::Bang);
+  if (p.is_ts) {
+    if (id.is_binding_identifier() && p.at(Kind::Bang) && !p.token.is_on_new_line) {
+      definite_span = p.cur_span();
+      p.advance(Kind::Bang);
       definite = true;
     }
-    if (at(Kind::Question)) {
-      push_error(diagnostics::optional_declaration_not_allowed(cur_span()));
-      advance(Kind::Question);
+    if (p.at(Kind::Question)) {
+      p.push_error(diagnostics::optional_declaration_not_allowed(p.cur_span()));
+      p.advance(Kind::Question);
     }
-    if (at(Kind::Colon)) annotation = parse_ts_type_annotation();
+    if (p.at(Kind::Colon)) annotation = p.parse_ts_type_annotation();
   }
   Expression init = Expression::absent();
-  if (at(Kind::Assign)) {
-    advance(Kind::Assign);
-    init = parse_assignment_expression(true);
+  if (p.at(Kind::Assign)) {
+    p.advance(Kind::Assign);
+    init = p.parse_assignment_expression(true);
   }
-  VariableDeclarator declarator{.span = end_span(start),
+  VariableDeclarator declarator{.span = p.end_span(start),
                                 .id = id,
                                 .typeAnnotation = annotation,
                                 .init = init,
                                 .kind = kind,
                                 .definite = definite};
   // A declarator with an initializer lacks none: most are not looked at.
-  if (check_initializer && init.is_absent()) check_missing_initializer(declarator);
+  if (check_initializer && init.is_absent()) p.check_missing_initializer(declarator);
   if (definite) {
     if (!init.is_absent()) {
-      push_error(diagnostics::definite_with_initializer(definite_span));
+      p.push_error(diagnostics::definite_with_initializer(definite_span));
     } else if (!annotation) {
-      push_error(diagnostics::definite_without_type(definite_span));
+      p.push_error(diagnostics::definite_without_type(definite_span));
     }
   }
   return declarator;
 }
+
+}  // namespace
 
 void Parser::check_missing_initializer(const VariableDeclarator& declarator) {
   if (!declarator.init.is_absent() || in_context(ParserContext::Ambient)) return;
@@ -222,7 +229,7 @@ VariableDeclaration Parser::parse_using_declaration(StatementContext statement_c
   expect(Kind::Using);
   ArenaVec<VariableDeclarator> declarations = new_vec<VariableDeclarator>();
   for (;;) {
-    VariableDeclarator declarator = parse_variable_declarator(true, kind);
+    VariableDeclarator declarator = parse_variable_declarator(*this, true, kind);
     if (!declarator.id.is_binding_identifier()) {
       push_error(diagnostics::using_binding_pattern(declarator.id.span()));
     }
