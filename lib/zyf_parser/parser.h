@@ -574,8 +574,6 @@ class Parser {
   Statement parse_class_statement(std::uint32_t start, StatementContext statement_context,
                                   const Modifiers& modifiers, ArenaVec<Decorator> decorators);
   ClassHeritage parse_class_heritage();
-  // One member of a class body, from its decorators and modifiers on.
-  ClassElement parse_class_member();
   ClassElement parse_class_constructor(std::uint32_t start, PropertyKey key,
                                        const Modifiers& modifiers, ArenaVec<Decorator> decorators);
   ClassElement parse_class_getter_setter(std::uint32_t start, const Modifiers& modifiers,
@@ -583,7 +581,6 @@ class Parser {
                                          MethodDefinitionKind kind);
   ClassElement parse_class_element(std::uint32_t start, const Modifiers& modifiers,
                                    ArenaVec<Decorator> decorators, bool is_abstract);
-  PropertyKeyResult parse_class_element_name(const Modifiers& modifiers);
   void check_method_definition(const MethodDefinition& method);
   void check_getter(const FormalParameters& params);
   void check_setter(const Function& function);

@@ -9,6 +9,9 @@ namespace zyf {
 
 namespace {
 
+// One member of a class body, from its decorators and modifiers on.
+ClassElement parse_class_member(Parser& p);
+
 // The tokens a member name (or the `*` of a generator) can start with.
 bool can_begin_member_name(Kind kind) {
   return kind_is_identifier_name(kind) || kind_is_number(kind) || kind == Kind::Str ||
@@ -90,7 +93,7 @@ ArenaBox<Class> Parser::parse_class(std::uint32_t start, ClassType type, const M
       }
       continue;
     }
-    list.push(parse_class_member());
+    list.push(parse_class_member(*this));
   }
   const ArenaVec<ClassElement> elements = list.finish(allocator);
   if (at(Kind::RCurly)) {
@@ -182,69 +185,76 @@ ClassHeritage Parser::parse_class_heritage() {
   }
 }
 
-ClassElement Parser::parse_class_member() {
-  std::uint32_t start = cur_start();
-  ArenaVec<Decorator> decorators = parse_decorators();
-  Modifiers modifiers = parse_class_element_modifiers(true, true);
+namespace {
 
-  if (at(Kind::Static) && lexer.lookahead().kind == Kind::LCurly) {
-    reject_decorators(*this, decorators);
-    reject_all_modifiers(modifiers);
-    advance(Kind::Static);
+ClassElement parse_class_member(Parser& p) {
+  std::uint32_t start = p.cur_start();
+  ArenaVec<Decorator> decorators = p.parse_decorators();
+  Modifiers modifiers = p.parse_class_element_modifiers(true, true);
+
+  if (p.at(Kind::Static) && p.lexer.lookahead().kind == Kind::LCurly) {
+    reject_decorators(p, decorators);
+    p.reject_all_modifiers(modifiers);
+    p.advance(Kind::Static);
     // A static block is its own function-like scope: `await` is reserved
     // in it, `yield` and `return` are not available.
-    ParserContext saved = context;
-    set_context(ParserContext::Yield | ParserContext::Await | ParserContext::Return, false);
-    set_context(ParserContext::Await, true);
-    ArenaBox<BlockStatement> block = parse_block_statement();
-    context = saved;
-    return ClassElement::from(build(
-        [&] { return StaticBlock{.span = end_span(start), .body = block->body, .scope_id = 0}; }));
+    ParserContext saved = p.context;
+    p.set_context(ParserContext::Yield | ParserContext::Await | ParserContext::Return, false);
+    p.set_context(ParserContext::Await, true);
+    ArenaBox<BlockStatement> block = p.parse_block_statement();
+    p.context = saved;
+    return ClassElement::from(p.build([&] {
+      return StaticBlock{.span = p.end_span(start), .body = block->body, .scope_id = 0};
+    }));
   }
 
-  reject_export_on_class_element(modifiers);
+  p.reject_export_on_class_element(modifiers);
   bool is_abstract = modifiers.contains(ModifierKind::Abstract);
-  Kind kind = token.kind;
+  Kind kind = p.token.kind;
   ClassElement element;
-  if ((kind == Kind::Get || kind == Kind::Set) && try_parse_modifier()) {
-    element = parse_class_getter_setter(
+  if ((kind == Kind::Get || kind == Kind::Set) && p.try_parse_modifier()) {
+    element = p.parse_class_getter_setter(
         start, modifiers, decorators, is_abstract,
         kind == Kind::Get ? MethodDefinitionKind::Get : MethodDefinitionKind::Set);
   } else if (!modifiers.contains(ModifierKind::Static) && kind == Kind::Constructor) {
     // A member name, which may be written with escapes: `c\u006fnstructor`.
-    IdentifierName* name = build(
-        [&] { return IdentifierName{.span = cur_span(), .name = str(current_string_value())}; });
-    bump_any();
-    element = parse_class_constructor(start, PropertyKey::from(name), modifiers, decorators);
+    IdentifierName* name = p.build([&] {
+      return IdentifierName{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+    });
+    p.bump_any();
+    element = p.parse_class_constructor(start, PropertyKey::from(name), modifiers, decorators);
   } else if (!modifiers.contains(ModifierKind::Static) && kind == Kind::Str &&
-             lexer.lookahead().kind == Kind::LParen && current_string_value() == "constructor") {
-    StringLiteral* literal = build([&] { return parse_string_literal(); });
-    element = parse_class_constructor(start, PropertyKey::from(literal), modifiers, decorators);
-  } else if (is_ts && at(Kind::LBrack) && is_ts_index_signature_start()) {
+             p.lexer.lookahead().kind == Kind::LParen &&
+             p.current_string_value() == "constructor") {
+    StringLiteral* literal = p.build([&] { return p.parse_string_literal(); });
+    element = p.parse_class_constructor(start, PropertyKey::from(literal), modifiers, decorators);
+  } else if (p.is_ts && p.at(Kind::LBrack) && p.is_ts_index_signature_start()) {
     // Index signatures are TypeScript's: in JavaScript a `[` always opens a
     // computed key, as in `[[a]]() {}`.
-    reject_decorators(*this, decorators);
-    verify_index_signature_modifiers(modifiers, ModifierFlags::STATIC | ModifierFlags::READONLY);
+    reject_decorators(p, decorators);
+    p.verify_index_signature_modifiers(modifiers, ModifierFlags::STATIC | ModifierFlags::READONLY);
     if (const Modifier* misplaced = static_after_readonly(modifiers)) {
-      push_error(diagnostics::modifier_must_precede(*misplaced, ModifierKind::Readonly));
+      p.push_error(diagnostics::modifier_must_precede(*misplaced, ModifierKind::Readonly));
     }
-    element = ClassElement::from(parse_ts_index_signature(start, modifiers.flags).ptr);
+    element = ClassElement::from(p.parse_ts_index_signature(start, modifiers.flags).ptr);
   } else if (!can_begin_member_name(kind)) {
-    return unexpected<ClassElement>();
+    return p.unexpected<ClassElement>();
   } else if (modifiers.contains(ModifierKind::Declare)) {
-    ParserContext saved = context;
-    set_context(ParserContext::Ambient, true);
-    element = parse_class_element(start, modifiers, decorators, is_abstract);
-    context = saved;
+    ParserContext saved = p.context;
+    p.set_context(ParserContext::Ambient, true);
+    element = p.parse_class_element(start, modifiers, decorators, is_abstract);
+    p.context = saved;
   } else {
-    element = parse_class_element(start, modifiers, decorators, is_abstract);
+    element = p.parse_class_element(start, modifiers, decorators, is_abstract);
   }
 
   // Decorators belong on the implementation, not on an overload signature.
   if (element.is_method_definition() && !element.as_method_definition()->value->body) {
-    for (const Decorator& d : decorators) push_error(diagnostics::decorator_on_overload(d.span));
+    for (const Decorator& d : decorators) p.push_error(diagnostics::decorator_on_overload(d.span));
   }
   return element;
 }
+
+}  // namespace
 
 }  // namespace zyf

@@ -83,20 +83,20 @@ MethodDefinition* new_method(Parser& p, std::uint32_t start, ArenaVec<Decorator>
   });
 }
 
-}  // namespace
-
-PropertyKeyResult Parser::parse_class_element_name(const Modifiers& modifiers) {
-  verify_class_member_modifiers(modifiers);
-  if (!at(Kind::PrivateIdentifier)) return parse_property_key();
-  Span span = cur_span();
-  std::string_view name = current_string_value();
-  advance(Kind::PrivateIdentifier);
-  if (is_ts) reject_accessibility_on_private_name(modifiers);
-  if (name == "constructor") push_error(diagnostics::private_constructor_name(span));
-  return {
-      PropertyKey::from(build([&] { return PrivateIdentifier{.span = span, .name = str(name)}; })),
-      false};
+PropertyKeyResult parse_class_element_name(Parser& p, const Modifiers& modifiers) {
+  p.verify_class_member_modifiers(modifiers);
+  if (!p.at(Kind::PrivateIdentifier)) return p.parse_property_key();
+  Span span = p.cur_span();
+  std::string_view name = p.current_string_value();
+  p.advance(Kind::PrivateIdentifier);
+  if (p.is_ts) p.reject_accessibility_on_private_name(modifiers);
+  if (name == "constructor") p.push_error(diagnostics::private_constructor_name(span));
+  return {PropertyKey::from(
+              p.build([&] { return PrivateIdentifier{.span = span, .name = p.str(name)}; })),
+          false};
 }
+
+}  // namespace
 
 ClassElement Parser::parse_class_constructor(std::uint32_t start, PropertyKey key,
                                              const Modifiers& modifiers,
@@ -119,7 +119,7 @@ ClassElement Parser::parse_class_constructor(std::uint32_t start, PropertyKey ke
 ClassElement Parser::parse_class_getter_setter(std::uint32_t start, const Modifiers& modifiers,
                                                ArenaVec<Decorator> decorators, bool is_abstract,
                                                MethodDefinitionKind kind) {
-  PropertyKeyResult key = parse_class_element_name(modifiers);
+  PropertyKeyResult key = parse_class_element_name(*this, modifiers);
   ArenaBox<Function> function =
       parse_method_function(*this, modifiers, false, FunctionKind::ClassMethod);
   MethodDefinition* method =
@@ -144,7 +144,7 @@ ClassElement Parser::parse_class_getter_setter(std::uint32_t start, const Modifi
 ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& modifiers,
                                          ArenaVec<Decorator> decorators, bool is_abstract) {
   bool generator = eat(Kind::Star);
-  PropertyKeyResult key = parse_class_element_name(modifiers);
+  PropertyKeyResult key = parse_class_element_name(*this, modifiers);
   Span question{0, 0};
   bool optional = false;
   if (at(Kind::Question)) {
