@@ -486,33 +486,19 @@ class Parser {
   TemplateElement parse_template_element(bool tagged);
   // At `/` or `/=` in operand position: scans the literal from the source.
   Expression parse_regexp_literal();
-  ArrayElement parse_array_expression_element();
 
   // ---- Expressions: member, call and optional chains -----------------------
   Expression parse_left_hand_side_expression();
   Expression parse_member_expression_rest(std::uint32_t start, Expression lhs,
                                           bool& in_optional_chain, bool allow_optional_chain);
-  ArenaBox<TaggedTemplateExpression> parse_tagged_template(
-      std::uint32_t start, Expression tag, ArenaBox<TSTypeParameterInstantiation> type_arguments,
-      bool in_optional_chain);
   Expression parse_new_expression(std::uint32_t start, Span new_span);
 
   // ---- Expressions: assignment, conditional, arrow functions ---------------
   Expression parse_assignment_expression(bool allow_return_type_in_arrow);
-  ArrowFunctionHead parse_arrow_function_head();
-  ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(ArrowFunctionHead& head,
-                                                              bool allow_return_type_in_arrow);
-  ArenaBox<ArrowFunctionExpression> parse_simple_arrow_function(
-      std::uint32_t start, ArenaBox<IdentifierReference> param, bool async,
-      bool allow_return_type_in_arrow);
 
   // ---- Cover grammar: expressions to assignment targets --------------------
   AssignmentTarget expression_to_assignment_target(Expression expression);
   SimpleAssignmentTarget expression_to_simple_assignment_target(Expression expression);
-  AssignmentElement expression_to_assignment_element(Expression expression);
-  ArrayAssignmentTarget array_expression_to_assignment_target(ArenaBox<ArrayExpression> array);
-  ObjectAssignmentTarget object_expression_to_assignment_target(ArenaBox<ObjectExpression> object);
-  AssignmentProperty object_property_to_assignment_property(ArenaBox<ObjectProperty> property);
 
   // ---- Decorators and V8 intrinsics ----------------------------------------
   ArenaVec<Decorator> parse_decorators();
@@ -587,9 +573,6 @@ class Parser {
 
   // ---- Object literals and property keys -----------------------------------
   ArenaBox<ObjectExpression> parse_object_expression();
-  ObjectLiteralEntry parse_object_property_definition();
-  ObjectLiteralEntry parse_object_getter_setter(std::uint32_t start, PropertyKind kind,
-                                                const Modifiers& modifiers);
   PropertyKeyResult parse_property_key();
   ArenaBox<SpreadElement> parse_spread_element();
 
@@ -598,7 +581,6 @@ class Parser {
   BindingPattern parse_binding_element();
   BindingPattern parse_array_pattern();
   BindingPattern parse_object_pattern();
-  ArenaBox<BindingRestElement> parse_rest_element();
 
   // ---- Imports, exports, dynamic import ------------------------------------
   Statement parse_import_declaration(std::uint32_t start, bool top_level);
@@ -680,7 +662,6 @@ class Parser {
   // The arguments after an expression, run under the caller's checkpoint:
   // either the list, or a fatal error for the caller to rewind.
   ArenaBox<TSTypeParameterInstantiation> try_parse_ts_type_arguments_in_expression();
-  ArenaVec<CallArgument> parse_call_arguments(Token open_paren);
   // In TypeScript at `:`: the annotation from the `:`; otherwise none.
   ArenaBox<TSTypeAnnotation> parse_ts_type_annotation();
   // Called just after the `:` or `=>` that introduces a return type: the

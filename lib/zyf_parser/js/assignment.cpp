@@ -9,6 +9,18 @@
 
 namespace zyf {
 
+namespace {
+
+ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(Parser& p, ArrowFunctionHead& head,
+                                                            bool allow_return_type_in_arrow);
+ArrowFunctionHead parse_arrow_function_head(Parser& p);
+ArenaBox<ArrowFunctionExpression> parse_simple_arrow_function(Parser& p, std::uint32_t start,
+                                                              ArenaBox<IdentifierReference> param,
+                                                              bool async,
+                                                              bool allow_return_type_in_arrow);
+
+}  // namespace
+
 struct ArrowFunctionHead {
   ArenaBox<TSTypeParameterDeclaration> type_parameters;
   ArenaBox<FormalParameters> params;
@@ -180,10 +192,6 @@ bool is_async_simple_arrow(Parser& p) {
   });
 }
 
-}  // namespace
-
-namespace {
-
 // The arrow forms and `yield`, which begin an assignment expression before
 // any operand; absent when none of them stands here.
 [[gnu::noinline]] Expression parse_assignment_prefix(Parser& p, bool allow_return_type_in_arrow,
@@ -198,26 +206,26 @@ namespace {
     test = p.lookahead([&] { return test_arrow_head(p); });
   }
   if (test == ArrowTest::Arrow) {
-    ArrowFunctionHead head = p.parse_arrow_function_head();
-    return arrow_result(p.parse_arrow_function_body(head, true), no_side_effects);
+    ArrowFunctionHead head = parse_arrow_function_head(p);
+    return arrow_result(parse_arrow_function_body(p, head, true), no_side_effects);
   }
   const std::uint32_t start = p.cur_start();
   if (test == ArrowTest::Maybe && !p.not_arrow_memo.contains(start)) {
     const ParserContext saved = p.context;
     ParserCheckpoint cp = p.checkpoint();
-    ArrowFunctionHead head = p.parse_arrow_function_head();
+    ArrowFunctionHead head = parse_arrow_function_head(p);
     bool arrow = !is_list_end(p.token.kind) && !p.has_fatal_error();
     if (arrow && (allow_return_type_in_arrow || !head.return_type)) {
       // The head stands: the body is no speculation.
       p.commit(std::move(cp));
-      return arrow_result(p.parse_arrow_function_body(head, allow_return_type_in_arrow),
+      return arrow_result(parse_arrow_function_body(p, head, allow_return_type_in_arrow),
                           no_side_effects);
     }
     ArenaBox<ArrowFunctionExpression> function = ArenaBox<ArrowFunctionExpression>::none();
     if (arrow) {
       // In the consequent of a conditional, `(a): b => c` must be followed
       // by the conditional's `:`; otherwise `: b => c` is its alternate.
-      function = p.parse_arrow_function_body(head, allow_return_type_in_arrow);
+      function = parse_arrow_function_body(p, head, allow_return_type_in_arrow);
       arrow = p.at(Kind::Colon);
     }
     if (arrow) {
@@ -236,7 +244,7 @@ namespace {
     if (param.is_identifier_reference()) {
       IdentifierReference* name = param.as_identifier_reference();
       if (name->name == "await") p.push_error(diagnostics::identifier_in_async_context(name->span));
-      return arrow_result(p.parse_simple_arrow_function(start, ArenaBox<IdentifierReference>{name},
+      return arrow_result(parse_simple_arrow_function(p, start, ArenaBox<IdentifierReference>{name},
                                                         true, allow_return_type_in_arrow),
                           no_side_effects);
     }
@@ -313,7 +321,7 @@ namespace {
     // node starts after the `(`.
     if (!left.is_identifier_reference() || left.span().start != start) return left;
     return arrow_result(
-        p.parse_simple_arrow_function(left.span().start,
+        parse_simple_arrow_function(p, left.span().start,
                                       ArenaBox<IdentifierReference>{left.as_identifier_reference()},
                                       false, allow_return_type_in_arrow),
         no_side_effects);
@@ -330,10 +338,6 @@ namespace {
   }
   return result;
 }
-
-}  // namespace
-
-namespace {
 
 // Every form of an assignment expression; Parser::parse_assignment_expression
 // takes the leaves without annotation comments before it.
@@ -397,10 +401,6 @@ namespace {
   return left;
 }
 
-}  // namespace
-
-namespace {
-
 // An assignment expression as a unit that replays take over (see Replay).
 [[gnu::noinline]] Expression parse_assignment_unit(Parser& p, bool allow_return_type_in_arrow) {
   const ReplayUnit unit =
@@ -429,34 +429,36 @@ Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) 
   return parse_assignment_general(*this, allow_return_type_in_arrow);
 }
 
-ArrowFunctionHead Parser::parse_arrow_function_head() {
-  const std::uint32_t start = cur_start();
-  const bool saved_await = in_context(ParserContext::Await);
+namespace {
+
+ArrowFunctionHead parse_arrow_function_head(Parser& p) {
+  const std::uint32_t start = p.cur_start();
+  const bool saved_await = p.in_context(ParserContext::Await);
   bool is_async = false;
-  if (at(Kind::Async)) {
-    advance(Kind::Async);
+  if (p.at(Kind::Async)) {
+    p.advance(Kind::Async);
     is_async = true;
-    set_context(ParserContext::Await, true);
+    p.set_context(ParserContext::Await, true);
   }
   ArenaBox<TSTypeParameterDeclaration> type_parameters =
       ArenaBox<TSTypeParameterDeclaration>::none();
-  if (at(Kind::LessThan)) type_parameters = parse_ts_type_parameters();
-  FormalParametersResult params =
-      parse_formal_parameters(FunctionKind::Expression, FormalParameterKind::ArrowFormalParameters);
-  if (params.this_param) push_error(diagnostics::arrow_this_parameter(params.this_param->span));
+  if (p.at(Kind::LessThan)) type_parameters = p.parse_ts_type_parameters();
+  FormalParametersResult params = p.parse_formal_parameters(
+      FunctionKind::Expression, FormalParameterKind::ArrowFormalParameters);
+  if (params.this_param) p.push_error(diagnostics::arrow_this_parameter(params.this_param->span));
   ArenaBox<TSTypeAnnotation> return_type = ArenaBox<TSTypeAnnotation>::none();
-  if (is_ts && at(Kind::Colon)) {
-    const std::uint32_t colon = cur_start();
-    advance(Kind::Colon);
-    const bool saved_disallow = in_context(ParserContext::DisallowConditionalTypes);
-    set_context(ParserContext::DisallowConditionalTypes, false);
-    return_type = parse_ts_return_type();
-    set_context(ParserContext::DisallowConditionalTypes, saved_disallow);
-    if (return_type) return_type->span = end_span(colon);
+  if (p.is_ts && p.at(Kind::Colon)) {
+    const std::uint32_t colon = p.cur_start();
+    p.advance(Kind::Colon);
+    const bool saved_disallow = p.in_context(ParserContext::DisallowConditionalTypes);
+    p.set_context(ParserContext::DisallowConditionalTypes, false);
+    return_type = p.parse_ts_return_type();
+    p.set_context(ParserContext::DisallowConditionalTypes, saved_disallow);
+    if (return_type) return_type->span = p.end_span(colon);
   }
-  set_context(ParserContext::Await, saved_await);
-  if (token.is_on_new_line) push_error(diagnostics::line_terminator_before_arrow(cur_span()));
-  expect(Kind::Arrow);
+  p.set_context(ParserContext::Await, saved_await);
+  if (p.token.is_on_new_line) p.push_error(diagnostics::line_terminator_before_arrow(p.cur_span()));
+  p.expect(Kind::Arrow);
   return ArrowFunctionHead{.type_parameters = type_parameters,
                            .params = params.params,
                            .return_type = return_type,
@@ -464,44 +466,44 @@ ArrowFunctionHead Parser::parse_arrow_function_head() {
                            .start = start};
 }
 
-ArenaBox<ArrowFunctionExpression> Parser::parse_arrow_function_body(
+ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(Parser& p, 
     ArrowFunctionHead& head, bool allow_return_type_in_arrow) {
-  const ParserContext saved = context;
-  set_context(ParserContext::Yield, false);
-  set_context(ParserContext::Await, head.is_async);
+  const ParserContext saved = p.context;
+  p.set_context(ParserContext::Yield, false);
+  p.set_context(ParserContext::Await, head.is_async);
   ArenaBox<FunctionBody> body = ArenaBox<FunctionBody>::none();
-  bool concise = !at(Kind::LCurly);
+  bool concise = !p.at(Kind::LCurly);
   if (!concise) {
     // A block body reaches the next expression through the statement
     // grammar's frames, several times the stack of one expression level.
-    ExtraNesting nesting(*this, 1);
-    body = nesting.exceeded() ? ArenaBox<FunctionBody>{build([&] {
+    ExtraNesting nesting(p, 1);
+    body = nesting.exceeded() ? ArenaBox<FunctionBody>{p.build([&] {
       return FunctionBody{.span = Span{0, 0},
-                          .directives = new_vec<Directive>(),
-                          .statements = new_vec<Statement>()};
+                          .directives = p.new_vec<Directive>(),
+                          .statements = p.new_vec<Statement>()};
     })}
-                              : parse_function_body();
+                              : p.parse_function_body();
   } else {
     // A concise body is three levels of the tree (body, statement,
     // expression) for one level of recursion here.
-    DepthGuard body_level(*this);
-    DepthGuard statement_level(*this);
-    const std::uint32_t start = cur_start();
+    DepthGuard body_level(p);
+    DepthGuard statement_level(p);
+    const std::uint32_t start = p.cur_start();
     Expression expression = body_level.exceeded() || statement_level.exceeded()
-                                ? placeholder<Expression>()
-                                : parse_assignment_expression(allow_return_type_in_arrow);
-    const Span span = end_span(start);
-    ArenaVec<Statement> statements = ArenaVec<Statement>::with_capacity(allocator, 1);
+                                ? p.placeholder<Expression>()
+                                : p.parse_assignment_expression(allow_return_type_in_arrow);
+    const Span span = p.end_span(start);
+    ArenaVec<Statement> statements = ArenaVec<Statement>::with_capacity(p.allocator, 1);
     statements.push(Statement::from(
-        build([&] { return ExpressionStatement{.span = span, .expression = expression}; })));
-    body = ArenaBox<FunctionBody>{build([&] {
+        p.build([&] { return ExpressionStatement{.span = span, .expression = expression}; })));
+    body = ArenaBox<FunctionBody>{p.build([&] {
       return FunctionBody{
-          .span = span, .directives = new_vec<Directive>(), .statements = statements};
+          .span = span, .directives = p.new_vec<Directive>(), .statements = statements};
     })};
   }
-  context = saved;
-  return ArenaBox<ArrowFunctionExpression>{build([&] {
-    return ArrowFunctionExpression{.span = end_span(head.start),
+  p.context = saved;
+  return ArenaBox<ArrowFunctionExpression>{p.build([&] {
+    return ArrowFunctionExpression{.span = p.end_span(head.start),
                                    .typeParameters = head.type_parameters,
                                    .params = head.params,
                                    .returnType = head.return_type,
@@ -514,14 +516,14 @@ ArenaBox<ArrowFunctionExpression> Parser::parse_arrow_function_body(
   })};
 }
 
-ArenaBox<ArrowFunctionExpression> Parser::parse_simple_arrow_function(
+ArenaBox<ArrowFunctionExpression> parse_simple_arrow_function(Parser& p, 
     std::uint32_t start, ArenaBox<IdentifierReference> param, bool is_async,
     bool allow_return_type_in_arrow) {
   const Span span = param->span;
-  ArenaVec<FormalParameter> items = ArenaVec<FormalParameter>::with_capacity(allocator, 1);
+  ArenaVec<FormalParameter> items = ArenaVec<FormalParameter>::with_capacity(p.allocator, 1);
   items.push(FormalParameter{.span = span,
-                             .decorators = new_vec<Decorator>(),
-                             .pattern = BindingPattern::from(build([&] {
+                             .decorators = p.new_vec<Decorator>(),
+                             .pattern = BindingPattern::from(p.build([&] {
                                return BindingIdentifier{
                                    .span = span, .name = param->name, .symbol_id = 0};
                              })),
@@ -531,20 +533,22 @@ ArenaBox<ArrowFunctionExpression> Parser::parse_simple_arrow_function(
                              .accessibility = Accessibility::Absent,
                              .readonly = false,
                              .override = false});
-  ArenaBox<FormalParameters> params{build([&] {
+  ArenaBox<FormalParameters> params{p.build([&] {
     return FormalParameters{.span = span,
                             .items = items,
                             .rest = ArenaBox<FormalParameterRest>::none(),
                             .kind = FormalParameterKind::ArrowFormalParameters};
   })};
-  if (token.is_on_new_line) push_error(diagnostics::line_terminator_before_arrow(cur_span()));
-  expect(Kind::Arrow);
+  if (p.token.is_on_new_line) p.push_error(diagnostics::line_terminator_before_arrow(p.cur_span()));
+  p.expect(Kind::Arrow);
   ArrowFunctionHead head{.type_parameters = ArenaBox<TSTypeParameterDeclaration>::none(),
                          .params = params,
                          .return_type = ArenaBox<TSTypeAnnotation>::none(),
                          .is_async = is_async,
                          .start = start};
-  return parse_arrow_function_body(head, allow_return_type_in_arrow);
+  return parse_arrow_function_body(p, head, allow_return_type_in_arrow);
 }
+
+}  // namespace
 
 }  // namespace zyf

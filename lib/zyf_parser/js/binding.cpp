@@ -14,6 +14,8 @@ namespace zyf {
 
 namespace {
 
+ArenaBox<BindingRestElement> parse_rest_element(Parser& p);
+
 constexpr std::string_view REST_TRAILING_COMMA = "A rest parameter or binding pattern";
 
 // The comma just passed, before the closing bracket of a list whose rest
@@ -146,7 +148,7 @@ BindingPattern Parser::parse_array_pattern() {
         if (node->rest) {
           report_rest_not_last(*this, node->rest->span);
         } else if (at(Kind::Ellipsis)) {
-          node->rest = parse_rest_element();
+          node->rest = parse_rest_element(*this);
         } else if (at(Kind::Comma)) {
           node->elements.push(BindingPattern::absent());
         } else {
@@ -177,7 +179,7 @@ BindingPattern Parser::parse_object_pattern() {
     }
     std::uint32_t start = cur_start();
     if (at(Kind::Ellipsis)) {
-      node->rest = parse_rest_element();
+      node->rest = parse_rest_element(*this);
       return;
     }
     Kind key_kind = token.kind;
@@ -201,10 +203,14 @@ BindingPattern Parser::parse_object_pattern() {
   return BindingPattern::from(node);
 }
 
-ArenaBox<BindingRestElement> Parser::parse_rest_element() {
-  std::uint32_t start = cur_start();
-  advance(Kind::Ellipsis);
-  return finish_rest_element(*this, start, parse_binding_pattern());
+namespace {
+
+ArenaBox<BindingRestElement> parse_rest_element(Parser& p) {
+  std::uint32_t start = p.cur_start();
+  p.advance(Kind::Ellipsis);
+  return finish_rest_element(p, start, p.parse_binding_pattern());
 }
+
+}  // namespace
 
 }  // namespace zyf

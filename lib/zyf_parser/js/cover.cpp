@@ -8,6 +8,13 @@ namespace zyf {
 
 namespace {
 
+ArrayAssignmentTarget array_expression_to_assignment_target(Parser& p,
+                                                            ArenaBox<ArrayExpression> array);
+ObjectAssignmentTarget object_expression_to_assignment_target(Parser& p,
+                                                              ArenaBox<ObjectExpression> object);
+AssignmentProperty object_property_to_assignment_property(Parser& p,
+                                                          ArenaBox<ObjectProperty> property);
+
 // The expression inside any parentheses and TypeScript wrappers.
 Expression innermost(Expression expression) {
   while (const Expression* inner = wrapped_expression(expression)) expression = *inner;
@@ -56,12 +63,12 @@ bool is_parenthesized_pattern(const Parser& p, Expression expression) {
 
 AssignmentTarget Parser::expression_to_assignment_target(Expression expression) {
   if (expression.is_array_expression()) {
-    ArrayAssignmentTarget target =
-        array_expression_to_assignment_target(ArenaBox<ArrayExpression>{expression.as_array_expression()});
+    ArrayAssignmentTarget target = array_expression_to_assignment_target(
+        *this, ArenaBox<ArrayExpression>{expression.as_array_expression()});
     return AssignmentTarget::from(alloc(target));
   }
   if (expression.is_object_expression()) {
-    ObjectAssignmentTarget target = object_expression_to_assignment_target(
+    ObjectAssignmentTarget target = object_expression_to_assignment_target(*this, 
         ArenaBox<ObjectExpression>{expression.as_object_expression()});
     return AssignmentTarget::from(alloc(target));
   }
@@ -117,27 +124,30 @@ SimpleAssignmentTarget Parser::expression_to_simple_assignment_target(Expression
   }
 }
 
-AssignmentElement Parser::expression_to_assignment_element(Expression expression) {
-  if (is_parenthesized_pattern(*this, expression)) [[unlikely]] {
-    set_fatal_error(diagnostics::cannot_assign(expression.span()));
-    return AssignmentElement::from(placeholder<SimpleAssignmentTarget>());
+namespace {
+
+AssignmentElement expression_to_assignment_element(Parser& p, Expression expression) {
+  if (is_parenthesized_pattern(p, expression)) [[unlikely]] {
+    p.set_fatal_error(diagnostics::cannot_assign(expression.span()));
+    return AssignmentElement::from(p.placeholder<SimpleAssignmentTarget>());
   }
   if (expression.is_assignment_expression()) {
     const AssignmentExpression* assignment = expression.as_assignment_expression();
     if (assignment->operator_ != AssignmentOperator::Assign) {
-      push_error(diagnostics::default_value_operator(assignment->span));
+      p.push_error(diagnostics::default_value_operator(assignment->span));
     }
-    return AssignmentElement::from(build([&] {
+    return AssignmentElement::from(p.build([&] {
       return AssignmentTargetWithDefault{
           .span = assignment->span, .left = assignment->left, .right = assignment->right};
     }));
   }
-  return AssignmentElement::from(expression_to_assignment_target(expression));
+  return AssignmentElement::from(p.expression_to_assignment_target(expression));
 }
 
-ArrayAssignmentTarget Parser::array_expression_to_assignment_target(ArenaBox<ArrayExpression> array) {
+ArrayAssignmentTarget array_expression_to_assignment_target(Parser& p,
+                                                            ArenaBox<ArrayExpression> array) {
   const ArenaVec<ArrayElement>& elements = array->elements;
-  ArenaVec<AssignmentElement> targets = new_vec<AssignmentElement>();
+  ArenaVec<AssignmentElement> targets = p.new_vec<AssignmentElement>();
   ArenaBox<AssignmentTargetRest> rest = ArenaBox<AssignmentTargetRest>::none();
   const std::uint32_t count = elements.size();
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -147,27 +157,28 @@ ArrayAssignmentTarget Parser::array_expression_to_assignment_target(ArenaBox<Arr
     } else if (element.is_spread_element()) {
       const SpreadElement* spread = element.as_spread_element();
       if (i + 1 != count) {
-        return fatal_error<ArrayAssignmentTarget>(diagnostics::spread_not_last(spread->span));
+        return p.fatal_error<ArrayAssignmentTarget>(diagnostics::spread_not_last(spread->span));
       }
-      check_rest_argument(*this, spread->argument, true);
-      if (is_parenthesized_pattern(*this, spread->argument)) [[unlikely]] {
-        return fatal_error<ArrayAssignmentTarget>(diagnostics::cannot_assign(spread->argument.span()));
+      check_rest_argument(p, spread->argument, true);
+      if (is_parenthesized_pattern(p, spread->argument)) [[unlikely]] {
+        return p.fatal_error<ArrayAssignmentTarget>(
+            diagnostics::cannot_assign(spread->argument.span()));
       }
-      AssignmentTarget argument = expression_to_assignment_target(spread->argument);
-      rest = ArenaBox<AssignmentTargetRest>{
-          build([&] { return AssignmentTargetRest{.span = spread->span, .argument = argument}; })};
-      check_rest_trailing_comma(*this, array->span.start);
+      AssignmentTarget argument = p.expression_to_assignment_target(spread->argument);
+      rest = ArenaBox<AssignmentTargetRest>{p.build(
+          [&] { return AssignmentTargetRest{.span = spread->span, .argument = argument}; })};
+      check_rest_trailing_comma(p, array->span.start);
     } else {
-      targets.push(expression_to_assignment_element(element.as_expression()));
+      targets.push(expression_to_assignment_element(p, element.as_expression()));
     }
   }
   return ArrayAssignmentTarget{.span = array->span, .elements = targets, .rest = rest};
 }
 
-ObjectAssignmentTarget Parser::object_expression_to_assignment_target(
+ObjectAssignmentTarget object_expression_to_assignment_target(Parser& p, 
     ArenaBox<ObjectExpression> object) {
   const ArenaVec<ObjectLiteralEntry>& properties = object->properties;
-  ArenaVec<AssignmentProperty> targets = new_vec<AssignmentProperty>();
+  ArenaVec<AssignmentProperty> targets = p.new_vec<AssignmentProperty>();
   ArenaBox<AssignmentTargetRest> rest = ArenaBox<AssignmentTargetRest>::none();
   const std::uint32_t count = properties.size();
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -175,49 +186,53 @@ ObjectAssignmentTarget Parser::object_expression_to_assignment_target(
     if (entry.is_spread_element()) {
       const SpreadElement* spread = entry.as_spread_element();
       if (i + 1 != count) {
-        return fatal_error<ObjectAssignmentTarget>(diagnostics::spread_not_last(spread->span));
+        return p.fatal_error<ObjectAssignmentTarget>(diagnostics::spread_not_last(spread->span));
       }
-      check_rest_argument(*this, spread->argument, false);
-      check_rest_trailing_comma(*this, object->span.start);
-      if (is_parenthesized_pattern(*this, spread->argument)) [[unlikely]] {
-        return fatal_error<ObjectAssignmentTarget>(diagnostics::cannot_assign(spread->argument.span()));
+      check_rest_argument(p, spread->argument, false);
+      check_rest_trailing_comma(p, object->span.start);
+      if (is_parenthesized_pattern(p, spread->argument)) [[unlikely]] {
+        return p.fatal_error<ObjectAssignmentTarget>(
+            diagnostics::cannot_assign(spread->argument.span()));
       }
-      AssignmentTarget argument = expression_to_assignment_target(spread->argument);
-      rest = ArenaBox<AssignmentTargetRest>{
-          build([&] { return AssignmentTargetRest{.span = spread->span, .argument = argument}; })};
+      AssignmentTarget argument = p.expression_to_assignment_target(spread->argument);
+      rest = ArenaBox<AssignmentTargetRest>{p.build(
+          [&] { return AssignmentTargetRest{.span = spread->span, .argument = argument}; })};
     } else {
-      targets.push(object_property_to_assignment_property(
+      targets.push(object_property_to_assignment_property(p, 
           ArenaBox<ObjectProperty>{entry.as_object_property()}));
     }
   }
   return ObjectAssignmentTarget{.span = object->span, .properties = targets, .rest = rest};
 }
 
-AssignmentProperty Parser::object_property_to_assignment_property(ArenaBox<ObjectProperty> property) {
+AssignmentProperty object_property_to_assignment_property(Parser& p,
+                                                          ArenaBox<ObjectProperty> property) {
   if (property->shorthand) {
-    if (!property->key.is_static_identifier()) return unexpected<AssignmentProperty>();
+    if (!property->key.is_static_identifier()) return p.unexpected<AssignmentProperty>();
     const IdentifierName* name = property->key.as_static_identifier();
     Expression init = Expression::absent();
     // `{a = 1}` was legal only as a pattern: the initialiser waited here.
-    auto found = cover_initializer_index.find(property->span.start);
-    if (found != cover_initializer_index.end()) {
-      init = cover_initializers[found->second].second.initializer;
-      cover_initializer_index.erase(found);
+    auto found = p.cover_initializer_index.find(property->span.start);
+    if (found != p.cover_initializer_index.end()) {
+      init = p.cover_initializers[found->second].second.initializer;
+      p.cover_initializer_index.erase(found);
     }
-    return AssignmentProperty::from(build([&] {
+    return AssignmentProperty::from(p.build([&] {
       return AssignmentPropertyShorthand{
           .span = property->span,
           .binding = IdentifierReference{.span = name->span, .name = name->name, .reference_id = 0},
           .init = init};
     }));
   }
-  AssignmentElement value = expression_to_assignment_element(property->value);
-  return AssignmentProperty::from(build([&] {
+  AssignmentElement value = expression_to_assignment_element(p, property->value);
+  return AssignmentProperty::from(p.build([&] {
     return AssignmentPropertyKeyed{.span = property->span,
                                    .key = property->key,
                                    .value = value,
                                    .computed = property->computed};
   }));
 }
+
+}  // namespace
 
 }  // namespace zyf

@@ -8,6 +8,11 @@ namespace zyf {
 
 namespace {
 
+ArenaVec<CallArgument> parse_call_arguments(Parser& p, Token open_paren);
+ArenaBox<TaggedTemplateExpression> parse_tagged_template(
+    Parser& p, std::uint32_t start, Expression tag,
+    ArenaBox<TSTypeParameterInstantiation> type_arguments, bool in_optional_chain);
+
 // Type arguments after an expression, tried under a checkpoint; none when
 // they cannot stand here (the attempt leaves no trace).
 ArenaBox<TSTypeParameterInstantiation> try_type_arguments(Parser& p) {
@@ -45,7 +50,7 @@ bool is_optional_link_start(Kind kind) {
   ArenaVec<CallArgument> arguments;
   {
     ExtraNesting nesting(p, 2);
-    arguments = p.parse_call_arguments(open);
+    arguments = parse_call_arguments(p, open);
   }
   p.context = saved;
   if (!p.at(Kind::RParen)) [[unlikely]] p.set_expect_error(Kind::RParen);
@@ -133,7 +138,8 @@ Expression make_static_member(Parser& p, std::uint32_t start, Expression object,
     tag = object.as_ts_instantiation_expression()->expression;
     type_arguments = object.as_ts_instantiation_expression()->typeArguments;
   }
-  return Expression::from(p.parse_tagged_template(start, tag, type_arguments, in_optional_chain).ptr);
+  return Expression::from(
+      parse_tagged_template(p, start, tag, type_arguments, in_optional_chain).ptr);
 }
 
 // `a!` and `a<T>` in TypeScript; absent when `<` does not begin type arguments.
@@ -223,7 +229,7 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
       ArenaBox<TSTypeParameterInstantiation>::none();
   if (p.is_ts) type_arguments = try_type_arguments(p);
   if (kind_is_template_start(p.token.kind)) {
-    return Expression::from(p.parse_tagged_template(start, callee, type_arguments, true).ptr);
+    return Expression::from(parse_tagged_template(p, start, callee, type_arguments, true).ptr);
   }
   if (!type_arguments && !p.at(Kind::LParen)) {
     p.set_fatal_error(diagnostics::identifier_after_optional_chain(question_dot));
@@ -329,41 +335,43 @@ Expression Parser::parse_member_expression_rest(std::uint32_t start, Expression 
   return parse_member_chain(*this, start, lhs, in_optional_chain, allow_optional_chain, chain);
 }
 
-ArenaBox<TaggedTemplateExpression> Parser::parse_tagged_template(
+namespace {
+
+ArenaBox<TaggedTemplateExpression> parse_tagged_template(Parser& p, 
     std::uint32_t start, Expression tag, ArenaBox<TSTypeParameterInstantiation> type_arguments,
     bool in_optional_chain) {
   // Built in place: the template is parsed straight into its arena record.
   auto* node = static_cast<TaggedTemplateExpression*>(
-      allocator.alloc(sizeof(TaggedTemplateExpression), alignof(TaggedTemplateExpression)));
-  ::new (&node->quasi) TemplateLiteral(parse_template_literal(true));
-  if (in_optional_chain) push_error(diagnostics::tagged_template_in_optional_chain(node->quasi.span));
-  node->span = end_span(start);
+      p.allocator.alloc(sizeof(TaggedTemplateExpression), alignof(TaggedTemplateExpression)));
+  ::new (&node->quasi) TemplateLiteral(p.parse_template_literal(true));
+  if (in_optional_chain) {
+    p.push_error(diagnostics::tagged_template_in_optional_chain(node->quasi.span));
+  }
+  node->span = p.end_span(start);
   node->tag = tag;
   node->typeArguments = type_arguments;
   return ArenaBox<TaggedTemplateExpression>{node};
 }
 
-ArenaVec<CallArgument> Parser::parse_call_arguments(Token open_paren) {
-  if (at(Kind::RParen) || is_list_end(token.kind) || has_fatal_error()) {
-    return new_vec<CallArgument>();
+ArenaVec<CallArgument> parse_call_arguments(Parser& p, Token open_paren) {
+  if (p.at(Kind::RParen) || is_list_end(p.token.kind) || p.has_fatal_error()) {
+    return p.new_vec<CallArgument>();
   }
-  const CallArgument first = parse_argument(*this);
-  if (at(Kind::RParen)) {
+  const CallArgument first = parse_argument(p);
+  if (p.at(Kind::RParen)) {
     // The most common list, one argument, is allocated at its length
     // without a pass through the scratch stack.
-    ArenaVec<CallArgument> list = ArenaVec<CallArgument>::with_capacity(allocator, 1);
+    ArenaVec<CallArgument> list = ArenaVec<CallArgument>::with_capacity(p.allocator, 1);
     list.push(first);
     return list;
   }
-  ScratchList<CallArgument> arguments = scratch_list<CallArgument>();
+  ScratchList<CallArgument> arguments = p.scratch_list<CallArgument>();
   arguments.push(first);
   // A trailing comma is allowed in arguments.
-  parse_delimited_list_tail(*this, Kind::RParen, open_paren.span(),
-                            [&] { arguments.push(parse_argument(*this)); });
-  return arguments.finish(allocator);
+  parse_delimited_list_tail(p, Kind::RParen, open_paren.span(),
+                            [&] { arguments.push(parse_argument(p)); });
+  return arguments.finish(p.allocator);
 }
-
-namespace {
 
 // The arguments and the node of `new callee(...)`.
 [[gnu::noinline]] Expression finish_new_expression(Parser& p, std::uint32_t start, bool import_call,

@@ -10,6 +10,10 @@ namespace zyf {
 
 namespace {
 
+ObjectLiteralEntry parse_object_getter_setter(Parser& p, std::uint32_t start, PropertyKind kind,
+                                              const Modifiers& modifiers);
+ObjectLiteralEntry parse_object_property_definition(Parser& p);
+
 // A shorthand property names a binding: an identifier, a contextual keyword
 // from `async` to `static`, or `yield` and `await` where they are no operators.
 bool may_be_shorthand(const Parser& p, Kind kind) {
@@ -67,7 +71,7 @@ ArenaBox<ObjectExpression> Parser::parse_object_expression() {
   set_context(ParserContext::In, true);
   ScratchList<ObjectLiteralEntry> list = scratch_list<ObjectLiteralEntry>();
   parse_delimited_list(
-      *this, Kind::RCurly, open, [&] { list.push(parse_object_property_definition()); },
+      *this, Kind::RCurly, open, [&] { list.push(parse_object_property_definition(*this)); },
       [&](Span comma) { trailing_commas[open.start] = comma; });
   const ArenaVec<ObjectLiteralEntry> properties = list.finish(allocator);
   context = saved;
@@ -76,30 +80,32 @@ ArenaBox<ObjectExpression> Parser::parse_object_expression() {
       [&] { return ObjectExpression{.span = end_span(open.start), .properties = properties}; })};
 }
 
-ObjectLiteralEntry Parser::parse_object_property_definition() {
-  std::uint32_t start = cur_start();
-  if (at(Kind::Ellipsis)) return ObjectLiteralEntry::from(parse_spread_element().ptr);
+namespace {
+
+ObjectLiteralEntry parse_object_property_definition(Parser& p) {
+  std::uint32_t start = p.cur_start();
+  if (p.at(Kind::Ellipsis)) return ObjectLiteralEntry::from(p.parse_spread_element().ptr);
 
   // Modifiers are read so that a misplaced one is reported by name.
-  Modifiers modifiers = parse_class_element_modifiers(false, false);
-  Kind kind = token.kind;
-  if ((kind == Kind::Get || kind == Kind::Set) && try_parse_modifier()) {
+  Modifiers modifiers = p.parse_class_element_modifiers(false, false);
+  Kind kind = p.token.kind;
+  if ((kind == Kind::Get || kind == Kind::Set) && p.try_parse_modifier()) {
     PropertyKind accessor = kind == Kind::Get ? PropertyKind::Get : PropertyKind::Set;
-    return parse_object_getter_setter(start, accessor, modifiers);
+    return parse_object_getter_setter(p, start, accessor, modifiers);
   }
-  bool generator = eat(Kind::Star);
-  bool may_shorthand = !generator && may_be_shorthand(*this, token.kind);
-  PropertyKeyResult key = parse_property_key();
+  bool generator = p.eat(Kind::Star);
+  bool may_shorthand = !generator && may_be_shorthand(p, p.token.kind);
+  PropertyKeyResult key = p.parse_property_key();
 
   Expression value;
-  if (generator || at(Kind::LParen) || at(Kind::LessThan)) {
-    verify_modifiers(modifiers, ModifierFlags::ASYNC, true);
-    ArenaBox<Function> function = parse_function(
-        cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async),
+  if (generator || p.at(Kind::LParen) || p.at(Kind::LessThan)) {
+    p.verify_modifiers(modifiers, ModifierFlags::ASYNC, true);
+    ArenaBox<Function> function = p.parse_function(
+        p.cur_start(), BindingIdentifier::absent(), modifiers.contains(ModifierKind::Async),
         generator, FunctionKind::ObjectMethod, FormalParameterKind::UniqueFormalParameters,
         Modifiers::none());
-    return ObjectLiteralEntry::from(build([&] {
-      return ObjectProperty{.span = end_span(start),
+    return ObjectLiteralEntry::from(p.build([&] {
+      return ObjectProperty{.span = p.end_span(start),
                             .key = key.key,
                             .value = Expression::from(function.ptr),
                             .kind = PropertyKind::Init,
@@ -108,36 +114,37 @@ ObjectLiteralEntry Parser::parse_object_property_definition() {
                             .computed = key.computed};
     }));
   }
-  verify_modifiers(modifiers, ModifierFlags{}, true);
-  bool shorthand = may_shorthand && !at(Kind::Colon);
+  p.verify_modifiers(modifiers, ModifierFlags{}, true);
+  bool shorthand = may_shorthand && !p.at(Kind::Colon);
   if (shorthand) {
     if (!key.key.is_static_identifier()) {
-      return ObjectLiteralEntry::from(unexpected<ArenaBox<ObjectProperty>>().ptr);
+      return ObjectLiteralEntry::from(p.unexpected<ArenaBox<ObjectProperty>>().ptr);
     }
     const IdentifierName* name = key.key.as_static_identifier();
-    value = Expression::from(build([&] {
+    value = Expression::from(p.build([&] {
       return IdentifierReference{.span = name->span, .name = name->name, .reference_id = 0};
     }));
-    if (at(Kind::Assign)) {
+    if (p.at(Kind::Assign)) {
       // Legal only once the literal turns out to be a pattern; until then
       // the initialiser waits in the cover table, keyed by the property.
-      advance(Kind::Assign);
-      Expression initializer = parse_assignment_expression(true);
-      CoverInitializer entry{.span = end_span(start), .initializer = initializer};
-      auto [it, inserted] = cover_initializer_index.try_emplace(start, cover_initializers.size());
+      p.advance(Kind::Assign);
+      Expression initializer = p.parse_assignment_expression(true);
+      CoverInitializer entry{.span = p.end_span(start), .initializer = initializer};
+      auto [it, inserted] =
+          p.cover_initializer_index.try_emplace(start, p.cover_initializers.size());
       if (inserted) {
-        cover_initializers.emplace_back(start, entry);
+        p.cover_initializers.emplace_back(start, entry);
       } else {
-        cover_initializers[it->second].second = entry;
+        p.cover_initializers[it->second].second = entry;
       }
     }
   } else {
-    if (!at(Kind::Colon)) set_expect_error(Kind::Colon);
-    advance(Kind::Colon);
-    value = parse_assignment_expression(true);
+    if (!p.at(Kind::Colon)) p.set_expect_error(Kind::Colon);
+    p.advance(Kind::Colon);
+    value = p.parse_assignment_expression(true);
   }
-  return ObjectLiteralEntry::from(build([&] {
-    return ObjectProperty{.span = end_span(start),
+  return ObjectLiteralEntry::from(p.build([&] {
+    return ObjectProperty{.span = p.end_span(start),
                           .key = key.key,
                           .value = value,
                           .kind = PropertyKind::Init,
@@ -147,21 +154,21 @@ ObjectLiteralEntry Parser::parse_object_property_definition() {
   }));
 }
 
-ObjectLiteralEntry Parser::parse_object_getter_setter(std::uint32_t start, PropertyKind kind,
+ObjectLiteralEntry parse_object_getter_setter(Parser& p, std::uint32_t start, PropertyKind kind,
                                                       const Modifiers& modifiers) {
-  PropertyKeyResult key = parse_property_key();
+  PropertyKeyResult key = p.parse_property_key();
   ArenaBox<Function> function =
-      parse_function(cur_start(), BindingIdentifier::absent(), false, false,
+      p.parse_function(p.cur_start(), BindingIdentifier::absent(), false, false,
                      FunctionKind::ObjectMethod, FormalParameterKind::UniqueFormalParameters,
                      Modifiers::none());
   if (kind == PropertyKind::Set) {
-    check_setter(*function);
+    p.check_setter(*function);
   } else {
-    check_getter(*function->params);
+    p.check_getter(*function->params);
   }
-  verify_modifiers(modifiers, ModifierFlags{}, true);
-  return ObjectLiteralEntry::from(build([&] {
-    return ObjectProperty{.span = end_span(start),
+  p.verify_modifiers(modifiers, ModifierFlags{}, true);
+  return ObjectLiteralEntry::from(p.build([&] {
+    return ObjectProperty{.span = p.end_span(start),
                           .key = key.key,
                           .value = Expression::from(function.ptr),
                           .kind = kind,
@@ -170,5 +177,7 @@ ObjectLiteralEntry Parser::parse_object_getter_setter(std::uint32_t start, Prope
                           .computed = key.computed};
   }));
 }
+
+}  // namespace
 
 }  // namespace zyf

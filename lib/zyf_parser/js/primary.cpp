@@ -9,6 +9,8 @@ namespace zyf {
 
 namespace {
 
+ArrayElement parse_array_expression_element(Parser& p);
+
 // How many more levels of the nesting limit a class or an object literal in
 // expression position counts: the frames of their grammar (members, keys,
 // bodies) take several times the stack of one expression level before the
@@ -102,7 +104,7 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   p.set_context(ParserContext::In, true);
   ScratchList<ArrayElement> elements = p.scratch_list<ArrayElement>();
   parse_delimited_list(
-      p, Kind::RBrack, open, [&] { elements.push(p.parse_array_expression_element()); },
+      p, Kind::RBrack, open, [&] { elements.push(parse_array_expression_element(p)); },
       [&](Span) { record_trailing_comma(p, start); });
   p.context = saved;
   return finish_array(p, start, elements.finish(p.allocator));
@@ -319,20 +321,16 @@ namespace {
   return ArrayElement::from(p.parse_spread_element().ptr);
 }
 
-}  // namespace
-
-ArrayElement Parser::parse_array_expression_element() {
-  switch (token.kind) {
+ArrayElement parse_array_expression_element(Parser& p) {
+  switch (p.token.kind) {
     case Kind::Comma:
-      return ArrayElement::from_elision(cur_span());
+      return ArrayElement::from_elision(p.cur_span());
     case Kind::Ellipsis:
-      return parse_spread_array_element(*this);
+      return parse_spread_array_element(p);
     default:
-      return ArrayElement::from(parse_assignment_expression(true));
+      return ArrayElement::from(p.parse_assignment_expression(true));
   }
 }
-
-namespace {
 
 [[gnu::noinline]] void push_template_element(Parser& p, ArenaVec<TemplateElement>& quasis,
                                              bool tagged) {
