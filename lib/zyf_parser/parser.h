@@ -585,18 +585,10 @@ class Parser {
   // ---- Imports, exports, dynamic import ------------------------------------
   Statement parse_import_declaration(std::uint32_t start, bool top_level);
   ArenaVec<ImportDeclarationSpecifier> parse_import_specifier_list(bool type_only_statement);
-  ArenaBox<ImportNamespaceSpecifier> parse_import_namespace_specifier();
   ModuleExportName parse_module_export_name();
   ArenaBox<WithClause> parse_with_clause();
-  ImportAttribute parse_import_attribute();
   Statement parse_export_declaration(std::uint32_t start, ArenaVec<Decorator> decorators,
                                      StatementContext statement_context);
-  ArenaBox<ExportNamedDeclaration> parse_export_named_specifiers(std::uint32_t start,
-                                                                 bool top_level);
-  ArenaBox<ExportNamedDeclaration> parse_exported_declaration(std::uint32_t start,
-                                                              ArenaVec<Decorator> decorators,
-                                                              bool top_level);
-  ImportOrExportKind parse_import_or_export_kind();
   Expression parse_import_call(std::uint32_t start, ImportPhase phase);
 
   // ---- Modifiers -----------------------------------------------------------

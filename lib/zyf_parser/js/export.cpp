@@ -14,6 +14,13 @@ using module_syntax::report_decorators_not_valid;
 
 namespace {
 
+ArenaBox<ExportNamedDeclaration> parse_export_named_specifiers(Parser& p, std::uint32_t start,
+                                                               bool top_level);
+ArenaBox<ExportNamedDeclaration> parse_exported_declaration(Parser& p, std::uint32_t start,
+                                                            ArenaVec<Decorator> decorators,
+                                                            bool top_level);
+ImportOrExportKind parse_import_or_export_kind(Parser& p);
+
 // Builds the ExportNamedDeclaration `node` and, at the top level, enters it
 // in the module record.
 ExportNamedDeclaration* finish_export_named(Parser& p, bool top_level,
@@ -250,7 +257,7 @@ Statement parse_export_default(Parser& p, std::uint32_t start, ArenaVec<Decorato
 }
 
 Statement parse_export_all(Parser& p, std::uint32_t start, bool top_level) {
-  ImportOrExportKind kind = p.parse_import_or_export_kind();
+  ImportOrExportKind kind = parse_import_or_export_kind(p);
   p.advance(Kind::Star);
   ModuleExportName exported = ModuleExportName::absent();
   if (p.at(Kind::As)) {
@@ -358,7 +365,7 @@ Statement Parser::parse_export_declaration(std::uint32_t start, ArenaVec<Decorat
       return parse_export_all(*this, start, top_level);
     case Kind::LCurly:
       report_decorators_not_valid(*this, decorators);
-      return Statement::from(parse_export_named_specifiers(start, top_level).ptr);
+      return Statement::from(parse_export_named_specifiers(*this, start, top_level).ptr);
     case Kind::At:
       return parse_decorated_export(*this, start, decorators, top_level);
     case Kind::Import:
@@ -369,7 +376,7 @@ Statement Parser::parse_export_declaration(std::uint32_t start, ArenaVec<Decorat
         Kind next = lexer.lookahead().kind;
         if (next == Kind::LCurly) {
           report_decorators_not_valid(*this, decorators);
-          return Statement::from(parse_export_named_specifiers(start, top_level).ptr);
+          return Statement::from(parse_export_named_specifiers(*this, start, top_level).ptr);
         }
         if (next == Kind::Star) {
           report_decorators_not_valid(*this, decorators);
@@ -392,38 +399,40 @@ Statement Parser::parse_export_declaration(std::uint32_t start, ArenaVec<Decorat
     default:
       break;
   }
-  return Statement::from(parse_exported_declaration(start, decorators, top_level).ptr);
+  return Statement::from(parse_exported_declaration(*this, start, decorators, top_level).ptr);
 }
 
-ArenaBox<ExportNamedDeclaration> Parser::parse_export_named_specifiers(std::uint32_t start,
+namespace {
+
+ArenaBox<ExportNamedDeclaration> parse_export_named_specifiers(Parser& p, std::uint32_t start,
                                                                        bool top_level) {
-  ImportOrExportKind kind = parse_import_or_export_kind();
+  ImportOrExportKind kind = parse_import_or_export_kind(p);
   const bool type_only = kind == ImportOrExportKind::Type;
-  Span open = cur_span();
-  expect(Kind::LCurly);
-  ParserContext saved = context;
-  context = ParserContext::None;
-  ArenaVec<ExportSpecifier> specifiers = new_vec<ExportSpecifier>();
+  Span open = p.cur_span();
+  p.expect(Kind::LCurly);
+  ParserContext saved = p.context;
+  p.context = ParserContext::None;
+  ArenaVec<ExportSpecifier> specifiers = p.new_vec<ExportSpecifier>();
   parse_delimited_list<ListStop::EofOnly>(
-      *this, Kind::RCurly, open, [&] { specifiers.push(make_export_specifier(*this, type_only)); });
-  context = saved;
-  expect(Kind::RCurly);
+      p, Kind::RCurly, open, [&] { specifiers.push(make_export_specifier(p, type_only)); });
+  p.context = saved;
+  p.expect(Kind::RCurly);
 
   StringLiteral source = StringLiteral::absent();
   ArenaBox<WithClause> attributes{nullptr};
-  if (at(Kind::From)) {
-    advance(Kind::From);
+  if (p.at(Kind::From)) {
+    p.advance(Kind::From);
     // Anything but a string after `from` is an error, not an export
     // without a source.
-    source = parse_export_source(*this);
-    if (!has_fatal_error()) attributes = parse_with_clause();
+    source = parse_export_source(p);
+    if (!p.has_fatal_error()) attributes = p.parse_with_clause();
   }
-  if (source.is_absent()) resolve_local_names(*this, specifiers);
-  asi();
+  if (source.is_absent()) resolve_local_names(p, specifiers);
+  p.asi();
 
   return ArenaBox<ExportNamedDeclaration>{
-      finish_export_named(*this, top_level,
-                          ExportNamedDeclaration{.span = end_span(start),
+      finish_export_named(p, top_level,
+                          ExportNamedDeclaration{.span = p.end_span(start),
                                                  .declaration = Declaration::absent(),
                                                  .specifiers = specifiers,
                                                  .source = source,
@@ -431,32 +440,35 @@ ArenaBox<ExportNamedDeclaration> Parser::parse_export_named_specifiers(std::uint
                                                  .exportKind = kind})};
 }
 
-ArenaBox<ExportNamedDeclaration> Parser::parse_exported_declaration(std::uint32_t start,
+ArenaBox<ExportNamedDeclaration> parse_exported_declaration(Parser& p, std::uint32_t start,
                                                                     ArenaVec<Decorator> decorators,
                                                                     bool top_level) {
-  std::uint32_t declaration_start = cur_start();
-  ParserContext saved = context;
+  std::uint32_t declaration_start = p.cur_start();
+  ParserContext saved = p.context;
   Modifiers modifiers = Modifiers::none();
-  if (is_ts) {
-    modifiers = parse_statement_modifiers();
-    if (modifiers.contains(ModifierKind::Declare)) set_context(ParserContext::Ambient, true);
+  if (p.is_ts) {
+    modifiers = p.parse_statement_modifiers();
+    if (modifiers.contains(ModifierKind::Declare)) p.set_context(ParserContext::Ambient, true);
   }
-  Declaration declaration = parse_declaration(declaration_start, modifiers, ensure_list(*this, decorators));
-  context = saved;
+  Declaration declaration =
+      p.parse_declaration(declaration_start, modifiers, ensure_list(p, decorators));
+  p.context = saved;
   return ArenaBox<ExportNamedDeclaration>{finish_export_declaration(
-      *this, top_level, start, declaration,
+      p, top_level, start, declaration,
       is_type_declaration(declaration) ? ImportOrExportKind::Type : ImportOrExportKind::Value)};
 }
 
-ImportOrExportKind Parser::parse_import_or_export_kind() {
-  if (!is_ts || !at(Kind::Type)) return ImportOrExportKind::Value;
-  Kind next = lexer.lookahead().kind;
+ImportOrExportKind parse_import_or_export_kind(Parser& p) {
+  if (!p.is_ts || !p.at(Kind::Type)) return ImportOrExportKind::Value;
+  Kind next = p.lexer.lookahead().kind;
   bool type_keyword = next == Kind::LCurly || next == Kind::Star || next == Kind::Ident ||
                       next == Kind::Async || kind_in(next, Kind::Get, Kind::Override) ||
-                      (next == Kind::From && is_token_after_next_from());
+                      (next == Kind::From && p.is_token_after_next_from());
   if (!type_keyword) return ImportOrExportKind::Value;
-  advance(Kind::Type);
+  p.advance(Kind::Type);
   return ImportOrExportKind::Type;
 }
+
+}  // namespace
 
 }  // namespace zyf

@@ -9,6 +9,13 @@
 
 namespace zyf {
 
+namespace {
+
+ImportAttribute parse_import_attribute(Parser& p);
+ArenaBox<ImportNamespaceSpecifier> parse_import_namespace_specifier(Parser& p);
+
+}  // namespace
+
 namespace module_syntax {
 
 StringLiteral empty_string_literal() {
@@ -319,7 +326,8 @@ Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) 
         if (at(Kind::LCurly)) {
           parse_named_imports(*this, specifiers, type_only);
         } else if (at(Kind::Star)) {
-          specifiers.push(ImportDeclarationSpecifier::from(parse_import_namespace_specifier().ptr));
+          specifiers.push(
+              ImportDeclarationSpecifier::from(parse_import_namespace_specifier(*this).ptr));
         } else {
           set_unexpected();
         }
@@ -327,7 +335,8 @@ Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) 
     } else if (at(Kind::LCurly)) {
       parse_named_imports(*this, specifiers, type_only);
     } else if (at(Kind::Star)) {
-      specifiers.push(ImportDeclarationSpecifier::from(parse_import_namespace_specifier().ptr));
+      specifiers.push(
+          ImportDeclarationSpecifier::from(parse_import_namespace_specifier(*this).ptr));
     }
     // TypeScript reads `import type` with nothing after the default `type`
     // as an incomplete type import: the source must follow at once.
@@ -370,14 +379,18 @@ ArenaVec<ImportDeclarationSpecifier> Parser::parse_import_specifier_list(bool ty
   return specifiers;
 }
 
-ArenaBox<ImportNamespaceSpecifier> Parser::parse_import_namespace_specifier() {
-  std::uint32_t start = cur_start();
-  advance(Kind::Star);
-  expect(Kind::As);
-  BindingIdentifier local = parse_binding_identifier();
+namespace {
+
+ArenaBox<ImportNamespaceSpecifier> parse_import_namespace_specifier(Parser& p) {
+  std::uint32_t start = p.cur_start();
+  p.advance(Kind::Star);
+  p.expect(Kind::As);
+  BindingIdentifier local = p.parse_binding_identifier();
   return ArenaBox<ImportNamespaceSpecifier>{
-      build([&] { return ImportNamespaceSpecifier{.span = end_span(start), .local = local}; })};
+      p.build([&] { return ImportNamespaceSpecifier{.span = p.end_span(start), .local = local}; })};
 }
+
+}  // namespace
 
 ModuleExportName Parser::parse_module_export_name() {
   if (at(Kind::Str)) {
@@ -414,7 +427,7 @@ ArenaBox<WithClause> Parser::parse_with_clause() {
   context = ParserContext::None;
   ArenaVec<ImportAttribute> attributes = new_vec<ImportAttribute>();
   parse_delimited_list<ListStop::EofOnly>(*this, Kind::RCurly, open,
-                                          [&] { attributes.push(parse_import_attribute()); });
+                                          [&] { attributes.push(parse_import_attribute(*this)); });
   context = saved;
   expect(Kind::RCurly);
 
@@ -438,25 +451,31 @@ ArenaBox<WithClause> Parser::parse_with_clause() {
   })};
 }
 
-ImportAttribute Parser::parse_import_attribute() {
-  std::uint32_t start = cur_start();
+namespace {
+
+ImportAttribute parse_import_attribute(Parser& p) {
+  std::uint32_t start = p.cur_start();
   ImportAttributeKey key;
-  if (at(Kind::Str)) {
-    key = ImportAttributeKey::from(current_string_literal());
-    bump_any();
-  } else if (kind_is_identifier_name(cur_kind())) {
-    key = ImportAttributeKey::from(IdentifierName{.span = cur_span(), .name = str(current_string_value())});
-    bump_any();
+  if (p.at(Kind::Str)) {
+    key = ImportAttributeKey::from(p.current_string_literal());
+    p.bump_any();
+  } else if (kind_is_identifier_name(p.cur_kind())) {
+    key = ImportAttributeKey::from(
+        IdentifierName{.span = p.cur_span(), .name = p.str(p.current_string_value())});
+    p.bump_any();
   } else {
-    return unexpected<ImportAttribute>();
+    return p.unexpected<ImportAttribute>();
   }
-  expect(Kind::Colon);
-  if (!at(Kind::Str)) {
-    return fatal_error<ImportAttribute>(diagnostics::import_attribute_value_not_string(cur_span()));
+  p.expect(Kind::Colon);
+  if (!p.at(Kind::Str)) {
+    return p.fatal_error<ImportAttribute>(
+        diagnostics::import_attribute_value_not_string(p.cur_span()));
   }
-  StringLiteral value = current_string_literal();
-  bump_any();
-  return ImportAttribute{.span = end_span(start), .key = key, .value = value};
+  StringLiteral value = p.current_string_literal();
+  p.bump_any();
+  return ImportAttribute{.span = p.end_span(start), .key = key, .value = value};
 }
+
+}  // namespace
 
 }  // namespace zyf
