@@ -627,11 +627,8 @@ class Parser {
   Expression parse_jsx_expression();
   ArenaBox<JSXElement> parse_jsx_element(std::uint32_t start, bool in_child);
   ArenaBox<JSXFragment> parse_jsx_fragment(std::uint32_t start, bool in_child);
-  std::optional<JSXChild> parse_jsx_child();
   JSXElementName parse_jsx_element_name();
   JSXIdentifier parse_jsx_identifier();
-  ArenaBox<JSXExpressionContainer> parse_jsx_expression_container(std::uint32_t start,
-                                                                  bool in_child);
 
   // ---- TypeScript: types ---------------------------------------------------
   TSType parse_ts_type();

@@ -15,6 +15,10 @@ using jsx::next_child;
 
 namespace {
 
+std::optional<JSXChild> parse_jsx_child(Parser& p);
+ArenaBox<JSXExpressionContainer> parse_jsx_expression_container(Parser& p, std::uint32_t start,
+                                                                bool in_child);
+
 [[gnu::noinline, gnu::cold]] ArenaBox<JSXElement> placeholder_element(Parser& p) {
   JSXOpeningElement* opening = p.build([&] {
     return JSXOpeningElement{.span = Span{0, 0},
@@ -42,7 +46,7 @@ namespace {
 ArenaVec<JSXChild> parse_children(Parser& p) {
   ArenaVec<JSXChild> children = p.new_vec<JSXChild>();
   while (!p.has_fatal_error()) {
-    std::optional<JSXChild> child = p.parse_jsx_child();
+    std::optional<JSXChild> child = parse_jsx_child(p);
     if (!child) break;
     children.push(*child);
   }
@@ -115,7 +119,7 @@ JSXAttributeValue parse_attribute_value(Parser& p) {
     case Kind::LCurly: {
       std::uint32_t start = p.cur_start();
       p.advance(Kind::LCurly);
-      return JSXAttributeValue::from(p.parse_jsx_expression_container(start, false).ptr);
+      return JSXAttributeValue::from(parse_jsx_expression_container(p, start, false).ptr);
     }
     case Kind::LessThan: {
       // Elements nest here through attribute values.
@@ -246,7 +250,7 @@ struct OpeningTag {
   std::uint32_t start = p.cur_start();
   p.bump_any();
   if (p.at(Kind::Ellipsis)) return parse_spread_child(p, start);
-  return JSXChild::from(p.parse_jsx_expression_container(start, true).ptr);
+  return JSXChild::from(parse_jsx_expression_container(p, start, true).ptr);
 }
 
 // Text, or what cannot be a child.
@@ -306,45 +310,51 @@ ArenaBox<JSXFragment> Parser::parse_jsx_fragment(std::uint32_t start, bool in_ch
   return finish_fragment(*this, start, opening, children, in_child);
 }
 
-std::optional<JSXChild> Parser::parse_jsx_child() {
-  if (at(Kind::LCurly)) return parse_braced_child(*this);
-  if (!at(Kind::LessThan)) return parse_text_child(*this);
+namespace {
+
+std::optional<JSXChild> parse_jsx_child(Parser& p) {
+  if (p.at(Kind::LCurly)) return parse_braced_child(p);
+  if (!p.at(Kind::LessThan)) return parse_text_child(p);
   // `</` ends the children; the closing tag reads it again.
-  if (lexer.lookahead().kind == Kind::Slash) return std::nullopt;
-  std::uint32_t start = cur_start();
-  bump_any();
-  if (at(Kind::GreaterThan)) return JSXChild::from(parse_jsx_fragment(start, true).ptr);
-  if (kind_is_identifier_name(cur_kind())) return JSXChild::from(parse_jsx_element(start, true).ptr);
-  return unexpected_child(*this);
+  if (p.lexer.lookahead().kind == Kind::Slash) return std::nullopt;
+  std::uint32_t start = p.cur_start();
+  p.bump_any();
+  if (p.at(Kind::GreaterThan)) return JSXChild::from(p.parse_jsx_fragment(start, true).ptr);
+  if (kind_is_identifier_name(p.cur_kind())) {
+    return JSXChild::from(p.parse_jsx_element(start, true).ptr);
+  }
+  return unexpected_child(p);
 }
 
-ArenaBox<JSXExpressionContainer> Parser::parse_jsx_expression_container(std::uint32_t start,
+ArenaBox<JSXExpressionContainer> parse_jsx_expression_container(Parser& p, std::uint32_t start,
                                                                         bool in_child) {
-  DepthGuard guard(*this);
+  DepthGuard guard(p);
   JSXExpression expression = JSXExpression::from_jsx_empty_expression(Span{0, 0});
   if (guard.exceeded()) {
-    return ArenaBox<JSXExpressionContainer>{build([&] {
+    return ArenaBox<JSXExpressionContainer>{p.build([&] {
       return JSXExpressionContainer{.span = Span{0, 0}, .expression = expression};
     })};
   }
-  if (at(Kind::RCurly)) {
-    expression = JSXExpression::from_jsx_empty_expression(Span{start + 1, cur_start()});
+  if (p.at(Kind::RCurly)) {
+    expression = JSXExpression::from_jsx_empty_expression(Span{start + 1, p.cur_start()});
     if (in_child) {
-      next_child(*this, Kind::RCurly);
+      next_child(p, Kind::RCurly);
     } else {
-      advance(Kind::RCurly);
-      push_error(diagnostics::empty_jsx_attribute_expression(end_span(start)));
+      p.advance(Kind::RCurly);
+      p.push_error(diagnostics::empty_jsx_attribute_expression(p.end_span(start)));
     }
   } else {
-    expression = JSXExpression::from(jsx::parse_braced_expression(*this));
+    expression = JSXExpression::from(jsx::parse_braced_expression(p));
     if (in_child) {
-      next_child(*this, Kind::RCurly);
+      next_child(p, Kind::RCurly);
     } else {
-      expect(Kind::RCurly);
+      p.expect(Kind::RCurly);
     }
   }
-  return ArenaBox<JSXExpressionContainer>{build(
-      [&] { return JSXExpressionContainer{.span = end_span(start), .expression = expression}; })};
+  return ArenaBox<JSXExpressionContainer>{p.build(
+      [&] { return JSXExpressionContainer{.span = p.end_span(start), .expression = expression}; })};
 }
+
+}  // namespace
 
 }  // namespace zyf
