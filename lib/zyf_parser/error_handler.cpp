@@ -8,6 +8,12 @@
 
 namespace zyf {
 
+namespace {
+
+std::optional<Span> find_diff_marker(const Parser& p);
+
+}  // namespace
+
 void Parser::set_fatal_error(ZyfDiagnostic error) {
   if (fatal) return;
   lexer.move_to_end();
@@ -30,13 +36,13 @@ void Parser::set_unexpected() {
     fatal->from_lexer = true;
     return;
   }
-  if (std::optional<Span> start = find_diff_marker()) {
+  if (std::optional<Span> start = find_diff_marker(*this)) {
     std::optional<Span> middle;
     std::optional<Span> end;
     lookahead([&] {
       while (!at(Kind::Eof)) {
         advance(token.kind);
-        if (std::optional<Span> marker = find_diff_marker()) {
+        if (std::optional<Span> marker = find_diff_marker(*this)) {
           char c = source_text[marker->start];
           if (c == '=' && !middle) middle = marker;
           if (c == '>') {
@@ -53,16 +59,20 @@ void Parser::set_unexpected() {
   set_fatal_error(diagnostics::unexpected_token(token.span()));
 }
 
-std::optional<Span> Parser::find_diff_marker() const {
-  if (token.start != 0 && !token.is_on_new_line) return std::nullopt;
-  if (source_text.size() - token.start < 7) return std::nullopt;
-  char c = source_text[token.start];
+namespace {
+
+std::optional<Span> find_diff_marker(const Parser& p) {
+  if (p.token.start != 0 && !p.token.is_on_new_line) return std::nullopt;
+  if (p.source_text.size() - p.token.start < 7) return std::nullopt;
+  char c = p.source_text[p.token.start];
   if (c != '<' && c != '=' && c != '>' && c != '|') return std::nullopt;
   for (std::uint32_t i = 1; i < 7; ++i) {
-    if (source_text[token.start + i] != c) return std::nullopt;
+    if (p.source_text[p.token.start + i] != c) return std::nullopt;
   }
-  return Span{token.start, token.start + 7};
+  return Span{p.token.start, p.token.start + 7};
 }
+
+}  // namespace
 
 void Parser::report_escaped_keyword(Span span) { errors.push_back(diagnostics::escaped_keyword(span)); }
 

@@ -401,7 +401,6 @@ class Parser {
   // The fatal error of the nesting limit, at the current token.
   [[gnu::cold]] [[gnu::noinline]] void set_nesting_error();
   void set_unexpected();
-  std::optional<Span> find_diff_marker() const;
   void report_escaped_keyword(Span span);
   void push_error(ZyfDiagnostic error) { errors.push_back(std::move(error)); }
   // What a parse returns while it unwinds after a fatal error: the schema's
