@@ -488,8 +488,6 @@ class Parser {
 
   // ---- Expressions: member, call and optional chains -----------------------
   Expression parse_left_hand_side_expression();
-  Expression parse_member_expression_rest(std::uint32_t start, Expression lhs,
-                                          bool& in_optional_chain, bool allow_optional_chain);
   Expression parse_new_expression(std::uint32_t start, Span new_span);
 
   // ---- Expressions: assignment, conditional, arrow functions ---------------
@@ -577,13 +575,11 @@ class Parser {
 
   // ---- Binding patterns ----------------------------------------------------
   BindingPattern parse_binding_pattern();
-  BindingPattern parse_binding_element();
   BindingPattern parse_array_pattern();
   BindingPattern parse_object_pattern();
 
   // ---- Imports, exports, dynamic import ------------------------------------
   Statement parse_import_declaration(std::uint32_t start, bool top_level);
-  ArenaVec<ImportDeclarationSpecifier> parse_import_specifier_list(bool type_only_statement);
   ModuleExportName parse_module_export_name();
   ArenaBox<WithClause> parse_with_clause();
   Statement parse_export_declaration(std::uint32_t start, ArenaVec<Decorator> decorators,

@@ -53,8 +53,8 @@ constexpr std::string_view REST_TRAILING_COMMA = "A rest parameter or binding pa
       [&] { return AssignmentPattern{.span = p.end_span(start), .left = left, .right = right}; }));
 }
 
-// A pattern with its default value, if any: the lists call this in place of
-// parse_binding_element, to spare a frame at each level of nesting.
+// A pattern with its default value, if any: inline in the lists, to spare
+// a frame at each level of nesting.
 [[gnu::always_inline]] inline BindingPattern parse_element(Parser& p) {
   std::uint32_t start = p.cur_start();
   BindingPattern pattern = p.parse_binding_pattern();
@@ -130,8 +130,6 @@ BindingPattern Parser::parse_binding_pattern() {
       return parse_identifier_pattern(*this);
   }
 }
-
-BindingPattern Parser::parse_binding_element() { return parse_element(*this); }
 
 BindingPattern Parser::parse_array_pattern() {
   Span open = cur_span();

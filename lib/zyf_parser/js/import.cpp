@@ -373,12 +373,6 @@ Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) 
   return Statement::from(declaration);
 }
 
-ArenaVec<ImportDeclarationSpecifier> Parser::parse_import_specifier_list(bool type_only_statement) {
-  ArenaVec<ImportDeclarationSpecifier> specifiers = new_vec<ImportDeclarationSpecifier>();
-  parse_named_imports(*this, specifiers, type_only_statement);
-  return specifiers;
-}
-
 namespace {
 
 ArenaBox<ImportNamespaceSpecifier> parse_import_namespace_specifier(Parser& p) {

@@ -328,13 +328,6 @@ Expression map_to_chain_expression(Allocator& allocator, Span span, Expression e
 
 Expression Parser::parse_left_hand_side_expression() { return left_hand_side_expression(*this); }
 
-Expression Parser::parse_member_expression_rest(std::uint32_t start, Expression lhs,
-                                                bool& in_optional_chain,
-                                                bool allow_optional_chain) {
-  ChainHeight chain(*this, 0);
-  return parse_member_chain(*this, start, lhs, in_optional_chain, allow_optional_chain, chain);
-}
-
 namespace {
 
 ArenaBox<TaggedTemplateExpression> parse_tagged_template(Parser& p, 
