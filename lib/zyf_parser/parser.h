@@ -1,6 +1,10 @@
 // The recursive-descent parser for JavaScript, TypeScript and JSX. One
-// `Parser` lives for one call of `Parser::parse`; the grammar routines are
-// its methods, spread over files by grammar area (js/, ts/, jsx/).
+// `Parser` lives for one call of `Parser::parse`; its grammar routines are
+// spread over files by grammar area (js/, ts/, jsx/).
+// Where a grammar routine lives: one that another file calls is a member of
+// `Parser`, declared below under its area; one that only its own file calls
+// is a function over `Parser&` in that file's anonymous namespace; pieces
+// shared within one area are declared in the area's `*_internal.h`.
 #pragma once
 
 #include <cstdint>

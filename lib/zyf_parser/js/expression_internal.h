@@ -85,7 +85,8 @@ inline Expression read_leaf(Parser& parser) {
 }
 
 // Parser::parse_binding_pattern with a plain name read in place: most
-// parameters and declarators bind one. The name's level counts in the
+// parameters and declarators bind one. Their readers (declaration.cpp,
+// parameters.cpp) share it from here, inline, as they read one per name. The name's level counts in the
 // height measured (depth_peak) as the pattern's guard would have counted it.
 inline BindingPattern binding_pattern(Parser& parser) {
   if (!parser.at(Kind::Ident) || parser.depth >= parser.peak_cap) {

@@ -11,8 +11,6 @@ namespace {
 
 TSTupleElement parse_ts_tuple_element(Parser& p);
 
-}  // namespace
-
 // A postfix `T?` in a tuple is an optional element; every other type,
 // a prefix `?T` included, stays what it is.
 TSTupleElement ts_tuple_element_from_type(Allocator& arena, TSType type) {
@@ -25,6 +23,8 @@ TSTupleElement ts_tuple_element_from_type(Allocator& arena, TSType type) {
   }
   return TSTupleElement::from(type);
 }
+
+}  // namespace
 
 TSType Parser::parse_ts_tuple_type() {
   const Span open = cur_span();

@@ -26,10 +26,3 @@ class ContextScope {
 };
 
 }  // namespace zyf::ts
-
-namespace zyf {
-
-// A tuple element from a type: a postfix `T?` becomes a TSOptionalType.
-TSTupleElement ts_tuple_element_from_type(Allocator& arena, TSType type);
-
-}  // namespace zyf
