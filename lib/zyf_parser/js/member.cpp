@@ -8,7 +8,8 @@ namespace zyf {
 
 namespace {
 
-ArenaVec<CallArgument> parse_call_arguments(Parser& p, Token open_paren);
+// Not cloned: a clone with the token split into its fields costs more per call.
+[[gnu::noclone]] ArenaVec<CallArgument> parse_call_arguments(Parser& p, Token open_paren);
 ArenaBox<TaggedTemplateExpression> parse_tagged_template(
     Parser& p, std::uint32_t start, Expression tag,
     ArenaBox<TSTypeParameterInstantiation> type_arguments, bool in_optional_chain);
