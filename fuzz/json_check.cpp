@@ -12,6 +12,8 @@ namespace {
 struct Open {
   bool object;
   enum class Key : std::uint8_t { Other, Start, End };
+  // No member read yet: the next one comes without a comma.
+  bool first = true;
   std::optional<std::uint64_t> start;
   std::optional<std::uint64_t> end;
 };
@@ -34,8 +36,12 @@ class JsonChecker {
         open_.pop_back();
         continue;
       }
-      if (!expect(',')) return error_;
-      skip_space();
+      if (top.first) {
+        top.first = false;
+      } else {
+        if (!expect(',')) return error_;
+        skip_space();
+      }
       if (top.object ? !key(top) : !value()) return error_;
     }
     if (p_ != end_) return failure("text after the document");
@@ -64,22 +70,19 @@ class JsonChecker {
     return true;
   }
 
-  // One value; a container is only opened here, its members are read by run().
+  // One value; a container is only opened here, its members are read by
+  // run(), so that nesting never recurses.
   bool value() {
     if (p_ >= end_) return fail("expected a value");
     switch (*p_) {
       case '{':
         ++p_;
-        open_.push_back(Open{true, std::nullopt, std::nullopt});
-        skip_space();
-        if (at('}')) return true;  // closed by run()
-        return key(open_.back());
+        open_.push_back(Open{true, true, std::nullopt, std::nullopt});
+        return true;
       case '[':
         ++p_;
-        open_.push_back(Open{false, std::nullopt, std::nullopt});
-        skip_space();
-        if (at(']')) return true;
-        return value();
+        open_.push_back(Open{false, true, std::nullopt, std::nullopt});
+        return true;
       case '"':
         return string(nullptr);
       case 't':
