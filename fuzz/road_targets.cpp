@@ -277,6 +277,20 @@ void run_roads_target(const FuzzCase& c) {
       fault("the roads give different static imports", r.statement_span.start, r.statement_span.end);
     }
   }
+  for (std::uint32_t i = 0; i < m.static_exports.len; ++i) {
+    const napi::RawStaticExport& r = m.static_exports.ptr[i];
+    const napi::StaticExport& j = json.module.static_exports[i];
+    if (r.statement_span.start != j.start || r.statement_span.end != j.end ||
+        r.entries.len != j.entries.size()) {
+      fault("the roads give different static exports", r.statement_span.start, r.statement_span.end);
+    }
+  }
+  for (std::uint32_t i = 0; i < m.import_metas.len; ++i) {
+    const Span r = m.import_metas.ptr[i];
+    if (r.start != json.module.import_metas[i].start || r.end != json.module.import_metas[i].end) {
+      fault("the roads give different import.meta uses", r.start, r.end);
+    }
+  }
   for (std::uint32_t i = 0; i < m.dynamic_imports.len; ++i) {
     const DynamicImportEntry& r = m.dynamic_imports.ptr[i];
     const napi::DynamicImport& j = json.module.dynamic_imports[i];
