@@ -160,7 +160,7 @@ bench-growth: bench-build
 # which `make test` runs.
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 2
-FUZZ_TARGETS ?= parse lex
+FUZZ_TARGETS ?= parse lex pipeline roads
 FUZZ_BUILD_DIR := build-fuzz
 
 $(FUZZ_BUILD_DIR)/build.ninja: | deps clang-deps

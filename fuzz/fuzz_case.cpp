@@ -69,10 +69,16 @@ std::uint8_t encode_fuzz_options(SourceType source_type, ParsingOptions options)
   return static_cast<std::uint8_t>(value);
 }
 
+std::string_view language_name(SourceType source_type) {
+  return LANGUAGE_NAMES[language_index(source_type)];
+}
+
+std::string_view module_kind_name(ModuleKind kind) { return MODULE_KIND_NAMES[static_cast<int>(kind)]; }
+
 std::string describe_options(const FuzzCase& c) {
-  std::string out = LANGUAGE_NAMES[language_index(c.source_type)];
+  std::string out(language_name(c.source_type));
   out += ' ';
-  out += MODULE_KIND_NAMES[static_cast<int>(c.source_type.module_kind)];
+  out += module_kind_name(c.source_type.module_kind);
   if (!c.options.preserve_parens) out += " no-preserve-parens";
   if (c.options.return_outside_functions) out += " return-outside-functions";
   if (c.options.v8_intrinsics) out += " v8-intrinsics";

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "zyf_parser/parser.h"
 #include "zyf_span/source_type.h"
@@ -37,6 +38,11 @@ std::uint8_t encode_fuzz_options(SourceType source_type, ParsingOptions options)
 // The bytes `data[0, size)` with every byte that begins no valid UTF-8 sequence
 // replaced by `?`, so that mutated inputs stay parseable at the same length.
 std::string repair_utf8(const std::uint8_t* data, std::size_t size);
+
+// "js", "jsx", "ts", "tsx" or "dts", as the addon's lang option names it.
+std::string_view language_name(SourceType source_type);
+// "script", "module" or "unambiguous", as the addon's sourceType names it.
+std::string_view module_kind_name(ModuleKind kind);
 
 // "ts module no-preserve-parens", for reports and notes.
 std::string describe_options(const FuzzCase& fuzz_case);

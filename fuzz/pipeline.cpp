@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "checks.h"
 #include "support/template_follower.h"
 #include "zyf_allocator/allocator.h"
 #include "zyf_ast/dump.h"
@@ -23,26 +24,6 @@
 namespace zyf::fuzz {
 
 namespace {
-
-[[noreturn]] void fault(std::string_view what, std::uint64_t start, std::uint64_t end) {
-  zyf_abort("fault: " + std::string(what) + " at [" + std::to_string(start) + ", " +
-            std::to_string(end) + ")");
-}
-
-void check_within(Span span, std::size_t length, std::string_view what) {
-  if (span.start > span.end || span.end > length) fault(what, span.start, span.end);
-}
-
-// Every label of `error` within the source: the code frames read the text there.
-void check_labels(const ZyfDiagnostic& error, std::size_t length) {
-  if (!error.label_list()) return;
-  for (const LabeledSpan& label : *error.label_list()) {
-    const SourceSpan s = label.span;
-    if (s.offset > length || s.length > length - s.offset) {
-      fault("a diagnostic label lies outside the source", s.offset, s.offset + s.length);
-    }
-  }
-}
 
 bool same_token(const Token& a, const Token& b) {
   return a.start == b.start && a.end == b.end && a.kind == b.kind &&

@@ -41,6 +41,16 @@ inline constexpr std::size_t ARENA_LIMIT_BYTES = std::size_t{100} << 20;
 // labels checked against the source, the tree dump.
 void run_parse_target(const FuzzCase& fuzz_case);
 
+// The parse, the analysis, code frames of every error in both forms, the
+// UTF-16 offsets, both JSON flavours with and without ranges (each checked
+// as strict JSON), then the raw road into a buffer of the format's size.
+void run_pipeline_target(const FuzzCase& fuzz_case);
+
+// Both of the addon's roads over one input: the tree laid into the raw
+// buffer must write the JSON road's text, with the same comments, errors
+// and module record.
+void run_roads_target(const FuzzCase& fuzz_case);
+
 // The lexer alone: every token to the end of the file, each compared with
 // the lookahead taken before it, templates followed as the parser does.
 void run_lex_target(const FuzzCase& fuzz_case);
@@ -53,6 +63,8 @@ struct FuzzTarget {
 inline constexpr FuzzTarget FUZZ_TARGETS[] = {
     {"parse", run_parse_target},
     {"lex", run_lex_target},
+    {"pipeline", run_pipeline_target},
+    {"roads", run_roads_target},
 };
 
 // The target named `name`, or nullptr.

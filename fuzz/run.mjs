@@ -27,7 +27,7 @@ const PENDING = path.join(ROOT, "fuzz/pending");
 const REGRESSIONS = path.join(ROOT, "fuzz/regressions");
 const NOTES = path.join(PENDING, "README.md");
 const DICTIONARY = path.join(ROOT, "fuzz/syntax.dict");
-const TARGETS = ["parse", "lex"];
+const TARGETS = ["parse", "lex", "pipeline", "roads"];
 
 // Every input has one second. The arena of one parse stops at 100 MiB
 // inside the targets (pipeline.h); the RSS limit catches the heap growing
