@@ -10,13 +10,11 @@
 // it (jsx/basic); N is the folder depth of the table (default 2). Failures
 // and skipped fixtures are listed in build/conformance/babel-failures.txt.
 import { existsSync, readdirSync, readFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
 import { DATA, OUT, dumpIsBuilt, parseArgs, report, run, unpack } from "./report.mjs";
-
-const require = createRequire(import.meta.url);
+import { oneFileProgram } from "./typescript_program.mjs";
 
 const ARCHIVE = path.join(DATA, "babel-parser-fixtures.tar.xz");
 const SUITE = path.join(OUT, "babel");
@@ -195,16 +193,9 @@ export function expectedError(fixture) {
 // The diagnostics of the typescript package for the fixture as a one-file
 // program, syntactic and semantic.
 export function typescriptDiagnostics(file) {
-  const ts = require("typescript");
   const text = readFileSync(file, "utf8");
   const name = file.endsWith(".tsx") ? "input.tsx" : file.endsWith(".d.ts") ? "input.d.ts" : "input.ts";
-  const source = ts.createSourceFile(name, text, ts.ScriptTarget.ESNext, true);
-  const host = ts.createCompilerHost({});
-  host.getSourceFile = (n) => (n === name ? source : undefined);
-  host.fileExists = (n) => n === name;
-  host.readFile = (n) => (n === name ? text : undefined);
-  const program = ts.createProgram([name], { noLib: true, types: [], noEmit: true, jsx: ts.JsxEmit.Preserve }, host);
-  return [...program.getSyntacticDiagnostics(source), ...program.getSemanticDiagnostics(source)];
+  return oneFileProgram(name, text).diagnostics;
 }
 
 // Run as a script; imported (by the ESTree comparison) it only lends its readers.

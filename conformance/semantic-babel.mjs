@@ -17,7 +17,7 @@ import path from "node:path";
 
 import { EXPECTED_ERRORS, expectedError, expectsRejection, fixtures, plan, typescriptDiagnostics } from "./babel.mjs";
 import { runBatch } from "./batch.mjs";
-import { DATA, OUT, ROOT, dumpIsBuilt, parseArgs, unpack } from "./report.mjs";
+import { DATA, OUT, ROOT, dumpIsBuilt, parseArgs, unpack, writeReasonSnapshot } from "./report.mjs";
 
 const DUMP = path.join(ROOT, "build/bin/zyf-dump");
 const SUITE = path.join(OUT, "babel");
@@ -117,23 +117,7 @@ async function main() {
   ];
   console.log(summary.join("\n"));
 
-  exceptions.sort((a, b) => a[0].localeCompare(b[0]));
-  const byReason = new Map();
-  for (const [rel, reason] of exceptions) {
-    if (!byReason.has(reason)) byReason.set(reason, []);
-    byReason.get(reason).push(rel);
-  }
-  const text = [...summary, "", `${exceptions.length} exceptions, by reason:`, ""];
-  for (const [reason, rels] of [...byReason].sort((a, b) => a[0].localeCompare(b[0]))) {
-    text.push(`## ${reason} (${rels.length})`);
-    for (const rel of rels) text.push(`  ${rel}`);
-    text.push("");
-  }
-  if (!args.filter) {
-    mkdirSync(path.dirname(SNAPSHOT), { recursive: true });
-    writeFileSync(SNAPSHOT, text.join("\n"));
-    console.log(`${exceptions.length} exceptions with their reasons in ${path.relative(ROOT, SNAPSHOT)}`);
-  }
+  if (!args.filter) writeReasonSnapshot(SNAPSHOT, summary, exceptions, { sortReasons: true });
   mkdirSync(OUT, { recursive: true });
   const file = path.join(OUT, "semantic-babel-failures.txt");
   writeFileSync(file, failures.join("\n") + (failures.length ? "\n" : ""));

@@ -22,7 +22,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 
 import path from "node:path";
 
 import { runBatch } from "./batch.mjs";
-import { DATA, OUT, ROOT, dumpIsBuilt, parseArgs, unpack } from "./report.mjs";
+import { DATA, OUT, ROOT, dumpIsBuilt, parseArgs, unpack, writeReasonSnapshot } from "./report.mjs";
 import { frontmatter, skipReason, walk } from "./test262.mjs";
 
 const DUMP = path.join(ROOT, "build/bin/zyf-dump");
@@ -202,23 +202,7 @@ async function main() {
   console.log(`semantic analysis (${seconds} s)`);
   for (const line of summary) console.log(line);
 
-  exceptions.sort((a, b) => a[0].localeCompare(b[0]));
-  const byReason = new Map();
-  for (const [run, reason] of exceptions) {
-    if (!byReason.has(reason)) byReason.set(reason, []);
-    byReason.get(reason).push(run);
-  }
-  const text = [...summary, "", `${exceptions.length} exceptions, by reason:`, ""];
-  for (const [reason, runs] of byReason) {
-    text.push(`## ${reason} (${runs.length})`);
-    for (const run of runs) text.push(`  ${run}`);
-    text.push("");
-  }
-  if (!args.filter) {
-    mkdirSync(path.dirname(SNAPSHOT), { recursive: true });
-    writeFileSync(SNAPSHOT, text.join("\n"));
-    console.log(`${exceptions.length} exceptions with their reasons in ${path.relative(ROOT, SNAPSHOT)}`);
-  }
+  if (!args.filter) writeReasonSnapshot(SNAPSHOT, summary, exceptions);
 
   mkdirSync(OUT, { recursive: true });
   const file = path.join(OUT, "semantic-false-positives.txt");

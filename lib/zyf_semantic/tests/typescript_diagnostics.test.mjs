@@ -17,6 +17,8 @@ import { basename, dirname, join } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
+import { oneFileProgram } from '../../../conformance/typescript_program.mjs';
+
 const ts = createRequire(import.meta.url)('typescript');
 const HERE = dirname(fileURLToPath(import.meta.url));
 const DUMP = process.env.ZYF_DUMP ?? join(HERE, '../../../build/bin/zyf-dump');
@@ -44,14 +46,7 @@ function ourErrors(file) {
 
 function compilerDiagnostics(file) {
   const text = readFileSync(file, 'utf8');
-  const name = basename(file);
-  const source = ts.createSourceFile(name, text, ts.ScriptTarget.ESNext, true);
-  const host = ts.createCompilerHost({});
-  host.getSourceFile = (n) => (n === name ? source : undefined);
-  host.fileExists = (n) => n === name;
-  host.readFile = (n) => (n === name ? text : undefined);
-  const program = ts.createProgram([name], { noLib: true, types: [], noEmit: true, jsx: ts.JsxEmit.Preserve }, host);
-  const diagnostics = [...program.getSyntacticDiagnostics(source), ...program.getSemanticDiagnostics(source)];
+  const { source, diagnostics } = oneFileProgram(basename(file), text);
   return { text, source, diagnostics: diagnostics.map((d) => ({ code: d.code, start: d.start })) };
 }
 
