@@ -1,5 +1,5 @@
 // What the benchmarks share: reading a file whole, the timing of repeated
-// runs over it, and the name a row of the table shows.
+// runs over it, their median, and the name a row of the table shows.
 #pragma once
 
 #include <algorithm>
@@ -20,6 +20,12 @@ inline bool read_file(const char* path, std::string& text) {
   s << in.rdbuf();
   text = s.str();
   return !in.bad();
+}
+
+// The middle value of `values` (the upper one of an even count).
+inline double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 // The throughputs in MB/s of repeated runs of `run` over `bytes` bytes,

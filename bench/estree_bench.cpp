@@ -22,7 +22,6 @@ namespace {
 
 using namespace zyf;
 
-double median(const std::vector<double>& rates) { return rates[rates.size() / 2]; }
 
 const auto BUDGET = std::chrono::seconds(2);
 
@@ -30,7 +29,7 @@ const auto BUDGET = std::chrono::seconds(2);
 double writer_rate(const Program& program, EstreeFlavour flavour, bool keep, std::size_t& sink) {
   const std::size_t size = serialize_program(program, flavour, false).size();
   ByteBuffer kept;
-  return median(bench::measure_rates(size, 10, 200, BUDGET, [&] {
+  return bench::median(bench::measure_rates(size, 10, 200, BUDGET, [&] {
     kept = serialize_program(program, flavour, false, keep ? std::move(kept) : ByteBuffer());
     sink += kept.size();
   }));
@@ -40,7 +39,7 @@ double writer_rate(const Program& program, EstreeFlavour flavour, bool keep, std
 double road_rate(const std::string& text, SourceType type, bool keep, std::size_t& sink) {
   const EstreeFlavour flavour = type.is_typescript() ? EstreeFlavour::Ts : EstreeFlavour::Js;
   ByteBuffer kept;
-  return median(bench::measure_rates(text.size(), 10, 200, BUDGET, [&] {
+  return bench::median(bench::measure_rates(text.size(), 10, 200, BUDGET, [&] {
     Allocator arena;
     ParserReturn r = Parser::parse(text, arena, ParsingOptions{}, type);
     Utf16OffsetTable(text).convert_program(r.program);

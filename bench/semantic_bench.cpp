@@ -32,11 +32,6 @@ double time_ms(Run&& run) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,14 +77,14 @@ int main(int argc, char** argv) {
         if (stats.nodes == 0) std::puts("");
       }));
     }
-    const double p = median(parse);
-    const double u = median(unchecked);
-    const double s = median(semantic);
+    const double p = bench::median(parse);
+    const double u = bench::median(unchecked);
+    const double s = bench::median(semantic);
     const double best = *std::min_element(semantic.begin(), semantic.end()) /
                         *std::min_element(parse.begin(), parse.end());
     std::printf("%-28s %7.2f %9.2f %12.2f %+9.2f %11.2f %8.2fx %9.2fx %11.2f %8zu %8zu\n",
                 bench::file_name(argv[i]).c_str(), static_cast<double>(text.size()) / 1e6, p, u, s - u, s,
-                s / p, best, median(counting), nodes, errors);
+                s / p, best, bench::median(counting), nodes, errors);
   }
   return 0;
 }

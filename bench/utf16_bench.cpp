@@ -66,11 +66,6 @@ Times run_once(std::string_view text, SourceType type) {
   return t;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 void report(const std::string& name, std::string_view text, SourceType type) {
   run_once(text, type);  // warm-up
   std::vector<double> parse, table, convert;
@@ -84,15 +79,15 @@ void report(const std::string& name, std::string_view text, SourceType type) {
     convert.push_back(last.convert);
   }
   const double mb = static_cast<double>(text.size()) / 1e6;
-  const double t_table = median(table);
-  const double t_convert = median(convert);
+  const double t_table = bench::median(table);
+  const double t_convert = bench::median(convert);
   const double t_all = t_table + t_convert;
   // The empty table of an ASCII text walks nothing.
   char walk[32] = "-";
   if (last.entries != 0) std::snprintf(walk, sizeof walk, "%.0f", mb / t_convert);
   std::printf("%-34s %7.2f %8zu %6zu %11.0f %11s %11.0f %8.2f%%\n", name.c_str(), mb,
               last.entries, last.errors, mb / t_table, walk, mb / t_all,
-              100.0 * t_all / median(parse));
+              100.0 * t_all / bench::median(parse));
 }
 
 }  // namespace
