@@ -49,42 +49,41 @@ namespace {
 
 SymbolFlags import_includes(bool type) { return type ? SymbolFlags::TypeImport : SymbolFlags::Import; }
 
-}  // namespace
-
 // In JavaScript an import conflicts with every value declaration of the
 // module, not only with another import.
-static SymbolFlags import_excludes(SourceType type) {
+SymbolFlags import_excludes(SourceType type) {
   constexpr SymbolFlags IMPORT_EXCLUDES = flags(0xC0);
   if (!type.is_javascript()) return IMPORT_EXCLUDES;
   return IMPORT_EXCLUDES | SymbolFlags::Var | SymbolFlags::Lexical | SymbolFlags::Class |
          SymbolFlags::Function;
 }
 
+// The local name of an import specifier, a type import when `type`.
+void declare_import(SemanticBuilder& b, BindingIdentifier& local, bool type) {
+  local.symbol_id = b.declare_symbol(local.span, local.name.view(), b.current_scope,
+                                     import_includes(type), import_excludes(b.source_type))
+                        .raw();
+}
+
+// Whether the import declaration of `parent` imports types only.
+bool is_type_import(const NodeRecord& parent) {
+  return static_cast<const ImportDeclaration*>(parent.node)->importKind == ImportOrExportKind::Type;
+}
+
+}  // namespace
+
 void SemanticBuilder::on_enter_import_specifier(ImportSpecifier& node) {
-  const auto& declaration = *static_cast<const ImportDeclaration*>(parent_record().node);
-  const bool type = node.importKind == ImportOrExportKind::Type ||
-                    declaration.importKind == ImportOrExportKind::Type;
-  node.local.symbol_id = declare_symbol(node.local.span, node.local.name.view(), current_scope,
-                                        import_includes(type), import_excludes(source_type))
-                             .raw();
+  const bool type =
+      node.importKind == ImportOrExportKind::Type || is_type_import(parent_record());
+  declare_import(*this, node.local, type);
 }
 
 void SemanticBuilder::on_enter_import_default_specifier(ImportDefaultSpecifier& node) {
-  const auto& declaration = *static_cast<const ImportDeclaration*>(parent_record().node);
-  node.local.symbol_id =
-      declare_symbol(node.local.span, node.local.name.view(), current_scope,
-                     import_includes(declaration.importKind == ImportOrExportKind::Type),
-                     import_excludes(source_type))
-          .raw();
+  declare_import(*this, node.local, is_type_import(parent_record()));
 }
 
 void SemanticBuilder::on_enter_import_namespace_specifier(ImportNamespaceSpecifier& node) {
-  const auto& declaration = *static_cast<const ImportDeclaration*>(parent_record().node);
-  node.local.symbol_id =
-      declare_symbol(node.local.span, node.local.name.view(), current_scope,
-                     import_includes(declaration.importKind == ImportOrExportKind::Type),
-                     import_excludes(source_type))
-          .raw();
+  declare_import(*this, node.local, is_type_import(parent_record()));
 }
 
 void SemanticBuilder::on_enter_ts_import_equals_declaration(TSImportEqualsDeclaration& node) {

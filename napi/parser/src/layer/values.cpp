@@ -32,6 +32,17 @@ BindError expected_error(napi_env env, napi_status status, napi_value value,
   return BindError{status, std::move(message)};
 }
 
+// A new object with the properties `descriptors` describe.
+Result<napi_value> object_with(napi_env env, const napi_property_descriptor* descriptors,
+                               std::size_t count) {
+  napi_value object = nullptr;
+  napi_status s = node_api.napi_create_object(env, &object);
+  if (s != napi_ok) return BindError{s, "Failed to create object"};
+  s = node_api.napi_define_properties(env, object, count, descriptors);
+  if (s != napi_ok) return BindError{s, "Failed to define properties"};
+  return object;
+}
+
 }  // namespace
 
 Result<napi_value> make_undefined(napi_env env) {
@@ -95,12 +106,7 @@ Result<napi_value> make_object(napi_env env, std::initializer_list<Field> fields
                                                     nullptr,     field.value, FIELD_ATTRIBUTES,
                                                     nullptr};
   }
-  napi_value object = nullptr;
-  napi_status s = node_api.napi_create_object(env, &object);
-  if (s != napi_ok) return BindError{s, "Failed to create object"};
-  s = node_api.napi_define_properties(env, object, count, descriptors);
-  if (s != napi_ok) return BindError{s, "Failed to define properties"};
-  return object;
+  return object_with(env, descriptors, count);
 }
 
 Result<napi_value> make_array(napi_env env, std::size_t length) {
@@ -126,12 +132,7 @@ Result<napi_value> make_string_enum(napi_env env, std::initializer_list<const ch
                                                     nullptr, value.value(), napi_default,
                                                     nullptr};
   }
-  napi_value object = nullptr;
-  napi_status s = node_api.napi_create_object(env, &object);
-  if (s != napi_ok) return BindError{s, "Failed to create object"};
-  s = node_api.napi_define_properties(env, object, count, descriptors);
-  if (s != napi_ok) return BindError{s, "Failed to define properties"};
-  return object;
+  return object_with(env, descriptors, count);
 }
 
 Result<napi_valuetype> type_of(napi_env env, napi_value value) {
