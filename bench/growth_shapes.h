@@ -126,9 +126,9 @@ inline constexpr GrowthShape OUTPUT_SHAPES[] = {
     {"type arguments A<A<B>>", "declare let x: ", "A<", "B", ">", ";", TS, Stage::JsonTs},
     {"member chains a.b.b", "a", ".b", "", "", ";", JS, Stage::JsonJs},
     {"member chains a.b.b", "a", ".b", "", "", ";", JS, Stage::JsonTs},
-    // Long lists: a 1e6-element array at 2 MB, many statements, many keys.
-    {"array elements [0,0,...]", "x=[", "0,", "", "", "];", JS, Stage::JsonJs},
-    {"array elements [0,0,...]", "x=[", "0,", "", "", "];", JS, Stage::JsonTs},
+    // Long lists: an array of 2^20 elements, many statements, many keys.
+    {"array elements [0,0,...]", "x=[", "0,", "", "", "];", JS, Stage::JsonJs, 2'100'000},
+    {"array elements [0,0,...]", "x=[", "0,", "", "", "];", JS, Stage::JsonTs, 2'100'000},
     {"statements a;a;", "", "a;", "", "", "", JS, Stage::JsonJs},
     {"statements a;a;", "", "a;", "", "", "", JS, Stage::JsonTs},
     {"object keys {a:0,a:0}", "x={", "a:0,", "", "", "};", JS, Stage::JsonJs},
