@@ -83,6 +83,30 @@ test("a source of 100 MB parses whole on both roads", async () => {
   assert.deepEqual(raw.comments.at(-1), result.comments.at(-1));
 });
 
+test("many errors on one long line share a budget of frames", () => {
+  // Each frame copies the line: 20,000 errors on one 160 KB line would draw
+  // 3 GB of frames. The first frames are drawn, the rest keep everything
+  // but their frame, and both roads stop at the same error.
+  const count = 20_000;
+  const text = "a??b||c;".repeat(count);
+  const BUDGET = 64 << 20;
+  const result = zyf.parseSync("a.js", text);
+  assert.equal(result.errors.length, count);
+  const framed = result.errors.filter((e) => e.codeframe != null);
+  assert.ok(framed.length > 0 && framed.length < count);
+  assert.deepEqual(framed, result.errors.slice(0, framed.length));
+  const bytes = framed.reduce((sum, e) => sum + Buffer.byteLength(e.codeframe), 0);
+  assert.ok(bytes <= BUDGET, `${bytes} bytes of frames`);
+  const last = result.errors.at(-1);
+  assert.equal(last.message, result.errors[0].message);
+  assert.equal(last.labels[0].start, text.length - 8);
+
+  buffer.parse("a.js", text);
+  const raw = buffer.read(text);
+  assert.equal(raw.errors.length, count);
+  assert.equal(raw.errors.filter((e) => e.codeframe).length, framed.length);
+});
+
 test("single tokens of 100 MB", () => {
   const n = HUGE;
   const word = (c) => c.repeat(n);
