@@ -46,7 +46,8 @@ class RawBuffer {
 
   std::uint8_t* base() const { return base_; }
 
-  // Hands back the pages of the arena below the metadata down to `lowest`.
+  // Hands back the pages below the metadata down to `lowest`, all but the
+  // top 8 MiB, which most inputs reuse.
   void release_arena_from(std::size_t lowest) {
     constexpr std::size_t KEEP = std::size_t{8} << 20;
     constexpr std::size_t PAGE = 4096;
@@ -94,6 +95,11 @@ T load(const std::uint8_t* buffer, std::size_t offset) {
 const RawResult& parse_raw(const FuzzCase& c, const ParserOptions& options, FrameForm form) {
   RawBuffer& raw = RawBuffer::get();
   std::uint8_t* const buffer = raw.base();
+  // The pages the input before wrote, handed back before this parse: doing
+  // it after the parse zeroed this input's own records (the arena grows
+  // down from the metadata, so everything above the result record is the
+  // tree, its strings and the code frames that the checks still read).
+  raw.release_arena_from(0);
   const auto length = static_cast<std::uint32_t>(c.source.size());
   if (length != 0) std::memcpy(buffer, c.source.data(), length);
   std::optional<napi::RawBufferClaim> claim = napi::RawBufferClaim::take(reinterpret_cast<std::uintptr_t>(buffer));
@@ -111,7 +117,6 @@ const RawResult& parse_raw(const FuzzCase& c, const ParserOptions& options, Fram
   if (flavour != (napi::flavour_of(options, type) == JsonFlavour::Ts ? 1 : 0)) {
     fault("the raw buffer names the other flavour", flavour, flavour);
   }
-  raw.release_arena_from(offset);
   return *reinterpret_cast<const RawResult*>(buffer + offset);
 }
 
