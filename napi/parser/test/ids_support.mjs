@@ -12,25 +12,19 @@ export function dumpArgs({ lang, sourceType } = {}) {
   return [...(lang ? ["--lang", lang] : []), ...(sourceType ? ["--source-type", sourceType] : [])];
 }
 
-// The cells of zyf-dump's tree: a node's line is `Record START..END` (or
-// `Variant(Record) START..END`) and its scalars, an id cell among them as
-// `key=0xHEX` (the complement of the index); an empty cell is not printed.
-// Quoted texts are dropped first, so that a name cannot pass for a cell.
-// Each cell also names the record of the node around its own (`parent`),
-// from the indentation.
+// The cells of zyf-dump's tree (--tree, or its lines that hold one, --ids):
+// a node's line is `Record START..END` (or `Variant(Record) START..END`)
+// and its scalars, an id cell among them as `key=0xHEX` (the complement of
+// the index); an empty cell is not printed. Quoted texts are dropped
+// first, so that a name cannot pass for a cell.
 export function idCellsOfDump(text) {
   const cells = [];
-  const open = [];  // [indent, record] of the nodes around the line
   for (const line of text.split("\n")) {
     const bare = line.replace(/"(?:[^"\\]|\\.)*"/g, '""');
-    const node = /^( *)(?:\w+\()?([A-Za-z]\w*)\)? (\d+)\.\.(\d+)/.exec(bare);
+    const node = /^\s*(?:\w+\()?([A-Za-z]\w*)\)? (\d+)\.\.(\d+)/.exec(bare);
     if (!node) continue;
-    const indent = node[1].length;
-    while (open.length && open[open.length - 1][0] >= indent) open.pop();
-    const parent = open.length ? open[open.length - 1][1] : null;
-    open.push([indent, node[2]]);
     for (const [, key, hex] of bare.matchAll(/ (scope_id|symbol_id|reference_id)=0x([0-9A-F]{8})\b/g)) {
-      cells.push({ key, value: ~parseInt(hex, 16) >>> 0, start: Number(node[3]), end: Number(node[4]), record: node[2], parent });
+      cells.push({ key, value: ~parseInt(hex, 16) >>> 0, start: Number(node[2]), end: Number(node[3]), record: node[1] });
     }
   }
   return cells;
@@ -40,7 +34,7 @@ export function idCellsOfDump(text) {
 // road; the analysis runs as the addon runs it. The dump exits with 1 when
 // the source has errors, and still prints its tree.
 export function dumpIdCells(file, options) {
-  const run = spawnSync(DUMP, ["--semantic", "--tree", "--utf16", ...dumpArgs(options), file], {
+  const run = spawnSync(DUMP, ["--semantic", "--ids", "--utf16", ...dumpArgs(options), file], {
     encoding: "utf8",
     maxBuffer: 1 << 30,
   });
@@ -106,9 +100,32 @@ export function idCellDifferences(dumped, read, { complete = true } = {}) {
 }
 
 // The cells that the tree has no node for: the scopes of the inner
-// declarations of a dotted namespace (`namespace a.b.c {}` is one node).
-export const hasNode = (c) => !(c.record === "TSModuleDeclaration" && c.parent === "TSModuleDeclaration");
+// declarations of a dotted namespace (`namespace a.b.c {}` is one node,
+// named by a TSQualifiedName). Each inner declaration starts at its name:
+// the `right` of a part of that name.
+export function withoutHiddenCells(dumped, program) {
+  const inner = new Set();
+  const visit = (value) => {
+    if (value === null || typeof value !== "object") return;
+    if (Array.isArray(value)) return value.forEach(visit);
+    if (value.type === "TSModuleDeclaration") {
+      for (let name = value.id; name?.type === "TSQualifiedName"; name = name.left) inner.add(name.right.start);
+    }
+    for (const key in value) visit(value[key]);
+  };
+  visit(program);
+  return dumped.filter((c) => !(c.record === "TSModuleDeclaration" && inner.has(c.start)));
+}
 
-// The program's span in the tree differs from its record's in the
-// TypeScript flavour; its scope is compared apart.
-export const isProgram = (c) => c.record === "Program";
+// The faults of a tree read with ids against the dumped cells of its
+// source: the program's scope (its span in the TypeScript flavour is not
+// its record's) and then every other cell.
+export function idFaults(dumped, program, { complete = true } = {}) {
+  const isProgram = (c) => c.record === "Program";
+  const faults = [];
+  const scopes = dumped.filter(isProgram).map((c) => c.value);
+  if (scopes.length !== 1 || program.scope_id !== scopes[0]) faults.push(`program scope_id ${program.scope_id}, dumped ${scopes}`);
+  const read = idCellsOfTree(program).cells.filter((c) => c.type !== "Program");
+  const expected = withoutHiddenCells(dumped.filter((c) => !isProgram(c)), program);
+  return [...faults, ...idCellDifferences(expected, read, { complete })];
+}

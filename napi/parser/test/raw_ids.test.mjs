@@ -8,9 +8,8 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, test } from "node:test";
 
-import { readRawResult } from "../raw/reader.mjs";
 import { ROOT } from "./helpers.mjs";
-import { dumpIdCells, hasNode, idCellDifferences, idCellsOfTree, isProgram } from "./ids_support.mjs";
+import { dumpIdCells, idCellsOfTree, idFaults } from "./ids_support.mjs";
 import { RawBuffer } from "./raw_support.mjs";
 
 const buffer = new RawBuffer();
@@ -28,7 +27,7 @@ const SOURCES = [
     "interface I { a: T } interface I { b: I } type T = I;",
     "namespace N { export const x = 1; } namespace N { export const y = x; }",
     "enum E { A } enum E { B = A } const enum F { C = E.B }",
-    "namespace X.Y.Z { export type W = Z.W | 1; }",
+    "namespace X.Y.Z { export type W = Z.W | 1; export namespace V {} export namespace U.T {} }",
     "function g<U>(u: U): typeof g { return g; } class K<V> { v!: V; } interface K<V> {}",
     "declare global { var G: number; } declare module 'm' { export const m: N; }",
   ].join("\n")],
@@ -63,24 +62,16 @@ function* sources() {
   yield [path.join(ROOT, "node_modules/typescript/lib/lib.es5.d.ts"), null, {}];
 }
 
-function readIds(file, text, options) {
-  buffer.parse(file, text, options);
-  return readRawResult(buffer.bytes, text, { ids: true });
-}
-
-// The cells of both sides, but the program's, which is compared apart.
+// In the JavaScript flavour a TypeScript source's tree leaves out its
+// types, and the cells in them.
 function compare(file, text, options) {
   const dumped = dumpIdCells(file, options);
   assert.ok(dumped.length > 1, `${file}: the dump shows no id`);
-  const program = dumped.filter(isProgram);
   const typescript = /\.[cm]?tsx?$/.test(file);
   for (const astType of ["js", "ts"]) {
-    const where = `${file} (${astType})`;
-    const tree = readIds(file, text, { ...options, astType, showSemanticErrors: true }).program;
-    assert.deepEqual([tree.scope_id], program.map((c) => c.value), where);
-    const read = idCellsOfTree(tree).cells.filter((c) => c.type !== "Program");
-    const expected = dumped.filter((c) => !isProgram(c) && hasNode(c));
-    assert.deepEqual(idCellDifferences(expected, read, { complete: astType === "ts" || !typescript }), [], where);
+    buffer.parse(file, text, { ...options, astType, showSemanticErrors: true });
+    const { program } = buffer.read(text, { ids: true });
+    assert.deepEqual(idFaults(dumped, program, { complete: astType === "ts" || !typescript }), [], `${file} (${astType})`);
   }
 }
 
@@ -91,7 +82,8 @@ test("with the analysis, every id cell reads as the C++ tree holds it", () => {
 test("without the analysis, every id cell reads empty", () => {
   for (const [file, given, options] of sources()) {
     const text = given ?? readFileSync(file, "utf8");
-    const { program } = readIds(file, text, options);
+    buffer.parse(file, text, options);
+    const { program } = buffer.read(text, { ids: true });
     const { cells, empty } = idCellsOfTree(program);
     assert.deepEqual(cells, [], file);
     assert.ok(empty > 0, `${file}: no node holds an id cell`);
@@ -101,15 +93,15 @@ test("without the analysis, every id cell reads empty", () => {
 test("a read without ids has no id keys, after a read with them too", () => {
   const text = "let a = b; { function f(x) { return x; } }";
   buffer.parse("a.js", text, { showSemanticErrors: true });
-  assert.ok(idCellsOfTree(readRawResult(buffer.bytes, text, { ids: true }).program).cells.length > 0);
-  const plain = readRawResult(buffer.bytes, text);
+  assert.ok(idCellsOfTree(buffer.read(text, { ids: true }).program).cells.length > 0);
+  const plain = buffer.read(text);
   assert.deepEqual(idCellsOfTree(plain.program), { cells: [], empty: 0 });
 });
 
 test("an index 0 reads as 0 and the first scope is the program's", () => {
   const text = "x;";
   buffer.parse("a.js", text, { showSemanticErrors: true });
-  const { program } = readRawResult(buffer.bytes, text, { ids: true });
+  const { program } = buffer.read(text, { ids: true });
   assert.equal(program.scope_id, 0);
   assert.equal(program.body[0].expression.reference_id, 0);
 });
