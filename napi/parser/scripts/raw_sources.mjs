@@ -53,7 +53,7 @@ const groups = [
   ["files", extra.values()],
 ];
 
-// The id cells of the C++ trees of `files` after the analysis, by path, in
+// The id lines of the C++ trees of `files` after the analysis, by path, in
 // UTF-16 units; a file zyf-dump cannot read has none.
 function dumpedIds(files) {
   const list = path.join(OUT, "raw-ids.list");
@@ -71,7 +71,7 @@ function dumpedIds(files) {
     current = status === "ok" || status === "error" ? [] : null;
     if (current) lines.set(file, current);
   }
-  return new Map([...lines].map(([file, text]) => [file, idCellsOfDump(text.join("\n"))]));
+  return new Map([...lines].map(([file, text]) => [file, text.join("\n")]));
 }
 
 // The files of a group a few hundred at a time, each chunk with its cells.
@@ -101,7 +101,7 @@ const fail = (what) => {
 };
 for (const [group, files] of groups) {
   let count = 0;
-  for (const [file, dumped] of chunks(files)) {
+  for (const [file, idLines] of chunks(files)) {
     const text = readFileSync(file, "utf8");
     const name = path.relative(ROOT, file);
     for (const astType of ["js", "ts"]) {
@@ -121,11 +121,11 @@ for (const [group, files] of groups) {
     }
     // The TypeScript flavour has a node for every cell but a dotted
     // namespace's inner scopes.
-    if (dumped) {
+    if (idLines !== null) {
       parses++;
       try {
         buffer.parse(file, text, { astType: "ts", showSemanticErrors: true });
-        const faults = idFaults(dumped, buffer.read(text, { ids: true }).program);
+        const faults = idFaults(idCellsOfDump(idLines), buffer.read(text, { ids: true }).program);
         if (faults.length) fail(`${name} (ids): ${faults[0]}${faults.length > 1 ? ` and ${faults.length - 1} more` : ""}`);
       } catch (error) {
         fail(`${name} (ids): ${error.code ?? ""} ${error.message}`);

@@ -44,14 +44,13 @@ export function dumpIdCells(file, options) {
 }
 
 // Every id key of the nodes of a tree read with ids, as { key, value,
-// start, end, type }; `empty` counts the cells read as null.
+// start, end, type }; `empty` counts the cells read as null. A tree that
+// the reader made shares no object between two places.
 export function idCellsOfTree(program) {
   const cells = [];
   let empty = 0;
-  const seen = new Set();
   const visit = (value) => {
-    if (value === null || typeof value !== "object" || seen.has(value)) return;
-    seen.add(value);
+    if (value === null || typeof value !== "object") return;
     if (Array.isArray(value)) {
       for (const item of value) visit(item);
       return;
