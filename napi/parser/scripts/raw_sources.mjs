@@ -59,6 +59,7 @@ function dumpedIds(files) {
   const list = path.join(OUT, "raw-ids.list");
   writeFileSync(list, files.map((file) => `--semantic --ids --utf16\t${file}\n`).join(""));
   const run = spawnSync(process.env.ZYF_DUMP, ["--batch", list], { encoding: "utf8", maxBuffer: 2 ** 30 });
+  if (run.error) throw run.error;
   if (run.status !== 0) throw new Error(`zyf-dump --batch: exit ${run.status} ${run.signal ?? ""} ${run.stderr}`);
   const lines = new Map();
   let current = null;
