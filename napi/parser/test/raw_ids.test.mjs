@@ -46,7 +46,7 @@ function* semanticFixtures() {
       args = readFileSync(`${file}.args`, "utf8");
     } catch {}
     const sourceType = /--source-type (\w+)/.exec(args)?.[1];
-    yield [path.relative(ROOT, file), readFileSync(file, "utf8"), sourceType ? { sourceType } : {}];
+    yield [file, readFileSync(file, "utf8"), sourceType ? { sourceType } : {}];
   }
 }
 
