@@ -217,8 +217,9 @@ conformance-regexp: build
 # The raw road against the JSON road: every source of the robustness suite,
 # the real-package corpora and the benchmark files through parseRawSync and
 # the buffer's reader in both flavours, compared with parseSync, each
-# buffer's records walked for their layout; then a tree too big for the
-# buffer. Part of make conformance.
+# buffer's records walked for their layout, and the id cells read after the
+# analysis compared with zyf-dump's; then a tree too big for the buffer.
+# Part of make conformance.
 conformance-raw: build
 	bash bench/fetch.sh build/bench-data
 	bash conformance/fetch-corpora.sh build/corpora

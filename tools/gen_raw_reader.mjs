@@ -12,6 +12,11 @@
 // A reader takes the position of its value in the buffer and returns the
 // value. The hooks of the projection are written by hand in
 // napi/parser/raw/hooks.mjs; generation stops when one is missing there.
+//
+// The id cells that semantic analysis fills never reach JSON; when the
+// caller asks for them (setReadIds), each node read from a record that
+// holds one also gets a key of the cell's name after its span: the index
+// the analysis assigned, or null for an empty cell.
 
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -61,6 +66,18 @@ function generate(schema) {
   const cellTag = (pos) => `u8[${at(pos, cell.word('tag').offset)}]`;
   const cellPayload = (pos) => at(pos, cell.word('payload').offset);
   const spanOf = (pos) => ({ start: word(pos), end: word(at(pos, 4)) });
+
+  // The id cells of a record, and the statement that adds them to `node`
+  // when they are asked for.
+  const idCells = (r) => r.fields.filter((f) => f.type.kind === 'id');
+  const idLines = (r, pos) => {
+    const cells = idCells(r);
+    if (!cells.length) return [];
+    return [`if (readIds) {`, ...cells.map((f) => `  node.${f.key} = idValue(${word(at(pos, f.offset))});`), '}'];
+  };
+  // A record whose node a hook makes has a reader of its own when it holds
+  // id cells: the hook's node, with them.
+  const withIds = new Map();
 
   const fnName = (name, fl) => `read${name}${FL[fl]}`;
   const hookFn = (hook, fl) => `${camel(hook)}${hooks[hook].flavoured ? FL[fl] : ''}`;
@@ -173,13 +190,21 @@ function generate(schema) {
       return parent ? `${name}(${pos}, ${ctx.node})` : `${name}(${pos})`;
     }
     if (d.form === 'node') {
-      if (d.hook !== undefined) return `${useHook(d.hook, fl)}(${pos})`;
+      if (d.hook !== undefined) return hookedNode(d, pos, fl);
       if (isPending(d.name)) return `${useHook('ts_pending', fl)}(${js(d.estree)}, ${pos})`;
       if (!d.projection) fail(`${ctx.where}: ${d.name} writes no node of its own; reach it through a path`);
       return `${fnName(d.name, fl)}(${pos}${d.parent ? `, ${ctx.node}` : ''})`;
     }
     if (d.form === 'sum' || d.form === 'union') return `${fnName(d.name, fl)}(${pos})`;
     return fail(`${ctx.where}: ${d.name} (${d.form}) needs a hook`);
+  }
+
+  // A record written by a hook, with its id cells when it holds any.
+  function hookedNode(d, pos, fl) {
+    const hook = useHook(d.hook, fl);
+    if (!idCells(d).length) return `${hook}(${pos})`;
+    withIds.set(fnName(d.name, fl), { d, hook });
+    return `${fnName(d.name, fl)}(${pos})`;
   }
 
   // The position of a source path's last field, with the conditions under
@@ -276,7 +301,13 @@ function generate(schema) {
       const span = spanOf('pos');
       keys.push(`start: ${span.start}`, `end: ${span.end}`);
     }
-    return [...lines, 'return {', ...keys.map((k) => `  ${k},`), '};'];
+    return [...lines, ...objectLines(keys, idLines(r, 'pos'))];
+  }
+
+  // `return { keys }`, or the object made first when id cells follow.
+  function objectLines(keys, ids) {
+    if (!ids.length) return ['return {', ...keys.map((k) => `  ${k},`), '};'];
+    return ['const node = {', ...keys.map((k) => `  ${k},`), '};', ...ids, 'return node;'];
   }
 
   function asBody(v, fl) {
@@ -294,7 +325,7 @@ function generate(schema) {
     }
     const span = spanOf('pos');
     keys.push(`start: ${span.start}`, `end: ${span.end}`);
-    return ['return {', ...keys.map((k) => `  ${k},`), '};'];
+    return objectLines(keys, idLines(record, 'pos'));
   }
 
   // ------------------------------------------------------------ what to emit
@@ -332,7 +363,7 @@ function generate(schema) {
         else if (v.as?.null) expr = 'null';
         else if (v.as) expr = `${asFn(v, fl)}(${record})`;
         else if (isPending(s.name) || isPending(v.record)) expr = `${useHook('ts_pending', fl)}(${js(rec.estree)}, ${record})`;
-        else if (rec.hook !== undefined) expr = `${useHook(rec.hook, fl)}(${record})`;
+        else if (rec.hook !== undefined) expr = hookedNode(rec, record, fl);
         else if (!rec.projection) fail(`${s.name}.${v.name}: ${rec.name} writes no node`);
         else expr = `${fnName(v.record, fl)}(${record})`;
       }
@@ -365,6 +396,9 @@ function generate(schema) {
   for (const [name, lines] of helpers) {
     helperLines.push(...lines.map((l) => l.replace('function NAME(', `export function ${name}(`)), '');
   }
+  for (const [name, { d, hook }] of withIds) {
+    helperLines.push(`function ${name}(pos) {`, `  const node = ${hook}(pos);`, ...indent(idLines(d, 'pos')), '  return node;', '}', '');
+  }
 
   // Every hook the readers call is written by hand, once.
   const hooksText = readFileSync(HOOKS_FILE, 'utf8');
@@ -393,6 +427,16 @@ function generate(schema) {
     `import {\n${[...usedHooks].sort().map((h) => `  ${h},`).join('\n')}\n} from '../raw/hooks.mjs';`,
     '',
     ...tables,
+    '',
+    '// Whether the nodes get the id cells of their records.',
+    'let readIds = false;',
+    '',
+    'export function setReadIds(on) {',
+    '  readIds = on;',
+    '}',
+    '',
+    '// An id cell holds the complement of its index; 0 is empty.',
+    'const idValue = (cell) => (cell === 0 ? null : ~cell >>> 0);',
     '',
     ...fns,
     ...helperLines,

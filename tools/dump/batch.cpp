@@ -7,6 +7,9 @@
 //   error<TAB>PATH<TAB>MESSAGE<TAB>START-END     (the first error)
 //   unreadable<TAB>PATH
 //   usage<TAB>PATH                               (a bad option on the line)
+// With --ids on its line (and --semantic to fill them) a file's line is
+// followed by the lines of its tree that hold an id cell, each after
+// `id<TAB>` (offsets in UTF-16 units with --utf16).
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -16,6 +19,7 @@
 #include "options.h"
 #include "print.h"
 #include "zyf_allocator/allocator.h"
+#include "zyf_ast_visit/utf8_to_utf16.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf::dump {
@@ -41,12 +45,21 @@ bool parse_line_options(std::string_view words, Options& options) {
   return true;
 }
 
+void append_ids(std::string& out, const Input& input, Program& program) {
+  if (!input.ids) return;
+  if (input.utf16) Utf16OffsetTable(input.text).convert_program(program);
+  out += '\n';
+  append_id_lines(program, "id\t", out);
+  out.pop_back();
+}
+
 void append_result(std::string& out, const Input& input) {
   Allocator allocator;
   ParserReturn result = parse_input(input, allocator);
   if (result.errors.empty()) {
     out += "ok\t";
     out += input.path;
+    append_ids(out, input, result.program);
     return;
   }
   const ZyfDiagnostic& first = result.errors.front();
@@ -59,6 +72,7 @@ void append_result(std::string& out, const Input& input) {
     const SourceSpan& span = first.label_list()->front().span;
     append_span(out, span.offset, span.offset + span.length);
   }
+  append_ids(out, input, result.program);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] [--source-type script|module|unambiguous]
-//          [--tree] [--comments] [--module-record] [--utf16] [--no-preserve-parens]
+//          [--tree | --ids] [--comments] [--module-record] [--utf16] [--no-preserve-parens]
 //          [--return-outside-functions] [--v8-intrinsics] [--use-strict]
 //          [--regular-expressions] [--semantic] [--scopes] FILE
 // zyf-dump --codeframe [--name NAME] [parse options]
@@ -16,7 +16,8 @@
 // regular-expression literal (its errors join the parser's, and --tree shows
 // each pattern under its literal); --semantic runs the semantic analysis after
 // the parse as showSemanticErrors does (its errors follow the parser's, and
-// --tree then shows the id cells it filled), --scopes also prints the scope
+// --tree then shows the id cells it filled; --ids prints only the lines of
+// the tree that hold one), --scopes also prints the scope
 // tree with each scope's flags and bindings; --patterns runs the pattern parser alone
 // on each line of LISTFILE (see patterns.cpp). --codeframe prints each error
 // as its code frame (narrated when NO_GRAPHICS is set and not "0"), NAME as
@@ -36,7 +37,7 @@ namespace {
 
 int usage() {
   std::cerr << "usage: zyf-dump [--tokens] [--lang js|jsx|ts|tsx|dts] "
-               "[--source-type script|module|unambiguous] [--tree] [--comments] "
+               "[--source-type script|module|unambiguous] [--tree | --ids] [--comments] "
                "[--module-record] [--utf16] [--no-preserve-parens] "
                "[--return-outside-functions] [--v8-intrinsics] "
                "[--use-strict] [--regular-expressions] [--semantic] [--scopes] FILE\n"

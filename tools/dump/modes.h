@@ -31,8 +31,10 @@ struct Input {
   std::string path;
   std::string text;
   SourceType source_type;
-  // Parse mode: what to print besides the errors.
+  // Parse mode: what to print besides the errors; `ids` prints only the
+  // lines of the tree that hold an id cell.
   bool tree = false;
+  bool ids = false;
   bool module_record = false;
   bool comments = false;
   // Offsets in UTF-16 code units: the tree, the comments, the module record
@@ -77,6 +79,10 @@ bool dump_estree(const Input& input, std::string& out);
 // `semantic`, runs the analysis (which fills the tree's id cells) and
 // appends its errors, and with `scopes` writes its scope tree to `scopes`.
 ParserReturn parse_input(const Input& input, Allocator& allocator, std::string* scopes = nullptr);
+
+// The lines of the tree dump of `program` that hold an id cell, each after
+// `prefix`.
+void append_id_lines(const Program& program, std::string_view prefix, std::string& out);
 
 // --module-record: requested modules, import and export entries (local,
 // indirect, star), dynamic imports and import.meta uses.

@@ -124,6 +124,7 @@ int apply_diagnostic_option(std::string_view arg, std::string_view value, Option
 int apply_option(std::string_view arg, std::string_view value, bool has_value, Options& options) {
   if (arg == "--tokens") return options.tokens = true, 1;
   if (arg == "--tree") return options.tree = true, 1;
+  if (arg == "--ids") return options.ids = true, 1;
   if (arg == "--module-record") return options.module_record = true, 1;
   if (arg == "--comments") return options.comments = true, 1;
   if (arg == "--utf16") return options.utf16 = true, 1;
@@ -177,6 +178,7 @@ bool load_input(const char* path, const Options& options, Input& input) {
     input.source_type = input.source_type.with_module_kind(*options.module_kind);
   }
   input.tree = options.tree;
+  input.ids = options.ids;
   input.module_record = options.module_record;
   input.comments = options.comments;
   input.utf16 = options.utf16;

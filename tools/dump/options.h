@@ -15,6 +15,7 @@ namespace zyf::dump {
 struct Options {
   bool tokens = false;
   bool tree = false;
+  bool ids = false;
   bool module_record = false;
   bool comments = false;
   // Every offset printed in UTF-16 code units rather than UTF-8 bytes.

@@ -51,6 +51,7 @@ bool dump_parse(const Input& input, std::string& out) {
   }
   for (const ZyfDiagnostic& e : result.errors) append_error(out, e, labels ? &*labels : nullptr);
   if (result.panicked) out += "panicked\n";
+  if (input.ids && !input.tree) append_id_lines(result.program, "", out);
   if (input.tree) {
     std::string tree;
     dump_program(result.program, tree);

@@ -56,8 +56,18 @@ const METHOD_DEFINITION_TYPES = ["MethodDefinition", "TSAbstractMethodDefinition
 const PROPERTY_DEFINITION_TYPES = ["PropertyDefinition", "TSAbstractPropertyDefinition"];
 const ACCESSOR_PROPERTY_TYPES = ["AccessorProperty", "TSAbstractAccessorProperty"];
 
+// Whether the nodes get the id cells of their records.
+let readIds = false;
+
+export function setReadIds(on) {
+  readIds = on;
+}
+
+// An id cell holds the complement of its index; 0 is empty.
+const idValue = (cell) => (cell === 0 ? null : ~cell >>> 0);
+
 export function readProgramJs(pos) {
-  return {
+  const node = {
     type: "Program",
     body: readProgramBodyJs(pos),
     sourceType: sourceType(pos + 124),
@@ -65,6 +75,10 @@ export function readProgramJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 120) >> 2]);
+  }
+  return node;
 }
 
 export function readHashbangJs(pos) {
@@ -178,21 +192,29 @@ export function readIdentifierNameJs(pos) {
 }
 
 export function readIdentifierReferenceJs(pos) {
-  return {
+  const node = {
     type: "Identifier",
     name: readStr(pos + 8),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.reference_id = idValue(u32[(pos + 24) >> 2]);
+  }
+  return node;
 }
 
 export function readBindingIdentifierJs(pos) {
-  return {
+  const node = {
     type: "Identifier",
     name: readStr(pos + 8),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.symbol_id = idValue(u32[(pos + 24) >> 2]);
+  }
+  return node;
 }
 
 export function readLabelIdentifierJs(pos) {
@@ -541,12 +563,16 @@ export function readTSInstantiationExpressionJs(pos) {
 }
 
 export function readBlockStatementJs(pos) {
-  return {
+  const node = {
     type: "BlockStatement",
     body: readVecStatementJs(pos + 8),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 32) >> 2]);
+  }
+  return node;
 }
 
 export function readBreakStatementJs(pos) {
@@ -613,7 +639,7 @@ export function readExpressionStatementJs(pos) {
 }
 
 export function readForInStatementJs(pos) {
-  return {
+  const node = {
     type: "ForInStatement",
     left: readForInOfLeftJs(pos + 8),
     right: readExpressionJs(pos + 24),
@@ -621,10 +647,14 @@ export function readForInStatementJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 56) >> 2]);
+  }
+  return node;
 }
 
 export function readForOfStatementJs(pos) {
-  return {
+  const node = {
     type: "ForOfStatement",
     await: u8[pos + 60] !== 0,
     left: readForInOfLeftJs(pos + 8),
@@ -633,10 +663,14 @@ export function readForOfStatementJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 56) >> 2]);
+  }
+  return node;
 }
 
 export function readForStatementJs(pos) {
-  return {
+  const node = {
     type: "ForStatement",
     init: readOptionalForInitJs(pos + 8),
     test: readOptionalExpressionJs(pos + 24),
@@ -645,6 +679,10 @@ export function readForStatementJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 72) >> 2]);
+  }
+  return node;
 }
 
 export function readIfStatementJs(pos) {
@@ -687,13 +725,17 @@ export function readThrowStatementJs(pos) {
 }
 
 export function readSwitchStatementJs(pos) {
-  return {
+  const node = {
     type: "SwitchStatement",
     discriminant: readExpressionJs(pos + 8),
     cases: readVecSwitchCaseJs(pos + 24),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 48) >> 2]);
+  }
+  return node;
 }
 
 export function readSwitchCaseJs(pos) {
@@ -718,23 +760,31 @@ export function readTryStatementJs(pos) {
 }
 
 export function readCatchClauseJs(pos) {
-  return {
+  const node = {
     type: "CatchClause",
     param: catchParameterJs(pos + 8),
     body: readBlockStatementJs(u32[(pos + 40) >> 2]),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 48) >> 2]);
+  }
+  return node;
 }
 
 export function readWithStatementJs(pos) {
-  return {
+  const node = {
     type: "WithStatement",
     object: readExpressionJs(pos + 8),
     body: readStatementJs(pos + 24),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 40) >> 2]);
+  }
+  return node;
 }
 
 export function readVariableDeclarationJs(pos) {
@@ -868,7 +918,7 @@ export function readTSNamespaceExportDeclarationJs(pos) {
 }
 
 export function readFunctionJs(pos) {
-  return {
+  const node = {
     type: FUNCTION_TYPES[u8[pos + 84]],
     id: readOptionalBindingIdentifierJs(pos + 8),
     generator: u8[pos + 85] !== 0,
@@ -879,10 +929,14 @@ export function readFunctionJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 80) >> 2]);
+  }
+  return node;
 }
 
 export function readArrowFunctionExpressionJs(pos) {
-  return {
+  const node = {
     type: "ArrowFunctionExpression",
     expression: u8[pos + 44] !== 0,
     async: u8[pos + 45] !== 0,
@@ -893,6 +947,10 @@ export function readArrowFunctionExpressionJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 40) >> 2]);
+  }
+  return node;
 }
 
 export function readFunctionBodyJs(pos) {
@@ -936,7 +994,7 @@ export function readDecoratorJs(pos) {
 }
 
 export function readClassJs(pos) {
-  return {
+  const node = {
     type: CLASS_TYPES[u8[pos + 132]],
     decorators: readVecDecoratorJs(pos + 8),
     id: readOptionalBindingIdentifierJs(pos + 32),
@@ -945,6 +1003,10 @@ export function readClassJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 128) >> 2]);
+  }
+  return node;
 }
 
 export function readClassBodyJs(pos) {
@@ -957,12 +1019,16 @@ export function readClassBodyJs(pos) {
 }
 
 export function readStaticBlockJs(pos) {
-  return {
+  const node = {
     type: "StaticBlock",
     body: readVecStatementJs(pos + 8),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 32) >> 2]);
+  }
+  return node;
 }
 
 export function readMethodDefinitionJs(pos) {
@@ -1387,7 +1453,7 @@ export function readTSArrayTypeJs(pos) {
 }
 
 export function readTSConditionalTypeJs(pos) {
-  return {
+  const node = {
     type: "TSConditionalType",
     checkType: readTSTypeJs(pos + 8),
     extendsType: readTSTypeJs(pos + 24),
@@ -1396,10 +1462,14 @@ export function readTSConditionalTypeJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 72) >> 2]);
+  }
+  return node;
 }
 
 export function readTSConstructorTypeJs(pos) {
-  return {
+  const node = {
     type: "TSConstructorType",
     abstract: u8[pos + 36] !== 0,
     typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 8),
@@ -1408,10 +1478,14 @@ export function readTSConstructorTypeJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 32) >> 2]);
+  }
+  return node;
 }
 
 export function readTSFunctionTypeJs(pos) {
-  return {
+  const node = {
     type: "TSFunctionType",
     typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 8),
     params: readTSFunctionTypeParamsJs(pos),
@@ -1419,6 +1493,10 @@ export function readTSFunctionTypeJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 40) >> 2]);
+  }
+  return node;
 }
 
 export function readTSImportTypeJs(pos) {
@@ -1480,7 +1558,7 @@ export function readTSLiteralTypeJs(pos) {
 }
 
 export function readTSMappedTypeJs(pos) {
-  return {
+  const node = {
     type: "TSMappedType",
     key: readBindingIdentifierJs(u32[(pos + 8) >> 2] + 8),
     constraint: readOptionalTSTypeJs(u32[(pos + 8) >> 2] + 40),
@@ -1491,6 +1569,10 @@ export function readTSMappedTypeJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 48) >> 2]);
+  }
+  return node;
 }
 
 export function readTSNamedTupleMemberJs(pos) {
@@ -1732,7 +1814,7 @@ export function readTSPropertySignatureJs(pos) {
 }
 
 export function readTSCallSignatureDeclarationJs(pos) {
-  return {
+  const node = {
     type: "TSCallSignatureDeclaration",
     typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 8),
     params: readTSCallSignatureDeclarationParamsJs(pos),
@@ -1740,10 +1822,14 @@ export function readTSCallSignatureDeclarationJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 40) >> 2]);
+  }
+  return node;
 }
 
 export function readTSConstructSignatureDeclarationJs(pos) {
-  return {
+  const node = {
     type: "TSConstructSignatureDeclaration",
     typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 8),
     params: readTSConstructSignatureDeclarationParamsJs(pos),
@@ -1751,10 +1837,14 @@ export function readTSConstructSignatureDeclarationJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 32) >> 2]);
+  }
+  return node;
 }
 
 export function readTSMethodSignatureJs(pos) {
-  return {
+  const node = {
     type: "TSMethodSignature",
     key: readPropertyKeyJs(pos + 8),
     computed: u8[pos + 60] !== 0,
@@ -1769,10 +1859,14 @@ export function readTSMethodSignatureJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 56) >> 2]);
+  }
+  return node;
 }
 
 export function readTSTypeAliasDeclarationJs(pos) {
-  return {
+  const node = {
     type: "TSTypeAliasDeclaration",
     id: readBindingIdentifierJs(pos + 8),
     typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 40),
@@ -1781,10 +1875,14 @@ export function readTSTypeAliasDeclarationJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 64) >> 2]);
+  }
+  return node;
 }
 
 export function readTSInterfaceDeclarationJs(pos) {
-  return {
+  const node = {
     type: "TSInterfaceDeclaration",
     id: readBindingIdentifierJs(pos + 8),
     typeParameters: readOptionalBoxTSTypeParameterDeclarationJs(pos + 40),
@@ -1794,6 +1892,10 @@ export function readTSInterfaceDeclarationJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 80) >> 2]);
+  }
+  return node;
 }
 
 export function readTSInterfaceHeritageJs(pos) {
@@ -1816,7 +1918,7 @@ export function readTSInterfaceBodyJs(pos) {
 }
 
 export function readTSEnumDeclarationJs(pos) {
-  return {
+  const node = {
     type: "TSEnumDeclaration",
     id: readBindingIdentifierJs(pos + 8),
     body: readTSEnumBodyJs(pos + 40),
@@ -1825,6 +1927,10 @@ export function readTSEnumDeclarationJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 72) >> 2]);
+  }
+  return node;
 }
 
 export function readTSEnumBodyJs(pos) {
@@ -1857,7 +1963,7 @@ export function readTSModuleBlockJs(pos) {
 }
 
 export function readTSGlobalDeclarationJs(pos) {
-  return {
+  const node = {
     type: "TSModuleDeclaration",
     id: globalIdentifierJs(pos + 8),
     body: readTSModuleBlockJs(pos + 16),
@@ -1867,6 +1973,10 @@ export function readTSGlobalDeclarationJs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 72) >> 2]);
+  }
+  return node;
 }
 
 export function readTSImportEqualsDeclarationJs(pos) {
@@ -1890,12 +2000,16 @@ export function readTSExternalModuleReferenceJs(pos) {
 }
 
 export function readBindingIdentifierAnnotatedJs(pos, outer) {
-  return {
+  const node = {
     type: "Identifier",
     name: readStr(pos + 8),
     start: outer.start,
     end: outer.end,
   };
+  if (readIds) {
+    node.symbol_id = idValue(u32[(pos + 24) >> 2]);
+  }
+  return node;
 }
 
 export function readObjectPatternAnnotatedJs(pos, outer) {
@@ -1927,12 +2041,16 @@ export function readAssignmentPatternAnnotatedJs(pos, outer) {
 }
 
 function readIdentifierReferenceAsJSXIdentifierJs(pos) {
-  return {
+  const node = {
     type: "JSXIdentifier",
     name: readStr(pos + 8),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.reference_id = idValue(u32[(pos + 24) >> 2]);
+  }
+  return node;
 }
 
 function readThisExpressionAsJSXIdentifierJs(pos) {
@@ -2405,7 +2523,7 @@ export function readStatementJs(pos) {
     case 37:
       return readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
     case 38:
-      return moduleDeclarationJs(u32[(pos + 8) >> 2]);
+      return readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
     case 39:
       return readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
     case 40:
@@ -2442,7 +2560,7 @@ export function readDeclarationJs(pos) {
     case 37:
       return readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
     case 38:
-      return moduleDeclarationJs(u32[(pos + 8) >> 2]);
+      return readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
     case 39:
       return readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
     case 40:
@@ -3259,7 +3377,7 @@ export function readTSEnumMemberNameJs(pos) {
 export function readTSModuleBodyJs(pos) {
   switch (u8[pos]) {
     case 0:
-      return moduleDeclarationJs(u32[(pos + 8) >> 2]);
+      return readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
     case 1:
       return readTSModuleBlockJs(u32[(pos + 8) >> 2]);
     default:
@@ -3334,7 +3452,7 @@ export function readBindingPatternAnnotatedJs(pos, outer) {
 
 export function readProgramTs(pos) {
   const span = programSpanTs(pos);
-  return {
+  const node = {
     type: "Program",
     body: readProgramBodyTs(pos),
     sourceType: sourceType(pos + 124),
@@ -3342,6 +3460,10 @@ export function readProgramTs(pos) {
     start: span.start,
     end: span.end,
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 120) >> 2]);
+  }
+  return node;
 }
 
 export function readHashbangTs(pos) {
@@ -3459,7 +3581,7 @@ export function readIdentifierNameTs(pos) {
 }
 
 export function readIdentifierReferenceTs(pos) {
-  return {
+  const node = {
     type: "Identifier",
     decorators: [],
     name: readStr(pos + 8),
@@ -3468,10 +3590,14 @@ export function readIdentifierReferenceTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.reference_id = idValue(u32[(pos + 24) >> 2]);
+  }
+  return node;
 }
 
 export function readBindingIdentifierTs(pos) {
-  return {
+  const node = {
     type: "Identifier",
     decorators: [],
     name: readStr(pos + 8),
@@ -3480,6 +3606,10 @@ export function readBindingIdentifierTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.symbol_id = idValue(u32[(pos + 24) >> 2]);
+  }
+  return node;
 }
 
 export function readLabelIdentifierTs(pos) {
@@ -3835,12 +3965,16 @@ export function readTSInstantiationExpressionTs(pos) {
 }
 
 export function readBlockStatementTs(pos) {
-  return {
+  const node = {
     type: "BlockStatement",
     body: readVecStatementTs(pos + 8),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 32) >> 2]);
+  }
+  return node;
 }
 
 export function readBreakStatementTs(pos) {
@@ -3908,7 +4042,7 @@ export function readExpressionStatementTs(pos) {
 }
 
 export function readForInStatementTs(pos) {
-  return {
+  const node = {
     type: "ForInStatement",
     left: readForInOfLeftTs(pos + 8),
     right: readExpressionTs(pos + 24),
@@ -3916,10 +4050,14 @@ export function readForInStatementTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 56) >> 2]);
+  }
+  return node;
 }
 
 export function readForOfStatementTs(pos) {
-  return {
+  const node = {
     type: "ForOfStatement",
     await: u8[pos + 60] !== 0,
     left: readForInOfLeftTs(pos + 8),
@@ -3928,10 +4066,14 @@ export function readForOfStatementTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 56) >> 2]);
+  }
+  return node;
 }
 
 export function readForStatementTs(pos) {
-  return {
+  const node = {
     type: "ForStatement",
     init: readOptionalForInitTs(pos + 8),
     test: readOptionalExpressionTs(pos + 24),
@@ -3940,6 +4082,10 @@ export function readForStatementTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 72) >> 2]);
+  }
+  return node;
 }
 
 export function readIfStatementTs(pos) {
@@ -3982,13 +4128,17 @@ export function readThrowStatementTs(pos) {
 }
 
 export function readSwitchStatementTs(pos) {
-  return {
+  const node = {
     type: "SwitchStatement",
     discriminant: readExpressionTs(pos + 8),
     cases: readVecSwitchCaseTs(pos + 24),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 48) >> 2]);
+  }
+  return node;
 }
 
 export function readSwitchCaseTs(pos) {
@@ -4013,23 +4163,31 @@ export function readTryStatementTs(pos) {
 }
 
 export function readCatchClauseTs(pos) {
-  return {
+  const node = {
     type: "CatchClause",
     param: catchParameterTs(pos + 8),
     body: readBlockStatementTs(u32[(pos + 40) >> 2]),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 48) >> 2]);
+  }
+  return node;
 }
 
 export function readWithStatementTs(pos) {
-  return {
+  const node = {
     type: "WithStatement",
     object: readExpressionTs(pos + 8),
     body: readStatementTs(pos + 24),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 40) >> 2]);
+  }
+  return node;
 }
 
 export function readVariableDeclarationTs(pos) {
@@ -4171,7 +4329,7 @@ export function readTSNamespaceExportDeclarationTs(pos) {
 }
 
 export function readFunctionTs(pos) {
-  return {
+  const node = {
     type: FUNCTION_TYPES[u8[pos + 84]],
     id: readOptionalBindingIdentifierTs(pos + 8),
     generator: u8[pos + 85] !== 0,
@@ -4185,10 +4343,14 @@ export function readFunctionTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 80) >> 2]);
+  }
+  return node;
 }
 
 export function readArrowFunctionExpressionTs(pos) {
-  return {
+  const node = {
     type: "ArrowFunctionExpression",
     expression: u8[pos + 44] !== 0,
     async: u8[pos + 45] !== 0,
@@ -4201,6 +4363,10 @@ export function readArrowFunctionExpressionTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 40) >> 2]);
+  }
+  return node;
 }
 
 export function readFunctionBodyTs(pos) {
@@ -4248,7 +4414,7 @@ export function readDecoratorTs(pos) {
 }
 
 export function readClassTs(pos) {
-  return {
+  const node = {
     type: CLASS_TYPES[u8[pos + 132]],
     decorators: readVecDecoratorTs(pos + 8),
     id: readOptionalBindingIdentifierTs(pos + 32),
@@ -4262,6 +4428,10 @@ export function readClassTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 128) >> 2]);
+  }
+  return node;
 }
 
 export function readClassBodyTs(pos) {
@@ -4274,12 +4444,16 @@ export function readClassBodyTs(pos) {
 }
 
 export function readStaticBlockTs(pos) {
-  return {
+  const node = {
     type: "StaticBlock",
     body: readVecStatementTs(pos + 8),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 32) >> 2]);
+  }
+  return node;
 }
 
 export function readMethodDefinitionTs(pos) {
@@ -4749,7 +4923,7 @@ export function readTSArrayTypeTs(pos) {
 }
 
 export function readTSConditionalTypeTs(pos) {
-  return {
+  const node = {
     type: "TSConditionalType",
     checkType: readTSTypeTs(pos + 8),
     extendsType: readTSTypeTs(pos + 24),
@@ -4758,10 +4932,14 @@ export function readTSConditionalTypeTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 72) >> 2]);
+  }
+  return node;
 }
 
 export function readTSConstructorTypeTs(pos) {
-  return {
+  const node = {
     type: "TSConstructorType",
     abstract: u8[pos + 36] !== 0,
     typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 8),
@@ -4770,10 +4948,14 @@ export function readTSConstructorTypeTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 32) >> 2]);
+  }
+  return node;
 }
 
 export function readTSFunctionTypeTs(pos) {
-  return {
+  const node = {
     type: "TSFunctionType",
     typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 8),
     params: readTSFunctionTypeParamsTs(pos),
@@ -4781,6 +4963,10 @@ export function readTSFunctionTypeTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 40) >> 2]);
+  }
+  return node;
 }
 
 export function readTSImportTypeTs(pos) {
@@ -4842,7 +5028,7 @@ export function readTSLiteralTypeTs(pos) {
 }
 
 export function readTSMappedTypeTs(pos) {
-  return {
+  const node = {
     type: "TSMappedType",
     key: readBindingIdentifierTs(u32[(pos + 8) >> 2] + 8),
     constraint: readOptionalTSTypeTs(u32[(pos + 8) >> 2] + 40),
@@ -4853,6 +5039,10 @@ export function readTSMappedTypeTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 48) >> 2]);
+  }
+  return node;
 }
 
 export function readTSNamedTupleMemberTs(pos) {
@@ -5094,7 +5284,7 @@ export function readTSPropertySignatureTs(pos) {
 }
 
 export function readTSCallSignatureDeclarationTs(pos) {
-  return {
+  const node = {
     type: "TSCallSignatureDeclaration",
     typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 8),
     params: readTSCallSignatureDeclarationParamsTs(pos),
@@ -5102,10 +5292,14 @@ export function readTSCallSignatureDeclarationTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 40) >> 2]);
+  }
+  return node;
 }
 
 export function readTSConstructSignatureDeclarationTs(pos) {
-  return {
+  const node = {
     type: "TSConstructSignatureDeclaration",
     typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 8),
     params: readTSConstructSignatureDeclarationParamsTs(pos),
@@ -5113,10 +5307,14 @@ export function readTSConstructSignatureDeclarationTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 32) >> 2]);
+  }
+  return node;
 }
 
 export function readTSMethodSignatureTs(pos) {
-  return {
+  const node = {
     type: "TSMethodSignature",
     key: readPropertyKeyTs(pos + 8),
     computed: u8[pos + 60] !== 0,
@@ -5131,10 +5329,14 @@ export function readTSMethodSignatureTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 56) >> 2]);
+  }
+  return node;
 }
 
 export function readTSTypeAliasDeclarationTs(pos) {
-  return {
+  const node = {
     type: "TSTypeAliasDeclaration",
     id: readBindingIdentifierTs(pos + 8),
     typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 40),
@@ -5143,10 +5345,14 @@ export function readTSTypeAliasDeclarationTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 64) >> 2]);
+  }
+  return node;
 }
 
 export function readTSInterfaceDeclarationTs(pos) {
-  return {
+  const node = {
     type: "TSInterfaceDeclaration",
     id: readBindingIdentifierTs(pos + 8),
     typeParameters: readOptionalBoxTSTypeParameterDeclarationTs(pos + 40),
@@ -5156,6 +5362,10 @@ export function readTSInterfaceDeclarationTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 80) >> 2]);
+  }
+  return node;
 }
 
 export function readTSInterfaceHeritageTs(pos) {
@@ -5178,7 +5388,7 @@ export function readTSInterfaceBodyTs(pos) {
 }
 
 export function readTSEnumDeclarationTs(pos) {
-  return {
+  const node = {
     type: "TSEnumDeclaration",
     id: readBindingIdentifierTs(pos + 8),
     body: readTSEnumBodyTs(pos + 40),
@@ -5187,6 +5397,10 @@ export function readTSEnumDeclarationTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 72) >> 2]);
+  }
+  return node;
 }
 
 export function readTSEnumBodyTs(pos) {
@@ -5219,7 +5433,7 @@ export function readTSModuleBlockTs(pos) {
 }
 
 export function readTSGlobalDeclarationTs(pos) {
-  return {
+  const node = {
     type: "TSModuleDeclaration",
     id: globalIdentifierTs(pos + 8),
     body: readTSModuleBlockTs(pos + 16),
@@ -5229,6 +5443,10 @@ export function readTSGlobalDeclarationTs(pos) {
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 72) >> 2]);
+  }
+  return node;
 }
 
 export function readTSImportEqualsDeclarationTs(pos) {
@@ -5252,7 +5470,7 @@ export function readTSExternalModuleReferenceTs(pos) {
 }
 
 export function readBindingIdentifierAnnotatedTs(pos, outer) {
-  return {
+  const node = {
     type: "Identifier",
     decorators: outer.decorators,
     name: readStr(pos + 8),
@@ -5261,6 +5479,10 @@ export function readBindingIdentifierAnnotatedTs(pos, outer) {
     start: outer.start,
     end: outer.end,
   };
+  if (readIds) {
+    node.symbol_id = idValue(u32[(pos + 24) >> 2]);
+  }
+  return node;
 }
 
 export function readObjectPatternAnnotatedTs(pos, outer) {
@@ -5301,12 +5523,16 @@ export function readAssignmentPatternAnnotatedTs(pos, outer) {
 }
 
 function readIdentifierReferenceAsJSXIdentifierTs(pos) {
-  return {
+  const node = {
     type: "JSXIdentifier",
     name: readStr(pos + 8),
     start: u32[pos >> 2],
     end: u32[(pos + 4) >> 2],
   };
+  if (readIds) {
+    node.reference_id = idValue(u32[(pos + 24) >> 2]);
+  }
+  return node;
 }
 
 function readThisExpressionAsJSXIdentifierTs(pos) {
@@ -5779,7 +6005,7 @@ export function readStatementTs(pos) {
     case 37:
       return readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
     case 38:
-      return moduleDeclarationTs(u32[(pos + 8) >> 2]);
+      return readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
     case 39:
       return readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
     case 40:
@@ -5816,7 +6042,7 @@ export function readDeclarationTs(pos) {
     case 37:
       return readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
     case 38:
-      return moduleDeclarationTs(u32[(pos + 8) >> 2]);
+      return readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
     case 39:
       return readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
     case 40:
@@ -6633,7 +6859,7 @@ export function readTSEnumMemberNameTs(pos) {
 export function readTSModuleBodyTs(pos) {
   switch (u8[pos]) {
     case 0:
-      return moduleDeclarationTs(u32[(pos + 8) >> 2]);
+      return readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
     case 1:
       return readTSModuleBlockTs(u32[(pos + 8) >> 2]);
     default:
@@ -7583,4 +7809,20 @@ export function readTSModuleBlockBodyTs(pos) {
     for (let at = start; at < end; at += 16) list.push(readStatementTs(at));
   }
   return list;
+}
+
+function readTSModuleDeclarationJs(pos) {
+  const node = moduleDeclarationJs(pos);
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 80) >> 2]);
+  }
+  return node;
+}
+
+function readTSModuleDeclarationTs(pos) {
+  const node = moduleDeclarationTs(pos);
+  if (readIds) {
+    node.scope_id = idValue(u32[(pos + 80) >> 2]);
+  }
+  return node;
 }

@@ -8,7 +8,7 @@
 // metadata at its end says where the result record lies and which flavour
 // the tree is read in.
 import { CONTAINERS, ENUM_JSON, FIELDS, RECORDS } from "../generated/raw_layout.mjs";
-import { readProgramJs, readProgramTs } from "../generated/raw_tree.mjs";
+import { readProgramJs, readProgramTs, setReadIds } from "../generated/raw_tree.mjs";
 import { readStr, readText, setBuffer, u32, u8 } from "./buffer.mjs";
 
 export const RAW_BUFFER_SIZE = 0x7FFFFFE0;
@@ -175,8 +175,12 @@ function readComments(pos, text, flavourTs, program) {
 
 // Everything a filled buffer holds: { program, comments, module, errors }.
 // `sourceText`, the text the caller put into the buffer, saves decoding it
-// again; without it the text is read from the buffer.
-export function readRawResult(buffer, sourceText = null) {
+// again; without it the text is read from the buffer. With `ids: true`
+// each node that holds a scope, symbol or reference id cell also has it
+// under the cell's name (`scope_id`, `symbol_id`, `reference_id`): the
+// index semantic analysis assigned (it runs with `showSemanticErrors`), or
+// null when the cell is empty.
+export function readRawResult(buffer, sourceText = null, { ids = false } = {}) {
   if (!(buffer instanceof Uint8Array) || buffer.length !== RAW_BUFFER_SIZE) {
     throw new TypeError(`Expected a Uint8Array of ${RAW_BUFFER_SIZE} bytes`);
   }
@@ -190,6 +194,7 @@ export function readRawResult(buffer, sourceText = null) {
   const text = typeof sourceText === "string" ? sourceText : readText(0, sourceLength);
   setBuffer(buffer, text, sourceLength);
 
+  setReadIds(ids === true);
   const program = flavourTs ? readProgramTs(result + RESULT.program) : readProgramJs(result + RESULT.program);
   return {
     program,

@@ -5,10 +5,13 @@
 // benchmark files) through parseRawSync and the buffer's reader in both
 // flavours, each compared with parseSync (tree with its fixes applied, keys
 // in order; comments, module record, errors) and each buffer's records
-// walked for their layout. Then a source whose tree does not fit the
-// buffer, and a parse after it.
+// walked for their layout; then each read once more with its id cells,
+// after a parse with the analysis, and compared with the cells of the C++
+// tree (zyf-dump --batch beside the addon, its --ids lines). Then a source
+// whose tree does not fit the buffer, and a parse after it.
 // Lists every difference; exits with 1 when there is one.
-import { readdirSync, readFileSync, statSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
 import { DATA, OUT, unpack } from "../../../conformance/report.mjs";
@@ -19,7 +22,9 @@ if (!addon) {
   process.exit(2);
 }
 process.env.ZYF_ADDON = path.resolve(addon);
+process.env.ZYF_DUMP ??= path.resolve(path.dirname(addon), "../bin/zyf-dump");
 const { canonical, jsonRoad, layoutFaults, RawBuffer } = await import("../test/raw_support.mjs");
+const { idCellsOfDump, idFaults } = await import("../test/ids_support.mjs");
 const { zyf } = await import("../test/helpers.mjs");
 const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../..");
 
@@ -48,6 +53,45 @@ const groups = [
   ["files", extra.values()],
 ];
 
+// The id lines of the C++ trees of `files` after the analysis, by path, in
+// UTF-16 units; a file zyf-dump cannot read has none.
+function dumpedIds(files) {
+  const list = path.join(OUT, "raw-ids.list");
+  writeFileSync(list, files.map((file) => `--semantic --ids --utf16\t${file}\n`).join(""));
+  const run = spawnSync(process.env.ZYF_DUMP, ["--batch", list], { encoding: "utf8", maxBuffer: 2 ** 30 });
+  if (run.error) throw run.error;
+  if (run.status !== 0) throw new Error(`zyf-dump --batch: exit ${run.status} ${run.signal ?? ""} ${run.stderr}`);
+  const lines = new Map();
+  let current = null;
+  for (const line of run.stdout.split("\n")) {
+    if (line.startsWith("id\t")) {
+      current?.push(line.slice(3));
+      continue;
+    }
+    const [status, file] = line.split("\t");
+    current = status === "ok" || status === "error" ? [] : null;
+    if (current) lines.set(file, current);
+  }
+  return new Map([...lines].map(([file, text]) => [file, text.join("\n")]));
+}
+
+// The files of a group a few hundred at a time, each chunk with its cells.
+function* chunks(files, size = 500) {
+  let chunk = [];
+  const flush = () => {
+    const ids = dumpedIds(chunk);
+    const out = chunk.map((file) => [file, ids.get(file) ?? null]);
+    chunk = [];
+    return out;
+  };
+  for (const file of files) {
+    if (!statSync(file).isFile()) continue;
+    chunk.push(file);
+    if (chunk.length === size) yield* flush();
+  }
+  if (chunk.length) yield* flush();
+}
+
 const buffer = new RawBuffer();
 const started = Date.now();
 let parses = 0;
@@ -58,8 +102,7 @@ const fail = (what) => {
 };
 for (const [group, files] of groups) {
   let count = 0;
-  for (const file of files) {
-    if (!statSync(file).isFile()) continue;
+  for (const [file, idLines] of chunks(files)) {
     const text = readFileSync(file, "utf8");
     const name = path.relative(ROOT, file);
     for (const astType of ["js", "ts"]) {
@@ -75,6 +118,18 @@ for (const [group, files] of groups) {
         if (faults.length) fail(`${name} (${astType}): ${faults[0]}`);
       } catch (error) {
         fail(`${name} (${astType}): ${error.code ?? ""} ${error.message}`);
+      }
+    }
+    // The TypeScript flavour has a node for every cell but a dotted
+    // namespace's inner scopes.
+    if (idLines !== null) {
+      parses++;
+      try {
+        buffer.parse(file, text, { astType: "ts", showSemanticErrors: true });
+        const faults = idFaults(idCellsOfDump(idLines), buffer.read(text, { ids: true }).program);
+        if (faults.length) fail(`${name} (ids): ${faults[0]}${faults.length > 1 ? ` and ${faults.length - 1} more` : ""}`);
+      } catch (error) {
+        fail(`${name} (ids): ${error.code ?? ""} ${error.message}`);
       }
     }
     count++;

@@ -39,8 +39,8 @@ export class RawBuffer {
     return length;
   }
 
-  read(text) {
-    return readRawResult(this.bytes, text);
+  read(text, options) {
+    return readRawResult(this.bytes, text, options);
   }
 
   u32(offset) {
