@@ -100,14 +100,21 @@ export function readDictionary(file = DICTIONARY) {
 
 const random = (n) => Math.floor(Math.random() * n);
 
+// Characters outside ASCII: where UTF-8 and UTF-16 offsets part, and the
+// reader leaves its ASCII path. Line and paragraph separators, the BOM and
+// no-break space are whitespace or line ends to the lexer.
+const NON_ASCII = ["é", "€", "ℵ", "😀", "𝒜", "\u2028", "\u2029", "\uFEFF", "\u00A0", "\uFFFD"]
+  .map((c) => Buffer.from(c));
+
 // One input made of `base`: one to four mutations (byte flips, bytes set,
-// dictionary tokens inserted, ranges deleted or repeated, a piece of
-// another input inserted, a splice of two inputs), at most `maxLen` bytes.
+// dictionary tokens or characters outside ASCII inserted, ranges deleted
+// or repeated, a piece of another input inserted, a splice of two
+// inputs), at most `maxLen` bytes.
 export function mutate(base, corpus, dictionary, maxLen) {
   let b = Buffer.from(base.length === 0 ? [0] : base);
   for (let n = 1 + random(4); n > 0; n--) {
     const at = random(b.length + 1);
-    switch (random(8)) {
+    switch (random(9)) {
       case 0: {  // a bit flipped, the option byte included
         if (b.length === 0) break;
         const i = random(b.length);
@@ -149,6 +156,11 @@ export function mutate(base, corpus, dictionary, maxLen) {
         const piece = other.subarray(i, i + 1 + random(Math.min(256, other.length - i)));
         const j = Math.max(1, at);
         b = Buffer.concat([b.subarray(0, j), piece, b.subarray(j)]);
+        break;
+      }
+      case 7: {  // a character outside ASCII inserted
+        const i = Math.max(1, at);
+        b = Buffer.concat([b.subarray(0, i), NON_ASCII[random(NON_ASCII.length)], b.subarray(i)]);
         break;
       }
       default: {  // this input's head and another's tail
