@@ -4,7 +4,7 @@
 // roads agree and fails where they do not.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
@@ -12,7 +12,7 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import { describeOptions, firstDifference, Roads, sourceOf } from "../reader_case.mjs";
-import { mutate, readDictionary, shrink } from "../reader_fuzzer.mjs";
+import { fuzzReader, mutate, readDictionary, shrink } from "../reader_fuzzer.mjs";
 
 const require = createRequire(import.meta.url);
 const HERE = path.dirname(fileURLToPath(import.meta.url));
@@ -113,4 +113,28 @@ test("the replay passes where the roads agree and names the finding where they d
   const bad = spawnSync(process.execPath, [path.join(HERE, "../reader_fuzzer.mjs"), "--replay", tampered, good], { encoding: "utf8" });
   assert.equal(bad.status, 1, bad.stdout + bad.stderr);
   assert.match(bad.stdout, /good: jsx script, 17 bytes: finding: program differs at Literal\.value\n  js flavour, program\.body\[0\]\.declaration\.value: 2 on the JSON road, 1 read back/);
+});
+
+test("a worker that crashes leaves its input, kept shrunk, and the session goes on", async () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "reader-crash-"));
+  // An addon whose raw road brings the process down on the word CRASH.
+  const crashing = path.join(dir, "crashing.cjs");
+  writeFileSync(crashing, `const real = require(${JSON.stringify(ADDON)});
+    module.exports = { ...real, parseRawSync(file, buffer, length, options) {
+      if (Buffer.from(buffer.subarray(0, length)).includes("CRASH")) process.kill(process.pid, "SIGSEGV");
+      return real.parseRawSync(file, buffer, length, options);
+    } };`);
+  mkdirSync(path.join(dir, "in"));
+  writeFileSync(path.join(dir, "in", "seed"), Buffer.from("\x01let a = 1;\nfoo(CRASH);\nlet b = 2;\n"));
+  const kept = [];
+  const run = await fuzzReader({
+    addon: crashing, inputs: [path.join(dir, "in")], corpus: path.join(dir, "corpus"), work: path.join(dir, "work"),
+    seconds: 2, jobs: 1, maxLen: 4096, log: () => {},
+    keep: (kind, bytes, summary) => {
+      kept.push({ kind, text: bytes.toString("latin1"), summary });
+      return "kept";
+    },
+  });
+  assert.deepEqual(kept, [{ kind: "crash", text: "\x01CRASH", summary: "crash (SIGSEGV)" }]);
+  assert.equal(run.findings[0].kept, "kept");
 });
