@@ -115,7 +115,12 @@ test("the replay passes where the roads agree and names the finding where they d
   assert.match(bad.stdout, /good: jsx script, 17 bytes: finding: program differs at Literal\.value\n  js flavour, program\.body\[0\]\.declaration\.value: 2 on the JSON road, 1 read back/);
 });
 
-test("a worker that crashes leaves its input, kept shrunk, and the session goes on", async () => {
+// Under the sanitizers a crash is AddressSanitizer's report and exit, and
+// each replay takes seconds: the harness is the same JavaScript either way.
+const SANITIZED = process.env.ZYF_SANITIZED === "1";
+
+test("a worker that crashes leaves its input, kept shrunk, and the session goes on",
+  { skip: SANITIZED && "crashes take another form under the sanitizers" }, async () => {
   const dir = mkdtempSync(path.join(os.tmpdir(), "reader-crash-"));
   // An addon whose raw road brings the process down on the word CRASH.
   const crashing = path.join(dir, "crashing.cjs");
@@ -125,7 +130,7 @@ test("a worker that crashes leaves its input, kept shrunk, and the session goes 
       return real.parseRawSync(file, buffer, length, options);
     } };`);
   mkdirSync(path.join(dir, "in"));
-  writeFileSync(path.join(dir, "in", "seed"), Buffer.from("\x01let a = 1;\nfoo(CRASH);\nlet b = 2;\n"));
+  writeFileSync(path.join(dir, "in", "seed"), Buffer.from("\x01a;\nCRASH;\n"));
   const kept = [];
   const run = await fuzzReader({
     addon: crashing, inputs: [path.join(dir, "in")], corpus: path.join(dir, "corpus"), work: path.join(dir, "work"),
