@@ -27,8 +27,11 @@ const SELF = fileURLToPath(import.meta.url);
 const ROOT = path.resolve(path.dirname(SELF), "..");
 const DICTIONARY = path.join(ROOT, "fuzz/syntax.dict");
 
-// A worker that has said nothing for this long runs one input that long.
+// A worker that has neither said anything nor started an input for this
+// long runs one input that long. Loading the corpus comes before any
+// input and may take longer on a busy machine.
 const HANG_SECONDS = 30;
+const LOAD_SECONDS = 300;
 // Shrinking one finding stops after this long, in a worker and outside it.
 const SHRINK_MS = 30_000;
 const SHRINK_CRASH_MS = 90_000;
@@ -387,8 +390,16 @@ export async function fuzzReader({ addon, inputs, corpus, work, seconds, jobs, m
         }
       }
     });
+    // Each input the worker starts is written to `current` first, so its
+    // time of change shows progress while the worker cannot send (it
+    // sends between batches, and not while it shrinks a finding).
     const watch = setInterval(() => {
-      if (Date.now() - heard > HANG_SECONDS * 1000) {
+      let started = 0;
+      try {
+        started = statSync(current).mtimeMs;
+      } catch {}
+      const quiet = Date.now() - Math.max(heard, started);
+      if (quiet > (started ? HANG_SECONDS : LOAD_SECONDS) * 1000) {
         hung = true;
         child.kill("SIGKILL");
       }
