@@ -28,9 +28,10 @@ const ROOT = path.resolve(path.dirname(SELF), "..");
 const DICTIONARY = path.join(ROOT, "fuzz/syntax.dict");
 
 // A worker that has neither said anything nor started an input for this
-// long runs one input that long. Loading the corpus comes before any
-// input and may take longer on a busy machine.
-const HANG_SECONDS = 30;
+// long runs one input that long: no input takes a second alone, but a
+// machine short of memory stalls whole processes for tens of seconds.
+// Loading the corpus comes before any input and may take longer still.
+const HANG_SECONDS = 120;
 const LOAD_SECONDS = 300;
 // Shrinking one finding stops after this long, in a worker and outside it.
 const SHRINK_MS = 30_000;
@@ -356,7 +357,9 @@ export async function fuzzReader({ addon, inputs, corpus, work, seconds, jobs, m
     const sum = (m) => [...m.values()].reduce((a, b) => a + b, 0);
     const execs = sum(totals.execs);
     const rate = Math.round(execs / Math.max(1, (Date.now() - started) / 1000));
-    return `#${execs}: ${rate} exec/s, corpus ${sum(totals.corpus)}, shapes ${Math.max(0, ...totals.shapes.values())}`;
+    // Each worker holds the whole corpus and its own additions.
+    const most = (m) => Math.max(0, ...m.values());
+    return `#${execs}: ${rate} exec/s, corpus ${most(totals.corpus)}, shapes ${most(totals.shapes)}`;
   };
 
   // One worker in slot `job`; started again after a crash while time is left.
