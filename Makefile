@@ -36,7 +36,7 @@ endif
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
-	bench bench-build bench-growth bench-memory conformance conformance-dump conformance-raw \
+	bench bench-build bench-growth bench-load bench-memory conformance conformance-dump conformance-raw \
 	conformance-regexp conformance-semantic conformance-typescript parse fuzz fuzz-build fuzz-promote
 
 all: build
@@ -140,6 +140,19 @@ bench-memory: build
 	cmake --build build-valgrind -j $(JOBS) --target zyf_napi
 	bash bench/napi_valgrind.sh build-valgrind/lib/zyf.node 1000
 
+# The addon under load (a report with a verdict, not a timed test): 1,000
+# parse calls started at once over the corpora, the benchmark files and the
+# fixtures, each result checked against parseSync, then the same through
+# parseRaw over a pool of buffers; three rounds each, and the RSS after
+# forced collections against its level before the load. LOAD_ARGS:
+# --calls N, --rounds N, --buffers N (parseRaw calls in flight).
+LOAD_ARGS ?=
+
+bench-load: build
+	bash bench/fetch.sh build/bench-data
+	bash conformance/fetch-corpora.sh build/corpora
+	node --expose-gc bench/load.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node $(LOAD_ARGS)
+
 # The growth of the parse with the size of the input, per speculating or
 # recursive shape: the time and the arena at n, 2n, 4n and 8n repetitions;
 # then the same for the ESTree writers of both flavours (deep trees, long
@@ -163,8 +176,11 @@ bench-growth: bench-build
 # which `make test` runs.
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 2
-FUZZ_TARGETS ?= parse lex pipeline roads
+FUZZ_TARGETS ?= parse lex pipeline roads reader
 FUZZ_BUILD_DIR := build-fuzz
+# reader is no libFuzzer binary: it fuzzes the JavaScript reader of the raw
+# buffer in Node (fuzz/reader_fuzzer.mjs) over the addon of $(BUILD_DIR).
+FUZZ_BINARIES := $(filter-out reader,$(FUZZ_TARGETS))
 
 $(FUZZ_BUILD_DIR)/build.ninja: | deps clang-deps
 	cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -172,16 +188,17 @@ $(FUZZ_BUILD_DIR)/build.ninja: | deps clang-deps
 	  -DZYF_SANITIZE=address,undefined -DZYF_FUZZ=ON \
 	  $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-fuzz-build: deps clang-deps $(FUZZ_BUILD_DIR)/build.ninja
+fuzz-build: deps clang-deps $(FUZZ_BUILD_DIR)/build.ninja $(if $(filter reader,$(FUZZ_TARGETS)),configure)
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target zyf-fuzz-replay \
-	  $(foreach t,$(FUZZ_TARGETS),zyf-fuzz-$(t))
+	  $(foreach t,$(FUZZ_BINARIES),zyf-fuzz-$(t))
+	$(if $(filter reader,$(FUZZ_TARGETS)),cmake --build $(BUILD_DIR) -j $(JOBS) --target zyf_napi)
 
 fuzz: fuzz-build
-	node fuzz/run.mjs --build $(FUZZ_BUILD_DIR) --out build/fuzz --seconds $(FUZZ_SECONDS) \
-	  --jobs $(FUZZ_JOBS) $(FUZZ_TARGETS)
+	node fuzz/run.mjs --build $(FUZZ_BUILD_DIR) --out build/fuzz --addon $(BUILD_DIR)/lib/zyf.node \
+	  --seconds $(FUZZ_SECONDS) --jobs $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 fuzz-promote: fuzz-build
-	node fuzz/run.mjs --promote --build $(FUZZ_BUILD_DIR) $(FUZZ_TARGETS)
+	node fuzz/run.mjs --promote --build $(FUZZ_BUILD_DIR) --addon $(BUILD_DIR)/lib/zyf.node $(FUZZ_TARGETS)
 
 # Conformance, run by .ci/run: every suite through the addon's parseSync in
 # a few worker processes (test262 and @babel/parser's fixtures accepted and

@@ -10,7 +10,9 @@
 //
 // DIR of --build holds the fuzzers (bin/zyf-fuzz-TARGET, default build-fuzz);
 // --out is the working folder (default build/fuzz): seeds/, the corpus of
-// each target, the logs and the raw findings. The targets are parse and lex.
+// each target, the logs and the raw findings. The targets are parse, lex,
+// pipeline and roads (libFuzzer), and reader (reader_fuzzer.mjs, in Node
+// over the addon that --addon names, default build/lib/zyf.node).
 import { spawn, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import {
@@ -20,6 +22,7 @@ import {
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
+import { fuzzReader, inputFiles, replayOne } from "./reader_fuzzer.mjs";
 import { writeSeeds } from "./seeds.mjs";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
@@ -27,7 +30,7 @@ const PENDING = path.join(ROOT, "fuzz/pending");
 const REGRESSIONS = path.join(ROOT, "fuzz/regressions");
 const NOTES = path.join(PENDING, "README.md");
 const DICTIONARY = path.join(ROOT, "fuzz/syntax.dict");
-const TARGETS = ["parse", "lex", "pipeline", "roads"];
+const TARGETS = ["parse", "lex", "pipeline", "roads", "reader"];
 
 // Every input has one second. The arena of one parse stops at 100 MiB
 // inside the targets (pipeline.h); the RSS limit catches the heap growing
@@ -37,12 +40,13 @@ const TIMEOUT_SECONDS = 1;
 const RSS_LIMIT_MB = 1024;
 
 function parseArgs(argv) {
-  const args = { build: "build-fuzz", out: "build/fuzz", seconds: 600, jobs: 2, maxLen: 65536,
-                 promote: false, targets: [] };
+  const args = { build: "build-fuzz", out: "build/fuzz", addon: "build/lib/zyf.node", seconds: 600, jobs: 2,
+                 maxLen: 65536, promote: false, targets: [] };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === "--build") args.build = argv[++i];
     else if (a === "--out") args.out = argv[++i];
+    else if (a === "--addon") args.addon = path.resolve(argv[++i]);
     else if (a === "--seconds") args.seconds = Number(argv[++i]);
     else if (a === "--jobs") args.jobs = Number(argv[++i]);
     else if (a === "--max-len") args.maxLen = Number(argv[++i]);
@@ -51,6 +55,7 @@ function parseArgs(argv) {
     else throw new Error(`unknown argument ${a}`);
   }
   if (args.targets.length === 0) args.targets = TARGETS;
+  args.addon = path.resolve(args.addon);
   if (!(args.seconds > 0) || !(args.jobs >= 1)) throw new Error("--seconds and --jobs must be positive");
   return args;
 }
@@ -139,6 +144,14 @@ function classify(status, log) {
   }
   if (status !== 0) return { kind: "crash", summary: `crash${where(frames[0])}` };
   return null;
+}
+
+// What replaying the one input `file` under `target` shows: { kind,
+// summary } or null when it passes.
+function replayKept(target, bin, args, file) {
+  if (target === "reader") return replayOne(args.addon, file);
+  const run = runOne(bin, args, file);
+  return classify(run.status, run.log);
 }
 
 // Runs the fuzzer over the one input `file`.
@@ -260,17 +273,24 @@ function collect(args, target, bin, artifacts) {
         const again = runOne(bin, args, minimised);
         if (classify(again.status, again.log)?.summary === g.summary) input = minimised;
       }
-      const bytes = readFileSync(input);
-      const name = `${g.kind}-${createHash("sha1").update(bytes).digest("hex").slice(0, 16)}`;
-      mkdirSync(path.join(PENDING, target), { recursive: true });
-      writeFileSync(path.join(PENDING, target, name), bytes);
-      if (!existsSync(NOTES)) writeFileSync(NOTES, NOTES_HEADER);
-      appendFileSync(NOTES, `- \`${target}/${name}\`: ${g.summary} (${describe(bin, path.join(PENDING, target, name))})\n`);
-      g.kept = `fuzz/pending/${target}/${name}`;
+      g.kept = keepPending(target, g.kind, readFileSync(input), g.summary,
+        (file) => describe(bin, file));
     }
     findings.push({ ...g, known });
   }
   return findings;
+}
+
+// Keeps `bytes` in pending/TARGET/ with a line in the notes; `describe`
+// gives the options of the kept file. Returns its path in the repository.
+function keepPending(target, kind, bytes, summary, describeFile) {
+  const name = `${kind}-${createHash("sha1").update(bytes).digest("hex").slice(0, 16)}`;
+  const file = path.join(PENDING, target, name);
+  mkdirSync(path.join(PENDING, target), { recursive: true });
+  writeFileSync(file, bytes);
+  if (!existsSync(NOTES)) writeFileSync(NOTES, NOTES_HEADER);
+  appendFileSync(NOTES, `- \`${target}/${name}\`: ${summary} (${describeFile(file)})\n`);
+  return `fuzz/pending/${target}/${name}`;
 }
 
 const NOTES_HEADER = `# Open findings of the fuzzers
@@ -288,15 +308,33 @@ function checkKept(args, target, bin) {
   const regressed = [];
   const fixed = [];
   for (const file of files(path.join(REGRESSIONS, target))) {
-    const run = runOne(bin, args, file);
-    const found = classify(run.status, run.log);
+    const found = replayKept(target, bin, args, file);
     if (found) regressed.push({ ...found, file, count: 1, known: false, regressed: true });
   }
   for (const file of files(path.join(PENDING, target))) {
-    const run = runOne(bin, args, file);
-    if (!classify(run.status, run.log)) fixed.push(path.relative(ROOT, file));
+    if (!replayKept(target, bin, args, file)) fixed.push(path.relative(ROOT, file));
   }
   return { regressed, fixed };
+}
+
+// The reader target: its own corpus, the corpus of the road targets (or
+// the seeds when they have none yet) and its regressions, mutated by
+// reader_fuzzer.mjs's workers.
+async function readerSession(args, seeds, stamp) {
+  if (!existsSync(args.addon)) throw new Error(`${args.addon} is missing; build it with make build`);
+  const kept = checkKept(args, "reader", null);
+  const corpus = path.join(args.out, "corpus", "reader");
+  const inputs = [corpus, path.join(REGRESSIONS, "reader")];
+  const others = ["roads", "pipeline"].map((t) => path.join(args.out, "corpus", t)).filter((d) => files(d).length > 0);
+  inputs.push(...(others.length > 0 ? others : [seeds]));
+  console.log(`fuzz reader: ${args.seconds} s with ${args.jobs} jobs over ${args.addon}`);
+  const run = await fuzzReader({
+    addon: args.addon, inputs, corpus, work: path.join(args.out, "reader", stamp), seconds: args.seconds,
+    jobs: args.jobs, maxLen: args.maxLen, log: (line) => console.log(line),
+    keep: (kind, bytes, summary, description) => (readNotes().includes(summary) ? null
+      : keepPending("reader", kind, bytes, summary, () => description)),
+  });
+  return { run, findings: [...kept.regressed, ...run.findings], fixed: kept.fixed, corpus: inputFiles(corpus).length };
 }
 
 async function session(args) {
@@ -306,6 +344,12 @@ async function session(args) {
   let failed = false;
   const summary = [];
   for (const target of args.targets) {
+    if (target === "reader") {
+      const { run, findings, fixed, corpus } = await readerSession(args, seeds, stamp);
+      if (findings.length > 0) failed = true;
+      summary.push({ target, run, findings, fixed, corpus });
+      continue;
+    }
     const bin = path.resolve(args.build, "bin", `zyf-fuzz-${target}`);
     if (!existsSync(bin)) throw new Error(`${bin} is missing; build it with make fuzz`);
     const kept = checkKept(args, target, bin);
@@ -348,11 +392,10 @@ function promote(args) {
   let moved = 0;
   for (const target of args.targets) {
     const bin = path.resolve(args.build, "bin", `zyf-fuzz-${target}`);
-    if (!existsSync(bin)) throw new Error(`${bin} is missing; build it with make fuzz-build`);
+    if (target !== "reader" && !existsSync(bin)) throw new Error(`${bin} is missing; build it with make fuzz-build`);
     for (const file of files(path.join(PENDING, target))) {
-      const run = runOne(bin, args, file);
       const name = path.basename(file);
-      if (classify(run.status, run.log)) {
+      if (replayKept(target, bin, args, file)) {
         console.log(`still fails: ${target}/${name}`);
         continue;
       }
