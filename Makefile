@@ -37,7 +37,7 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
 	bench bench-build bench-growth bench-load bench-memory conformance conformance-dump conformance-raw \
-	conformance-regexp conformance-semantic conformance-typescript parse fuzz fuzz-build fuzz-promote
+	conformance-regexp parse fuzz fuzz-build fuzz-promote
 
 all: build
 
@@ -202,8 +202,10 @@ fuzz-promote: fuzz-build
 
 # Conformance, run by .ci/run: every suite through the addon's parseSync in
 # a few worker processes (test262 and @babel/parser's fixtures accepted and
-# rejected, ESTree against acorn and typescript-estree, the module record
-# against acorn's tree, real npm files, every source read whole). Rewrites
+# rejected, ESTree against acorn and typescript-estree, the latter also on
+# the TypeScript corpora of conformance/fetch-corpora.sh, the module record
+# against acorn's tree, real npm files, every source read whole, semantic
+# analysis with and without showSemanticErrors). Rewrites
 # conformance/snapshots/ and fails when one of them changed; the totals go to
 # README.md. CONFORMANCE_ARGS: --suite NAME (repeatable), --filter PREFIX
 # (then the snapshots go to build/conformance/snapshots/ and nothing fails).
@@ -242,29 +244,6 @@ conformance-raw: build
 	bash conformance/fetch-corpora.sh build/corpora
 	@node --max-old-space-size=8000 napi/parser/scripts/raw_sources.mjs $(CURDIR)/$(BUILD_DIR)/lib/zyf.node \
 	  $(BENCH_FILES) build/bench-data/vue.js build/bench-data/jquery.js
-
-# Semantic analysis at the C++ level (zyf-dump --semantic) over test262
-# language and annexB (sloppy and strict, or as a module, as its flags
-# allow): positive tests give no error, parse negatives an error;
-# typescript's lib.*.d.ts, @types/node and the benchmark files give none
-# either. Rewrites conformance/snapshots/semantic-test262.txt (the figures
-# and every exception with its reason); fails on a false positive or an
-# unexplained exception (build/conformance/semantic-false-positives.txt
-# lists them). Then @babel/parser's fixtures: no valid one may gain an
-# error, every invalid one must give one, each exception with its reason in
-# conformance/snapshots/semantic-babel.txt.
-conformance-semantic: build
-	@node conformance/semantic.mjs $(DUMP_ARGS)
-	@node conformance/semantic-babel.mjs $(DUMP_ARGS)
-
-# The ESTree documents of TypeScript against typescript-estree's trees, and
-# the TypeScript grammar against the compiler's parser: @babel/parser's
-# TypeScript fixtures, the typescript package's lib.*.d.ts, @types/node and
-# the sources of pinned npm packages (conformance/fetch-corpora.sh); rewrites
-# conformance/snapshots/estree-typescript-sources.txt. Part of make
-# conformance.
-conformance-typescript: build
-	@node conformance/estree-ts.mjs $(DUMP_ARGS)
 
 clean:
 	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench build-fuzz build-valgrind

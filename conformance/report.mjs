@@ -1,7 +1,6 @@
 // What the conformance reports share: where things are, their arguments, the
 // unpacking of a suite's archive, and the report of a run: the table per
-// folder, the skip counts and the list of failures; the snapshot of a
-// run's exceptions grouped by reason.
+// folder, the skip counts and the list of failures.
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -118,27 +117,4 @@ export function run(main) {
   main().catch((error) => {
     console.log(`conformance: ${error.stack ?? error}`);
   });
-}
-
-// Writes the snapshot `file`: the summary lines, then the exceptions (pairs
-// of case and reason, listed by case) grouped under their reasons, the
-// reasons in the order they first appear or, with `sortReasons`, sorted.
-export function writeReasonSnapshot(file, summary, exceptions, { sortReasons = false } = {}) {
-  exceptions.sort((a, b) => a[0].localeCompare(b[0]));
-  const byReason = new Map();
-  for (const [name, reason] of exceptions) {
-    if (!byReason.has(reason)) byReason.set(reason, []);
-    byReason.get(reason).push(name);
-  }
-  const groups = [...byReason];
-  if (sortReasons) groups.sort((a, b) => a[0].localeCompare(b[0]));
-  const text = [...summary, "", `${exceptions.length} exceptions, by reason:`, ""];
-  for (const [reason, names] of groups) {
-    text.push(`## ${reason} (${names.length})`);
-    for (const name of names) text.push(`  ${name}`);
-    text.push("");
-  }
-  mkdirSync(path.dirname(file), { recursive: true });
-  writeFileSync(file, text.join("\n"));
-  console.log(`${exceptions.length} exceptions with their reasons in ${path.relative(ROOT, file)}`);
 }

@@ -23,27 +23,17 @@ import { writeSection } from "../tools/readme_section.mjs";
 import { ADDON, ROOT } from "./zyf.mjs";
 
 // In this order in the output and the README.
-export const SUITES = ["test262", "babel", "estree-acorn", "estree-typescript-estree", "module-record", "npm", "napi"];
+export const SUITES = ["test262", "babel", "estree-acorn", "estree-typescript-estree", "module-record", "npm", "napi",
+  "semantic-test262", "semantic-babel"];
 const SNAPSHOTS = path.join(ROOT, "conformance/snapshots");
 
 // Runners of their own whose results are checked the same way in a whole
 // run: each rewrites its committed snapshots (if any) and fails on what its
-// own reasons do not explain. The semantic analysis through zyf-dump
-// confirms, with the pattern parser on, that test262's remaining negatives
-// are invalid patterns, which parseSync cannot show; the TypeScript corpora
-// (real packages' sources, lib.*.d.ts, @types/node, @babel/parser's
-// TypeScript fixtures) are compared with typescript-estree through
-// zyf-dump; the raw road is compared with the JSON road over every source.
+// own reasons do not explain. The raw road is compared with the JSON road
+// over every source.
 const BENCH_FILES = ["typescript.js", "react-dom.development.js", "three.module.js", "lodash.js", "lib.dom.d.ts",
   "Effect.ts", "vue.js", "jquery.js"].map((name) => path.join(ROOT, "build/bench-data", name));
 const REPORTS = [
-  { name: "semantic analysis (zyf-dump)", runs: [["conformance/semantic.mjs"], ["conformance/semantic-babel.mjs"]],
-    snapshots: ["semantic-test262.txt", "semantic-babel.txt"] },
-  { name: "TypeScript corpora against typescript-estree (zyf-dump)", runs: [["conformance/estree-ts.mjs"]],
-    snapshots: ["estree-typescript-sources.txt"],
-    // Their line for the README's table.
-    totals: (output, [text]) => figures(/^all: (\d+) of (\d+) equal/m, text,
-                                          "ESTree = typescript-estree, TypeScript corpora (zyf-dump): equal") },
   { name: "raw transfer against parseSync", snapshots: [],
     runs: [["--max-old-space-size=8000", "napi/parser/scripts/raw_sources.mjs", ADDON, ...BENCH_FILES]],
     totals: (output) => figures(/^(\d+) passed, \d+ failed \((\d+) parses/m, output,
@@ -90,26 +80,41 @@ async function main() {
   const changed = [];
   const table = [];
   for (const { name, suite, cases, offset } of suites) {
-    const summary = summarise(suite, cases, results.slice(offset, offset + cases.length));
-    const file = path.join(folder, suite.snapshot);
-    const before = existsSync(file) ? readFileSync(file, "utf8") : "";
-    writeFileSync(file, summary.text);
-    console.log(summary.text.split("\n").slice(0, summary.totals.length + 2).join("\n"));
-    if (before !== summary.text) {
-      changed.push(name);
-      console.log(`  ${path.relative(ROOT, file)} changed:`);
-      for (const line of changedLines(before, summary.text)) console.log(`    ${line}`);
+    const mine = results.slice(offset, offset + cases.length);
+    // A suite writes one snapshot in the common form, or its own (a list).
+    const written = suite.report?.(cases, mine) ?? [{ snapshot: suite.snapshot, ...summarise(suite, cases, mine) }];
+    for (const summary of written) {
+      const file = path.join(folder, summary.snapshot);
+      const before = existsSync(file) ? readFileSync(file, "utf8") : "";
+      writeFileSync(file, summary.text);
+      console.log(summary.text.split("\n").slice(0, summary.head ?? summary.totals.length + 2).join("\n"));
+      if (before !== summary.text) {
+        changed.push(path.basename(summary.snapshot, ".txt"));
+        console.log(`  ${path.relative(ROOT, file)} changed:`);
+        for (const line of changedLines(before, summary.text)) console.log(`    ${line}`);
+      }
+      // What a suite's own reasons do not explain, and its snapshot does not
+      // list, fails the run by itself.
+      if (summary.unexplained) {
+        const list = path.join(OUT, `${path.basename(summary.snapshot, ".txt")}-failures.txt`);
+        mkdirSync(OUT, { recursive: true });
+        writeFileSync(list, summary.unexplained.map((line) => `${line}\n`).join(""));
+        console.log(`${summary.unexplained.length} unexplained, listed in ${path.relative(ROOT, list)}`);
+        if (summary.unexplained.length > 0) changed.push(`${name} (${summary.unexplained.length} unexplained)`);
+      }
+      console.log("");
+      table.push({ label: summary.label ?? suite.label, groups: suite.groups ?? {}, totals: summary.totals });
     }
-    console.log("");
-    table.push({ label: suite.label, groups: suite.groups ?? {}, totals: summary.totals });
   }
   console.log(`${all.length} cases in ${seconds} s on ${workers} workers`);
 
   if (args.filter) return 0;
   if (args.suites === SUITES) {
-    const reports = await runReports();
-    changed.push(...reports.changed);
-    table.push(...reports.rows.map((row) => ({ label: row.label, groups: {}, totals: [{ ...row, name: null }] })));
+    // After the pool: beside it, the reports only slow it down and add to
+    // its memory.
+    const { changed: failed, rows } = reportResults(await startReports());
+    changed.push(...failed);
+    table.push(...rows.map((row) => ({ label: row.label, groups: {}, totals: [{ ...row, name: null }] })));
   }
   // The README's totals are a snapshot too: they change with the others.
   if (args.suites === SUITES &&
@@ -122,11 +127,10 @@ async function main() {
   return 1;
 }
 
-// Runs REPORTS side by side (each its runs in turn), printing each one's
-// output when it ends; returns the names of those that failed or whose
-// snapshots changed.
-async function runReports() {
-  const finished = await Promise.all(REPORTS.map(async (report) => {
+// Starts REPORTS side by side (each its runs in turn); resolves when all
+// have ended.
+function startReports() {
+  return Promise.all(REPORTS.map(async (report) => {
     const files = report.snapshots.map((name) => path.join(SNAPSHOTS, name));
     const before = files.map((file) => (existsSync(file) ? readFileSync(file, "utf8") : ""));
     const started = Date.now();
@@ -143,6 +147,11 @@ async function runReports() {
     }
     return { report, files, before, output, failed, seconds: ((Date.now() - started) / 1000).toFixed(0) };
   }));
+}
+
+// Prints each report's output; returns the names of those that failed or
+// whose snapshots changed, and their rows of the README's table.
+function reportResults(finished) {
   const changed = [];
   const rows = [];
   for (const { report, files, before, output, failed, seconds } of finished) {

@@ -1,8 +1,9 @@
 // A suite's snapshot: its totals first, then each cause of failure with
 // its count and the written reason it is left as it is, each followed by
 // its failing cases, one sorted line each with the first difference or
-// error. Nothing in it depends on time or on the machine, so any change of
-// conformance shows as a change of a committed file.
+// error; or, for a report of exceptions, its summary and each exception
+// under its reason. Nothing in it depends on time or on the machine, so any
+// change of conformance shows as a change of a committed file.
 
 // results: one { group, status: "pass" | "fail" | "skip", tag, skip, cause,
 // detail } per case; cases give each its `id`.
@@ -83,4 +84,26 @@ export function changedLines(before, after, limit = 40) {
   const shown = out.slice(0, limit);
   if (out.length > limit) shown.push(`... and ${out.length - limit} more changed lines`);
   return shown;
+}
+
+// The snapshot of a report of exceptions: the summary lines, then the
+// exceptions (pairs of case and reason, listed by case) grouped under their
+// reasons, the reasons in the order they first appear or, with
+// `sortReasons`, sorted.
+export function reasonSnapshot(summary, exceptions, { sortReasons = false } = {}) {
+  exceptions.sort((a, b) => a[0].localeCompare(b[0]));
+  const byReason = new Map();
+  for (const [name, reason] of exceptions) {
+    if (!byReason.has(reason)) byReason.set(reason, []);
+    byReason.get(reason).push(name);
+  }
+  const groups = [...byReason];
+  if (sortReasons) groups.sort((a, b) => a[0].localeCompare(b[0]));
+  const text = [...summary, "", `${exceptions.length} exceptions, by reason:`, ""];
+  for (const [reason, names] of groups) {
+    text.push(`## ${reason} (${names.length})`);
+    for (const name of names) text.push(`  ${name}`);
+    text.push("");
+  }
+  return text.join("\n");
 }

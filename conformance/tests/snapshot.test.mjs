@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { changedLines, summarise } from "../snapshot.mjs";
+import { changedLines, reasonSnapshot, summarise } from "../snapshot.mjs";
 
 test("totals, then each cause with its reason and its cases, all sorted", () => {
   const suite = {
@@ -39,4 +39,15 @@ test("changed lines: what left, then what came, a repeated line counted", () => 
   assert.deepEqual(changedLines("same", "same"), []);
   const many = changedLines("", Array.from({ length: 50 }, (_, i) => `l${i}`).join("\n"), 3);
   assert.deepEqual(many, ["+ l0", "+ l1", "+ l2", "... and 47 more changed lines"]);
+});
+
+test("a reason snapshot: the summary, then the exceptions by reason, each list sorted", () => {
+  const exceptions = () => [["b (strict)", "R2"], ["c", "R1"], ["a (sloppy)", "R2"]];
+  const expected = (first, second) => ["sum", "", "3 exceptions, by reason:", "", ...first, ...second].join("\n");
+  const r1 = ["## R1 (1)", "  c", ""];
+  const r2 = ["## R2 (2)", "  a (sloppy)", "  b (strict)", ""];
+  // In the order a reason first appears among the sorted cases, or sorted.
+  assert.equal(reasonSnapshot(["sum"], exceptions()), expected(r2, r1));
+  assert.equal(reasonSnapshot(["sum"], exceptions(), { sortReasons: true }), expected(r1, r2));
+  assert.equal(reasonSnapshot(["sum"], []), "sum\n\n0 exceptions, by reason:\n");
 });

@@ -1,46 +1,39 @@
-// The ESTree comparison and the grammar check on TypeScript: @babel/parser's
-// TypeScript fixtures, every lib.*.d.ts of the typescript package, the
-// .d.ts files of @types/node and the .ts/.tsx sources of pinned npm packages
+// The TypeScript corpora of the typescript-estree suite: @babel/parser's
+// TypeScript fixtures, every lib.*.d.ts of the typescript package, the .d.ts
+// files of @types/node and the .ts/.tsx sources of pinned npm packages
 // (fetched by conformance/fetch-corpora.sh into build/corpora).
 //
-// Each file is written by `zyf-dump --estree --ast-type ts
-// --no-preserve-parens`, read with JSON.parse, completed from its fixes and
-// compared as an object with @typescript-eslint/typescript-estree's tree
-// (range on, loc off, invalid trees allowed), after the normalisations of the
-// ts flavour (conformance/estree.mjs) and: "computed" of an enum member left
-// out (the reference has it only as a hidden getter), and inputs with JSDoc
-// types (the reference copies compiler internals into them) not compared.
-// The js flavour of each file must be written too, as JSON whose fixes name
-// its BigInt and RegExp literals, with every TypeScript node of the same
-// keys and plain values as in the ts flavour.
+// Each file goes through parseSync (ts flavour, parentheses not
+// preserved), is completed from its fixes and compared as an object with
+// @typescript-eslint/typescript-estree's tree (range on, loc off, invalid
+// trees allowed), after the normalisations of the ts flavour (estree.mjs)
+// and: "computed" of an enum member left out (the reference has it only as
+// a hidden getter), and inputs with JSDoc types (the reference copies
+// compiler internals into them) not compared. The js flavour of each file
+// must be written too, with fixes that name its BigInt and RegExp literals
+// and every TypeScript node of the same keys and plain values as in the ts
+// flavour.
 //
 // The grammar check: every file that TypeScript's own parser accepts (no
 // parse diagnostics from ts.createSourceFile) must parse without error, and
-// every babel TypeScript fixture that expects an error must give one.
+// every babel TypeScript fixture that expects an error must give one, from
+// the parser or from the semantic analysis (showSemanticErrors).
 //
 // Every remaining difference and exception is listed by cause, with the
 // reason when it is known, in conformance/snapshots/estree-typescript-sources.txt.
-//
-//   node conformance/estree-ts.mjs [--filter PREFIX] [--no-snapshot]
-//
-// It is a report: it exits 0 whatever it finds.
-import { execFile, execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
-import { cpus } from "node:os";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 
 import * as tsEstree from "@typescript-eslint/typescript-estree";
 import ts from "typescript";
 
-import { expectsRejection, fixtures, plan } from "./babel.mjs";
 import { applyFixes, cause, firstDifference, normaliseAcorn, normaliseOurs, show } from "./estree.mjs";
-import { DATA, OUT, ROOT, unpack } from "./report.mjs";
+import { babelFixtures, CORPORA, files } from "./inputs.mjs";
 import { loadSchema } from "../tools/ast_schema.mjs";
+import { ROOT, parse } from "./zyf.mjs";
 
-const DUMP = path.join(ROOT, "build/bin/zyf-dump");
 const REFERENCE = "typescript-estree";
-const SNAPSHOT = path.join(ROOT, "conformance/snapshots/estree-typescript-sources.txt");
-const CORPUS = path.join(ROOT, "build/corpora");
+export const SNAPSHOT = "estree-typescript-sources.txt";
 const TS_LIB = path.join(ROOT, "node_modules/typescript/lib");
 const PACKAGES = ["rxjs", "effect", "zod", "query-core"];
 const GROUPS = ["babel", "lib", "types-node", ...PACKAGES.map((p) => `npm/${p}`)];
@@ -99,91 +92,60 @@ const explain = (c) => KNOWN[c] ?? KNOWN[c.split(":")[0]] ?? null;
 // ------------------------------------------------------------------ inputs
 const isDeclaration = (file) => /\.d\.[mc]?ts$/.test(file);
 
-function* files(dir) {
-  for (const entry of readdirSync(dir, { withFileTypes: true })) {
-    const full = path.join(dir, entry.name);
-    if (entry.isDirectory()) yield* files(full);
-    else yield full;
-  }
-}
-
 function langOf(file) {
   if (isDeclaration(file)) return "dts";
   return file.endsWith(".tsx") ? "tsx" : "ts";
 }
 
-function babelJobs(filter) {
-  const suite = path.join(OUT, "babel");
-  unpack(path.join(DATA, "babel-parser-fixtures.tar.xz"), suite);
-  const jobs = [];
-  for (const fixture of fixtures(path.join(suite, "packages/babel-parser/test/fixtures"), "", {})) {
-    const rel = `babel/${fixture.rel}`;
-    if (filter && !rel.startsWith(filter)) continue;
-    const p = plan(fixture);
-    if (p.skip) continue;
-    const lang = p.args[p.args.indexOf("--lang") + 1];
-    if (lang !== "ts" && lang !== "tsx" && lang !== "dts") continue;
-    const args = p.args.filter((a) => a !== "--no-preserve-parens");
-    jobs.push({ group: "babel", rel, file: fixture.input, lang, args, reject: expectsRejection(fixture) });
-  }
-  return jobs;
-}
-
-function corpusJobs(filter) {
-  const jobs = [];
-  const add = (group, rel, file) => {
-    if (filter && !rel.startsWith(filter)) return;
-    jobs.push({ group, rel, file, lang: langOf(file), args: ["--lang", langOf(file), "--source-type", "unambiguous"] });
+// The cases of the corpora, in the order of GROUPS, as plain objects of the
+// suite `suite`.
+export function typescriptCases(suite, filter) {
+  const out = [];
+  const add = (group, id, file, options, reject = false) => {
+    if (filter && !id.startsWith(filter)) return;
+    out.push({ suite, corpus: true, group, id, file, options: { ...options, preserveParens: false }, reject });
   };
-  for (const name of readdirSync(TS_LIB).sort()) {
-    if (/^lib\..*\.d\.ts$/.test(name)) add("lib", `lib/${name}`, path.join(TS_LIB, name));
+  for (const f of babelFixtures(filter)) {
+    if (f.skip || !["ts", "tsx", "dts"].includes(f.options.lang)) continue;
+    add("babel", `babel/${f.rel}`, f.input, { lang: f.options.lang, sourceType: f.options.sourceType }, f.reject);
   }
-  const missing = [];
+  const corpus = (file) => ({ lang: langOf(file), sourceType: "unambiguous" });
+  for (const name of readdirSync(TS_LIB).sort()) {
+    if (/^lib\..*\.d\.ts$/.test(name)) add("lib", `lib/${name}`, path.join(TS_LIB, name), corpus(name));
+  }
   const tree = (name, group, keep) => {
-    const dir = path.join(CORPUS, name);
-    if (!existsSync(path.join(dir, ".fetched"))) return missing.push(name);
-    for (const file of [...files(dir)].sort()) {
-      if (keep(file)) add(group, `${group}/${path.relative(dir, file).split(path.sep).join("/")}`, file);
+    const dir = path.join(CORPORA, name);
+    if (!existsSync(path.join(dir, ".fetched"))) {
+      throw new Error(`${dir} is missing (bash conformance/fetch-corpora.sh build/corpora)`);
+    }
+    for (const file of files(dir, () => true)) {
+      if (keep(file)) add(group, `${group}/${path.relative(dir, file).split(path.sep).join("/")}`, file, corpus(file));
     }
   };
   tree("types-node", "types-node", isDeclaration);
   for (const p of PACKAGES) tree(p, `npm/${p}`, (f) => /\.(ts|tsx|mts|cts)$/.test(f) && !isDeclaration(f));
-  if (missing.length) console.log(`estree-ts: ${missing.join(", ")} missing (run bash conformance/fetch-corpora.sh build/corpora)`);
-  return jobs;
+  return out;
 }
 
 // ------------------------------------------------------------------ trees
-function dump(job, flavour, extra = []) {
-  const args = ["--estree", "--ast-type", flavour, "--no-preserve-parens", ...extra, ...job.args, job.file];
-  return new Promise((resolve) => {
-    execFile(DUMP, args, { maxBuffer: 1 << 30, encoding: "utf8" }, (error, stdout) => {
-      resolve({ status: error ? (error.code ?? "crash") : 0, text: stdout });
-    });
-  });
+// The first error as it reads with its TypeScript code ("TS1244 text"), or
+// its message alone.
+function errorText(error) {
+  const code = /^\s*\S+ TS\((\d+)\): /.exec(error.codeframe ?? "");
+  return `${code ? `TS${code[1]} ` : ""}${error.message}`.trim() || "an error";
 }
 
-// The first error that semantic analysis adds to an accepted parse, or null.
-function semanticError(job) {
-  const args = ["--tree", "--semantic", ...job.args, job.file];
-  return new Promise((resolve) => {
-    execFile(DUMP, args, { maxBuffer: 1 << 30, encoding: "utf8" }, (error, stdout) => {
-      if (!error || error.code !== 1) return resolve(null);
-      // "error[TS(2300)]: text" or "error: text".
-      const line = stdout.split("\n").find((l) => l.startsWith("error")) ?? "error: ";
-      const m = /^error(?:\[TS\((\d+)\)\])?: (.*)$/.exec(line);
-      resolve(m ? `${m[1] ? `TS${m[1]} ` : ""}${m[2]}`.trim() || "an error" : line);
-    });
-  });
+function scriptKind(c) {
+  return c.options.lang === "tsx" ? ts.ScriptKind.TSX : ts.ScriptKind.TS;
 }
 
-function scriptKind(job) {
-  return job.lang === "tsx" ? ts.ScriptKind.TSX : ts.ScriptKind.TS;
+function compilerName(c) {
+  return c.options.lang === "dts" ? "input.d.ts" : c.options.lang === "tsx" ? "input.tsx" : "input.ts";
 }
 
 // TypeScript's own parser: the first parse diagnostic, or null.
-function typescriptDiagnostic(job, text) {
-  const name = job.lang === "dts" ? "input.d.ts" : job.lang === "tsx" ? "input.tsx" : "input.ts";
-  const file = ts.createSourceFile(name, text, ts.ScriptTarget.Latest, false, scriptKind(job));
+function typescriptDiagnostic(c, text) {
+  const file = ts.createSourceFile(compilerName(c), text, ts.ScriptTarget.Latest, false, scriptKind(c));
   const d = file.parseDiagnostics[0];
   return d ? `TS${d.code} ${ts.flattenDiagnosticMessageText(d.messageText, " ")}` : null;
 }
@@ -191,11 +153,11 @@ function typescriptDiagnostic(job, text) {
 // The first grammar error (TS1xxx, TS17xxx, TS18xxx) that the TypeScript
 // compiler reports beyond its parser, when it checks the file alone: the
 // reason of a rejection that its parser does not make. Or null.
-function typescriptGrammarError(job, text) {
-  const name = job.lang === "dts" ? "input.d.ts" : job.lang === "tsx" ? "input.tsx" : "input.ts";
+function typescriptGrammarError(c, text) {
+  const name = compilerName(c);
   const options = { noLib: true, noResolve: true, target: ts.ScriptTarget.Latest, jsx: ts.JsxEmit.Preserve, types: [] };
   const host = ts.createCompilerHost(options);
-  const file = ts.createSourceFile(name, text, ts.ScriptTarget.Latest, true, scriptKind(job));
+  const file = ts.createSourceFile(name, text, ts.ScriptTarget.Latest, true, scriptKind(c));
   host.getSourceFile = (n) => (n === name ? file : undefined);
   host.fileExists = (n) => n === name;
   const program = ts.createProgram([name], options, host);
@@ -222,29 +184,32 @@ function normaliseOursTs(node) {
 // them one key list for both); the others (TSDeclareFunction, the abstract
 // class members, TSParameterProperty) are JavaScript nodes in TypeScript's
 // clothes, with keys of their own in each flavour.
-const SAME_IN_BOTH = (() => {
-  const schema = loadSchema();
+let sameInBoth = null;
+function typesSameInBoth() {
+  if (sameInBoth) return sameInBoth;
   const types = new Map();
-  for (const r of schema.records) {
+  for (const r of loadSchema().records) {
     const names = r.estreeTypes ?? (typeof r.estree === "string" ? [r.estree] : []);
     const same = r.keys?.both !== undefined || (r.keys === undefined && r.hook !== undefined);
     for (const name of names) types.set(name, (types.get(name) ?? true) && same);
   }
   types.set("TSParameterProperty", false);
-  return new Set([...types].filter(([name, same]) => name.startsWith("TS") && same).map(([name]) => name));
-})();
+  sameInBoth = new Set([...types].filter(([name, same]) => name.startsWith("TS") && same).map(([name]) => name));
+  return sameInBoth;
+}
 
 // Every TypeScript node of the js document that both flavours write alike,
 // keyed by type and span, has the keys of the same node of the ts document
 // in the same order, with the same plain values; the first that has not, or
 // null.
 function flavourDifference(jsDoc, tsDoc) {
+  const same = typesSameInBoth();
   const seen = new Map();
   const key = (n) => `${n.type}@${n.start}-${n.end}`;
   (function index(value) {
     if (Array.isArray(value)) return value.forEach(index);
     if (value === null || typeof value !== "object") return;
-    if (SAME_IN_BOTH.has(value.type)) {
+    if (same.has(value.type)) {
       if (!seen.has(key(value))) seen.set(key(value), []);
       seen.get(key(value)).push(value);
     }
@@ -255,69 +220,71 @@ function flavourDifference(jsDoc, tsDoc) {
     if (problem) return;
     if (Array.isArray(value)) return value.forEach(check);
     if (value === null || typeof value !== "object") return;
-    if (SAME_IN_BOTH.has(value.type)) {
+    if (same.has(value.type)) {
       const twins = seen.get(key(value)) ?? [];
-      const same = twins.some((t) => {
+      const alike = twins.some((t) => {
         const a = Object.keys(value);
         const b = Object.keys(t);
         if (a.join() !== b.join()) return false;
         return a.every((k) => typeof value[k] === "object" && value[k] !== null ? typeof t[k] === "object" && t[k] !== null : value[k] === t[k]);
       });
-      if (!same) problem = `${key(value)}: keys ${Object.keys(value).join(",")}; ts ${twins.map((t) => Object.keys(t).join(",")).join(" | ") || "no such node"}`;
+      if (!alike) problem = `${key(value)}: keys ${Object.keys(value).join(",")}; ts ${twins.map((t) => Object.keys(t).join(",")).join(" | ") || "no such node"}`;
     }
     Object.values(value).forEach(check);
   })(jsDoc);
   return problem;
 }
 
-async function compare(job) {
-  const text = readFileSync(job.file, "utf8");
-  const ours = await dump(job, "ts");
-  const rejected = ours.status === 1;
-  if (ours.status !== 0 && ours.status !== 1) return { outcome: "crash", cause: `zyf-dump failed (${ours.status})` };
-  const tsVerdict = typescriptDiagnostic(job, text);
-  if (job.reject) {
-    if (rejected) return { outcome: "rejected", tsVerdict };
-    const semantic = await semanticError(job);
-    const reason = tsVerdict ? null : typescriptGrammarError(job, text);
-    return { outcome: "accepted an invalid fixture", tsVerdict, reason, semantic };
+// One file in a worker: { group, outcome, ... } as the report below reads it.
+export function compareTypescript(c) {
+  const text = readFileSync(c.file, "utf8");
+  const run = (options) => parse(c.file, text, { ...c.options, ...options });
+  const ours = run({ astType: "ts" });
+  const rejected = ours.errors.length > 0;
+  const tsVerdict = typescriptDiagnostic(c, text);
+  const result = (fields) => ({ group: c.group, status: "pass", ...fields });
+  if (c.reject) {
+    if (rejected) return result({ outcome: "rejected", tsVerdict });
+    const checked = run({ astType: "ts", showSemanticErrors: true }).errors;
+    const semantic = checked.length > 0 ? errorText(checked[0]) : null;
+    const reason = tsVerdict ? null : typescriptGrammarError(c, text);
+    return result({ outcome: "accepted an invalid fixture", tsVerdict, reason, semantic });
   }
   const grammar = rejected && tsVerdict === null ? "rejects what TypeScript accepts" : null;
   let doc;
   try {
-    doc = JSON.parse(ours.text);
+    doc = ours.program;
   } catch (e) {
-    return { outcome: "differs", grammar, tsVerdict, cause: "invalid JSON", detail: e.message };
+    return result({ outcome: "differs", grammar, tsVerdict, cause: "invalid JSON", detail: e.message });
   }
-  const js = await dump(job, "js");
   let flavour = null;
   try {
-    const jsDoc = JSON.parse(js.text);
+    const jsDoc = run({ astType: "js" }).program;
     const problems = applyFixes(jsDoc);
     flavour = problems.length ? `js fixes: ${problems[0]}` : flavourDifference(jsDoc.node, doc.node);
   } catch (e) {
     flavour = `js flavour: invalid JSON (${e.message})`;
   }
   if (rejected) {
-    const reason = grammar ? typescriptGrammarError(job, text) : null;
-    return { outcome: "zyf rejects", grammar, flavour, tsVerdict, reason };
+    const reason = grammar ? typescriptGrammarError(c, text) : null;
+    return result({ outcome: "zyf rejects", grammar, flavour, tsVerdict, reason });
   }
   const problems = applyFixes(doc);
-  if (problems.length) return { outcome: "differs", flavour, tsVerdict, cause: "fixes", detail: problems[0] };
-  if (hasJsdocTypes(doc.node)) return { outcome: "JSDoc types", flavour, tsVerdict };
+  if (problems.length) return result({ outcome: "differs", flavour, tsVerdict, cause: "fixes", detail: problems[0] });
+  if (hasJsdocTypes(doc.node)) return result({ outcome: "JSDoc types", flavour, tsVerdict });
   let theirs;
   try {
-    theirs = tsEstree.parse(text, { filePath: job.file, jsx: job.lang === "tsx", range: true, loc: false, comment: false, allowInvalidAST: true });
+    theirs = tsEstree.parse(text, { filePath: c.file, jsx: c.options.lang === "tsx", range: true, loc: false, comment: false, allowInvalidAST: true });
   } catch {
-    return { outcome: `${REFERENCE} rejects`, flavour, tsVerdict };
+    return result({ outcome: `${REFERENCE} rejects`, flavour, tsVerdict });
   }
   normaliseOurs(doc.node, true);
   normaliseOursTs(doc.node);
   normaliseAcorn(theirs, true);
   const diff = firstDifference(doc.node, theirs);
-  if (!diff) return { outcome: "equal", flavour, tsVerdict };
-  return { outcome: "differs", flavour, tsVerdict, cause: cause(doc.node, diff, REFERENCE),
-    detail: `${diff.path.join(".")}: ours ${show(diff.ours)}, ${REFERENCE} ${show(diff.theirs)}` };
+  if (!diff) return result({ outcome: "equal", flavour, tsVerdict });
+  return result({ outcome: "differs", flavour, tsVerdict, cause: cause(doc.node, diff, REFERENCE),
+    detail: `${diff.path.join(".")}: ours ${show(diff.ours)}, ${REFERENCE} ${show(diff.theirs)}` });
 }
 
 // ------------------------------------------------------------------ report
@@ -338,26 +305,14 @@ function causeList(title, entries, lines) {
   }
 }
 
-async function main() {
-  const argv = process.argv.slice(2);
-  const filter = argv.includes("--filter") ? argv[argv.indexOf("--filter") + 1] : null;
-  const snapshot = !argv.includes("--no-snapshot");
-  if (!existsSync(DUMP)) {
-    console.log(`estree-ts: ${DUMP} is not built (make build)`);
-    return;
-  }
-  execFileSync("bash", [path.join(ROOT, "conformance/fetch-corpora.sh"), CORPUS], { stdio: "inherit" });
-  const jobs = [...babelJobs(filter), ...corpusJobs(filter)];
-  const results = new Array(jobs.length);
-  let next = 0;
-  await Promise.all(Array.from({ length: Math.max(1, cpus().length) }, async () => {
-    while (next < jobs.length) {
-      const i = next++;
-      results[i] = await compare(jobs[i]);
-    }
-  }));
-
-  const all = jobs.map((j, i) => ({ j, r: results[i] }));
+// The snapshot of the corpora's cases and their results: { text, totals }.
+// A worker that crashed or hung on a file gave the pool's own result (no
+// outcome): that is a failure of its own.
+export function typescriptReport(cases, results) {
+  const all = cases.map((j, i) => {
+    const r = results[i];
+    return { j, r: r.outcome ? r : { outcome: "crash", cause: `${r.cause}${r.detail ? `: ${r.detail}` : ""}` } };
+  });
   const lines = [];
   const differences = [];
   const grammar = [];
@@ -382,25 +337,25 @@ async function main() {
     }
     const accepted = valid.filter((x) => x.r.tsVerdict === null);
     for (const x of mine) {
-      if (x.r.outcome === "differs") differences.push({ cause: x.r.cause, line: `${x.j.rel}  ${x.r.detail}` });
-      if (x.r.outcome === "crash") grammar.push({ cause: x.r.cause, line: x.j.rel });
+      if (x.r.outcome === "differs") differences.push({ cause: x.r.cause, line: `${x.j.id}  ${x.r.detail}` });
+      if (x.r.outcome === "crash") grammar.push({ cause: x.r.cause, line: x.j.id });
       if (x.r.outcome === "zyf rejects" && x.r.tsVerdict) {
         grammar.push({ cause: "zyf rejects a fixture that @babel/parser accepts: TypeScript's parser rejects it too",
-          line: `${x.j.rel}  ${x.r.tsVerdict}` });
+          line: `${x.j.id}  ${x.r.tsVerdict}` });
       }
       if (x.r.grammar) {
         const why = x.r.reason ? "the TypeScript compiler reports it in its checker" : "TypeScript accepts it";
-        grammar.push({ cause: `zyf ${x.r.grammar}: ${why}`, line: `${x.j.rel}  ${x.r.reason ?? ""}`.trim() });
+        grammar.push({ cause: `zyf ${x.r.grammar}: ${why}`, line: `${x.j.id}  ${x.r.reason ?? ""}`.trim() });
       }
       if (x.r.outcome === "accepted an invalid fixture") {
-        const babelOnly = BABEL_ONLY.find(([pattern]) => pattern.test(x.j.rel))?.[1];
+        const babelOnly = BABEL_ONLY.find(([pattern]) => pattern.test(x.j.id))?.[1];
         const verdict = x.r.tsVerdict ? "TypeScript's parser rejects it"
           : x.r.semantic ? "semantic analysis reports it"
             : x.r.reason ? "the TypeScript compiler reports it in its checker" : babelOnly ?? "TypeScript accepts it";
         grammar.push({ cause: `zyf accepts a fixture that expects an error: ${verdict}`,
-          line: `${x.j.rel}  ${x.r.tsVerdict ?? x.r.semantic ?? x.r.reason ?? BABEL_REASONS[x.j.rel] ?? ""}`.trim() });
+          line: `${x.j.id}  ${x.r.tsVerdict ?? x.r.semantic ?? x.r.reason ?? BABEL_REASONS[x.j.id] ?? ""}`.trim() });
       }
-      if (x.r.flavour) flavours.push({ cause: "js flavour", line: `${x.j.rel}  ${x.r.flavour}` });
+      if (x.r.flavour) flavours.push({ cause: "js flavour", line: `${x.j.id}  ${x.r.flavour}` });
     }
     lines.push(`${group}: ${accepted.filter((x) => !x.r.grammar).length} of ${accepted.length} files that TypeScript's parser accepts parsed without error`);
   }
@@ -408,21 +363,14 @@ async function main() {
   const equal = compared.filter((x) => x.r.outcome === "equal").length;
   const pct = compared.length ? ((100 * equal) / compared.length).toFixed(2) : "-";
   lines.push(`all: ${equal} of ${compared.length} equal to ${REFERENCE} (${pct}%)`);
+  const head = lines.length;
   lines.push("");
   causeList("Differences from typescript-estree", differences, lines);
   causeList("Grammar: exceptions", grammar, lines);
   causeList("The js flavour", flavours, lines);
-  const text = lines.join("\n");
-  console.log(lines.filter((l) => /^[a-z]/.test(l)).join("\n"));
-  if (snapshot && !filter) {
-    mkdirSync(path.dirname(SNAPSHOT), { recursive: true });
-    writeFileSync(SNAPSHOT, text);
-    console.log(`see ${path.relative(ROOT, SNAPSHOT)}`);
-  } else {
-    mkdirSync(OUT, { recursive: true });
-    writeFileSync(path.join(OUT, "estree-typescript-sources.txt"), text);
-    console.log(`see ${path.relative(ROOT, path.join(OUT, "estree-typescript-sources.txt"))}`);
-  }
+  return {
+    text: lines.join("\n"),
+    head,
+    totals: [{ name: null, pass: equal, total: compared.length }],
+  };
 }
-
-main();
