@@ -38,6 +38,7 @@ SymbolId SemanticBuilder::declare_symbol(Span span, std::string_view name, Scope
 SymbolId SemanticBuilder::declare_symbol(Span span, HashedName name, ScopeId scope,
                                          SymbolFlags includes, SymbolFlags excludes) {
   const SymbolId existing = check_redeclaration(scope, span, name, excludes);
+  nodes.keep(current_node);
   if (existing.is_some()) {
     scoping.add_redeclaration(existing, includes, current_node, span);
     scoping.sym_flags[existing] |= includes;
@@ -112,6 +113,7 @@ void SemanticBuilder::bind_catch_parameter(CatchParameter& param) {
     // Created directly: a plain catch parameter is never tested for
     // conflicts.
     BindingIdentifier& id = *param.pattern.as_binding_identifier();
+    nodes.keep(current_node);
     const SymbolId symbol = scoping.create_symbol(
         id.span, id.name.view(), SymbolFlags::Var | SymbolFlags::Catch, current_scope, current_node);
     scoping.bind(current_scope, HashedName::of(id.name.view()), symbol);
@@ -187,6 +189,7 @@ void SemanticBuilder::hoist_var_binding(BindingPattern& pattern, const std::vect
     for (ScopeId block : blocks) {
       symbol = check_redeclaration(block, id.span, name, excludes);
       if (symbol.is_none()) continue;
+      nodes.keep(current_node);
       scoping.add_redeclaration(symbol, includes, current_node, id.span);
       if (scoping.find_binding(target, name).is_none()) {
         scoping.unbind(block, name);

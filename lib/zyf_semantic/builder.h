@@ -61,6 +61,11 @@ class SemanticBuilder {
   // scope dumps. No error and no id cell depends on it: references are
   // made and numbered either way.
   bool link_references = false;
+  // Whether the node list keeps every node entered. Off, it keeps the
+  // nodes that a scope, symbol, declaration, class, private name or label
+  // names, their ancestors and the open nodes: all that the checks read,
+  // which is what the binding runs. References then name no node.
+  bool keep_all_nodes = true;
   std::optional<Stats> given_stats;
   double excess_factor = 0.0;
 

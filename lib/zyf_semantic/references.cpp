@@ -16,7 +16,7 @@ void SemanticBuilder::on_enter_identifier_reference(IdentifierReference& node) {
   ReferenceFlags flags = pending_reference_flags;
   if (flags == ReferenceFlags::None) flags = ReferenceFlags::Read;
   pending_reference_flags = ReferenceFlags::None;
-  const ReferenceId ref = scoping.create_reference(current_node, flags);
+  const ReferenceId ref = scoping.create_reference(nodes.keeps_all ? current_node : NodeId::none(), flags);
   if (link_references) scoping.append(unresolved.current()[HashedName::of(node.name.view())], ref);
   node.reference_id = ref.raw();
 }

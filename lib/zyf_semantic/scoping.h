@@ -20,7 +20,7 @@
 namespace zyf {
 
 struct Reference {
-  NodeId node;      // the IdentifierReference
+  NodeId node;      // the IdentifierReference; none when the node list keeps only what is named
   SymbolId symbol;  // none until resolved
   ReferenceFlags flags;
 };
