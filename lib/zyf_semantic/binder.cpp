@@ -53,7 +53,12 @@ SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, HashedNa
                                               SymbolFlags excludes) {
   SymbolId symbol = scoping.find_binding(scope, name);
   if (symbol.is_none()) {
-    if (const SymbolId* hoisted = var_hoisting[scope].find(name)) symbol = *hoisted;
+    if (!var_hoisting.empty()) {
+      auto it = var_hoisting.find(scope);
+      if (it != var_hoisting.end()) {
+        if (const SymbolId* hoisted = it->second.find(name)) symbol = *hoisted;
+      }
+    }
   }
   if (symbol.is_none()) return symbol;
   const SymbolFlags existing = scoping.sym_flags[symbol];

@@ -41,7 +41,6 @@ SemanticResult SemanticBuilder::build(Program& program) && {
   }
   nodes.keeps_all = keep_all_nodes;
   nodes.reserve(keep_all_nodes ? stats.nodes : stats.nodes / KEPT_NODES_SHARE);
-  var_hoisting.reserve(stats.scopes);
   scoping.reserve(stats.symbols, stats.references, stats.scopes);
 
   visit_program(program);
@@ -72,7 +71,6 @@ void SemanticBuilder::visit_program(Program& program) {
   if (source_type.is_module() || has_use_strict_directive(program)) flags |= ScopeFlags::Strict;
   nodes.keep(current_node);
   current_scope = scoping.add_scope(ScopeId::none(), current_node, flags);
-  var_hoisting.emplace();
   program.scope_id = current_scope.raw();
 
   if (!program.hashbang.is_absent()) {
@@ -108,7 +106,6 @@ void SemanticBuilder::enter_scope(ScopeFlags flags, std::uint32_t* scope_cell) {
   flags |= scoping.scope_flags[current_scope] & ScopeFlags::Strict;
   nodes.keep(current_node);
   current_scope = scoping.add_scope(current_scope, current_node, flags);
-  var_hoisting.emplace();
   *scope_cell = current_scope.raw();
   unresolved.push();
 }

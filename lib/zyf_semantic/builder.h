@@ -83,8 +83,8 @@ class SemanticBuilder {
   std::string_view source_text;
   HeapMap<const void*, std::uint8_t> namespace_state_cache;
   // For each block scope a `var` was hoisted through, the names hoisted past
-  // it (a column beside the scopes', empty for most).
-  IndexVec<ScopeId, SmallNameMap<SymbolId>> var_hoisting;
+  // it; most programs hoist through few blocks.
+  HeapMap<ScopeId, SmallNameMap<SymbolId>> var_hoisting;
   std::vector<ZyfDiagnostic> errors;
   NodeId current_node = NodeId::from_index(0);
   ScopeId current_scope = ScopeId::from_index(0);
