@@ -1,8 +1,9 @@
 // zyf-bench-semantic FILE...: the cost of showSemanticErrors against the
 // plain parse. For each file, the runs alternate (so that all see the same
 // load on the machine): the parse alone, the semantic analysis alone over a
-// parsed tree with its checks off, and the same with the checks on, as the
-// binding runs it; medians in milliseconds, the analysis with checks as a
+// parsed tree with its checks off, and the same with the checks on, both as
+// the binding runs them (references not resolved, only the nodes the checks
+// read kept); medians in milliseconds, the analysis with checks as a
 // share of the parse, and what the checks add. The ratio of the best runs
 // is printed too: on a loaded machine the medians move with the state of
 // the heap (a parse that gets freshly mapped pages takes half as long
@@ -62,19 +63,19 @@ int main(int argc, char** argv) {
       }));
       unchecked.push_back(time_ms([&] {
         SemanticBuilder builder;
+        builder.keep_all_nodes = false;
         SemanticResult result = std::move(builder).build(parsed.program);
-        nodes = result.nodes.size();
       }));
       semantic.push_back(time_ms([&] {
         SemanticBuilder builder;
         builder.checks_enabled = true;
+        builder.keep_all_nodes = false;
         SemanticResult result = std::move(builder).build(parsed.program);
-        nodes = result.nodes.size();
         errors = result.errors.size();
       }));
       counting.push_back(time_ms([&] {
         const Stats stats = Stats::count(parsed.program);
-        if (stats.nodes == 0) std::puts("");
+        nodes = stats.nodes;
       }));
     }
     const double p = bench::median(parse);

@@ -96,6 +96,11 @@ class IndexVec {
   const T& operator[](Id id) const { return items_[checked(id.index())]; }
 
   T& back() { return items_[checked(size() - 1)]; }
+  // Removes the last item; the column must not be empty.
+  void pop() {
+    if (items_.empty()) [[unlikely]] abort_index_out_of_bounds(0, 0);
+    items_.pop_back();
+  }
   const Storage& raw() const { return items_; }
   typename Storage::const_iterator begin() const { return items_.begin(); }
   typename Storage::const_iterator end() const { return items_.end(); }

@@ -38,6 +38,7 @@ SymbolId SemanticBuilder::declare_symbol(Span span, std::string_view name, Scope
 SymbolId SemanticBuilder::declare_symbol(Span span, HashedName name, ScopeId scope,
                                          SymbolFlags includes, SymbolFlags excludes) {
   const SymbolId existing = check_redeclaration(scope, span, name, excludes);
+  nodes.keep(current_node);
   if (existing.is_some()) {
     scoping.add_redeclaration(existing, includes, current_node, span);
     scoping.sym_flags[existing] |= includes;
@@ -52,7 +53,12 @@ SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, HashedNa
                                               SymbolFlags excludes) {
   SymbolId symbol = scoping.find_binding(scope, name);
   if (symbol.is_none()) {
-    if (const SymbolId* hoisted = var_hoisting[scope].find(name)) symbol = *hoisted;
+    if (!var_hoisting.empty()) {
+      auto it = var_hoisting.find(scope);
+      if (it != var_hoisting.end()) {
+        if (const SymbolId* hoisted = it->second.find(name)) symbol = *hoisted;
+      }
+    }
   }
   if (symbol.is_none()) return symbol;
   const SymbolFlags existing = scoping.sym_flags[symbol];
@@ -112,6 +118,7 @@ void SemanticBuilder::bind_catch_parameter(CatchParameter& param) {
     // Created directly: a plain catch parameter is never tested for
     // conflicts.
     BindingIdentifier& id = *param.pattern.as_binding_identifier();
+    nodes.keep(current_node);
     const SymbolId symbol = scoping.create_symbol(
         id.span, id.name.view(), SymbolFlags::Var | SymbolFlags::Catch, current_scope, current_node);
     scoping.bind(current_scope, HashedName::of(id.name.view()), symbol);
@@ -187,6 +194,7 @@ void SemanticBuilder::hoist_var_binding(BindingPattern& pattern, const std::vect
     for (ScopeId block : blocks) {
       symbol = check_redeclaration(block, id.span, name, excludes);
       if (symbol.is_none()) continue;
+      nodes.keep(current_node);
       scoping.add_redeclaration(symbol, includes, current_node, id.span);
       if (scoping.find_binding(target, name).is_none()) {
         scoping.unbind(block, name);

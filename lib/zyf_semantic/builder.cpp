@@ -20,6 +20,10 @@ std::uint32_t scaled(std::uint32_t count, double factor) {
   return static_cast<std::uint32_t>(n);
 }
 
+// A program's nodes per node that a list keeping only what is named
+// keeps, about; the list grows past it now and then.
+constexpr std::uint32_t KEPT_NODES_SHARE = 8;
+
 }  // namespace
 
 SemanticResult SemanticBuilder::build(Program& program) && {
@@ -35,8 +39,8 @@ SemanticResult SemanticBuilder::build(Program& program) && {
     stats.symbols = scaled(stats.symbols, excess_factor);
     stats.references = scaled(stats.references, excess_factor);
   }
-  nodes.reserve(stats.nodes);
-  var_hoisting.reserve(stats.scopes);
+  nodes.keeps_all = keep_all_nodes;
+  nodes.reserve(keep_all_nodes ? stats.nodes : stats.nodes / KEPT_NODES_SHARE);
   scoping.reserve(stats.symbols, stats.references, stats.scopes);
 
   visit_program(program);
@@ -65,13 +69,15 @@ void SemanticBuilder::visit_program(Program& program) {
 
   ScopeFlags flags = ScopeFlags::Root;
   if (source_type.is_module() || has_use_strict_directive(program)) flags |= ScopeFlags::Strict;
+  nodes.keep(current_node);
   current_scope = scoping.add_scope(ScopeId::none(), current_node, flags);
-  var_hoisting.emplace();
   program.scope_id = current_scope.raw();
 
   if (!program.hashbang.is_absent()) {
     enter_node(NodeKind::Hashbang, &program.hashbang);
-    current_node = nodes.parent(current_node);
+    const NodeId hashbang = current_node;
+    current_node = nodes.parent(hashbang);
+    nodes.leave(hashbang);
   }
   for (Directive& directive : program.directives) visit_directive(directive);
   for (const Statement& statement : program.body) visit_statement(statement);
@@ -91,13 +97,15 @@ void SemanticBuilder::leave_node(NodeKind kind, const void* node) {
   if (checks_enabled && NODE_KIND_HAS_CHECKS[static_cast<std::size_t>(kind)]) {
     check_node(kind, node, *this);
   }
-  current_node = nodes.parent(current_node);
+  const NodeId left = current_node;
+  current_node = nodes.parent(left);
+  nodes.leave(left);
 }
 
 void SemanticBuilder::enter_scope(ScopeFlags flags, std::uint32_t* scope_cell) {
   flags |= scoping.scope_flags[current_scope] & ScopeFlags::Strict;
+  nodes.keep(current_node);
   current_scope = scoping.add_scope(current_scope, current_node, flags);
-  var_hoisting.emplace();
   *scope_cell = current_scope.raw();
   unresolved.push();
 }

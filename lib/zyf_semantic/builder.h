@@ -61,6 +61,11 @@ class SemanticBuilder {
   // scope dumps. No error and no id cell depends on it: references are
   // made and numbered either way.
   bool link_references = false;
+  // Whether the node list keeps every node entered. Off, it keeps the
+  // nodes that a scope, symbol, declaration, class, private name or label
+  // names, their ancestors and the open nodes: all that the checks read,
+  // which is what the binding runs. References then name no node.
+  bool keep_all_nodes = true;
   std::optional<Stats> given_stats;
   double excess_factor = 0.0;
 
@@ -78,8 +83,8 @@ class SemanticBuilder {
   std::string_view source_text;
   HeapMap<const void*, std::uint8_t> namespace_state_cache;
   // For each block scope a `var` was hoisted through, the names hoisted past
-  // it (a column beside the scopes', empty for most).
-  IndexVec<ScopeId, SmallNameMap<SymbolId>> var_hoisting;
+  // it; most programs hoist through few blocks.
+  HeapMap<ScopeId, SmallNameMap<SymbolId>> var_hoisting;
   std::vector<ZyfDiagnostic> errors;
   NodeId current_node = NodeId::from_index(0);
   ScopeId current_scope = ScopeId::from_index(0);

@@ -1,10 +1,14 @@
 // The nodes a semantic walk entered, in pre-order: kind, syntax-tree node,
 // scope and flags of each, and its parent, in two columns indexed by
-// NodeId. The program is the first node and its own parent.
+// NodeId. The program is the first node and its own parent. A list that
+// keeps only what is named drops each node when it is left, unless a node
+// at or after it was kept: then the records are the open nodes, the kept
+// ones and their ancestors, a few in a hundred of a large program's nodes.
 #pragma once
 
 #include <cstdint>
 
+#include "zyf_data_structures/abort.h"
 #include "zyf_index/index_vec.h"
 #include "zyf_semantic/flags.h"
 
@@ -26,6 +30,10 @@ class NodeList {
   IndexVec<NodeId, NodeRecord> records;
   IndexVec<NodeId, NodeId> parents;
 
+  // Whether every entered node stays; otherwise a node stays only when
+  // keep() named it or one of its descendants.
+  bool keeps_all = true;
+
   std::uint32_t size() const { return records.size(); }
   bool empty() const { return records.empty(); }
   void reserve(std::size_t n) {
@@ -41,6 +49,21 @@ class NodeList {
   // node must be the first node in the AST." when the list is not empty.
   NodeId add_program_node(const void* program, ScopeId scope, NodeFlags node_flags);
 
+  // `id` stays in the list, and with it its ancestors: something (a
+  // scope, a symbol, a class, a label) refers to it past its leaving.
+  void keep(NodeId id) {
+    if (id.index() >= kept_end_) kept_end_ = id.index() + 1;
+  }
+  // `id`, the innermost open node, is left. Nothing after a kept node is
+  // still in the list once its parent is left, so a node past the last
+  // kept one is the last record.
+  void leave(NodeId id) {
+    if (keeps_all || id.index() < kept_end_) return;
+    if (id.index() + 1 != records.size()) zyf_abort("internal error: a dropped node is not the last one");
+    records.pop();
+    parents.pop();
+  }
+
   NodeKind kind(NodeId id) const { return records[id].kind; }
   NodeFlags flags(NodeId id) const { return records[id].flags; }
   const void* node(NodeId id) const { return records[id].node; }
@@ -51,6 +74,10 @@ class NodeList {
   NodeId ancestors_next(NodeId id) const {
     return id == NodeId::from_index(0) ? NodeId::none() : parents[id];
   }
+
+ private:
+  // One past the last kept record.
+  std::uint32_t kept_end_ = 0;
 };
 
 }  // namespace zyf

@@ -20,7 +20,7 @@
 namespace zyf {
 
 struct Reference {
-  NodeId node;      // the IdentifierReference
+  NodeId node;      // the IdentifierReference; none when the node list keeps only what is named
   SymbolId symbol;  // none until resolved
   ReferenceFlags flags;
 };
@@ -51,6 +51,7 @@ class Scoping {
   IndexVec<SymbolId, RefList> sym_refs;
   // References.
   IndexVec<ReferenceId, Reference> refs;
+  // Filled only while references are linked.
   IndexVec<ReferenceId, ReferenceId> ref_next;
   // Scopes.
   IndexVec<ScopeId, ScopeId> scope_parent;
@@ -99,6 +100,10 @@ class Scoping {
 
   ReferenceId create_reference(NodeId node, ReferenceFlags flags) {
     ref_next.push(ReferenceId::none());
+    return refs.push(Reference{node, SymbolId::none(), flags});
+  }
+  // A reference that no list will hold: resolution is off.
+  ReferenceId create_unlinked_reference(NodeId node, ReferenceFlags flags) {
     return refs.push(Reference{node, SymbolId::none(), flags});
   }
   void append(RefList& list, ReferenceId ref) {

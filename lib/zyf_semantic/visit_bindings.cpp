@@ -207,6 +207,7 @@ void SemanticBuilder::on_enter_private_identifier(PrivateIdentifier& node) {
   if (!classes.current_class) return;
   const ClassId id = *classes.current_class;
   const FoundElements found = classes.find_elements(id, node.name.view(), true);
+  nodes.keep(current_node);
   classes.private_refs[id].push_back(
       PrivateNameReference{found.ids, found.count, node.name.view(), node.span, current_node});
 }
@@ -216,7 +217,10 @@ void SemanticBuilder::on_enter_labeled_statement(LabeledStatement& node) {
 }
 
 void SemanticBuilder::on_leave_labeled_statement(LabeledStatement&) {
-  if (!label_stack.back().used) unreferenced_labels.push_back(label_stack.back().node);
+  if (!label_stack.back().used) {
+    nodes.keep(label_stack.back().node);
+    unreferenced_labels.push_back(label_stack.back().node);
+  }
   label_stack.pop_back();
 }
 

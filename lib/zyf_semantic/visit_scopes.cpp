@@ -90,7 +90,9 @@ void SemanticBuilder::visit_class(Class& klass) {
 }
 
 void SemanticBuilder::on_enter_class_body(ClassBody& node) {
-  classes.declare_class_elements(node, nodes.parent(current_node));
+  const NodeId klass = nodes.parent(current_node);
+  nodes.keep(klass);
+  classes.declare_class_elements(node, klass);
 }
 
 void SemanticBuilder::visit_method_definition(MethodDefinition& method) {

@@ -26,6 +26,9 @@ ParserReturn parse_input(const Input& input, Allocator& allocator, std::string* 
     builder.checks_enabled = true;
     // Only the scope tree shows what each reference resolves to.
     builder.link_references = input.scopes;
+    // The scope tree names the node of each reference; the errors need only
+    // the nodes the binding keeps.
+    builder.keep_all_nodes = input.scopes;
     SemanticResult semantic = std::move(builder).build(result.program);
     for (ZyfDiagnostic& e : semantic.errors) result.errors.push_back(std::move(e));
     if (scopes != nullptr && input.scopes) dump_scopes(semantic, *scopes);

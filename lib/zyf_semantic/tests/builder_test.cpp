@@ -269,6 +269,88 @@ TEST(SemanticBuilder, UnresolvedGlobalsKeepTheirReferencesInOrder) {
   EXPECT_EQ(refs[2], ReferenceId::from_index(2));
 }
 
+// A node as the checks see it: its kind, its syntax-tree node and scope,
+// then the same of each ancestor up to the program.
+std::vector<std::string> path(const NodeList& nodes, NodeId id) {
+  std::vector<std::string> out;
+  for (NodeId at = id; at.is_some(); at = nodes.ancestors_next(at)) {
+    const NodeRecord& r = nodes.records[at];
+    out.push_back(std::string(node_kind_name(r.kind)) + " " +
+                  std::to_string(reinterpret_cast<std::uintptr_t>(r.node)) + " " +
+                  std::to_string(r.scope.raw()));
+  }
+  return out;
+}
+
+TEST(SemanticBuilder, AListOfTheNamedNodesKeepsEveryNodeSomethingNames) {
+  // The binding drops the nodes nothing names; every node that a scope, a
+  // symbol, a redeclaration, a class, a private name or an unused label
+  // names must still be there, with the same ancestors, after the nodes
+  // around it were dropped.
+  const std::string_view source =
+      "#!/usr/bin/env node\n"
+      "a: for (;;) { b: { break a; } } d: x;\n"
+      "function f(p, [q = 1]) { var v = p + q; { var v; let w = [1, 2].map((x) => x * w); } return v; }\n"
+      "try { g(); } catch ({ e }) { var h; } try {} catch (e2) { let z; }\n"
+      "class C extends f { #a = 1; get #b() { return this.#a; } m() { class D { #a; n() { this.#a; } } } }\n"
+      "var f; label: function k() {} function k() {} let dup; let dup;\n";
+  const SourceType type = SourceType::cjs();
+  std::string text(source);
+  Allocator arena;
+  ParserReturn parsed = Parser::parse(text, arena, ParsingOptions{}, type);
+  ASSERT_TRUE(parsed.errors.empty());
+  SemanticResult all = Analysed::analyse(parsed.program, true);
+  SemanticBuilder builder;
+  builder.checks_enabled = true;
+  builder.keep_all_nodes = false;
+  SemanticResult named = std::move(builder).build(parsed.program);
+
+  EXPECT_LT(named.nodes.size(), all.nodes.size());
+  ASSERT_EQ(named.scoping.scopes_len(), all.scoping.scopes_len());
+  for (std::uint32_t i = 0; i < all.scoping.scopes_len(); ++i) {
+    const ScopeId scope = ScopeId::from_index(i);
+    EXPECT_EQ(path(named.nodes, named.scoping.scope_node[scope]), path(all.nodes, all.scoping.scope_node[scope]))
+        << "scope " << i;
+  }
+  ASSERT_EQ(named.scoping.symbols_len(), all.scoping.symbols_len());
+  for (std::uint32_t i = 0; i < all.scoping.symbols_len(); ++i) {
+    const SymbolId symbol = SymbolId::from_index(i);
+    EXPECT_EQ(path(named.nodes, named.scoping.sym_node[symbol]), path(all.nodes, all.scoping.sym_node[symbol]))
+        << "symbol " << i;
+    const auto* a = all.scoping.redeclarations(symbol);
+    const auto* n = named.scoping.redeclarations(symbol);
+    ASSERT_EQ(a == nullptr, n == nullptr) << "symbol " << i;
+    if (a == nullptr) continue;
+    ASSERT_EQ(a->size(), n->size());
+    for (std::size_t k = 0; k < a->size(); ++k) {
+      EXPECT_EQ(path(named.nodes, (*n)[k].node), path(all.nodes, (*a)[k].node)) << "symbol " << i;
+    }
+  }
+  ASSERT_EQ(named.classes.size(), all.classes.size());
+  for (std::uint32_t c = 0; c < all.classes.size(); ++c) {
+    const ClassId id = ClassId::from_index(c);
+    EXPECT_EQ(path(named.nodes, named.classes.class_nodes[id]), path(all.nodes, all.classes.class_nodes[id]));
+    ASSERT_EQ(named.classes.private_refs[id].size(), all.classes.private_refs[id].size());
+    for (std::size_t k = 0; k < all.classes.private_refs[id].size(); ++k) {
+      EXPECT_EQ(path(named.nodes, named.classes.private_refs[id][k].node),
+                path(all.nodes, all.classes.private_refs[id][k].node));
+    }
+  }
+  ASSERT_EQ(named.unreferenced_labels.size(), 3u);
+  ASSERT_EQ(all.unreferenced_labels.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(path(named.nodes, named.unreferenced_labels[k]), path(all.nodes, all.unreferenced_labels[k]));
+  }
+  // References name no node in such a list.
+  ASSERT_GT(named.scoping.references_len(), 0u);
+  EXPECT_TRUE(named.scoping.refs[ReferenceId::from_index(0)].node.is_none());
+  std::vector<std::string> a, n;
+  for (const ZyfDiagnostic& e : all.errors) a.emplace_back(e.message());
+  for (const ZyfDiagnostic& e : named.errors) n.emplace_back(e.message());
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(n, a);
+}
+
 TEST(SemanticBuilderDeathTest, ABuilderIsUsedForOneProgram) {
   Allocator arena;
   ParserReturn parsed = Parser::parse("", arena, ParsingOptions{}, SourceType::js());

@@ -18,8 +18,8 @@ struct Analysed {
   ParserReturn parsed;
   SemanticResult result;
 
-  // `link`: whether references are resolved to their symbols (the binding
-  // runs the analysis without).
+  // `link`: whether references are resolved to their symbols and every
+  // node is kept (the binding runs the analysis without either).
   Analysed(std::string_view source, SourceType type, bool link = true)
       : text(source),
         parsed(Parser::parse(text, arena, ParsingOptions{}, type)),
@@ -29,6 +29,7 @@ struct Analysed {
     SemanticBuilder builder;
     builder.checks_enabled = true;
     builder.link_references = link;
+    builder.keep_all_nodes = link;
     return std::move(builder).build(program);
   }
 

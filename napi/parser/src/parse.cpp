@@ -31,6 +31,7 @@ ParserReturn parse_source(std::string_view source_text, Allocator& allocator,
   if (options.show_semantic_errors.value_or(false)) {
     SemanticBuilder builder;
     builder.checks_enabled = true;
+    builder.keep_all_nodes = false;
     SemanticResult semantic = std::move(builder).build(parsed.program);
     for (ZyfDiagnostic& error : semantic.errors) parsed.errors.push_back(std::move(error));
   }
