@@ -136,7 +136,11 @@ void check_node(NodeKind kind, const void* node, SemanticBuilder& b) {
     case NodeKind::TSExportAssignment:
     case NodeKind::TSNamespaceExportDeclaration:
       // Every one of these records starts with its span.
-      if (js) checks::check_module_item(b, kind, *static_cast<const Span*>(node));
+      if (js) {
+        checks::check_module_item(b, kind, *static_cast<const Span*>(node));
+      } else {
+        checks::check_namespace_module_item(b, kind, node);
+      }
       return;
     case NodeKind::NumericLiteral:
       return checks::check_numeric_literal(b, as<NumericLiteral>(node));
@@ -167,7 +171,9 @@ void check_node(NodeKind kind, const void* node, SemanticBuilder& b) {
     case NodeKind::TSGlobalDeclaration:
       return checks::check_global_declaration(b, as<TSGlobalDeclaration>(node));
     case NodeKind::TSImportEqualsDeclaration:
-      return checks::check_import_equals(b, as<TSImportEqualsDeclaration>(node));
+      checks::check_import_equals(b, as<TSImportEqualsDeclaration>(node));
+      checks::check_namespace_module_item(b, kind, node);
+      return;
     default:
       return;
   }

@@ -125,5 +125,6 @@ void check_enum_members(SemanticBuilder& b, const TSEnumDeclaration& node);
 void check_jsdoc_type(SemanticBuilder& b, const TSTypeAnnotation& node);
 void check_type_parameter_modifiers(SemanticBuilder& b, const TSTypeParameter& node);
 void check_import_equals(SemanticBuilder& b, const TSImportEqualsDeclaration& node);
+void check_namespace_module_item(SemanticBuilder& b, NodeKind kind, const void* node);
 
 }  // namespace zyf::checks
