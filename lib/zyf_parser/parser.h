@@ -498,8 +498,11 @@ class Parser {
   Expression parse_assignment_expression(bool allow_return_type_in_arrow);
 
   // ---- Cover grammar: expressions to assignment targets --------------------
-  AssignmentTarget expression_to_assignment_target(Expression expression);
-  SimpleAssignmentTarget expression_to_simple_assignment_target(Expression expression);
+  // `call_target`: whether the position takes a plain call in a sloppy
+  // script (`f() = 1`, `f()++`, `for (f() in o)`; cover.cpp).
+  AssignmentTarget expression_to_assignment_target(Expression expression, bool call_target = false);
+  SimpleAssignmentTarget expression_to_simple_assignment_target(Expression expression,
+                                                                bool call_target = false);
 
   // ---- Decorators and V8 intrinsics ----------------------------------------
   ArenaVec<Decorator> parse_decorators();

@@ -95,6 +95,7 @@ void check_private_field_on_super(SemanticBuilder& b, const PrivateMemberExpress
 void check_meta_property(SemanticBuilder& b, const MetaProperty& node);
 void check_delete(SemanticBuilder& b, const UnaryExpression& node);
 void check_compound_assignment(SemanticBuilder& b, const AssignmentExpression& node);
+void check_call_assignment_target(SemanticBuilder& b, std::uint8_t target_tag, Span target_span);
 void check_super(SemanticBuilder& b, const Super& node);
 void check_await(SemanticBuilder& b, const AwaitExpression& node);
 void check_yield(SemanticBuilder& b, const YieldExpression& node);

@@ -2559,6 +2559,8 @@ export function readForInOfLeftJs(pos) {
       return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionJs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
     case 9:
@@ -2732,6 +2734,8 @@ export function readSimpleAssignmentTargetJs(pos) {
       return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionJs(u32[(pos + 8) >> 2]);
     case 48:
       return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
     case 49:
@@ -2755,6 +2759,8 @@ export function readAssignmentTargetJs(pos) {
       return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionJs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
     case 9:
@@ -2782,6 +2788,8 @@ export function readAssignmentElementJs(pos) {
       return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionJs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
     case 9:
@@ -5933,6 +5941,8 @@ export function readForInOfLeftTs(pos) {
       return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionTs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
     case 9:
@@ -6106,6 +6116,8 @@ export function readSimpleAssignmentTargetTs(pos) {
       return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionTs(u32[(pos + 8) >> 2]);
     case 48:
       return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
     case 49:
@@ -6129,6 +6141,8 @@ export function readAssignmentTargetTs(pos) {
       return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionTs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
     case 9:
@@ -6156,6 +6170,8 @@ export function readAssignmentElementTs(pos) {
       return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionTs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
     case 9:
