@@ -324,6 +324,22 @@ bool directly_in_namespace(const SemanticBuilder& b) {
          static_cast<const TSModuleDeclaration*>(owner.node)->id.is_identifier();
 }
 
+// Whether the current node is ambient: in a declaration file, or inside a
+// `declare` namespace or module or a global augmentation.
+bool in_ambient_context(const SemanticBuilder& b) {
+  if (b.source_type.is_typescript_definition()) return true;
+  bool ambient = false;
+  climb_ancestors(b, [&](const Ancestor& a) {
+    if (a.kind == NodeKind::TSGlobalDeclaration ||
+        (a.kind == NodeKind::TSModuleDeclaration && static_cast<const TSModuleDeclaration*>(a.node)->declare)) {
+      ambient = true;
+      return false;
+    }
+    return true;
+  });
+  return ambient;
+}
+
 // Past the blanks and comments from `at`.
 std::uint32_t skip_trivia(std::string_view text, std::uint32_t at) {
   while (at < text.size()) {
@@ -385,7 +401,12 @@ void check_namespace_module_item(SemanticBuilder& b, NodeKind kind, const void* 
     case NodeKind::ExportNamedDeclaration: {
       const auto& e = *static_cast<const ExportNamedDeclaration*>(node);
       if (!e.declaration.is_absent()) return;
-      b.push_error(semantic::export_declaration_in_namespace(e.source.is_absent() ? e.span : e.source.span));
+      if (!e.source.is_absent()) {
+        b.push_error(semantic::export_declaration_in_namespace(e.source.span));
+      } else if (!in_ambient_context(b)) {
+        // An ambient namespace may list what it exports.
+        b.push_error(semantic::export_declaration_in_namespace(e.span));
+      }
       return;
     }
     case NodeKind::ExportAllDeclaration:

@@ -62,8 +62,13 @@ TEST(TypeScriptChecks, ImportsAndExportsInNamespaces) {
       {"namespace N { export default x; export /* c */ default class {} }", TS,
        {"TS(1319) A default export can only be used in an ECMAScript-style module. [export default x;@14]",
         "TS(1319) A default export can only be used in an ECMAScript-style module. [default@47]"}},
-      // Exported declarations and aliases of entities are the namespace's own.
+      // Exported declarations and aliases of entities are the namespace's own;
+      // an ambient namespace may list its exports.
       {"namespace N { export const a = 1; export import b = M.b; export namespace O {} }", TS, {}},
+      {"declare namespace N { export { a }; namespace O { export { b }; } }", TS, {}},
+      {"namespace N { export { a }; }", DTS, {}},
+      {"declare namespace N { export { a } from 'm'; }", TS,
+       {"TS(1194) Export declarations are not permitted in a namespace. ['m'@40]"}},
       // The body of an ambient module or of a global augmentation is a
       // module's; a namespace inside one is a namespace.
       {"declare module 'm' { import 'a'; export * from 'b'; export default x; namespace O { import 'c'; } }", TS,

@@ -26,3 +26,10 @@ declare module "m" {
   }
 }
 export as namespace Top;
+declare namespace D {
+  export { x };
+  export { x as u } from "g";
+  namespace E {
+    export { x };
+  }
+}
