@@ -55,6 +55,16 @@ void check_field_name(Parser& p, const PropertyKey& key, bool computed, bool is_
   }
 }
 
+// `x!: T` asserts a field that nothing initialises: an initialiser
+// contradicts it, and it needs the type it asserts.
+void check_definite_field(Parser& p, Span bang, bool has_type, const Expression& value) {
+  if (!value.is_absent()) {
+    p.push_error(diagnostics::definite_with_initializer(bang));
+  } else if (!has_type) {
+    p.push_error(diagnostics::definite_without_type(bang));
+  }
+}
+
 // The function of a constructor, method, getter or setter, from its `(` or `<`.
 ArenaBox<Function> parse_method_function(Parser& p, const Modifiers& modifiers, bool generator,
                                          FunctionKind kind) {
@@ -155,8 +165,10 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
   bool is_accessor = modifiers.contains(ModifierKind::Accessor);
   bool is_static = modifiers.contains(ModifierKind::Static);
   bool definite = false;
+  Span bang{0, 0};
   bool is_method = generator || at(Kind::LParen) || at(Kind::LessThan);
   if (!generator && at(Kind::Bang)) {
+    bang = cur_span();
     advance(Kind::Bang);
     definite = true;
     if (optional) {
@@ -190,6 +202,7 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
     if (eat(Kind::Assign)) value = parse_assignment_expression(true);
     asi();
     verify_accessor_modifiers(modifiers);
+    if (definite) check_definite_field(*this, bang, annotation.get() != nullptr, value);
     return ClassElement::from(build([&] {
       return AccessorProperty{.span = end_span(start),
                               .decorators = decorators,
@@ -226,6 +239,11 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
         diagnostics::expect_token(";", kind_to_str(token.kind), cur_span()));
   }
   check_field_name(*this, key.key, key.computed, is_static, diagnostics::constructor_field);
+  if (definite) check_definite_field(*this, bang, annotation.get() != nullptr, value);
+  if (!value.is_absent() &&
+      (modifiers.contains(ModifierKind::Declare) || in_context(ParserContext::Ambient))) {
+    push_error(diagnostics::ambient_initializer(value.span()));
+  }
   if (is_abstract && !value.is_absent()) {
     push_error(diagnostics::abstract_property_initializer(quoted_key(key.key, source_text),
                                                           key.key.span()));

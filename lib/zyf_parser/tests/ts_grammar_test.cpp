@@ -1857,6 +1857,50 @@ TSImportEqualsDeclaration 0..12 importKind="value"
 )");
 }
 
+// The TypeScript compiler's grammar checks of tuples, class fields and
+// declarations outside blocks, with its codes' texts and positions.
+TEST(TsGrammarChecks, TuplesFieldsAndDeclarationsOutsideBlocks) {
+  const struct {
+    std::string_view text;
+    std::vector<std::pair<std::string_view, Span>> errors;
+  } cases[] = {
+      // Only the first required element after an optional one; rest elements
+      // are neither.
+      {"type A = [string?, number, boolean];",
+       {{"A required element cannot follow an optional element.", {19, 25}}}},
+      {"type B = [x?: A, y: B];",
+       {{"A required element cannot follow an optional element.", {17, 21}}}},
+      {"type C = [string?, ...number[]]; type D = [a?: A, ...b: B[]]; type E = [string, number?];",
+       {}},
+      // `!` asserts a field nothing initialises, of the type it names.
+      {"class F { x!: number = 1; y!; accessor z!: number = 1; accessor w!; v!: number; }",
+       {{"Declarations with initializers cannot also have definite assignment assertions.", {11, 12}}, {"Declarations with definite assignment assertions must also have type annotations.", {27, 28}}, {"Declarations with initializers cannot also have definite assignment assertions.", {40, 41}}, {"Declarations with definite assignment assertions must also have type annotations.", {65, 66}}}},
+      // A declared field, or any field of an ambient class, has no initialiser.
+      {"class G { declare a: string = \"s\"; b = 1; }",
+       {{"Initializers are not allowed in ambient contexts.", {30, 33}}}},
+      {"declare class H { a = 1; } declare namespace N { class I { b = 2; } }",
+       {{"Initializers are not allowed in ambient contexts.", {22, 23}}, {"Initializers are not allowed in ambient contexts.", {63, 64}}}},
+      // An interface or type alias is the body of no `if`, loop or `with`; a
+      // label may stand before one.
+      {"if (a) interface J {} for (;;) type K = 1; while (a) interface L {}",
+       {{"'interface' declarations can only be declared inside a block.", {17, 18}}, {"'type' declarations can only be declared inside a block.", {36, 37}}, {"'interface' declarations can only be declared inside a block.", {63, 64}}}},
+      {"if (a) { interface M {} } label: type N = 1; if (a) enum O {}",
+       {}},
+  };
+  for (const auto& c : cases) {
+    Allocator arena;
+    ParserReturn r = Parser::parse(c.text, arena, ParsingOptions{}, SourceType::ts());
+    EXPECT_FALSE(r.panicked) << c.text;
+    std::vector<std::pair<std::string_view, Span>> errors;
+    for (const ZyfDiagnostic& e : r.errors) {
+      const SourceSpan label = e.label_list()->front().span;
+      const auto start = static_cast<std::uint32_t>(label.offset);
+      errors.emplace_back(e.message(), Span{start, start + static_cast<std::uint32_t>(label.length)});
+    }
+    EXPECT_EQ(errors, c.errors) << c.text;
+  }
+}
+
 // Types nested past the limit end in the nesting error, not in a stack
 // overflow, whatever construct does the nesting.
 TEST(TsType, DeepNestingStopsAtTheLimit) {

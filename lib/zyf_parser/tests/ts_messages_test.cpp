@@ -78,6 +78,12 @@ TEST(TsMessages, SpanOnlyMessagesCarryTheirCodesTextsAndOnePlainLabel) {
       {ROW(optional_rest_tuple_member), "5085",
        "A tuple member cannot be both optional and rest.",
        NO_HELP},
+      {ROW(required_after_optional_tuple_element), "1257",
+       "A required element cannot follow an optional element.",
+       NO_HELP},
+      {ROW(ambient_initializer), "1039",
+       "Initializers are not allowed in ambient contexts.",
+       NO_HELP},
       {ROW(index_signature_missing_type), "1021",
        "An index signature must have a type annotation.",
        NO_HELP},
@@ -191,6 +197,9 @@ TEST(TsMessages, HeritageAndAbstractMemberMessages) {
       {"an abstract getter `a` with a body", abstract_accessor_implementation("a", {24, 25}),
        {"Accessor 'a' cannot have an implementation because it is marked abstract.", NO_HELP,
         "1318", plain_label(24, 25)}},
+      {"`if (a) interface I {}`", declaration_outside_block("interface", {17, 18}),
+       {"'interface' declarations can only be declared inside a block.", NO_HELP, "1156",
+        plain_label(17, 18)}},
   };
   expect_rows(rows, std::size(rows));
 }
