@@ -574,6 +574,9 @@ class Parser {
   void check_method_definition(const MethodDefinition& method);
   void check_getter(const FormalParameters& params);
   void check_setter(const Function& function);
+  void check_setter_parameters(const FormalParameters& params);
+  // An accessor's `this` parameter: getters and setters bind no `this` type.
+  void check_accessor_this_parameter(const TSThisParameter* this_param);
 
   // ---- Object literals and property keys -----------------------------------
   ArenaBox<ObjectExpression> parse_object_expression();
