@@ -166,7 +166,6 @@ ObjectLiteralEntry parse_object_getter_setter(Parser& p, std::uint32_t start, Pr
   } else {
     p.check_getter(*function->params);
   }
-  p.check_accessor_this_parameter(function->this_param.get());
   p.verify_modifiers(modifiers, ModifierFlags{}, true);
   return ObjectLiteralEntry::from(p.build([&] {
     return ObjectProperty{.span = p.end_span(start),

@@ -1891,15 +1891,15 @@ TEST(TsGrammarChecks, TuplesFieldsDeclarationsImportsAndAccessors) {
       {"import type A, * as B from 'm'; import type C, { D } from 'm'; import type E from 'm';",
        {{"A type-only import can specify a default import or named bindings, but not both.", {7, 21}},
         {"A type-only import can specify a default import or named bindings, but not both.", {39, 52}}}},
-      // Accessors bind no `this` type and take one required setter parameter,
-      // in classes, object literals and interfaces alike.
+      // Accessors of classes and interfaces bind no `this` type; setters take
+      // one required parameter. An object literal's accessor may name the
+      // type of its `this`, as @babel/parser and typescript-estree accept.
       {"class A { get a(this: A) { return 1; } set a(this: A, v) {} set b(v?: number) {} }",
        {{"'get' and 'set' accessors cannot declare 'this' parameters.", {16, 23}},
         {"'get' and 'set' accessors cannot declare 'this' parameters.", {45, 52}},
         {"A 'set' accessor cannot have an optional parameter.", {67, 68}}}},
       {"const o = { get c(this: any) { return 1; }, set d(v?) {} };",
-       {{"'get' and 'set' accessors cannot declare 'this' parameters.", {18, 27}},
-        {"A 'set' accessor cannot have an optional parameter.", {51, 52}}}},
+       {{"A 'set' accessor cannot have an optional parameter.", {51, 52}}}},
       {"interface I { get e(this: I): number; set f(g?: number); get h(p): number; set i(); set j(...k); }",
        {{"'get' and 'set' accessors cannot declare 'this' parameters.", {20, 27}},
         {"A 'set' accessor cannot have an optional parameter.", {45, 46}},
