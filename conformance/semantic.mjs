@@ -43,14 +43,6 @@ const EXCEPTIONS = [
       "a regular-expression pattern error: the pattern parser finds it, but the binding never runs it " +
       "(regex_patterns is off for parseSync and parseRawSync)",
   },
-  {
-    expect: "clean",
-    match: (rel) => rel.startsWith("annexB/language/expressions/assignmenttargettype/callexpression") ||
-      rel.startsWith("annexB/language/expressions/assignmenttargettype/cover-callexpression"),
-    reason:
-      "the parser rejects a call as an assignment target; Annex B keeps `f() = 1` in sloppy scripts as a " +
-      "runtime ReferenceError (a parser change)",
-  },
 ];
 
 function* files(dir, suffix) {
