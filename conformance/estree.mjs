@@ -44,9 +44,8 @@ export const KNOWN = {
     "compiler keeps the CR.",
   "ExpressionStatement.directive": "a class static block has no directive prologue; the TypeScript " +
     "compiler marks a leading \"use strict\" in it as a directive.",
-  "zyf rejects a file typescript-estree accepts": "the parser's verdicts, not the writer's: `f() = 1` " +
-    "(Annex B allows a call as an assignment target in sloppy scripts, the parser rejects it), and " +
-    "top-level `await` in an unambiguous source read as a script.",
+  "zyf rejects a file typescript-estree accepts": "the parser's verdict, not the writer's: top-level " +
+    "`await` in an unambiguous source read as a script.",
 };
 
 // ------------------------------------------------------------------ inputs

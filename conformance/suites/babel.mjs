@@ -22,8 +22,6 @@ export const known = {
   "positive gives an error (semantic analysis) where TypeScript reports one": "@babel/parser checks none " +
     "of TypeScript's program rules; the typescript package reports an error (the codes shown) where the " +
     "analysis does.",
-  "positive gives an error (parser): Cannot assign to this expression": "`f() = 1`: Annex B lets a call be " +
-    "an assignment target in sloppy scripts (an error only when it runs); the parser rejects it early.",
   "positive gives an error (parser): `await` is only allowed within async functions and at the top levels of modules":
     "an unambiguous source with a top-level `await` and no import or export is read as a script here; " +
     "@babel/parser reads it as a module.",

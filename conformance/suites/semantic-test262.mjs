@@ -39,14 +39,6 @@ const EXCEPTIONS = [
       "a regular-expression pattern error: regexpp rejects a pattern of the test, which parseSync does not " +
       "validate (the pattern parser does; make conformance-regexp compares it with regexpp and Node)",
   },
-  {
-    expect: "clean",
-    match: (rel) => rel.startsWith("annexB/language/expressions/assignmenttargettype/callexpression") ||
-      rel.startsWith("annexB/language/expressions/assignmenttargettype/cover-callexpression"),
-    reason:
-      "the parser rejects a call as an assignment target; Annex B keeps `f() = 1` in sloppy scripts as a " +
-      "runtime ReferenceError (a parser change)",
-  },
 ];
 
 // In this order in the snapshot.

@@ -17,8 +17,6 @@ export const known = {
   "negative not rejected": "NEW: an early error that neither the parser nor the semantic analysis gives.",
   "negative not rejected: a regular-expression pattern": "an error inside a regular expression's pattern: " +
     "parseSync does not validate patterns (the pattern parser does; make conformance-regexp checks it).",
-  "positive gives an error (parser): Cannot assign to this expression": "`f() = 1`: Annex B lets a call be " +
-    "an assignment target in sloppy scripts (an error only when it runs); the parser rejects it early.",
 };
 
 export function cases({ filter }) {

@@ -95,5 +95,8 @@ ZyfDiagnostic extends_after_implements(Span extends_keyword, Span implements_cla
 ZyfDiagnostic abstract_property_initializer(std::string_view name, Span span);
 ZyfDiagnostic abstract_method_implementation(std::string_view name, Span span);
 ZyfDiagnostic abstract_accessor_implementation(std::string_view name, Span span);
+// An interface or type alias as the body of `if`, a loop or `with`;
+// `keyword` is the declaration's, labelled at its name.
+ZyfDiagnostic declaration_outside_block(std::string_view keyword, Span name);
 
 }  // namespace zyf::diagnostics

@@ -498,8 +498,11 @@ class Parser {
   Expression parse_assignment_expression(bool allow_return_type_in_arrow);
 
   // ---- Cover grammar: expressions to assignment targets --------------------
-  AssignmentTarget expression_to_assignment_target(Expression expression);
-  SimpleAssignmentTarget expression_to_simple_assignment_target(Expression expression);
+  // `call_target`: whether the position takes a plain call in a sloppy
+  // script (`f() = 1`, `f()++`, `for (f() in o)`; cover.cpp).
+  AssignmentTarget expression_to_assignment_target(Expression expression, bool call_target = false);
+  SimpleAssignmentTarget expression_to_simple_assignment_target(Expression expression,
+                                                                bool call_target = false);
 
   // ---- Decorators and V8 intrinsics ----------------------------------------
   ArenaVec<Decorator> parse_decorators();
@@ -571,6 +574,9 @@ class Parser {
   void check_method_definition(const MethodDefinition& method);
   void check_getter(const FormalParameters& params);
   void check_setter(const Function& function);
+  void check_setter_parameters(const FormalParameters& params);
+  // An accessor's `this` parameter: getters and setters bind no `this` type.
+  void check_accessor_this_parameter(const TSThisParameter* this_param);
 
   // ---- Object literals and property keys -----------------------------------
   ArenaBox<ObjectExpression> parse_object_expression();

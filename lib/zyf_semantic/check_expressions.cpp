@@ -1,6 +1,7 @@
 // The checks of expressions and literals: `super`, `new.target` and
 // `import.meta` where they may not stand, `delete` of a name or a private
-// field, compound assignment to a pattern, `await` and `yield` in
+// field, compound assignment to a pattern, a call assigned to in strict
+// code, `await` and `yield` in
 // parameters, "use strict" beside non-simple parameters, legacy octal
 // literals and escapes in strict code, and accessors without a body.
 #include "zyf_semantic/checks.h"
@@ -78,6 +79,16 @@ void check_compound_assignment(SemanticBuilder& b, const AssignmentExpression& n
       node.left.tag == AssignmentTargetTag::ObjectAssignmentTarget) {
     b.push_error(semantic::invalid_compound_assignment_target(node.left.span()));
   }
+}
+
+// The parser takes a call as the target of `=`, a compound assignment,
+// `++`/`--` and a for-in/of head in scripts, as browsers do in sloppy code;
+// only here is it known whether the code around is strict. The tag is that
+// of the target (AssignmentTarget, SimpleAssignmentTarget and ForInOfLeft
+// share it).
+void check_call_assignment_target(SemanticBuilder& b, std::uint8_t target_tag, Span target_span) {
+  if (target_tag != static_cast<std::uint8_t>(SimpleAssignmentTargetTag::CallExpression)) return;
+  if (is_strict(b)) b.push_error(semantic::call_assignment_target_in_strict_mode(target_span));
 }
 
 namespace {

@@ -4,8 +4,9 @@
 // `for-in`/`for-of` heads, required parameters after optional ones, abstract
 // members and missing implementations, parameter properties and accessors
 // without a body, enum members without initialiser, JSDoc-style types,
-// `in`/`out` modifiers, type-only import aliases, and comma expressions in
-// JSX. Codes are the TypeScript compiler's.
+// `in`/`out` modifiers, type-only import aliases, imports and exports in
+// namespace bodies, and comma expressions in JSX. Codes are the TypeScript
+// compiler's.
 #include "zyf_semantic/checks.h"
 
 namespace zyf::checks {
@@ -98,8 +99,10 @@ void check_namespace_position(SemanticBuilder& b, Span span) {
 void check_ts_module_declaration(SemanticBuilder& b, const TSModuleDeclaration& node) {
   check_namespace_position(b, node.span);
   // Each level of `namespace a.b.c {}` is a declaration of its own; the
-  // statements are checked once, by the innermost one, which holds them.
-  if (b.source_type.is_typescript() && node.body.tag == TSModuleBodyTag::TSModuleBlock) {
+  // statements are checked once, by the innermost one, which holds them. A
+  // namespace forbids `export =` outright (check_namespace_module_item).
+  if (b.source_type.is_typescript() && node.body.tag == TSModuleBodyTag::TSModuleBlock &&
+      !node.id.is_identifier()) {
     check_export_assignments(b, node.body.as_ts_module_block()->body);
   }
 }
@@ -305,6 +308,119 @@ void check_type_parameter_modifiers(SemanticBuilder& b, const TSTypeParameter& n
 void check_import_equals(SemanticBuilder& b, const TSImportEqualsDeclaration& node) {
   if (node.importKind == ImportOrExportKind::Type && !node.moduleReference.is_ts_external_module_reference()) {
     b.push_error(semantic::type_only_import_alias(node.span));
+  }
+}
+
+namespace {
+
+// Whether the current statement stands directly in the body of a namespace
+// (`namespace N {}`, `module N {}`), where a body of `declare module "m" {}`
+// or `declare global {}` is a module's.
+bool directly_in_namespace(const SemanticBuilder& b) {
+  const NodeId block = b.nodes.parent(b.current_node);
+  if (b.nodes.records[block].kind != NodeKind::TSModuleBlock) return false;
+  const NodeRecord& owner = b.nodes.records[b.nodes.parent(block)];
+  return owner.kind == NodeKind::TSModuleDeclaration &&
+         static_cast<const TSModuleDeclaration*>(owner.node)->id.is_identifier();
+}
+
+// Whether the current node is ambient: in a declaration file, or inside a
+// `declare` namespace or module or a global augmentation.
+bool in_ambient_context(const SemanticBuilder& b) {
+  if (b.source_type.is_typescript_definition()) return true;
+  bool ambient = false;
+  climb_ancestors(b, [&](const Ancestor& a) {
+    if (a.kind == NodeKind::TSGlobalDeclaration ||
+        (a.kind == NodeKind::TSModuleDeclaration && static_cast<const TSModuleDeclaration*>(a.node)->declare)) {
+      ambient = true;
+      return false;
+    }
+    return true;
+  });
+  return ambient;
+}
+
+// Past the blanks and comments from `at`.
+std::uint32_t skip_trivia(std::string_view text, std::uint32_t at) {
+  while (at < text.size()) {
+    if (is_blank(text[at])) {
+      ++at;
+    } else if (text.substr(at, 2) == "//") {
+      const std::size_t end = text.find('\n', at);
+      at = end == std::string_view::npos ? static_cast<std::uint32_t>(text.size()) : static_cast<std::uint32_t>(end);
+    } else if (text.substr(at, 2) == "/*") {
+      const std::size_t end = text.find("*/", at + 2);
+      at = end == std::string_view::npos ? static_cast<std::uint32_t>(text.size()) : static_cast<std::uint32_t>(end + 2);
+    } else {
+      break;
+    }
+  }
+  return at;
+}
+
+// Where the compiler reports a default export in a namespace: the `default`
+// keyword of a declaration, the whole statement of an expression.
+Span default_export_span(const SemanticBuilder& b, const ExportDefaultDeclaration& node) {
+  switch (node.declaration.tag) {
+    case ExportDefaultValueTag::FunctionDeclaration:
+    case ExportDefaultValueTag::ClassDeclaration:
+    case ExportDefaultValueTag::TSInterfaceDeclaration: {
+      const std::uint32_t start = skip_trivia(b.source_text, node.span.start + 6);
+      return Span{start, start + 7};
+    }
+    default:
+      return node.span;
+  }
+}
+
+}  // namespace
+
+// A namespace body is no module: it imports no module and exports only its
+// own declarations. `export as namespace` stands only at the top level.
+void check_namespace_module_item(SemanticBuilder& b, NodeKind kind, const void* node) {
+  if (kind == NodeKind::TSNamespaceExportDeclaration) {
+    if (parent_of_current(b).kind != NodeKind::Program) {
+      b.push_error(semantic::global_module_export_not_top_level(
+          static_cast<const TSNamespaceExportDeclaration*>(node)->span));
+    }
+    return;
+  }
+  if (!directly_in_namespace(b)) return;
+  switch (kind) {
+    case NodeKind::ImportDeclaration:
+      b.push_error(semantic::module_import_in_namespace(static_cast<const ImportDeclaration*>(node)->source.span));
+      return;
+    case NodeKind::TSImportEqualsDeclaration: {
+      const TSModuleReference& reference = static_cast<const TSImportEqualsDeclaration*>(node)->moduleReference;
+      if (reference.is_ts_external_module_reference()) {
+        b.push_error(
+            semantic::module_import_in_namespace(reference.as_ts_external_module_reference()->expression.span));
+      }
+      return;
+    }
+    case NodeKind::ExportNamedDeclaration: {
+      const auto& e = *static_cast<const ExportNamedDeclaration*>(node);
+      if (!e.declaration.is_absent()) return;
+      if (!e.source.is_absent()) {
+        b.push_error(semantic::export_declaration_in_namespace(e.source.span));
+      } else if (!in_ambient_context(b)) {
+        // An ambient namespace may list what it exports.
+        b.push_error(semantic::export_declaration_in_namespace(e.span));
+      }
+      return;
+    }
+    case NodeKind::ExportAllDeclaration:
+      b.push_error(semantic::export_declaration_in_namespace(static_cast<const ExportAllDeclaration*>(node)->source.span));
+      return;
+    case NodeKind::ExportDefaultDeclaration:
+      b.push_error(semantic::default_export_in_namespace(
+          default_export_span(b, *static_cast<const ExportDefaultDeclaration*>(node))));
+      return;
+    case NodeKind::TSExportAssignment:
+      b.push_error(semantic::export_assignment_in_namespace(static_cast<const TSExportAssignment*>(node)->span));
+      return;
+    default:
+      return;
   }
 }
 

@@ -56,8 +56,17 @@ void check_node(NodeKind kind, const void* node, SemanticBuilder& b) {
       return checks::check_meta_property(b, as<MetaProperty>(node));
     case NodeKind::UnaryExpression:
       return checks::check_delete(b, as<UnaryExpression>(node));
-    case NodeKind::AssignmentExpression:
-      return checks::check_compound_assignment(b, as<AssignmentExpression>(node));
+    case NodeKind::AssignmentExpression: {
+      const auto& assignment = as<AssignmentExpression>(node);
+      checks::check_compound_assignment(b, assignment);
+      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(assignment.left.tag), assignment.left.span());
+      return;
+    }
+    case NodeKind::UpdateExpression: {
+      const auto& update = as<UpdateExpression>(node);
+      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(update.argument.tag), update.argument.span());
+      return;
+    }
     case NodeKind::Super:
       return checks::check_super(b, as<Super>(node));
     case NodeKind::AwaitExpression:
@@ -84,6 +93,7 @@ void check_node(NodeKind kind, const void* node, SemanticBuilder& b) {
       const auto& statement = as<ForInStatement>(node);
       check_loop_body(statement.body, b);
       checks::check_for_in_of_declaration(b, statement.left, true);
+      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(statement.left.tag), statement.left.span());
       checks::check_for_in_of_declaration_type(b, statement.left, true);
       return;
     }
@@ -91,6 +101,7 @@ void check_node(NodeKind kind, const void* node, SemanticBuilder& b) {
       const auto& statement = as<ForOfStatement>(node);
       check_loop_body(statement.body, b);
       checks::check_for_in_of_declaration(b, statement.left, false);
+      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(statement.left.tag), statement.left.span());
       checks::check_for_in_of_declaration_type(b, statement.left, false);
       return;
     }
@@ -136,7 +147,11 @@ void check_node(NodeKind kind, const void* node, SemanticBuilder& b) {
     case NodeKind::TSExportAssignment:
     case NodeKind::TSNamespaceExportDeclaration:
       // Every one of these records starts with its span.
-      if (js) checks::check_module_item(b, kind, *static_cast<const Span*>(node));
+      if (js) {
+        checks::check_module_item(b, kind, *static_cast<const Span*>(node));
+      } else {
+        checks::check_namespace_module_item(b, kind, node);
+      }
       return;
     case NodeKind::NumericLiteral:
       return checks::check_numeric_literal(b, as<NumericLiteral>(node));
@@ -167,7 +182,9 @@ void check_node(NodeKind kind, const void* node, SemanticBuilder& b) {
     case NodeKind::TSGlobalDeclaration:
       return checks::check_global_declaration(b, as<TSGlobalDeclaration>(node));
     case NodeKind::TSImportEqualsDeclaration:
-      return checks::check_import_equals(b, as<TSImportEqualsDeclaration>(node));
+      checks::check_import_equals(b, as<TSImportEqualsDeclaration>(node));
+      checks::check_namespace_module_item(b, kind, node);
+      return;
     default:
       return;
   }

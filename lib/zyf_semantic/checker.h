@@ -25,6 +25,7 @@ inline constexpr NodeKind KINDS_WITH_CHECKS[] = {
     NodeKind::MetaProperty,
     NodeKind::UnaryExpression,
     NodeKind::AssignmentExpression,
+    NodeKind::UpdateExpression,
     NodeKind::Super,
     NodeKind::AwaitExpression,
     NodeKind::Directive,

@@ -95,6 +95,7 @@ void check_private_field_on_super(SemanticBuilder& b, const PrivateMemberExpress
 void check_meta_property(SemanticBuilder& b, const MetaProperty& node);
 void check_delete(SemanticBuilder& b, const UnaryExpression& node);
 void check_compound_assignment(SemanticBuilder& b, const AssignmentExpression& node);
+void check_call_assignment_target(SemanticBuilder& b, std::uint8_t target_tag, Span target_span);
 void check_super(SemanticBuilder& b, const Super& node);
 void check_await(SemanticBuilder& b, const AwaitExpression& node);
 void check_yield(SemanticBuilder& b, const YieldExpression& node);
@@ -125,5 +126,6 @@ void check_enum_members(SemanticBuilder& b, const TSEnumDeclaration& node);
 void check_jsdoc_type(SemanticBuilder& b, const TSTypeAnnotation& node);
 void check_type_parameter_modifiers(SemanticBuilder& b, const TSTypeParameter& node);
 void check_import_equals(SemanticBuilder& b, const TSImportEqualsDeclaration& node);
+void check_namespace_module_item(SemanticBuilder& b, NodeKind kind, const void* node);
 
 }  // namespace zyf::checks

@@ -14,8 +14,9 @@ constexpr SymbolFlags flags(std::uint32_t bits) { return static_cast<SymbolFlags
 constexpr ReferenceFlags READ_WRITE = ReferenceFlags::Read | ReferenceFlags::Write;
 constexpr ReferenceFlags READ_TYPE = ReferenceFlags::Read | ReferenceFlags::Type;
 
-// The tags of the simple targets, which AssignmentTarget, AssignmentElement
-// and ForInOfLeft share with SimpleAssignmentTarget.
+// The tags of the simple targets that write a name or a member, which
+// AssignmentTarget, AssignmentElement and ForInOfLeft share with
+// SimpleAssignmentTarget; a call target (5) writes nothing.
 bool is_simple_target_tag(std::uint8_t tag) { return tag <= 4 || (tag >= 48 && tag <= 50); }
 
 }  // namespace
@@ -179,6 +180,8 @@ void SemanticBuilder::on_enter_private_member_expression(PrivateMemberExpression
 // ------------------------------------------------------------------ other
 
 void SemanticBuilder::on_enter_call_expression(CallExpression& node) {
+  // The callee of a call assigned to (`f() += 1`) is only read.
+  pending_reference_flags &= ~ReferenceFlags::Write;
   if (node.optional) return;
   const Expression& callee = node.callee;
   // Most callees are a plain name or a member; only a name or a wrapper of

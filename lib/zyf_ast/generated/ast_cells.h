@@ -2807,6 +2807,7 @@ enum class SimpleAssignmentTargetTag : std::uint8_t {
   TSSatisfiesExpression = 2,
   TSNonNullExpression = 3,
   TSTypeAssertion = 4,
+  CallExpression = 5,  // f() = 1 in sloppy scripts
   ComputedMemberExpression = 48,
   StaticMemberExpression = 49,
   PrivateMemberExpression = 50,
@@ -2833,7 +2834,7 @@ struct SimpleAssignmentTarget {
   // A tag that some variant uses.
   constexpr bool has_valid_tag() const {
     const std::uint8_t t = static_cast<std::uint8_t>(tag);
-    return t <= 4 || (48 <= t && t <= 50);
+    return t <= 5 || (48 <= t && t <= 50);
   }
 
   static SimpleAssignmentTarget from_identifier_reference(IdentifierReference* node) { return SimpleAssignmentTarget{Tag::IdentifierReference, {}, ast_box_word(node)}; }
@@ -2870,6 +2871,13 @@ struct SimpleAssignmentTarget {
   TSTypeAssertion* as_ts_type_assertion() const {
     ZYF_DEBUG_ASSERT(tag == Tag::TSTypeAssertion);
     return reinterpret_cast<TSTypeAssertion*>(payload);
+  }
+  static SimpleAssignmentTarget from_call_expression(CallExpression* node) { return SimpleAssignmentTarget{Tag::CallExpression, {}, ast_box_word(node)}; }
+  static SimpleAssignmentTarget from(CallExpression* node) { return from_call_expression(node); }
+  constexpr bool is_call_expression() const { return tag == Tag::CallExpression; }
+  CallExpression* as_call_expression() const {
+    ZYF_DEBUG_ASSERT(tag == Tag::CallExpression);
+    return reinterpret_cast<CallExpression*>(payload);
   }
   static SimpleAssignmentTarget from_computed_member_expression(ComputedMemberExpression* node) { return SimpleAssignmentTarget{Tag::ComputedMemberExpression, {}, ast_box_word(node)}; }
   static SimpleAssignmentTarget from(ComputedMemberExpression* node) { return from_computed_member_expression(node); }
@@ -2911,6 +2919,7 @@ enum class AssignmentTargetTag : std::uint8_t {
   TSSatisfiesExpression = 2,
   TSNonNullExpression = 3,
   TSTypeAssertion = 4,
+  CallExpression = 5,  // f() = 1 in sloppy scripts
   ArrayAssignmentTarget = 8,
   ObjectAssignmentTarget = 9,
   ComputedMemberExpression = 48,
@@ -2939,7 +2948,7 @@ struct AssignmentTarget {
   // A tag that some variant uses.
   constexpr bool has_valid_tag() const {
     const std::uint8_t t = static_cast<std::uint8_t>(tag);
-    return t <= 4 || (8 <= t && t <= 9) || (48 <= t && t <= 50);
+    return t <= 5 || (8 <= t && t <= 9) || (48 <= t && t <= 50);
   }
 
   static AssignmentTarget from_identifier_reference(IdentifierReference* node) { return AssignmentTarget{Tag::IdentifierReference, {}, ast_box_word(node)}; }
@@ -2976,6 +2985,13 @@ struct AssignmentTarget {
   TSTypeAssertion* as_ts_type_assertion() const {
     ZYF_DEBUG_ASSERT(tag == Tag::TSTypeAssertion);
     return reinterpret_cast<TSTypeAssertion*>(payload);
+  }
+  static AssignmentTarget from_call_expression(CallExpression* node) { return AssignmentTarget{Tag::CallExpression, {}, ast_box_word(node)}; }
+  static AssignmentTarget from(CallExpression* node) { return from_call_expression(node); }
+  constexpr bool is_call_expression() const { return tag == Tag::CallExpression; }
+  CallExpression* as_call_expression() const {
+    ZYF_DEBUG_ASSERT(tag == Tag::CallExpression);
+    return reinterpret_cast<CallExpression*>(payload);
   }
   static AssignmentTarget from_array_assignment_target(ArrayAssignmentTarget* node) { return AssignmentTarget{Tag::ArrayAssignmentTarget, {}, ast_box_word(node)}; }
   static AssignmentTarget from(ArrayAssignmentTarget* node) { return from_array_assignment_target(node); }
@@ -3019,7 +3035,7 @@ struct AssignmentTarget {
   }
   constexpr bool is_simple_assignment_target() const {
     const std::uint8_t t = static_cast<std::uint8_t>(tag);
-    return t <= 4 || (48 <= t && t <= 50);
+    return t <= 5 || (48 <= t && t <= 50);
   }
   SimpleAssignmentTarget as_simple_assignment_target() const {
     ZYF_DEBUG_ASSERT(is_simple_assignment_target());
@@ -3042,6 +3058,7 @@ enum class ForInOfLeftTag : std::uint8_t {
   TSSatisfiesExpression = 2,
   TSNonNullExpression = 3,
   TSTypeAssertion = 4,
+  CallExpression = 5,  // f() = 1 in sloppy scripts
   ArrayAssignmentTarget = 8,
   ObjectAssignmentTarget = 9,
   VariableDeclaration = 16,
@@ -3071,7 +3088,7 @@ struct ForInOfLeft {
   // A tag that some variant uses.
   constexpr bool has_valid_tag() const {
     const std::uint8_t t = static_cast<std::uint8_t>(tag);
-    return t <= 4 || (8 <= t && t <= 9) || t == 16 || (48 <= t && t <= 50);
+    return t <= 5 || (8 <= t && t <= 9) || t == 16 || (48 <= t && t <= 50);
   }
 
   static ForInOfLeft from_identifier_reference(IdentifierReference* node) { return ForInOfLeft{Tag::IdentifierReference, {}, ast_box_word(node)}; }
@@ -3108,6 +3125,13 @@ struct ForInOfLeft {
   TSTypeAssertion* as_ts_type_assertion() const {
     ZYF_DEBUG_ASSERT(tag == Tag::TSTypeAssertion);
     return reinterpret_cast<TSTypeAssertion*>(payload);
+  }
+  static ForInOfLeft from_call_expression(CallExpression* node) { return ForInOfLeft{Tag::CallExpression, {}, ast_box_word(node)}; }
+  static ForInOfLeft from(CallExpression* node) { return from_call_expression(node); }
+  constexpr bool is_call_expression() const { return tag == Tag::CallExpression; }
+  CallExpression* as_call_expression() const {
+    ZYF_DEBUG_ASSERT(tag == Tag::CallExpression);
+    return reinterpret_cast<CallExpression*>(payload);
   }
   static ForInOfLeft from_array_assignment_target(ArrayAssignmentTarget* node) { return ForInOfLeft{Tag::ArrayAssignmentTarget, {}, ast_box_word(node)}; }
   static ForInOfLeft from(ArrayAssignmentTarget* node) { return from_array_assignment_target(node); }
@@ -3158,7 +3182,7 @@ struct ForInOfLeft {
   }
   constexpr bool is_assignment_target() const {
     const std::uint8_t t = static_cast<std::uint8_t>(tag);
-    return t <= 4 || (8 <= t && t <= 9) || (48 <= t && t <= 50);
+    return t <= 5 || (8 <= t && t <= 9) || (48 <= t && t <= 50);
   }
   AssignmentTarget as_assignment_target() const {
     ZYF_DEBUG_ASSERT(is_assignment_target());
@@ -3171,7 +3195,7 @@ struct ForInOfLeft {
   }
   constexpr bool is_simple_assignment_target() const {
     const std::uint8_t t = static_cast<std::uint8_t>(tag);
-    return t <= 4 || (48 <= t && t <= 50);
+    return t <= 5 || (48 <= t && t <= 50);
   }
   SimpleAssignmentTarget as_simple_assignment_target() const {
     ZYF_DEBUG_ASSERT(is_simple_assignment_target());
@@ -3827,6 +3851,7 @@ enum class AssignmentElementTag : std::uint8_t {
   TSSatisfiesExpression = 2,
   TSNonNullExpression = 3,
   TSTypeAssertion = 4,
+  CallExpression = 5,  // f() = 1 in sloppy scripts
   ArrayAssignmentTarget = 8,
   ObjectAssignmentTarget = 9,
   AssignmentTargetWithDefault = 16,
@@ -3859,7 +3884,7 @@ struct AssignmentElement {
   // A tag that some variant uses.
   constexpr bool has_valid_tag() const {
     const std::uint8_t t = static_cast<std::uint8_t>(tag);
-    return t <= 4 || (8 <= t && t <= 9) || t == 16 || (48 <= t && t <= 50);
+    return t <= 5 || (8 <= t && t <= 9) || t == 16 || (48 <= t && t <= 50);
   }
 
   static AssignmentElement from_identifier_reference(IdentifierReference* node) { return AssignmentElement{Tag::IdentifierReference, {}, ast_box_word(node)}; }
@@ -3896,6 +3921,13 @@ struct AssignmentElement {
   TSTypeAssertion* as_ts_type_assertion() const {
     ZYF_DEBUG_ASSERT(tag == Tag::TSTypeAssertion);
     return reinterpret_cast<TSTypeAssertion*>(payload);
+  }
+  static AssignmentElement from_call_expression(CallExpression* node) { return AssignmentElement{Tag::CallExpression, {}, ast_box_word(node)}; }
+  static AssignmentElement from(CallExpression* node) { return from_call_expression(node); }
+  constexpr bool is_call_expression() const { return tag == Tag::CallExpression; }
+  CallExpression* as_call_expression() const {
+    ZYF_DEBUG_ASSERT(tag == Tag::CallExpression);
+    return reinterpret_cast<CallExpression*>(payload);
   }
   static AssignmentElement from_array_assignment_target(ArrayAssignmentTarget* node) { return AssignmentElement{Tag::ArrayAssignmentTarget, {}, ast_box_word(node)}; }
   static AssignmentElement from(ArrayAssignmentTarget* node) { return from_array_assignment_target(node); }
@@ -3946,7 +3978,7 @@ struct AssignmentElement {
   }
   constexpr bool is_assignment_target() const {
     const std::uint8_t t = static_cast<std::uint8_t>(tag);
-    return t <= 4 || (8 <= t && t <= 9) || (48 <= t && t <= 50);
+    return t <= 5 || (8 <= t && t <= 9) || (48 <= t && t <= 50);
   }
   AssignmentTarget as_assignment_target() const {
     ZYF_DEBUG_ASSERT(is_assignment_target());
@@ -3959,7 +3991,7 @@ struct AssignmentElement {
   }
   constexpr bool is_simple_assignment_target() const {
     const std::uint8_t t = static_cast<std::uint8_t>(tag);
-    return t <= 4 || (48 <= t && t <= 50);
+    return t <= 5 || (48 <= t && t <= 50);
   }
   SimpleAssignmentTarget as_simple_assignment_target() const {
     ZYF_DEBUG_ASSERT(is_simple_assignment_target());

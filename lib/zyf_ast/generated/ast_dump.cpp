@@ -2885,6 +2885,9 @@ void print_simple_assignment_target(DumpWriter& w, const SimpleAssignmentTarget&
     case SimpleAssignmentTargetTag::TSTypeAssertion:
       print_ts_type_assertion(w, *cell.as_ts_type_assertion(), "TSTypeAssertion", depth);
       return;
+    case SimpleAssignmentTargetTag::CallExpression:
+      print_call_expression(w, *cell.as_call_expression(), "CallExpression", depth);
+      return;
     case SimpleAssignmentTargetTag::ComputedMemberExpression:
       print_computed_member_expression(w, *cell.as_computed_member_expression(), "ComputedMemberExpression", depth);
       return;

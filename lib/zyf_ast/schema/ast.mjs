@@ -903,6 +903,7 @@ export const types = {
       2 TSSatisfiesExpression
       3 TSNonNullExpression
       4 TSTypeAssertion
+      5 CallExpression                         # f() = 1 in sloppy scripts
      48 ComputedMemberExpression
      49 StaticMemberExpression
      50 PrivateMemberExpression`),

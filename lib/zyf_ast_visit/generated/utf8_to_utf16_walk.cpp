@@ -1836,6 +1836,8 @@ void Utf16OffsetConverter::visit_for_in_of_left(ForInOfLeft cell) {
       return visit_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case ForInOfLeftTag::TSTypeAssertion:
       return visit_ts_type_assertion(*cell.as_ts_type_assertion());
+    case ForInOfLeftTag::CallExpression:
+      return visit_call_expression(*cell.as_call_expression());
     case ForInOfLeftTag::ArrayAssignmentTarget:
       return visit_array_assignment_target(*cell.as_array_assignment_target());
     case ForInOfLeftTag::ObjectAssignmentTarget:
@@ -2009,6 +2011,8 @@ void Utf16OffsetConverter::visit_simple_assignment_target(SimpleAssignmentTarget
       return visit_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case SimpleAssignmentTargetTag::TSTypeAssertion:
       return visit_ts_type_assertion(*cell.as_ts_type_assertion());
+    case SimpleAssignmentTargetTag::CallExpression:
+      return visit_call_expression(*cell.as_call_expression());
     case SimpleAssignmentTargetTag::ComputedMemberExpression:
       return visit_computed_member_expression(*cell.as_computed_member_expression());
     case SimpleAssignmentTargetTag::StaticMemberExpression:
@@ -2032,6 +2036,8 @@ void Utf16OffsetConverter::visit_assignment_target(AssignmentTarget cell) {
       return visit_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case AssignmentTargetTag::TSTypeAssertion:
       return visit_ts_type_assertion(*cell.as_ts_type_assertion());
+    case AssignmentTargetTag::CallExpression:
+      return visit_call_expression(*cell.as_call_expression());
     case AssignmentTargetTag::ArrayAssignmentTarget:
       return visit_array_assignment_target(*cell.as_array_assignment_target());
     case AssignmentTargetTag::ObjectAssignmentTarget:
@@ -2059,6 +2065,8 @@ void Utf16OffsetConverter::visit_assignment_element(AssignmentElement cell) {
       return visit_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case AssignmentElementTag::TSTypeAssertion:
       return visit_ts_type_assertion(*cell.as_ts_type_assertion());
+    case AssignmentElementTag::CallExpression:
+      return visit_call_expression(*cell.as_call_expression());
     case AssignmentElementTag::ArrayAssignmentTarget:
       return visit_array_assignment_target(*cell.as_array_assignment_target());
     case AssignmentElementTag::ObjectAssignmentTarget:

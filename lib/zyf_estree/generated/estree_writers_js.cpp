@@ -3541,6 +3541,9 @@ void serialize_for_in_of_left_js(EstreeSerializer& s, const ForInOfLeft& cell) {
     case ForInOfLeftTag::TSTypeAssertion:
       serialize_ts_type_assertion_js(s, *cell.as_ts_type_assertion());
       return;
+    case ForInOfLeftTag::CallExpression:
+      serialize_call_expression_js(s, *cell.as_call_expression());
+      return;
     case ForInOfLeftTag::ArrayAssignmentTarget:
       serialize_array_assignment_target_js(s, *cell.as_array_assignment_target());
       return;
@@ -3788,6 +3791,9 @@ void serialize_simple_assignment_target_js(EstreeSerializer& s, const SimpleAssi
     case SimpleAssignmentTargetTag::TSTypeAssertion:
       serialize_ts_type_assertion_js(s, *cell.as_ts_type_assertion());
       return;
+    case SimpleAssignmentTargetTag::CallExpression:
+      serialize_call_expression_js(s, *cell.as_call_expression());
+      return;
     case SimpleAssignmentTargetTag::ComputedMemberExpression:
       serialize_computed_member_expression_js(s, *cell.as_computed_member_expression());
       return;
@@ -3819,6 +3825,9 @@ void serialize_assignment_target_js(EstreeSerializer& s, const AssignmentTarget&
       return;
     case AssignmentTargetTag::TSTypeAssertion:
       serialize_ts_type_assertion_js(s, *cell.as_ts_type_assertion());
+      return;
+    case AssignmentTargetTag::CallExpression:
+      serialize_call_expression_js(s, *cell.as_call_expression());
       return;
     case AssignmentTargetTag::ArrayAssignmentTarget:
       serialize_array_assignment_target_js(s, *cell.as_array_assignment_target());
@@ -3857,6 +3866,9 @@ void serialize_assignment_element_js(EstreeSerializer& s, const AssignmentElemen
       return;
     case AssignmentElementTag::TSTypeAssertion:
       serialize_ts_type_assertion_js(s, *cell.as_ts_type_assertion());
+      return;
+    case AssignmentElementTag::CallExpression:
+      serialize_call_expression_js(s, *cell.as_call_expression());
       return;
     case AssignmentElementTag::ArrayAssignmentTarget:
       serialize_array_assignment_target_js(s, *cell.as_array_assignment_target());

@@ -3773,6 +3773,9 @@ void serialize_for_in_of_left_ts(EstreeSerializer& s, const ForInOfLeft& cell) {
     case ForInOfLeftTag::TSTypeAssertion:
       serialize_ts_type_assertion_ts(s, *cell.as_ts_type_assertion());
       return;
+    case ForInOfLeftTag::CallExpression:
+      serialize_call_expression_ts(s, *cell.as_call_expression());
+      return;
     case ForInOfLeftTag::ArrayAssignmentTarget:
       serialize_array_assignment_target_ts(s, *cell.as_array_assignment_target());
       return;
@@ -4020,6 +4023,9 @@ void serialize_simple_assignment_target_ts(EstreeSerializer& s, const SimpleAssi
     case SimpleAssignmentTargetTag::TSTypeAssertion:
       serialize_ts_type_assertion_ts(s, *cell.as_ts_type_assertion());
       return;
+    case SimpleAssignmentTargetTag::CallExpression:
+      serialize_call_expression_ts(s, *cell.as_call_expression());
+      return;
     case SimpleAssignmentTargetTag::ComputedMemberExpression:
       serialize_computed_member_expression_ts(s, *cell.as_computed_member_expression());
       return;
@@ -4051,6 +4057,9 @@ void serialize_assignment_target_ts(EstreeSerializer& s, const AssignmentTarget&
       return;
     case AssignmentTargetTag::TSTypeAssertion:
       serialize_ts_type_assertion_ts(s, *cell.as_ts_type_assertion());
+      return;
+    case AssignmentTargetTag::CallExpression:
+      serialize_call_expression_ts(s, *cell.as_call_expression());
       return;
     case AssignmentTargetTag::ArrayAssignmentTarget:
       serialize_array_assignment_target_ts(s, *cell.as_array_assignment_target());
@@ -4089,6 +4098,9 @@ void serialize_assignment_element_ts(EstreeSerializer& s, const AssignmentElemen
       return;
     case AssignmentElementTag::TSTypeAssertion:
       serialize_ts_type_assertion_ts(s, *cell.as_ts_type_assertion());
+      return;
+    case AssignmentElementTag::CallExpression:
+      serialize_call_expression_ts(s, *cell.as_call_expression());
       return;
     case AssignmentElementTag::ArrayAssignmentTarget:
       serialize_array_assignment_target_ts(s, *cell.as_array_assignment_target());

@@ -1,5 +1,5 @@
-// The TypeScript-coded messages about class heritage clauses and abstract
-// members, which take more than their span.
+// The TypeScript-coded messages about class heritage clauses, abstract
+// members and declarations outside blocks, which take more than their span.
 #include "zyf_diagnostics/build.h"
 #include "zyf_parser/diagnostics.h"
 
@@ -40,6 +40,11 @@ ZyfDiagnostic abstract_accessor_implementation(std::string_view name, Span span)
       "1318",
       concat({"Accessor '", name, "' cannot have an implementation because it is marked abstract."}),
       span);
+}
+
+ZyfDiagnostic declaration_outside_block(std::string_view keyword, Span name) {
+  return ts_spanned("1156", concat({"'", keyword, "' declarations can only be declared inside a block."}),
+                    name);
 }
 
 }  // namespace zyf::diagnostics

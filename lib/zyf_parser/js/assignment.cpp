@@ -275,8 +275,10 @@ bool is_async_simple_arrow(Parser& p) {
     // target, as `(x as T) = 1`.
     p.set_fatal_error(diagnostics::invalid_assignment_left(left.span()));
   }
-  AssignmentTarget target = p.expression_to_assignment_target(left);
   const Kind op = p.token.kind;
+  const bool logical =
+      op == Kind::LogicalAndAssign || op == Kind::LogicalOrAssign || op == Kind::CoalesceAssign;
+  AssignmentTarget target = p.expression_to_assignment_target(left, !logical);
   p.advance(op);
   Expression right = p.parse_assignment_expression(allow_return_type_in_arrow);
   return make_assignment(p, start, op, target, right);

@@ -55,6 +55,16 @@ void check_field_name(Parser& p, const PropertyKey& key, bool computed, bool is_
   }
 }
 
+// `x!: T` asserts a field that nothing initialises: an initialiser
+// contradicts it, and it needs the type it asserts.
+void check_definite_field(Parser& p, Span bang, bool has_type, const Expression& value) {
+  if (!value.is_absent()) {
+    p.push_error(diagnostics::definite_with_initializer(bang));
+  } else if (!has_type) {
+    p.push_error(diagnostics::definite_without_type(bang));
+  }
+}
+
 // The function of a constructor, method, getter or setter, from its `(` or `<`.
 ArenaBox<Function> parse_method_function(Parser& p, const Modifiers& modifiers, bool generator,
                                          FunctionKind kind) {
@@ -130,6 +140,7 @@ ClassElement Parser::parse_class_getter_setter(std::uint32_t start, const Modifi
   } else {
     check_setter(*function);
   }
+  check_accessor_this_parameter(function->this_param.get());
   if (is_abstract && function->body) {
     push_error(diagnostics::abstract_accessor_implementation(quoted_key(key.key, source_text),
                                                              key.key.span()));
@@ -155,8 +166,10 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
   bool is_accessor = modifiers.contains(ModifierKind::Accessor);
   bool is_static = modifiers.contains(ModifierKind::Static);
   bool definite = false;
+  Span bang{0, 0};
   bool is_method = generator || at(Kind::LParen) || at(Kind::LessThan);
   if (!generator && at(Kind::Bang)) {
+    bang = cur_span();
     advance(Kind::Bang);
     definite = true;
     if (optional) {
@@ -190,6 +203,7 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
     if (eat(Kind::Assign)) value = parse_assignment_expression(true);
     asi();
     verify_accessor_modifiers(modifiers);
+    if (definite) check_definite_field(*this, bang, annotation.get() != nullptr, value);
     return ClassElement::from(build([&] {
       return AccessorProperty{.span = end_span(start),
                               .decorators = decorators,
@@ -226,6 +240,15 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
         diagnostics::expect_token(";", kind_to_str(token.kind), cur_span()));
   }
   check_field_name(*this, key.key, key.computed, is_static, diagnostics::constructor_field);
+  if (definite) check_definite_field(*this, bang, annotation.get() != nullptr, value);
+  // An ambient field has no initialiser, but for a constant's: an
+  // untyped readonly field may keep its literal (`readonly tag = "latest"`
+  // in declaration files), which is not checked here.
+  if (!value.is_absent() &&
+      (modifiers.contains(ModifierKind::Declare) || in_context(ParserContext::Ambient)) &&
+      (annotation || !modifiers.contains(ModifierKind::Readonly))) {
+    push_error(diagnostics::ambient_initializer(value.span()));
+  }
   if (is_abstract && !value.is_absent()) {
     push_error(diagnostics::abstract_property_initializer(quoted_key(key.key, source_text),
                                                           key.key.span()));
@@ -268,17 +291,30 @@ void Parser::check_method_definition(const MethodDefinition& method) {
   if (method.value->generator) push_error(diagnostics::generator_constructor(span));
 }
 
+void Parser::check_accessor_this_parameter(const TSThisParameter* this_param) {
+  if (this_param != nullptr) push_error(diagnostics::accessor_this_parameter(this_param->span));
+}
+
 void Parser::check_getter(const FormalParameters& params) {
   if (!params.items.empty() || params.rest) push_error(diagnostics::getter_parameters(params.span));
 }
 
-void Parser::check_setter(const Function& function) {
-  const FormalParameters& params = *function.params;
+void Parser::check_setter(const Function& function) { check_setter_parameters(*function.params); }
+
+void Parser::check_setter_parameters(const FormalParameters& params) {
   if (params.rest) {
     push_error(diagnostics::setter_rest_parameter(params.rest->span));
   } else if (params.items.size() == 1) {
-    if (is_ts && params.items[0].initializer) {
+    const FormalParameter& param = params.items[0];
+    if (is_ts && param.initializer) {
       push_error(diagnostics::setter_initializer(params.span));
+    }
+    if (param.optional) {
+      // At the `?` after the name, as the compiler reports it.
+      std::uint32_t question = param.pattern.span().end;
+      while (question < param.span.end && source_text[question] != '?') ++question;
+      push_error(diagnostics::optional_setter_parameter(
+          question < param.span.end ? Span{question, question + 1} : param.span));
     }
   } else {
     push_error(diagnostics::setter_parameter_count(params.span, params.items.empty()));

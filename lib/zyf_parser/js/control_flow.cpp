@@ -183,12 +183,12 @@ Statement Parser::parse_for_statement() {
   context = saved;
   if (at(Kind::In)) {
     return parse_for_in_rest(*this, start, paren, is_await,
-                             ForInOfLeft::from(expression_to_assignment_target(init)));
+                             ForInOfLeft::from(expression_to_assignment_target(init, true)));
   }
   if (at(Kind::Of)) {
     check_for_of_expression_head(*this, first_kind, first_escaped, is_await, init);
     return parse_for_of_rest(*this, start, paren, is_await,
-                             ForInOfLeft::from(expression_to_assignment_target(init)));
+                             ForInOfLeft::from(expression_to_assignment_target(init, true)));
   }
   return parse_for_loop_rest(*this, start, paren, ForInit::from(init), is_await);
 }

@@ -61,7 +61,7 @@ bool is_parenthesized_pattern(const Parser& p, Expression expression) {
 
 }  // namespace
 
-AssignmentTarget Parser::expression_to_assignment_target(Expression expression) {
+AssignmentTarget Parser::expression_to_assignment_target(Expression expression, bool call_target) {
   if (expression.is_array_expression()) {
     ArrayAssignmentTarget target = array_expression_to_assignment_target(
         *this, ArenaBox<ArrayExpression>{expression.as_array_expression()});
@@ -72,10 +72,11 @@ AssignmentTarget Parser::expression_to_assignment_target(Expression expression) 
         ArenaBox<ObjectExpression>{expression.as_object_expression()});
     return AssignmentTarget::from(alloc(target));
   }
-  return AssignmentTarget::from(expression_to_simple_assignment_target(expression));
+  return AssignmentTarget::from(expression_to_simple_assignment_target(expression, call_target));
 }
 
-SimpleAssignmentTarget Parser::expression_to_simple_assignment_target(Expression expression) {
+SimpleAssignmentTarget Parser::expression_to_simple_assignment_target(Expression expression,
+                                                                      bool call_target) {
   for (;;) {
     switch (expression.tag) {
       case ExpressionTag::IdentifierReference:
@@ -118,6 +119,18 @@ SimpleAssignmentTarget Parser::expression_to_simple_assignment_target(Expression
       case ExpressionTag::TSInstantiationExpression:
         return fatal_error<SimpleAssignmentTarget>(
             diagnostics::invalid_assignment_left(expression.span()));
+      case ExpressionTag::CallExpression: {
+        // Browsers run `f() = 1` in sloppy code, calling `f` and then
+        // throwing a ReferenceError; never in a destructuring pattern, a
+        // logical assignment, a `super()` call, TypeScript or a module.
+        // Strict functions and classes inside a script are left to the
+        // semantic analysis, which knows their directives.
+        CallExpression* call = expression.as_call_expression();
+        if (call_target && !is_ts && !source_type.is_module() && !call->callee.is_super()) {
+          return SimpleAssignmentTarget::from(call);
+        }
+        return fatal_error<SimpleAssignmentTarget>(diagnostics::cannot_assign(expression.span()));
+      }
       default:
         return fatal_error<SimpleAssignmentTarget>(diagnostics::cannot_assign(expression.span()));
     }

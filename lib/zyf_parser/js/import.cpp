@@ -331,6 +331,8 @@ Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) 
         } else {
           set_unexpected();
         }
+        // `import type A, { B }`: which of the two would be the type?
+        if (type_only) push_error(diagnostics::type_import_default_and_named(end_span(first.span().start)));
       }
     } else if (at(Kind::LCurly)) {
       parse_named_imports(*this, specifiers, type_only);

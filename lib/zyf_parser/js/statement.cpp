@@ -127,6 +127,16 @@ void mark_declaration_pure(Declaration declaration) {
   return result;
 }
 
+// `if (a) interface I {}`: a type declaration is the body of no `if`, loop
+// or `with` (a label may stand before one).
+[[gnu::cold, gnu::noinline]] void check_type_declaration_outside_block(Parser& p, Statement statement) {
+  if (statement.is_ts_interface_declaration()) {
+    p.push_error(diagnostics::declaration_outside_block("interface", statement.as_ts_interface_declaration()->id.span));
+  } else if (statement.is_ts_type_alias_declaration()) {
+    p.push_error(diagnostics::declaration_outside_block("type", statement.as_ts_type_alias_declaration()->id.span));
+  }
+}
+
 }  // namespace
 
 void report_unclosed(Parser& p, Kind closing, Span open) {
@@ -285,7 +295,15 @@ namespace {
     case Kind::Protected:
     case Kind::Public:
     case Kind::Static:
-      if (p.is_ts && p.is_ts_declaration_start()) return parse_ts_declaration_statement(p, start);
+      if (p.is_ts && p.is_ts_declaration_start()) {
+        const bool type_keyword = p.at(Kind::Type) || p.at(Kind::Interface);
+        Statement statement = parse_ts_declaration_statement(p, start);
+        if (type_keyword && is_single_statement_context(statement_context) &&
+            statement_context != StatementContext::Label) {
+          check_type_declaration_outside_block(p, statement);
+        }
+        return statement;
+      }
       return p.parse_expression_or_labeled_statement();
     default:
       return p.parse_expression_or_labeled_statement();

@@ -48,7 +48,7 @@ namespace {
 // `++`/`--` (the `kind` given) applied to `operand`, which becomes its target.
 Expression make_update(Parser& p, std::uint32_t start, Kind kind, Expression operand,
                        bool prefix) {
-  SimpleAssignmentTarget target = p.expression_to_simple_assignment_target(operand);
+  SimpleAssignmentTarget target = p.expression_to_simple_assignment_target(operand, true);
   return Expression::from(p.build([&] {
     return UpdateExpression{
         .span = p.end_span(start),

@@ -344,6 +344,57 @@ TEST(ExpressionErrors, FatalErrorsAndWhereTheyPoint) {
   }
 }
 
+// A plain call is a target of `=`, compound assignments, `++`/`--` and
+// for-in/of heads in scripts, where browsers run it and throw; the
+// analysis rejects it in strict functions and classes.
+TEST(CallTargets, ScriptsTakeAPlainCallWhereBrowsersDo) {
+  const SourceType script = SourceType::js().with_module_kind(ModuleKind::Script);
+  for (std::string_view text :
+       {"f() = 1;", "f() += 1;", "a.b(c) **= 1;", "f()++;", "--f();", "(f()) = 1;", "((f())) -= 1;",
+        "for (f() in o);", "for (f() of o);", "async function g() { for await (f() of o); }",
+        "async() = 1;", "async()++;", "for (async() of o);", "f()() = 1;"}) {
+    Allocator arena;
+    ParserReturn r = Parser::parse(text, arena, ParsingOptions{}, script);
+    EXPECT_TRUE(r.errors.empty()) << text;
+    EXPECT_FALSE(r.panicked) << text;
+  }
+  const struct {
+    std::string_view text;
+    Span label;
+    SourceType type;
+  } rejected[] = {
+      // Never in a logical assignment or a pattern, nor for calls of other kinds.
+      {"f() &&= 1;", {0, 3}, script},
+      {"f() ?\?= 1;", {0, 3}, script},
+      {"(f()) ||= 1;", {1, 4}, script},
+      {"[f()] = a;", {1, 4}, script},
+      {"({a: f()} = a);", {5, 8}, script},
+      {"[...f()] = a;", {4, 7}, script},
+      {"for ([f()] of o);", {6, 9}, script},
+      {"f?.() = 1;", {0, 5}, script},
+      {"a?.b() = 1;", {0, 6}, script},
+      {"new f() = 1;", {0, 7}, script},
+      {"f`` = 1;", {0, 3}, script},
+      {"import('m') = 1;", {0, 11}, script},
+      {"class A extends B { constructor() { super() = 1; } }", {36, 43}, script},
+      // Modules are strict; TypeScript keeps the error as its compiler does.
+      {"f() = 1;", {0, 3}, SourceType::js()},
+      {"f()++;", {0, 3}, SourceType::js()},
+      {"f() = 1;", {0, 3}, SourceType::ts().with_module_kind(ModuleKind::Script)},
+      {"for (f() in o);", {5, 8}, SourceType::ts().with_module_kind(ModuleKind::Script)},
+  };
+  for (const auto& c : rejected) {
+    Allocator arena;
+    ParserReturn r = Parser::parse(c.text, arena, ParsingOptions{}, c.type);
+    ASSERT_FALSE(r.errors.empty()) << c.text;
+    const ZyfDiagnostic& e = r.errors.back();
+    EXPECT_EQ(e.message(), "Cannot assign to this expression") << c.text;
+    const SourceSpan label = e.label_list()->front().span;
+    EXPECT_EQ(label.offset, c.label.start) << c.text;
+    EXPECT_EQ(label.offset + label.length, c.label.end) << c.text;
+  }
+}
+
 // Parenthesised patterns and assignments nested in a target stand as they
 // would with the parentheses kept; names and members in parentheses do not.
 TEST(ExpressionErrors, NestedTargetsInDroppedParentheses) {

@@ -1857,6 +1857,70 @@ TSImportEqualsDeclaration 0..12 importKind="value"
 )");
 }
 
+// The TypeScript compiler's grammar checks of tuples, class fields,
+// declarations outside blocks, type-only imports and accessors, at the
+// compiler's positions.
+TEST(TsGrammarChecks, TuplesFieldsDeclarationsImportsAndAccessors) {
+  const struct {
+    std::string_view text;
+    std::vector<std::pair<std::string_view, Span>> errors;
+  } cases[] = {
+      // Only the first required element after an optional one; rest elements
+      // are neither.
+      {"type A = [string?, number, boolean];",
+       {{"A required element cannot follow an optional element.", {19, 25}}}},
+      {"type B = [x?: A, y: B];",
+       {{"A required element cannot follow an optional element.", {17, 21}}}},
+      {"type C = [string?, ...number[]]; type D = [a?: A, ...b: B[]]; type E = [string, number?];",
+       {}},
+      // `!` asserts a field nothing initialises, of the type it names.
+      {"class F { x!: number = 1; y!; accessor z!: number = 1; accessor w!; v!: number; }",
+       {{"Declarations with initializers cannot also have definite assignment assertions.", {11, 12}}, {"Declarations with definite assignment assertions must also have type annotations.", {27, 28}}, {"Declarations with initializers cannot also have definite assignment assertions.", {40, 41}}, {"Declarations with definite assignment assertions must also have type annotations.", {65, 66}}}},
+      // A declared field, or any field of an ambient class, has no initialiser.
+      {"class G { declare a: string = \"s\"; b = 1; }",
+       {{"Initializers are not allowed in ambient contexts.", {30, 33}}}},
+      {"declare class H { a = 1; readonly t = 'x'; } declare namespace N { class I { b = 2; } }",
+       {{"Initializers are not allowed in ambient contexts.", {22, 23}}, {"Initializers are not allowed in ambient contexts.", {81, 82}}}},
+      // An interface or type alias is the body of no `if`, loop or `with`; a
+      // label may stand before one.
+      {"if (a) interface J {} for (;;) type K = 1; while (a) interface L {}",
+       {{"'interface' declarations can only be declared inside a block.", {17, 18}}, {"'type' declarations can only be declared inside a block.", {36, 37}}, {"'interface' declarations can only be declared inside a block.", {63, 64}}}},
+      {"if (a) { interface M {} } label: type N = 1; if (a) enum O {}",
+       {}},
+      // A type-only import is a default import or named bindings.
+      {"import type A, * as B from 'm'; import type C, { D } from 'm'; import type E from 'm';",
+       {{"A type-only import can specify a default import or named bindings, but not both.", {7, 21}},
+        {"A type-only import can specify a default import or named bindings, but not both.", {39, 52}}}},
+      // Accessors of classes and interfaces bind no `this` type; setters take
+      // one required parameter. An object literal's accessor may name the
+      // type of its `this`, as @babel/parser and typescript-estree accept.
+      {"class A { get a(this: A) { return 1; } set a(this: A, v) {} set b(v?: number) {} }",
+       {{"'get' and 'set' accessors cannot declare 'this' parameters.", {16, 23}},
+        {"'get' and 'set' accessors cannot declare 'this' parameters.", {45, 52}},
+        {"A 'set' accessor cannot have an optional parameter.", {67, 68}}}},
+      {"const o = { get c(this: any) { return 1; }, set d(v?) {} };",
+       {{"A 'set' accessor cannot have an optional parameter.", {51, 52}}}},
+      {"interface I { get e(this: I): number; set f(g?: number); get h(p): number; set i(); set j(...k); }",
+       {{"'get' and 'set' accessors cannot declare 'this' parameters.", {20, 27}},
+        {"A 'set' accessor cannot have an optional parameter.", {45, 46}},
+        {"A 'get' accessor must not have any formal parameters.", {62, 65}},
+        {"A 'set' accessor must have exactly one parameter.", {80, 82}},
+        {"A 'set' accessor cannot have rest parameter.", {90, 94}}}},
+  };
+  for (const auto& c : cases) {
+    Allocator arena;
+    ParserReturn r = Parser::parse(c.text, arena, ParsingOptions{}, SourceType::ts());
+    EXPECT_FALSE(r.panicked) << c.text;
+    std::vector<std::pair<std::string_view, Span>> errors;
+    for (const ZyfDiagnostic& e : r.errors) {
+      const SourceSpan label = e.label_list()->front().span;
+      const auto start = static_cast<std::uint32_t>(label.offset);
+      errors.emplace_back(e.message(), Span{start, start + static_cast<std::uint32_t>(label.length)});
+    }
+    EXPECT_EQ(errors, c.errors) << c.text;
+  }
+}
+
 // Types nested past the limit end in the nesting error, not in a stack
 // overflow, whatever construct does the nesting.
 TEST(TsType, DeepNestingStopsAtTheLimit) {

@@ -30,8 +30,21 @@ TSType Parser::parse_ts_tuple_type() {
   const Span open = cur_span();
   expect(Kind::LBrack);
   ArenaVec<TSTupleElement> elements = new_vec<TSTupleElement>();
-  parse_delimited_list(*this, Kind::RBrack, open,
-                       [&] { elements.push(parse_ts_tuple_element(*this)); });
+  // Optional elements end the required ones: the first required element
+  // after an optional one is reported (a rest element is neither).
+  bool seen_optional = false;
+  bool reported = false;
+  parse_delimited_list(*this, Kind::RBrack, open, [&] {
+    const TSTupleElement element = parse_ts_tuple_element(*this);
+    elements.push(element);
+    if (element.is_ts_optional_type() ||
+        (element.is_ts_named_tuple_member() && element.as_ts_named_tuple_member()->optional)) {
+      seen_optional = true;
+    } else if (seen_optional && !reported && !element.is_ts_rest_type()) {
+      push_error(diagnostics::required_after_optional_tuple_element(element.span()));
+      reported = true;
+    }
+  });
   expect(Kind::RBrack);
   return TSType::from(
       build([&] { return TSTupleType{.span = end_span(open.start), .elementTypes = elements}; }));

@@ -145,9 +145,13 @@ TSSignature parse_ts_accessor_signature(Parser& p, std::uint32_t start,
       p.parse_formal_parameters(FunctionKind::Declaration, FormalParameterKind::Signature);
   ArenaBox<TSTypeAnnotation> return_type = parse_signature_return_type(p);
   eat_member_separator(p);
-  if (kind == TSMethodSignatureKind::Set && return_type) {
-    p.push_error(diagnostics::setter_return_type(return_type->span));
+  if (kind == TSMethodSignatureKind::Set) {
+    p.check_setter_parameters(*params.params);
+    if (return_type) p.push_error(diagnostics::setter_return_type(return_type->span));
+  } else {
+    p.check_getter(*params.params);
   }
+  p.check_accessor_this_parameter(params.this_param.get());
   return TSSignature::from(p.build([&] {
     return TSMethodSignature{.span = p.end_span(start),
                              .key = key.key,

@@ -1879,6 +1879,8 @@ void SemanticBuilder::visit_for_in_of_left(const ForInOfLeft& cell) {
       return visit_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case ForInOfLeftTag::TSTypeAssertion:
       return visit_ts_type_assertion(*cell.as_ts_type_assertion());
+    case ForInOfLeftTag::CallExpression:
+      return visit_call_expression(*cell.as_call_expression());
     case ForInOfLeftTag::ArrayAssignmentTarget:
       return visit_array_assignment_target(*cell.as_array_assignment_target());
     case ForInOfLeftTag::ObjectAssignmentTarget:
@@ -2053,6 +2055,8 @@ void SemanticBuilder::visit_simple_assignment_target(const SimpleAssignmentTarge
       return visit_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case SimpleAssignmentTargetTag::TSTypeAssertion:
       return visit_ts_type_assertion(*cell.as_ts_type_assertion());
+    case SimpleAssignmentTargetTag::CallExpression:
+      return visit_call_expression(*cell.as_call_expression());
     case SimpleAssignmentTargetTag::ComputedMemberExpression:
       return visit_computed_member_expression(*cell.as_computed_member_expression());
     case SimpleAssignmentTargetTag::StaticMemberExpression:
@@ -2077,6 +2081,8 @@ void SemanticBuilder::visit_assignment_target(const AssignmentTarget& cell) {
       return visit_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case AssignmentTargetTag::TSTypeAssertion:
       return visit_ts_type_assertion(*cell.as_ts_type_assertion());
+    case AssignmentTargetTag::CallExpression:
+      return visit_call_expression(*cell.as_call_expression());
     case AssignmentTargetTag::ArrayAssignmentTarget:
       return visit_array_assignment_target(*cell.as_array_assignment_target());
     case AssignmentTargetTag::ObjectAssignmentTarget:
@@ -2105,6 +2111,8 @@ void SemanticBuilder::visit_assignment_element(const AssignmentElement& cell) {
       return visit_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case AssignmentElementTag::TSTypeAssertion:
       return visit_ts_type_assertion(*cell.as_ts_type_assertion());
+    case AssignmentElementTag::CallExpression:
+      return visit_call_expression(*cell.as_call_expression());
     case AssignmentElementTag::ArrayAssignmentTarget:
       return visit_array_assignment_target(*cell.as_array_assignment_target());
     case AssignmentElementTag::ObjectAssignmentTarget:

@@ -1692,6 +1692,8 @@ void Stats::count_for_in_of_left(const ForInOfLeft& cell) {
       return count_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case ForInOfLeftTag::TSTypeAssertion:
       return count_ts_type_assertion(*cell.as_ts_type_assertion());
+    case ForInOfLeftTag::CallExpression:
+      return count_call_expression(*cell.as_call_expression());
     case ForInOfLeftTag::ArrayAssignmentTarget:
       return count_array_assignment_target(*cell.as_array_assignment_target());
     case ForInOfLeftTag::ObjectAssignmentTarget:
@@ -1865,6 +1867,8 @@ void Stats::count_simple_assignment_target(const SimpleAssignmentTarget& cell) {
       return count_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case SimpleAssignmentTargetTag::TSTypeAssertion:
       return count_ts_type_assertion(*cell.as_ts_type_assertion());
+    case SimpleAssignmentTargetTag::CallExpression:
+      return count_call_expression(*cell.as_call_expression());
     case SimpleAssignmentTargetTag::ComputedMemberExpression:
       return count_computed_member_expression(*cell.as_computed_member_expression());
     case SimpleAssignmentTargetTag::StaticMemberExpression:
@@ -1888,6 +1892,8 @@ void Stats::count_assignment_target(const AssignmentTarget& cell) {
       return count_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case AssignmentTargetTag::TSTypeAssertion:
       return count_ts_type_assertion(*cell.as_ts_type_assertion());
+    case AssignmentTargetTag::CallExpression:
+      return count_call_expression(*cell.as_call_expression());
     case AssignmentTargetTag::ArrayAssignmentTarget:
       return count_array_assignment_target(*cell.as_array_assignment_target());
     case AssignmentTargetTag::ObjectAssignmentTarget:
@@ -1915,6 +1921,8 @@ void Stats::count_assignment_element(const AssignmentElement& cell) {
       return count_ts_non_null_expression(*cell.as_ts_non_null_expression());
     case AssignmentElementTag::TSTypeAssertion:
       return count_ts_type_assertion(*cell.as_ts_type_assertion());
+    case AssignmentElementTag::CallExpression:
+      return count_call_expression(*cell.as_call_expression());
     case AssignmentElementTag::ArrayAssignmentTarget:
       return count_array_assignment_target(*cell.as_array_assignment_target());
     case AssignmentElementTag::ObjectAssignmentTarget:

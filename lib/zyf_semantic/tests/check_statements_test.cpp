@@ -1,8 +1,9 @@
 // The checks of statements and expressions: function declarations in
 // statement position, for-in/of heads, break and continue, with, super,
-// new.target, import.meta, delete, compound assignment to patterns, await
-// and yield in parameters, "use strict" beside non-simple parameters,
-// legacy octal, class names and constructors, using declarations.
+// new.target, import.meta, delete, compound assignment to patterns, calls
+// assigned to in strict code, await and yield in parameters, "use strict"
+// beside non-simple parameters, legacy octal, class names and constructors,
+// using declarations.
 #include "zyf_semantic/tests/checks_fixture.h"
 
 namespace zyf {
@@ -241,6 +242,19 @@ TEST(ExpressionChecks, CompoundAssignmentToAPattern) {
   for (const ZyfDiagnostic& e : result.errors) errors.push_back(render(e, text, false));
   EXPECT_EQ(errors, (std::vector<std::string>{"Invalid left-hand side in assignment [[a]@0]",
                                               "Invalid left-hand side in assignment [{ a }@10]"}));
+}
+
+TEST(ExpressionChecks, CallAssignedToInStrictCode) {
+  expect_errors({
+      {"f() = 1; f() += 1; f()++; for (f() in o); for (f() of o); function g() { f() = 1; }", SCRIPT, {}},
+      {"'use strict'; f() = 1; (f()) += 1; --f();", SCRIPT,
+       {"Cannot assign to this expression [f()@14]", "Cannot assign to this expression [f()@24]",
+        "Cannot assign to this expression [f()@37]"}},
+      // Strictness reaches functions by their directive, and class bodies.
+      {"function g() { 'use strict'; for (f() in o); } class C { m() { f()++; } } h() = 1;", SCRIPT,
+       {"Cannot assign to this expression [f()@34]", "Cannot assign to this expression [f()@63]"}},
+      {"class C extends (f() = D) {}", SCRIPT, {"Cannot assign to this expression [f()@17]"}},
+  });
 }
 
 TEST(LiteralChecks, LegacyOctalInStrictCode) {

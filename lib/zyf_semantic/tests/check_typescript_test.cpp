@@ -36,9 +36,47 @@ TEST(TypeScriptChecks, ExportAssignmentBesideOtherExports) {
       {"export = a; export default b; export = c;", TS,
        {"TS(2309) An export assignment cannot be used in a module with other exported elements [export = a;@0]",
         "TS(2309) An export assignment cannot be used in a module with other exported elements [export = c;@30]"}},
-      // A dotted namespace holds one block: it is looked at once.
+      // A dotted namespace holds one block: it is looked at once; a
+      // namespace forbids `export =` with or without other exports.
       {"namespace a.b { export = x; export const y = 1; }", TS,
-       {"TS(2309) An export assignment cannot be used in a module with other exported elements [export = x;@16]"}},
+       {"TS(1063) An export assignment cannot be used in a namespace. [export = x;@16]"}},
+      {"declare module 'm' { export = x; export const y: 1; }", TS,
+       {"TS(2309) An export assignment cannot be used in a module with other exported elements [export = x;@21]"}},
+  });
+}
+
+TEST(TypeScriptChecks, ImportsAndExportsInNamespaces) {
+  expect_errors({
+      {"namespace N { import 'a'; import { x } from 'b'; import y = require('c'); import z = M.z; }", TS,
+       {"TS(1147) Import declarations in a namespace cannot reference a module. ['a'@21]",
+        "TS(1147) Import declarations in a namespace cannot reference a module. ['b'@44]",
+        "TS(1147) Import declarations in a namespace cannot reference a module. ['c'@68]"}},
+      {"module N { export * from 'a'; export { x } from 'b'; export { y }; export type { T }; }", TS,
+       {"TS(1194) Export declarations are not permitted in a namespace. ['a'@25]",
+        "TS(1194) Export declarations are not permitted in a namespace. ['b'@48]",
+        "TS(1194) Export declarations are not permitted in a namespace. [export { y };@53]",
+        "TS(1194) Export declarations are not permitted in a namespace. [export type { T };@67]"}},
+      {"declare namespace N { export = N; }", TS,
+       {"TS(1063) An export assignment cannot be used in a namespace. [export = N;@22]"}},
+      // An expression is reported whole, a declaration at its `default`.
+      {"namespace N { export default x; export /* c */ default class {} }", TS,
+       {"TS(1319) A default export can only be used in an ECMAScript-style module. [export default x;@14]",
+        "TS(1319) A default export can only be used in an ECMAScript-style module. [default@47]"}},
+      // Exported declarations and aliases of entities are the namespace's own;
+      // an ambient namespace may list its exports.
+      {"namespace N { export const a = 1; export import b = M.b; export namespace O {} }", TS, {}},
+      {"declare namespace N { export { a }; namespace O { export { b }; } }", TS, {}},
+      {"namespace N { export { a }; }", DTS, {}},
+      {"declare namespace N { export { a } from 'm'; }", TS,
+       {"TS(1194) Export declarations are not permitted in a namespace. ['m'@40]"}},
+      // The body of an ambient module or of a global augmentation is a
+      // module's; a namespace inside one is a namespace.
+      {"declare module 'm' { import 'a'; export * from 'b'; export default x; namespace O { import 'c'; } }", TS,
+       {"TS(1147) Import declarations in a namespace cannot reference a module. ['c'@91]"}},
+      {"export as namespace N; namespace M { export as namespace O; } declare module 'm' { export as namespace P; }",
+       TS,
+       {"TS(1316) Global module exports may only appear at top level. [export as namespace O;@37]",
+        "TS(1316) Global module exports may only appear at top level. [export as namespace P;@83]"}},
   });
 }
 

@@ -10,9 +10,14 @@ constexpr SourceType MODULE = SourceType::js();
 constexpr SourceType TS = SourceType::ts();
 
 TEST(Decisions, NamespaceCyclesEnd) {
+  // The analysis ends; a namespace may export no list, which is the only
+  // error.
   expect_errors({
-      {"namespace A { export { A } }", TS, {}},
-      {"namespace A { export { B } } namespace B { export { A } }", TS, {}},
+      {"namespace A { export { A } }", TS,
+       {"TS(1194) Export declarations are not permitted in a namespace. [export { A }@14]"}},
+      {"namespace A { export { B } } namespace B { export { A } }", TS,
+       {"TS(1194) Export declarations are not permitted in a namespace. [export { B }@14]",
+        "TS(1194) Export declarations are not permitted in a namespace. [export { A }@43]"}},
   });
 }
 
@@ -38,8 +43,7 @@ TEST(Decisions, OneFaultIsReportedOnce) {
        {"TS(1274) 'in' modifier can only appear on a type parameter of a class, interface or type alias. "
         "[in out T@11]"}},
       {"namespace a.b.c { export = x; export const y = 1; }", TS,
-       {"TS(2309) An export assignment cannot be used in a module with other exported elements "
-        "[export = x;@18]"}},
+       {"TS(1063) An export assignment cannot be used in a namespace. [export = x;@18]"}},
       {"type F = (a: number, a: string) => void;", TS,
        {"Identifier `a` has already been declared [a@10 \"`a` has already been declared here\"] "
         "[a@21 \"It can not be redeclared here\"]"}},

@@ -25,8 +25,8 @@ const DUMP = process.env.ZYF_DUMP ?? join(HERE, '../../../build/bin/zyf-dump');
 const DIR = join(HERE, 'typescript');
 
 // The codes of the checks.
-const CODES = new Set([1016, 1061, 1235, 1242, 1244, 1253, 1274, 1392, 2309, 2368, 2369, 2390, 2391, 2404,
-  2414, 2427, 2431, 2457, 2483, 2670, 17019, 17020, 18007]);
+const CODES = new Set([1016, 1061, 1063, 1147, 1194, 1235, 1242, 1244, 1253, 1274, 1316, 1319, 1392, 2309, 2368,
+  2369, 2390, 2391, 2404, 2414, 2427, 2431, 2457, 2483, 2670, 17019, 17020, 18007]);
 // The compiler's codes for what we report as a redeclaration.
 const DUPLICATES = new Set([2300, 2393, 2451]);
 
@@ -76,11 +76,9 @@ function memberAt(source, start) {
 // - TS1242, TS1244 and TS1253 start at the `abstract` modifier, where we
 //   label the member's key;
 // - after an overload followed by another member, the compiler reports
-//   TS2389 at that member where we report TS2391 at the overload;
-// - inside a namespace the compiler forbids `export =` altogether (TS1063)
-//   where we report TS2309 beside the other exports.
+//   TS2389 at that member where we report TS2391 at the overload.
 function asCompiler(error, start, compiler) {
-  const { source, text } = compiler;
+  const { source } = compiler;
   if ([1242, 1244, 1253].includes(error.code)) {
     const found = memberAt(source, start);
     const abstract = found?.member.modifiers?.find((m) => m.kind === ts.SyntaxKind.AbstractKeyword);
@@ -93,10 +91,6 @@ function asCompiler(error, start, compiler) {
       return { code: 2389, start: next.name.getStart(source) };
     }
   }
-  if (error.code === 2309) {
-    const inNamespace = compiler.diagnostics.some((d) => d.code === 1063 && d.start === start);
-    if (inNamespace && /^export\s*=/.test(text.slice(start))) return { code: 1063, start };
-  }
   return { code: error.code, start };
 }
 
@@ -107,7 +101,7 @@ for (const name of readdirSync(DIR).sort()) {
     const ours = ourErrors(file);
     const key = (d) => `TS${d.code} at ${d.start}`;
     const mine = ours.filter((e) => e.code !== null).map((e) => key(asCompiler(e, e.starts[0], compiler)));
-    const normalised = new Set([1063, 2389]);
+    const normalised = new Set([2389]);
     const theirs = compiler.diagnostics
       .filter((d) => CODES.has(d.code) || (normalised.has(d.code) && mine.includes(key(d))))
       .map(key);

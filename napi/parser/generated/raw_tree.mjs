@@ -2677,6 +2677,8 @@ export function readForInOfLeftJs(pos) {
       return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionJs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
     case 9:
@@ -2850,6 +2852,8 @@ export function readSimpleAssignmentTargetJs(pos) {
       return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionJs(u32[(pos + 8) >> 2]);
     case 48:
       return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
     case 49:
@@ -2873,6 +2877,8 @@ export function readAssignmentTargetJs(pos) {
       return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionJs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
     case 9:
@@ -2900,6 +2906,8 @@ export function readAssignmentElementJs(pos) {
       return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionJs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
     case 9:
@@ -6159,6 +6167,8 @@ export function readForInOfLeftTs(pos) {
       return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionTs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
     case 9:
@@ -6332,6 +6342,8 @@ export function readSimpleAssignmentTargetTs(pos) {
       return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionTs(u32[(pos + 8) >> 2]);
     case 48:
       return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
     case 49:
@@ -6355,6 +6367,8 @@ export function readAssignmentTargetTs(pos) {
       return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionTs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
     case 9:
@@ -6382,6 +6396,8 @@ export function readAssignmentElementTs(pos) {
       return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
     case 4:
       return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+    case 5:
+      return readCallExpressionTs(u32[(pos + 8) >> 2]);
     case 8:
       return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
     case 9:

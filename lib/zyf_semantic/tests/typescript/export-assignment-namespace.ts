@@ -1,5 +1,5 @@
-// In a namespace the compiler forbids `export =` altogether (TS1063); we
-// report it beside the namespace's other exports.
+// A namespace forbids `export =` altogether (TS1063), not only beside its
+// other exports (TS2309).
 declare namespace N {
   export = a;
   export const b: number;
