@@ -8,8 +8,13 @@ namespace zyf {
 
 namespace {
 
-// Not cloned: a clone with the token split into its fields costs more per call.
+// Not cloned: g++'s clone with the token split into its fields costs more per
+// call. clang makes no such clone and knows no such attribute.
+#if defined(__clang__)
+ArenaVec<CallArgument> parse_call_arguments(Parser& p, Token open_paren);
+#else
 [[gnu::noclone]] ArenaVec<CallArgument> parse_call_arguments(Parser& p, Token open_paren);
+#endif
 ArenaBox<TaggedTemplateExpression> parse_tagged_template(
     Parser& p, std::uint32_t start, Expression tag,
     ArenaBox<TSTypeParameterInstantiation> type_arguments, bool in_optional_chain);
