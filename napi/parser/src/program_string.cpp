@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "layer/node_api.h"
 #include "layer/values.h"
 #include "zyf_data_structures/heap.h"
@@ -81,23 +85,43 @@ Result<napi_value> make_copied(napi_env env, ByteBuffer&& json) {
   return value;
 }
 
+// Widens the run of ASCII at the front of [p, end) into `o`, sixteen bytes
+// a step; moves both past it (it may stop short of the run's end).
+inline void widen_ascii(const char*& p, const char* end, char16_t*& o) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(bytes) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
+    p += 16;
+    o += 16;
+  }
+#else
+  widen_ascii_plain(p, end, o);
+#endif
+}
+
 }  // namespace
+
+void widen_ascii_plain(const char*& p, const char* end, char16_t*& o) {
+  while (end - p >= 16) {
+    std::uint64_t w[2];
+    std::memcpy(w, p, 16);
+    if (((w[0] | w[1]) & 0x8080808080808080ull) != 0) break;
+    for (int i = 0; i < 16; ++i) o[i] = static_cast<unsigned char>(p[i]);
+    p += 16;
+    o += 16;
+  }
+}
 
 std::optional<std::size_t> utf8_to_utf16(std::string_view text, char16_t* out) {
   const char* p = text.data();
   const char* const end = p + text.size();
   char16_t* o = out;
   while (p < end) {
-    // Runs of ASCII, sixteen bytes a step (the loop widens in vector
-    // registers).
-    while (end - p >= 16) {
-      std::uint64_t w[2];
-      std::memcpy(w, p, 16);
-      if (((w[0] | w[1]) & 0x8080808080808080ull) != 0) break;
-      for (int i = 0; i < 16; ++i) o[i] = static_cast<unsigned char>(p[i]);
-      p += 16;
-      o += 16;
-    }
+    widen_ascii(p, end, o);
     if (p == end) break;
     const auto b0 = static_cast<unsigned char>(*p);
     if (b0 < 0x80) {

@@ -24,4 +24,9 @@ Result<napi_value> make_program_string(napi_env env, ProgramJson&& json);
 // units); their count, or nothing when `text` is not valid UTF-8.
 std::optional<std::size_t> utf8_to_utf16(std::string_view text, char16_t* out);
 
+// The plain body of the ASCII step of utf8_to_utf16 (the fast one uses
+// vector registers): widens the run of ASCII at the front of [p, end) into
+// `o`, sixteen bytes a step, and moves both past what it widened.
+void widen_ascii_plain(const char*& p, const char* end, char16_t*& o);
+
 }  // namespace zyf::napi

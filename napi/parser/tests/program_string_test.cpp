@@ -53,5 +53,24 @@ TEST(Utf8ToUtf16, RefusesWhatIsNotUtf8) {
   }
 }
 
+TEST(Utf8ToUtf16, ThePlainAsciiStepAgreesWithTheFastOne) {
+  for (std::size_t run : {0u, 15u, 16u, 17u, 33u, 64u}) {
+    std::string text;
+    for (std::size_t i = 0; i < run; ++i) text.push_back(static_cast<char>(0x20 + i % 90));
+    text += "\xC3\xA9tail";
+    std::vector<char16_t> plain(text.size());
+    const char* p = text.data();
+    char16_t* o = plain.data();
+    widen_ascii_plain(p, text.data() + text.size(), o);
+    // It stops at the last whole step before the first non-ASCII byte.
+    const std::size_t widened = run / 16 * 16;
+    ASSERT_EQ(static_cast<std::size_t>(p - text.data()), widened) << run;
+    ASSERT_EQ(static_cast<std::size_t>(o - plain.data()), widened) << run;
+    const std::optional<std::u16string> fast = widen(text);
+    ASSERT_TRUE(fast.has_value());
+    EXPECT_EQ(std::u16string(plain.data(), widened), fast->substr(0, widened)) << run;
+  }
+}
+
 }  // namespace
 }  // namespace zyf::napi
