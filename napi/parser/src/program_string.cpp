@@ -148,7 +148,9 @@ std::optional<std::size_t> utf8_to_utf16(std::string_view text, char16_t* out) {
 Result<napi_value> make_program_string(napi_env env, ProgramJson&& json) {
   ByteBuffer text = std::move(json);
   // A UTF-8 text never has more code units than bytes.
-  if (text.empty() || text.size() > MAX_STRING_LENGTH) return make_copied(env, std::move(text));
+  if (text.size() < EXTERNAL_STRING_MIN || text.size() > MAX_STRING_LENGTH) {
+    return make_copied(env, std::move(text));
+  }
   const std::size_t length = text.size();
   if (is_ascii(text.view())) {
     if (auto create = optional_node_api.node_api_create_external_string_latin1) {

@@ -17,6 +17,12 @@ namespace zyf::napi {
 // The longest string V8 makes (in code units).
 inline constexpr std::size_t MAX_STRING_LENGTH = (std::size_t{1} << 29) - 24;
 
+// A shorter text is copied into V8's heap: the copy is cheap, and an
+// external string would hold its whole buffer (the writer reserves 16 bytes
+// a source byte) outside the heap's limit until a finaliser runs, which a
+// synchronous loop over many files never lets happen.
+inline constexpr std::size_t EXTERNAL_STRING_MIN = std::size_t{1} << 20;
+
 // Consumes `json`.
 Result<napi_value> make_program_string(napi_env env, ProgramJson&& json);
 
