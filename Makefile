@@ -141,7 +141,10 @@ bench-memory: build
 	bash bench/napi_valgrind.sh build-valgrind/lib/zyf.node 1000
 
 # The growth of the parse with the size of the input, per speculating or
-# recursive shape: the time and the arena at n, 2n, 4n and 8n repetitions.
+# recursive shape: the time and the arena at n, 2n, 4n and 8n repetitions;
+# then the same for the ESTree writers of both flavours (deep trees, long
+# lists) and the code frames (many errors, very long lines), each stage
+# timed alone with the bytes it writes.
 # GROWTH_ARGS: --bytes N (the largest input, default 2 MB), --cap SECONDS
 # (per size, default 2), --filter TEXT (shapes whose name holds TEXT).
 GROWTH_ARGS ?=

@@ -10,6 +10,11 @@
 // process, stopped after SECONDS (default 2) or past 2 GB of memory: such
 // a size is reported as too slow and ends the ladder, so that the growth
 // that led to it shows.
+//
+// Then the output shapes: the same ladder over what follows the parse, the
+// ESTree writer of one flavour or the code frames of every error, timed
+// alone after an untimed parse, with the bytes that stage writes in place
+// of the arena.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,7 +30,9 @@
 #include <vector>
 
 #include "growth_shapes.h"
+#include "types/error_record.h"
 #include "zyf_allocator/allocator.h"
+#include "zyf_estree/estree.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
@@ -80,26 +87,62 @@ Outcome outcome_of(const ParserReturn& r) {
   return Outcome::OtherErrors;
 }
 
-// The parse of `text`, timed: with `repeat`, a first run that warms the
-// heap (a fresh process pays for every page of its first arena, which
-// would dominate large sizes) and then the best of the runs that fit in
-// REPEAT_SECONDS; else one run.
-ChildReport parse_in_child(const std::string& text, SourceType type, bool repeat) {
+// The bytes that `stage` writes from the parse `r` of `text`: the JSON
+// document of one flavour into `json` (the buffer of the run before, so
+// that the pages a fresh buffer of that size takes from the system, a
+// step at the allocator's size thresholds, do not hide the writer's own
+// growth), or every code frame, as the addon renders them.
+std::size_t run_stage(Stage stage, const std::string& text, ParserReturn& r, ByteBuffer& json) {
+  switch (stage) {
+    case Stage::Parse: return 0;
+    case Stage::JsonJs:
+    case Stage::JsonTs: {
+      const EstreeFlavour flavour = stage == Stage::JsonJs ? EstreeFlavour::Js : EstreeFlavour::Ts;
+      json = serialize_program(r.program, flavour, false, std::move(json));
+      return json.size();
+    }
+    case Stage::CodeFrames: {
+      std::size_t bytes = 0;
+      for (const napi::ErrorRecord& record :
+           napi::convert_diagnostics("growth.js", text, std::move(r.errors), FrameForm::Graphical)) {
+        bytes += record.codeframe ? record.codeframe->size() : 0;
+      }
+      return bytes;
+    }
+  }
+  return 0;
+}
+
+// The parse of `text`, or the stage after it, timed: with `repeat`, a first
+// run that warms the heap (a fresh process pays for every page of its first
+// arena, which would dominate large sizes) and then the best of the runs
+// that fit in REPEAT_SECONDS; else one run. The arena's bytes for the
+// parse, the stage's output bytes for the others.
+ChildReport parse_in_child(const std::string& text, SourceType type, Stage stage, bool repeat) {
   ChildReport report{1e30, 0, 0};
+  ByteBuffer json;
   if (repeat) {
     Allocator allocator;
-    (void)Parser::parse(text, allocator, ParsingOptions{}, type);
+    ParserReturn r = Parser::parse(text, allocator, ParsingOptions{}, type);
+    (void)run_stage(stage, text, r, json);
   }
   double spent = 0;
   do {
     Allocator allocator;
-    const auto t0 = Clock::now();
+    const auto start = Clock::now();
+    auto t0 = start;
     ParserReturn r = Parser::parse(text, allocator, ParsingOptions{}, type);
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    report.seconds = std::min(report.seconds, s);
-    report.arena = allocator.used_bytes();
     report.outcome = static_cast<std::uint8_t>(outcome_of(r));
-    spent += s;
+    report.arena = allocator.used_bytes();
+    if (stage != Stage::Parse) {
+      t0 = Clock::now();
+      report.arena = run_stage(stage, text, r, json);
+    }
+    const auto end = Clock::now();
+    report.seconds = std::min(report.seconds, std::chrono::duration<double>(end - t0).count());
+    // The untimed parse counts here: a stage that takes no time would
+    // otherwise repeat past the child's deadline.
+    spent += std::chrono::duration<double>(end - start).count();
   } while (repeat && spent < REPEAT_SECONDS);
   return report;
 }
@@ -113,8 +156,8 @@ std::size_t resident_bytes(pid_t pid) {
 
 // Parses `text` in a child process, stopped past `cap` seconds or
 // MEMORY_CAP_BYTES.
-Measure measure(const std::string& text, SourceType type, std::size_t repetitions, double cap,
-                bool repeat) {
+Measure measure(const std::string& text, SourceType type, Stage stage, std::size_t repetitions,
+                double cap, bool repeat) {
   Measure m;
   m.repetitions = repetitions;
   m.bytes = text.size();
@@ -125,7 +168,7 @@ Measure measure(const std::string& text, SourceType type, std::size_t repetition
   if (pid < 0) std::abort();
   if (pid == 0) {
     close(fds[0]);
-    const ChildReport report = parse_in_child(text, type, repeat);
+    const ChildReport report = parse_in_child(text, type, stage, repeat);
     if (write(fds[1], &report, sizeof report) != static_cast<ssize_t>(sizeof report)) _exit(1);
     _exit(0);
   }
@@ -168,7 +211,7 @@ std::vector<Measure> ladder(const GrowthShape& shape, SourceType type, std::size
   std::vector<Measure> probes;
   depth_error_at = 0;
   for (std::size_t n = 1; n <= top; n *= 2) {
-    Measure m = measure(shape.text(n), type, n, cap, false);
+    Measure m = measure(shape.text(n), type, shape.stage, n, cap, false);
     if (m.outcome == Outcome::DepthError) {
       depth_error_at = n;
       break;
@@ -183,7 +226,7 @@ std::vector<Measure> ladder(const GrowthShape& shape, SourceType type, std::size
     for (Measure& step : steps) {
       if (!step.finished()) continue;
       const Measure again =
-          measure(shape.text(step.repetitions), type, step.repetitions, cap, true);
+          measure(shape.text(step.repetitions), type, shape.stage, step.repetitions, cap, true);
       if (round == 0 || (again.finished() && again.seconds < step.seconds)) step = again;
     }
   }
@@ -252,33 +295,31 @@ bool is_linear(const std::vector<Measure>& steps) {
   return steps[2].seconds <= 2.3 * steps[1].seconds || steps[3].seconds <= 2.3 * steps[2].seconds;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::size_t target_bytes = 2'000'000;
-  double cap = 2.0;
-  std::string_view filter;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--bytes" && i + 1 < argc) {
-      target_bytes = std::strtoull(argv[++i], nullptr, 10);
-    } else if (arg == "--cap" && i + 1 < argc) {
-      cap = std::strtod(argv[++i], nullptr);
-    } else if (arg == "--filter" && i + 1 < argc) {
-      filter = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: zyf-bench-growth [--bytes N] [--cap SECONDS] [--filter TEXT]\n");
-      return 2;
-    }
+std::string stage_prefix(Stage stage) {
+  switch (stage) {
+    case Stage::Parse: return "";
+    case Stage::JsonJs: return "js JSON: ";
+    case Stage::JsonTs: return "ts JSON: ";
+    case Stage::CodeFrames: return "frames: ";
   }
+  return "";
+}
+
+// Measures and prints the ladder of every shape of `shapes` that `filter`
+// names, in each of its languages; adds those that grow faster than
+// linearly to `not_linear`.
+template <std::size_t N>
+void run_table(const GrowthShape (&shapes)[N], const char* bytes_column, std::size_t target_bytes,
+               double cap, std::string_view filter, std::vector<std::string>& not_linear) {
   std::printf("%-46s %-4s %5s %9s  %9s %9s %9s %9s  %-11s  %9s  %-11s  %s\n", "shape", "lang",
-              "n", "size 8n", "t(n)", "t(2n)", "t(4n)", "t(8n)", "x per 2n", "arena 8n",
+              "n", "size 8n", "t(n)", "t(2n)", "t(4n)", "t(8n)", "x per 2n", bytes_column,
               "x per 2n", "result");
-  std::vector<std::string> not_linear;
-  for (const GrowthShape& shape : GROWTH_SHAPES) {
-    if (!filter.empty() && shape.name.find(filter) == std::string_view::npos) continue;
+  for (const GrowthShape& shape : shapes) {
+    const std::string name = stage_prefix(shape.stage) + std::string(shape.name);
+    if (!filter.empty() && name.find(filter) == std::string::npos) continue;
     const std::size_t unit = std::max<std::size_t>(1, shape.open.size() + shape.close.size());
-    const std::size_t top = std::max<std::size_t>(8, target_bytes / unit);
+    const std::size_t top =
+        std::max<std::size_t>(8, std::max(target_bytes, shape.min_top_bytes) / unit);
     for (const LanguageRow& lang : LANGUAGES) {
       if ((shape.languages & lang.bit) == 0) continue;
       std::size_t depth_error_at = 0;
@@ -305,10 +346,10 @@ int main(int argc, char** argv) {
       const bool linear = is_linear(steps);
       if (!linear) {
         result += "  NOT LINEAR";
-        not_linear.push_back(std::string(shape.name) + " (" + lang.name + ")");
+        not_linear.push_back(name + " (" + lang.name + ")");
       }
       std::printf("%-46.46s %-4s %5zu %9s  %9s %9s %9s %9s  %-11s  %9s  %-11s  %s\n",
-                  std::string(shape.name).c_str(), lang.name,
+                  name.c_str(), lang.name,
                   steps.empty() ? std::size_t{0} : steps.front().repetitions,
                   steps.empty() ? "-"
                                 : human_bytes(static_cast<double>(steps.back().bytes)).c_str(),
@@ -318,6 +359,31 @@ int main(int argc, char** argv) {
                   arena_factors.c_str(), result.c_str());
     }
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t target_bytes = 2'000'000;
+  double cap = 2.0;
+  std::string_view filter;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--bytes" && i + 1 < argc) {
+      target_bytes = std::strtoull(argv[++i], nullptr, 10);
+    } else if (arg == "--cap" && i + 1 < argc) {
+      cap = std::strtod(argv[++i], nullptr);
+    } else if (arg == "--filter" && i + 1 < argc) {
+      filter = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: zyf-bench-growth [--bytes N] [--cap SECONDS] [--filter TEXT]\n");
+      return 2;
+    }
+  }
+  std::vector<std::string> not_linear;
+  run_table(GROWTH_SHAPES, "arena 8n", target_bytes, cap, filter, not_linear);
+  std::printf("\nwriters and code frames: the stage alone after the parse, and the bytes it writes\n");
+  run_table(OUTPUT_SHAPES, "output 8n", target_bytes, cap, filter, not_linear);
   std::printf("\n%zu series grow faster than linearly%s\n", not_linear.size(),
               not_linear.empty() ? "." : ":");
   for (const std::string& s : not_linear) std::printf("  %s\n", s.c_str());

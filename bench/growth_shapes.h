@@ -3,6 +3,9 @@
 // the parser speculates (and may redo work) or recurses (and may need stack
 // or tree depth in proportion to n), and runs of flat constructs that
 // speculate once each (where work kept from one to the next would show).
+// The output shapes time what follows the parse: the ESTree writers of both
+// flavours over deep trees and long lists, and the code frames of many
+// errors and of errors on very long lines.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +24,16 @@ enum LanguageBits : std::uint8_t {
   TS_ALL = TS | TSX | DTS,
 };
 
+// What a shape's measure times: the parse, or one stage after it alone.
+enum class Stage : std::uint8_t { Parse, JsonJs, JsonTs, CodeFrames };
+
 struct GrowthShape {
   std::string_view name;
   std::string_view prefix, open, middle, close, suffix;
   std::uint8_t languages;
+  Stage stage = Stage::Parse;
+  // The largest input, when the shape needs more than the run's --bytes.
+  std::size_t min_top_bytes = 0;
 
   std::string text(std::size_t n) const {
     std::string out;
@@ -102,6 +111,42 @@ inline constexpr GrowthShape GROWTH_SHAPES[] = {
     {"class members with modifiers", "class C{", "public static readonly a;", "", "", "}",
      TS | TSX},
     {"type members a?(): void;", "type T = {", "a?(): void;", "", "", "};", TS_ALL},
+};
+
+// Each writer shape runs once per flavour; the tree is parsed untimed first.
+inline constexpr GrowthShape OUTPUT_SHAPES[] = {
+    // Deep trees: the writers recurse through them.
+    {"nested arrays [[x]]", "", "[", "x", "]", ";", JS, Stage::JsonJs},
+    {"nested arrays [[x]]", "", "[", "x", "]", ";", JS, Stage::JsonTs},
+    {"nested functions", "", "(function(){return ", "x", "})", ";", JS, Stage::JsonJs},
+    {"nested functions", "", "(function(){return ", "x", "})", ";", JS, Stage::JsonTs},
+    {"JSX elements <a><a></a></a>", "x=", "<a>", "", "</a>", ";", JSX, Stage::JsonJs},
+    {"JSX elements <a><a></a></a>", "x=", "<a>", "", "</a>", ";", JSX, Stage::JsonTs},
+    {"type arguments A<A<B>>", "declare let x: ", "A<", "B", ">", ";", TS, Stage::JsonJs},
+    {"type arguments A<A<B>>", "declare let x: ", "A<", "B", ">", ";", TS, Stage::JsonTs},
+    {"member chains a.b.b", "a", ".b", "", "", ";", JS, Stage::JsonJs},
+    {"member chains a.b.b", "a", ".b", "", "", ";", JS, Stage::JsonTs},
+    // Long lists: an array of 2^20 elements, many statements, many keys.
+    {"array elements [0,0,...]", "x=[", "0,", "", "", "];", JS, Stage::JsonJs, 2'100'000},
+    {"array elements [0,0,...]", "x=[", "0,", "", "", "];", JS, Stage::JsonTs, 2'100'000},
+    {"statements a;a;", "", "a;", "", "", "", JS, Stage::JsonJs},
+    {"statements a;a;", "", "a;", "", "", "", JS, Stage::JsonTs},
+    {"object keys {a:0,a:0}", "x={", "a:0,", "", "", "};", JS, Stage::JsonJs},
+    {"object keys {a:0,a:0}", "x={", "a:0,", "", "", "};", JS, Stage::JsonTs},
+    {"union members A|A|A", "type T = A", "|A", "", "", ";", TS, Stage::JsonJs},
+    {"union members A|A|A", "type T = A", "|A", "", "", ";", TS, Stage::JsonTs},
+    {"one long string 'aaa'", "x='", "a", "", "", "';", JS, Stage::JsonJs},
+    {"one long string with escapes '\\n\\n'", "x='", "\\n", "", "", "';", JS, Stage::JsonTs},
+    // Code frames: many recoverable errors, each framed, on lines of their
+    // own or all on one line; one error at the end of a line of 16 MB (a
+    // string, so that the parse before it takes little time), and after
+    // 16 million lines.
+    {"errors on lines of their own", "", "a??b||c;\n", "", "", "", JS, Stage::CodeFrames},
+    {"errors all on one line", "", "a??b||c;", "", "", "", JS, Stage::CodeFrames},
+    {"errors in one long statement ({a=1,a=1})", "({", "a=1,", "", "", "});", JS, Stage::CodeFrames},
+    {"one error at the end of a long line", "x='", "a", "", "", "';)", JS, Stage::CodeFrames,
+     20'000'000},
+    {"one error after many lines", "", "\n", "", "", ")", JS, Stage::CodeFrames, 20'000'000},
 };
 
 }  // namespace zyf::bench

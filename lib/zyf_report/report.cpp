@@ -1,6 +1,7 @@
 // Reports, the sourced wrapper, the top renderer and the report hook.
 #include "zyf_report/report.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace zyf {
@@ -71,6 +72,21 @@ std::optional<std::string> render_code_frame(const Reportable& diagnostic,
     // A frame too large to hold: the parse's result stands without it.
     return std::nullopt;
   }
+}
+
+std::optional<std::string> FrameBudget::render(const Reportable& diagnostic,
+                                               const SharedSourceFile& source, FrameForm form) {
+  if (spent_) return std::nullopt;
+  std::optional<std::string> frame = render_code_frame(diagnostic, source, form);
+  if (!frame) return frame;
+  if (first_) {
+    first_ = false;
+  } else if (frame->size() > remaining_) {
+    spent_ = true;
+    return std::nullopt;
+  }
+  remaining_ -= std::min(remaining_, frame->size());
+  return frame;
 }
 
 }  // namespace zyf

@@ -95,4 +95,26 @@ std::unique_ptr<ReportRenderer> capture_renderer(const Reportable& diagnostic, F
 std::optional<std::string> render_code_frame(const Reportable& diagnostic,
                                              const SharedSourceFile& source, FrameForm form);
 
+// The code frames of one parse, drawn against a shared budget of bytes.
+// Every frame copies the lines of its labels, so k errors on one long line
+// would draw k copies of it: a minified line full of recoverable errors
+// grows quadratically and can exhaust the host's memory. The first frame is
+// always drawn; after that a frame is kept while it fits in what remains,
+// and once one does not fit no further frame is drawn (the errors keep
+// their messages, labels and help, without a frame).
+class FrameBudget {
+ public:
+  static constexpr std::size_t BYTES = std::size_t{64} << 20;
+
+  explicit FrameBudget(std::size_t bytes = BYTES) : remaining_(bytes) {}
+
+  std::optional<std::string> render(const Reportable& diagnostic, const SharedSourceFile& source,
+                                    FrameForm form);
+
+ private:
+  std::size_t remaining_;
+  bool first_ = true;
+  bool spent_ = false;
+};
+
 }  // namespace zyf

@@ -107,6 +107,30 @@ TEST(RenderCodeFrame, ALabelOutsideTheSourceGivesNoFrame) {
   }
 }
 
+TEST(FrameBudget, TheFirstFrameAlwaysThenFramesWhileTheyFit) {
+  const SharedSourceFile source = SourceFile::make("a.js", "let a = ;");
+  const ZyfDiagnostic d = unexpected_token(8);
+  const std::size_t size = render_code_frame(d.reportable(), source, FrameForm::Graphical)->size();
+
+  // A budget smaller than one frame still gets the first, then nothing.
+  FrameBudget tiny(1);
+  EXPECT_TRUE(tiny.render(d.reportable(), source, FrameForm::Graphical));
+  EXPECT_EQ(tiny.render(d.reportable(), source, FrameForm::Graphical), std::nullopt);
+
+  // Room for exactly three frames: three, then none, and once one did not
+  // fit no later frame is drawn, however small.
+  FrameBudget three(3 * size);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(three.render(d.reportable(), source, FrameForm::Graphical));
+  EXPECT_EQ(three.render(d.reportable(), source, FrameForm::Graphical), std::nullopt);
+  const SharedSourceFile small = SourceFile::make("b.js", ")");
+  EXPECT_EQ(three.render(unexpected_token(0).reportable(), small, FrameForm::Graphical), std::nullopt);
+
+  // A frame that cannot be drawn spends nothing.
+  FrameBudget one(size);
+  EXPECT_EQ(one.render(unexpected_token(100).reportable(), source, FrameForm::Narrated), std::nullopt);
+  EXPECT_TRUE(one.render(d.reportable(), source, FrameForm::Graphical));
+}
+
 TEST(RenderCodeFrame, WithoutLabelsOnlyTheHeadingAndHelp) {
   const SharedSourceFile source = SourceFile::make("a.js", "x");
   const ZyfDiagnostic d =

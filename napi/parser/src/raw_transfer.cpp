@@ -54,8 +54,9 @@ RawResult* build_raw_result(std::string_view file_name, std::string_view source_
     if (parsed.errors.size() > UINT32_MAX / sizeof(RawErrorRecord)) throw ArenaFull();
     errors = ArenaVec<RawErrorRecord>::with_capacity(arena, static_cast<std::uint32_t>(parsed.errors.size()));
     const SharedSourceFile source = SourceFile::make(std::string(file_name), std::string(source_text));
+    FrameBudget frames;
     for (const ZyfDiagnostic& diagnostic : parsed.errors) {
-      errors.push(build_raw_error(diagnostic, source, form, arena));
+      errors.push(build_raw_error(diagnostic, source, form, frames, arena));
     }
   }
 

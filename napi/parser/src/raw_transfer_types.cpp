@@ -127,7 +127,7 @@ RawEcmaScriptModule build_raw_module(ModuleRecord& record, Allocator& arena) {
 }
 
 RawErrorRecord build_raw_error(const ZyfDiagnostic& diagnostic, const SharedSourceFile& source,
-                               FrameForm form, Allocator& arena) {
+                               FrameForm form, FrameBudget& frames, Allocator& arena) {
   const ZyfDiagnosticInner& inner = diagnostic.inner();
   ArenaVec<RawErrorLabel> labels = ArenaVec<RawErrorLabel>::make(arena);
   if (inner.label_list && !inner.label_list->empty()) {
@@ -142,8 +142,9 @@ RawErrorRecord build_raw_error(const ZyfDiagnostic& diagnostic, const SharedSour
   }
   const ArenaStr message = ArenaStr::copy(arena, inner.message());
   const ArenaStr help = copy_optional(arena, inner.help());
-  // A frame that cannot be drawn is an empty text; it never ends the call.
-  const std::optional<std::string> frame = render_code_frame(diagnostic.reportable(), source, form);
+  // A frame that cannot be drawn, or is past the budget, is an empty text;
+  // it never ends the call.
+  const std::optional<std::string> frame = frames.render(diagnostic.reportable(), source, form);
   const ArenaStr codeframe = frame ? ArenaStr::copy(arena, *frame) : ArenaStr::empty_string();
   const auto severity = static_cast<std::uint8_t>(2 - static_cast<std::uint8_t>(inner.severity()));
   return RawErrorRecord{message, labels, help, codeframe, severity};

@@ -14,6 +14,7 @@
 #include "zyf_diagnostics/diagnostic.h"
 #include "zyf_parser/module_record.h"
 #include "zyf_report/renderer.h"
+#include "zyf_report/report.h"
 #include "zyf_report/source_file.h"
 
 namespace zyf::napi {
@@ -97,8 +98,9 @@ static_assert(offsetof(RawResult, errors) == 256);
 RawEcmaScriptModule build_raw_module(ModuleRecord& record, Allocator& arena);
 
 // One diagnostic with its texts, labels (byte offsets) and code frame, all
-// written into the arena; the frame is drawn in `form` from the UTF-8 text.
+// written into the arena; the frame is drawn in `form` from the UTF-8 text,
+// within the parse's frame budget.
 RawErrorRecord build_raw_error(const ZyfDiagnostic& diagnostic, const SharedSourceFile& source,
-                               FrameForm form, Allocator& arena);
+                               FrameForm form, FrameBudget& frames, Allocator& arena);
 
 }  // namespace zyf::napi

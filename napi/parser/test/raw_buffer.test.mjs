@@ -152,18 +152,36 @@ test("bytes that are no UTF-8 fail the call and leave the last result", async ()
   buffer.parse("a.js", "let kept = 1;");
   // The arena and the metadata; the source bytes are the test's own.
   const kept = buffer.tail(RAW_BUFFER_SIZE - buffer.resultOffset);
-  const cases = [[0xFF], [0xC0, 0x80], [0xED, 0xA0, 0x80], [0xF4, 0x90, 0x80, 0x80], [0x61, 0xE2, 0x82]];
+  const cases = [
+    // Overlong forms of NUL, "/" and the largest code point of each shorter length.
+    [0xC0, 0x80], [0xC0, 0xAF], [0xC1, 0xBF], [0xE0, 0x80, 0x80], [0xE0, 0x9F, 0xBF],
+    [0xF0, 0x80, 0x80, 0x80], [0xF0, 0x8F, 0xBF, 0xBF],
+    // Surrogate code points, alone and as a pair encoded one by one.
+    [0xED, 0xA0, 0x80], [0xED, 0xAF, 0xBF], [0xED, 0xB0, 0x80], [0xED, 0xBF, 0xBF],
+    [0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80],
+    // Past U+10FFFF.
+    [0xF4, 0x90, 0x80, 0x80], [0xF7, 0xBF, 0xBF, 0xBF],
+    // Truncated sequences, at the end of the text and before ASCII.
+    [0xC2], [0xE2, 0x82], [0xF0, 0x9F, 0x98], [0x61, 0xE2, 0x82], [0xC2, 0x41], [0xE2, 0x28, 0xA1],
+    [0xF0, 0x9F, 0x41, 0x41],
+    // Bytes that begin no sequence, and continuation bytes alone.
+    [0xF5], [0xF8], [0xFB], [0xFC], [0xFE], [0xFF], [0x80], [0xBF], [0x80, 0x80], [0xC3, 0xA9, 0xA9],
+  ];
+  const error = refused("InvalidArg", "Source text is not valid UTF-8");
   for (const bad of cases) {
-    const length = buffer.write("let x = '");
-    buffer.bytes.set(bad, length);
-    const total = length + bad.length;
-    const error = refused("InvalidArg", "Source text is not valid UTF-8");
-    assert.deepEqual(thrown(() => zyf.parseRawSync("a.js", buffer.bytes, total)), error, String(bad));
-    await assert.rejects(zyf.parseRaw("a.js", buffer.bytes, total), (e) => {
-      assert.deepEqual({ code: e.code, message: e.message, name: e.name }, error);
-      return true;
-    });
-    assert.ok(buffer.tail(kept.length).equals(kept));
+    // At the start, in a string, in a comment, and as the last bytes.
+    for (const [before, after] of [["", " x"], ["let x = '", "';"], ["// ", "\nx"], ["x;", ""]]) {
+      const length = buffer.write(before);
+      buffer.bytes.set(bad, length);
+      const total = length + bad.length + buffer.write(after, length + bad.length);
+      const name = `${JSON.stringify(before)} ${bad.map((b) => b.toString(16))}`;
+      assert.deepEqual(thrown(() => zyf.parseRawSync("a.js", buffer.bytes, total)), error, name);
+      await assert.rejects(zyf.parseRaw("a.js", buffer.bytes, total), (e) => {
+        assert.deepEqual({ code: e.code, message: e.message, name: e.name }, error);
+        return true;
+      });
+      assert.ok(buffer.tail(kept.length).equals(kept), name);
+    }
   }
   buffer.parse("a.js", "let next = 2;");
   assert.equal(buffer.read().program.body[0].declarations[0].id.name, "next");

@@ -26,9 +26,9 @@ export class RawBuffer {
     this.view = new DataView(this.memory, this.offset, RAW_BUFFER_SIZE);
   }
 
-  // Puts `text` at the start; returns its length in bytes.
-  write(text) {
-    const { read, written } = encoder.encodeInto(text, this.bytes);
+  // Puts `text` at `at` (the start by default); returns its length in bytes.
+  write(text, at = 0) {
+    const { read, written } = encoder.encodeInto(text, at === 0 ? this.bytes : this.bytes.subarray(at));
     assert.equal(read, text.length);
     return written;
   }

@@ -24,9 +24,9 @@ ErrorRecord ErrorRecord::fill_from_diagnostic(const ZyfDiagnostic& diagnostic) {
 }
 
 ErrorRecord ErrorRecord::from_diagnostic(const SharedSourceFile& source, ZyfDiagnostic diagnostic,
-                                         FrameForm form) {
+                                         FrameForm form, FrameBudget& frames) {
   ErrorRecord record = fill_from_diagnostic(diagnostic);
-  record.codeframe = render_code_frame(diagnostic.reportable(), source, form);
+  record.codeframe = frames.render(diagnostic.reportable(), source, form);
   return record;
 }
 
@@ -36,8 +36,9 @@ std::vector<ErrorRecord> convert_diagnostics(std::string_view file_name, std::st
   if (diagnostics.empty()) return records;
   const SharedSourceFile source = SourceFile::make(std::string(file_name), std::string(source_text));
   records.reserve(diagnostics.size());
+  FrameBudget frames;
   for (ZyfDiagnostic& diagnostic : diagnostics) {
-    records.push_back(ErrorRecord::from_diagnostic(source, std::move(diagnostic), form));
+    records.push_back(ErrorRecord::from_diagnostic(source, std::move(diagnostic), form, frames));
   }
   return records;
 }
