@@ -4,8 +4,9 @@
 // first touch of every page of it included), in each flavour; then MB/s of
 // source for the whole road: parse, UTF-16 conversion, writing the document
 // in the flavour the file's language selects (js for JavaScript, ts for
-// TypeScript), with a kept and with a fresh output buffer. The JSON size is
-// that document's.
+// TypeScript), with the output buffer taken from and given back to the kept
+// buffers as the addon does, and with a fresh one. The JSON size is that
+// document's.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 #include "bench_support.h"
 #include "zyf_allocator/allocator.h"
 #include "zyf_ast_visit/utf8_to_utf16.h"
+#include "zyf_estree/buffer_pool.h"
 #include "zyf_estree/estree.h"
 #include "zyf_parser/parser.h"
 
@@ -38,13 +40,15 @@ double writer_rate(const Program& program, EstreeFlavour flavour, bool keep, std
 // The whole road: MB/s of source.
 double road_rate(const std::string& text, SourceType type, bool keep, std::size_t& sink) {
   const EstreeFlavour flavour = type.is_typescript() ? EstreeFlavour::Ts : EstreeFlavour::Js;
-  ByteBuffer kept;
+  release_document_buffers();
   return bench::median(bench::measure_rates(text.size(), 10, 200, BUDGET, [&] {
     Allocator arena;
     ParserReturn r = Parser::parse(text, arena, ParsingOptions{}, type);
     Utf16OffsetTable(text).convert_program(r.program);
-    kept = serialize_program(r.program, flavour, false, keep ? std::move(kept) : ByteBuffer());
-    sink += kept.size();
+    ByteBuffer json = serialize_program(r.program, flavour, false,
+                                        keep ? take_document_buffer(text.size()) : ByteBuffer());
+    sink += json.size();
+    if (keep) keep_document_buffer(std::move(json));
   }));
 }
 

@@ -8,8 +8,12 @@
 // times zyf's JSON road each one takes. Then the peak RSS of each, parsing
 // the largest file in a process of its own, and the first parseSync of a
 // fresh process against the steady state after it (a tool that parses one
-// file per process pays the cold arena's page faults). With --readme the
-// ratios and the RSS go into the README between its bench markers.
+// file per process pays the cold arena's page faults). JSON.parse of our
+// JSON text alone is timed too, the yardstick of the road to objects.
+// Before each run the event loop turns once and the heap is collected, so
+// that what the run before let go of is released, finalisers included.
+// With --readme the ratios and the RSS go into the README between its
+// bench markers.
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -66,6 +70,18 @@ function parsers(addon) {
       name: "zyf parseSync + JSON.parse", ours: true, reads: () => true,
       load: () => require(addon),
       run: (zyf, text, file, input) => JSON.parse(zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program),
+    },
+    {
+      // The text is made once per input, outside the timing.
+      name: "JSON.parse of zyf's JSON alone", ours: true, reads: () => true,
+      load: () => ({ zyf: require(addon), input: null, texts: new Map() }),
+      run: (state, text, file, input) => {
+        if (state.input !== input) Object.assign(state, { input, texts: new Map() });
+        if (!state.texts.has(file)) {
+          state.texts.set(file, state.zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program);
+        }
+        return JSON.parse(state.texts.get(file));
+      },
     },
     {
       name: "zyf parseRawSync -> buffer", ours: true, reads: () => true,
@@ -159,7 +175,10 @@ function texts(input) {
   return files.map((file) => ({ file, text: readFileSync(file, "utf8") }));
 }
 
-function runOnce(parser, loaded, sources, input) {
+const turn = () => new Promise((resolve) => setImmediate(resolve));
+
+async function runOnce(parser, loaded, sources, input) {
+  await turn();
   globalThis.gc?.();
   const t0 = performance.now();
   for (const { file, text } of sources) {
@@ -175,7 +194,7 @@ function runOnce(parser, loaded, sources, input) {
 
 const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
 
-function measure(input, all) {
+async function measure(input, all) {
   const sources = texts(input);
   const bytes = sources.reduce((n, s) => n + Buffer.byteLength(s.text), 0);
   const active = [];
@@ -183,7 +202,7 @@ function measure(input, all) {
     if (!parser.reads(input)) continue;
     const loaded = parser.load();
     try {
-      for (let i = 0; i < WARM_UP; i++) runOnce(parser, loaded, sources, input);
+      for (let i = 0; i < WARM_UP; i++) await runOnce(parser, loaded, sources, input);
       active.push({ parser, loaded, times: [] });
     } catch (error) {
       active.push({ parser, failed: String(error.message).split("\n")[0] });
@@ -192,7 +211,7 @@ function measure(input, all) {
   const begin = performance.now();
   for (let round = 0; round < MAX_ROUNDS; round++) {
     if (round >= MIN_ROUNDS && performance.now() - begin > BUDGET_MS) break;
-    for (const a of active) if (!a.failed) a.times.push(runOnce(a.parser, a.loaded, sources, input));
+    for (const a of active) if (!a.failed) a.times.push(await runOnce(a.parser, a.loaded, sources, input));
   }
   return { input, bytes, files: sources.length, rows: active.map((a) => ({ name: a.parser.name, ours: a.parser.ours, failed: a.failed, ms: a.failed ? null : median(a.times), rounds: a.times?.length })) };
 }
@@ -260,13 +279,19 @@ function printFile(m) {
     }
     console.log(`  ${r.name.padEnd(34)} ${fixed(r.ms, 2, 10)} ${fixed(m.bytes / 1e3 / r.ms, 1, 8)} ${fixed(r.ms / ours, 2, 7)}x`);
   }
+  const row = (name) => m.rows.find((r) => r.name === name && !r.failed);
+  const objects = row("zyf parseSync + JSON.parse");
+  const alone = row("JSON.parse of zyf's JSON alone");
+  const swc = row("@swc/core native -> JSON string");
+  if (objects && alone) console.log(`  zyf to objects / JSON.parse alone: ${(objects.ms / alone.ms).toFixed(2)}x`);
+  if (swc) console.log(`  swc JSON / zyf JSON: ${(swc.ms / ours).toFixed(2)}x`);
 }
 
 const SHORT = {
   "zyf parseSync -> JSON string": "zyf JSON", "zyf parseSync + JSON.parse": "zyf + JSON.parse",
   "zyf parseRawSync -> buffer": "zyf raw", "zyf parseRawSync + reader": "zyf raw + reader",
   "typescript createSourceFile": "typescript", "@swc/core parseSync -> objects": "swc objects",
-  "@swc/core native -> JSON string": "swc JSON",
+  "@swc/core native -> JSON string": "swc JSON", "JSON.parse of zyf's JSON alone": "JSON.parse alone",
 };
 
 function readmeTables(measured, rss, largest) {
@@ -310,7 +335,7 @@ async function main() {
   const measured = [];
   for (const input of INPUTS) {
     for (const file of input.files ?? []) if (!existsSync(file)) throw new Error(`${file} is missing (bash bench/fetch.sh build/bench-data)`);
-    const m = measure(input, all);
+    const m = await measure(input, all);
     printFile(m);
     measured.push(m);
   }

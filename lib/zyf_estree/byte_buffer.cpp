@@ -26,6 +26,22 @@ ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
   return *this;
 }
 
+char* ByteBuffer::release() noexcept {
+  length_ = 0;
+  capacity_ = 0;
+  return std::exchange(data_, nullptr);
+}
+
+ByteBuffer ByteBuffer::adopt(char* data, std::size_t length, std::size_t capacity) noexcept {
+  ByteBuffer buffer;
+  if (data != nullptr) {
+    buffer.data_ = data;
+    buffer.length_ = length;
+    buffer.capacity_ = capacity;
+  }
+  return buffer;
+}
+
 void ByteBuffer::grow(std::size_t additional) {
   constexpr std::size_t MAX = (std::size_t{1} << 63) - 1;
   if (additional > MAX - length_) zyf_abort("capacity overflow");

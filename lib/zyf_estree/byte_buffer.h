@@ -48,6 +48,14 @@ class ByteBuffer {
   void clear() { length_ = 0; }
   std::string_view view() const { return std::string_view(data_, length_); }
 
+  // Gives the block (capacity() bytes, null when there is none) to the
+  // caller, who frees it with heap_free or hands it back through adopt();
+  // the buffer is left empty.
+  char* release() noexcept;
+  // A buffer owning `data` (from heap_alloc_aligned or release()) of
+  // `capacity` bytes, the first `length` of them written.
+  static ByteBuffer adopt(char* data, std::size_t length, std::size_t capacity) noexcept;
+
  private:
   // Doubles (at least) until `additional` more bytes fit; aborts when the
   // heap cannot give them.

@@ -15,7 +15,7 @@ enum class JsonFlavour : std::uint8_t { Js, Ts };
 using ProgramJson = ByteBuffer;
 
 // The document {"node":<Program>,"fixes":[...]} of `program`, whose
-// offsets are already UTF-16 units.
+// offsets are already UTF-16 units, in a kept buffer when one fits.
 ProgramJson write_program_json(const Program& program, JsonFlavour flavour, bool range);
 
 inline std::string_view json_text(const ProgramJson& json) {

@@ -1,12 +1,17 @@
 // The program's JSON text: the documents that zyf-dump --estree pins, byte
-// for byte, with their fix paths applied; and a document too long for a
-// JavaScript string.
+// for byte, with their fix paths applied; large texts of every width of
+// character, which V8 reads in place, against the writer's bytes; and a
+// document too long for a JavaScript string.
 import assert from "node:assert/strict";
-import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { test } from "node:test";
+import v8 from "node:v8";
+import vm from "node:vm";
 
-import { applyFixes, ROOT, SANITIZED, zyf } from "./helpers.mjs";
+import { applyFixes, DUMP, ROOT, SANITIZED, zyf } from "./helpers.mjs";
 
 const FIXTURES = path.join(ROOT, "lib/zyf_estree/tests/fixtures");
 
@@ -42,6 +47,46 @@ test("the JSON text equals the documents zyf-dump --estree pins", () => {
     count++;
   }
   assert.ok(count > 0);
+});
+
+test("large texts of every width are the writer's bytes, and stay so while later parses reuse memory", async () => {
+  v8.setFlagsFromString("--expose-gc");
+  const gc = vm.runInNewContext("gc");
+  // Each statement writes about a hundred bytes of JSON: megabytes in all,
+  // enough for the kept buffers.
+  const bodies = {
+    ascii: "x;",
+    latin1: '"\u00e9";',
+    bmp: '"\u20ac\u2028";',
+    astral: '"\u{1F600}";',
+    mixed: 'a;"\u00e9\u20ac\u{1F600}";',
+  };
+  const dir = mkdtempSync(path.join(tmpdir(), "zyf-program-"));
+  const held = [];
+  try {
+    for (const [name, body] of Object.entries(bodies)) {
+      const text = body.repeat(20_000);
+      const file = path.join(dir, `${name}.js`);
+      writeFileSync(file, text);
+      const expected = execFileSync(DUMP, ["--estree", "--source-type", "module", file],
+        { encoding: "utf8", maxBuffer: 1 << 28 });
+      const program = zyf.parseSync(file, text, { sourceType: "module" }).program;
+      assert.equal(program, expected, name);
+      held.push({ name, program, expected });
+    }
+    // Results let go of are collected and their memory goes to the next
+    // parses, while the texts above are still held.
+    for (let round = 0; round < 3; round++) {
+      for (const body of Object.values(bodies)) {
+        assert.ok(zyf.parseSync("b.js", body.repeat(20_000), { sourceType: "module" }).program.length > 0);
+      }
+      gc();
+      await new Promise((resolve) => setImmediate(resolve));
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+  for (const { name, program, expected } of held) assert.equal(program, expected, name);
 });
 
 test("fix paths give BigInt and RegExp values back", () => {

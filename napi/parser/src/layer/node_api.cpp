@@ -8,6 +8,7 @@
 namespace zyf::napi {
 
 NodeApi node_api{};
+OptionalNodeApi optional_node_api{};
 
 bool resolve_node_api(const char** missing) {
   static std::once_flag once;
@@ -20,6 +21,12 @@ bool resolve_node_api(const char** missing) {
     ZYF_NODE_API_FUNCTIONS(ZYF_NODE_API_RESOLVE)
 #undef ZYF_NODE_API_RESOLVE
     if (first_missing == nullptr) node_api = table;
+    optional_node_api.node_api_create_external_string_latin1 =
+        reinterpret_cast<decltype(optional_node_api.node_api_create_external_string_latin1)>(
+            dlsym(RTLD_DEFAULT, "node_api_create_external_string_latin1"));
+    optional_node_api.node_api_create_external_string_utf16 =
+        reinterpret_cast<decltype(optional_node_api.node_api_create_external_string_utf16)>(
+            dlsym(RTLD_DEFAULT, "node_api_create_external_string_utf16"));
   });
   if (missing != nullptr) *missing = first_missing;
   return first_missing == nullptr;

@@ -5,6 +5,8 @@
 
 #include <node_api.h>
 
+#include <cstddef>
+
 namespace zyf::napi {
 
 // Every Node-API function the binding calls, once each.
@@ -60,6 +62,22 @@ struct NodeApi {
 
 // The table, filled by resolve_node_api.
 extern NodeApi node_api;
+
+// Functions a host may lack, looked up by resolve_node_api too; null when
+// the host has none. Their declarations in the headers are experimental,
+// hence the types spelled out here.
+struct OptionalNodeApi {
+  // A one-byte string over the caller's bytes, which the host owns until
+  // it calls `finalize` (at once, with `*copied` true, when it copied them).
+  napi_status (*node_api_create_external_string_latin1)(napi_env env, char* str, std::size_t length,
+                                                        napi_finalize finalize, void* finalize_hint,
+                                                        napi_value* result, bool* copied);
+  // The same for a two-byte string.
+  napi_status (*node_api_create_external_string_utf16)(napi_env env, char16_t* str, std::size_t length,
+                                                       napi_finalize finalize, void* finalize_hint,
+                                                       napi_value* result, bool* copied);
+};
+extern OptionalNodeApi optional_node_api;
 
 // Looks every function up in the host process, once per process; later
 // calls return the first call's outcome. On failure `missing` names the

@@ -5,9 +5,12 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "layer/classes.h"
 #include "layer/values.h"
+#include "program_string.h"
+#include "zyf_estree/buffer_pool.h"
 
 namespace zyf::napi {
 
@@ -33,6 +36,8 @@ struct WrappedResult {
 
 void finalize(napi_env env, void* data, void*) {
   std::unique_ptr<WrappedResult> wrapped(static_cast<WrappedResult*>(data));
+  // A program never read still leaves its room to the next document.
+  keep_document_buffer(std::move(wrapped->record.program));
   if (wrapped->holder != nullptr) node_api.napi_delete_reference(env, wrapped->holder);
 }
 
@@ -59,11 +64,7 @@ Result<napi_value> holder_of(napi_env env, WrappedResult& wrapped) {
 Result<napi_value> convert(napi_env env, WrappedResult& wrapped, FieldIndex index) {
   ParseResult& record = wrapped.record;
   switch (index) {
-    case PROGRAM: {
-      const ProgramJson program = std::move(record.program);
-      record.program = ProgramJson();
-      return make_long_string(env, json_text(program));
-    }
+    case PROGRAM: return make_program_string(env, std::exchange(record.program, ProgramJson()));
     case MODULE: return EcmaScriptModule::to_js(env, std::move(record.module));
     case COMMENTS: return make_array_of(env, std::move(record.comments), Comment::to_js);
     case ERRORS: return make_array_of(env, std::move(record.errors), ErrorRecord::to_js);
