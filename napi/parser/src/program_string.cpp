@@ -2,6 +2,7 @@
 // a copy otherwise. The same characters either way.
 #include "program_string.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -27,12 +28,31 @@ void* hint_of(std::size_t capacity, bool keep) {
   return reinterpret_cast<void*>((static_cast<std::uintptr_t>(capacity) << 1) | (keep ? 1 : 0));
 }
 
+// The bytes of external strings that V8 has let go of and that it has not
+// been told of yet. V8 counts an external string's bytes only when told:
+// without that a synchronous loop of parses, which allocates next to
+// nothing in V8's own heap, never starts a collection and keeps every
+// program it read. Each string's bytes are added when it is made, and what
+// the finaliser gave back is taken off at the next string, outside any
+// collection (the finaliser may run inside one and calls nothing of V8).
+std::atomic<std::int64_t> released_external_bytes{0};
+
+void settle_external_memory(napi_env env) {
+  const std::int64_t released = released_external_bytes.exchange(0, std::memory_order_relaxed);
+  if (released == 0) return;
+  std::int64_t total = 0;
+  if (node_api.napi_adjust_external_memory(env, -released, &total) != napi_ok) {
+    released_external_bytes.fetch_add(released, std::memory_order_relaxed);
+  }
+}
+
 // Runs when V8 collects the string (or at once when the host copied the
 // bytes), on the JavaScript thread, possibly inside a collection: it calls
 // no Node-API function.
 void give_back(napi_env, void* data, void* hint) {
   const auto bits = reinterpret_cast<std::uintptr_t>(hint);
   const std::size_t capacity = bits >> 1;
+  released_external_bytes.fetch_add(static_cast<std::int64_t>(capacity), std::memory_order_relaxed);
   if ((bits & 1) != 0) {
     keep_document_buffer(ByteBuffer::adopt(static_cast<char*>(data), capacity, capacity));
   } else {
@@ -59,6 +79,12 @@ Result<napi_value> make_external(napi_env env, ByteBuffer&& buffer, std::size_t 
   if (s != napi_ok) {
     keep_document_buffer(ByteBuffer::adopt(bytes, units * sizeof(Unit), capacity));
     return string_error(s);
+  }
+  // May start a collection, which may run finalisers: after the string is
+  // made, never inside its finaliser. A copied text was given back already.
+  std::int64_t total = 0;
+  if (node_api.napi_adjust_external_memory(env, static_cast<std::int64_t>(capacity), &total) != napi_ok) {
+    released_external_bytes.fetch_sub(static_cast<std::int64_t>(capacity), std::memory_order_relaxed);
   }
   return value;
 }
@@ -146,6 +172,7 @@ std::optional<std::size_t> utf8_to_utf16(std::string_view text, char16_t* out) {
 }
 
 Result<napi_value> make_program_string(napi_env env, ProgramJson&& json) {
+  settle_external_memory(env);
   ByteBuffer text = std::move(json);
   // A UTF-8 text never has more code units than bytes.
   if (text.size() < EXTERNAL_STRING_MIN || text.size() > MAX_STRING_LENGTH) {

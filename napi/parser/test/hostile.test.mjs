@@ -6,7 +6,9 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { SANITIZED, thrown, zyf } from "./helpers.mjs";
+import { spawnSync } from "node:child_process";
+
+import { ADDON, SANITIZED, thrown, zyf } from "./helpers.mjs";
 import { assertSameAsJsonRoad, canonical, jsonRoad, RawBuffer } from "./raw_support.mjs";
 
 const buffer = new RawBuffer();
@@ -105,6 +107,28 @@ test("many errors on one long line share a budget of frames", () => {
   const raw = buffer.read(text);
   assert.equal(raw.errors.length, count);
   assert.equal(raw.errors.filter((e) => e.codeframe).length, framed.length);
+});
+
+test("a synchronous loop of parses keeps no program it dropped", { skip: SANITIZED }, () => {
+  // The event loop never turns inside the loop, so nothing may wait for it:
+  // neither the program strings on V8's heap (small texts, copied) nor the
+  // external ones outside it (large texts), whose bytes V8 must be told of
+  // to start a collection at all. 600 MB of small programs in a 128 MB heap,
+  // and 1.6 GB of large ones.
+  const script = `
+    const zyf = require(${JSON.stringify(ADDON)});
+    const small = "let a = [1, 2, 3];\\n".repeat(1000);
+    for (let i = 0; i < 2000; i++) zyf.parseSync("a.js", small).program.length;
+    const large = "let a = [1, 2, 3];\\n".repeat(80000);
+    let length = 0;
+    for (let i = 0; i < 40; i++) length = zyf.parseSync("a.js", large).program.length;
+    console.log(length, process.memoryUsage().rss);
+  `;
+  const child = spawnSync(process.execPath, ["--max-old-space-size=128", "-e", script], { encoding: "utf8" });
+  assert.equal(child.status, 0, child.stderr);
+  const [length, rss] = child.stdout.trim().split(" ").map(Number);
+  assert.ok(length > 30 << 20, `${length}`);
+  assert.ok(rss < 1.5 * 2 ** 30, `RSS ${rss}`);
 });
 
 test("single tokens of 100 MB", () => {

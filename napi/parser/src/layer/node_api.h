@@ -42,6 +42,7 @@ namespace zyf::napi {
   X(napi_throw)                     \
   X(napi_throw_error)               \
   X(napi_is_exception_pending)      \
+  X(napi_get_and_clear_last_exception) \
   X(napi_create_promise)            \
   X(napi_resolve_deferred)          \
   X(napi_reject_deferred)           \
@@ -51,6 +52,7 @@ namespace zyf::napi {
   X(napi_delete_async_work)         \
   X(napi_get_typedarray_info)       \
   X(napi_is_arraybuffer)            \
+  X(napi_adjust_external_memory)   \
   X(napi_set_instance_data)         \
   X(napi_get_instance_data)
 

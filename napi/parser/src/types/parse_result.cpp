@@ -1,6 +1,14 @@
 // The ParseResult class: wrapping and the four getters. A getter converts
 // its field on the first read, frees the native field, and keeps the
 // JavaScript value so that every later read returns the same value.
+//
+// The value is kept as a read-only, non-enumerable own property of the
+// result, which shadows the getter from then on: it lives exactly as long as
+// the result. A native reference would keep it until the wrap's finalizer,
+// which Node runs only once the event loop turns, so a synchronous loop of
+// parses kept every program it read (V8's heap ran out after some twenty
+// parses of typescript.js). Only a result that takes no new property (frozen
+// or sealed by its caller) keeps its values through a reference.
 #include "types/parse_result.h"
 
 #include <memory>
@@ -17,6 +25,7 @@ namespace zyf::napi {
 namespace {
 
 enum FieldIndex : std::size_t { PROGRAM, MODULE, COMMENTS, ERRORS, FIELD_COUNT };
+constexpr const char* FIELD_NAMES[FIELD_COUNT] = {"program", "module", "comments", "errors"};
 
 // One field after its first read: converted (its value kept at its index
 // in the holder), or the failure.
@@ -29,8 +38,9 @@ struct ConvertedField {
 struct WrappedResult {
   ParseResult record;
   ConvertedField fields[FIELD_COUNT];
-  // An array of the converted values: Node-API keeps references to
-  // objects only, and the program is a string.
+  // For a result that takes no own property: an array of the converted
+  // values (Node-API keeps references to objects only, and the program is a
+  // string).
   napi_ref holder = nullptr;
 };
 
@@ -92,10 +102,23 @@ napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
   if (!field.taken) {
     // Taken whether or not the conversion succeeds.
     field.taken = true;
-    Result<napi_value> holder = holder_of(env, wrapped);
-    Result<napi_value> value = holder.ok() ? convert(env, wrapped, index) : holder.take_error();
+    Result<napi_value> value = convert(env, wrapped, index);
     if (value.ok()) {
-      Status kept = set_element(env, holder.value(), index, value.value());
+      const napi_property_descriptor own = {FIELD_NAMES[index], nullptr, nullptr, nullptr, nullptr,
+                                            value.value(), napi_default, nullptr};
+      if (node_api.napi_define_properties(env, self, 1, &own) == napi_ok) {
+        field.converted = true;
+        return value.value();
+      }
+      // A property that could not be defined may leave an exception behind.
+      bool pending = false;
+      if (node_api.napi_is_exception_pending(env, &pending) == napi_ok && pending) {
+        napi_value ignored = nullptr;
+        node_api.napi_get_and_clear_last_exception(env, &ignored);
+      }
+      Result<napi_value> holder = holder_of(env, wrapped);
+      Status kept = holder.ok() ? set_element(env, holder.value(), index, value.value())
+                                : Status(holder.take_error());
       if (kept.ok()) {
         field.converted = true;
         return value.value();
