@@ -2,7 +2,7 @@
 // a copy otherwise. The same characters either way.
 #include "program_string.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -28,21 +28,26 @@ void* hint_of(std::size_t capacity, bool keep) {
   return reinterpret_cast<void*>((static_cast<std::uintptr_t>(capacity) << 1) | (keep ? 1 : 0));
 }
 
-// The bytes of external strings that V8 has let go of and that it has not
-// been told of yet. V8 counts an external string's bytes only when told:
-// without that a synchronous loop of parses, which allocates next to
-// nothing in V8's own heap, never starts a collection and keeps every
-// program it read. Each string's bytes are added when it is made, and what
-// the finaliser gave back is taken off at the next string, outside any
-// collection (the finaliser may run inside one and calls nothing of V8).
-std::atomic<std::int64_t> released_external_bytes{0};
+// V8 counts an external string's bytes only when told: without that a
+// synchronous loop of parses, which allocates next to nothing in V8's own
+// heap, never starts a collection and keeps every program it read. Telling
+// it of every string makes each large parse start one, though, which costs
+// the usual one-document-at-a-time caller a third more for its objects. So
+// V8 is told only of the bytes beyond a free allowance, the room of a few
+// large documents. A string is made and given back on the JavaScript
+// thread of its environment (the finaliser may run inside a collection and
+// calls nothing of V8), so each thread keeps its own count, and V8 is told
+// when the next string is made, outside any collection.
+constexpr std::int64_t UNCOUNTED_EXTERNAL_BYTES = std::int64_t{256} << 20;
+thread_local std::int64_t live_external_bytes = 0;
+thread_local std::int64_t told_external_bytes = 0;
 
 void settle_external_memory(napi_env env) {
-  const std::int64_t released = released_external_bytes.exchange(0, std::memory_order_relaxed);
-  if (released == 0) return;
+  const std::int64_t beyond = std::max<std::int64_t>(0, live_external_bytes - UNCOUNTED_EXTERNAL_BYTES);
+  if (beyond == told_external_bytes) return;
   std::int64_t total = 0;
-  if (node_api.napi_adjust_external_memory(env, -released, &total) != napi_ok) {
-    released_external_bytes.fetch_add(released, std::memory_order_relaxed);
+  if (node_api.napi_adjust_external_memory(env, beyond - told_external_bytes, &total) == napi_ok) {
+    told_external_bytes = beyond;
   }
 }
 
@@ -52,7 +57,7 @@ void settle_external_memory(napi_env env) {
 void give_back(napi_env, void* data, void* hint) {
   const auto bits = reinterpret_cast<std::uintptr_t>(hint);
   const std::size_t capacity = bits >> 1;
-  released_external_bytes.fetch_add(static_cast<std::int64_t>(capacity), std::memory_order_relaxed);
+  live_external_bytes -= static_cast<std::int64_t>(capacity);
   if ((bits & 1) != 0) {
     keep_document_buffer(ByteBuffer::adopt(static_cast<char*>(data), capacity, capacity));
   } else {
@@ -80,12 +85,10 @@ Result<napi_value> make_external(napi_env env, ByteBuffer&& buffer, std::size_t 
     keep_document_buffer(ByteBuffer::adopt(bytes, units * sizeof(Unit), capacity));
     return string_error(s);
   }
-  // May start a collection, which may run finalisers: after the string is
-  // made, never inside its finaliser. A copied text was given back already.
-  std::int64_t total = 0;
-  if (node_api.napi_adjust_external_memory(env, static_cast<std::int64_t>(capacity), &total) != napi_ok) {
-    released_external_bytes.fetch_sub(static_cast<std::int64_t>(capacity), std::memory_order_relaxed);
-  }
+  // A copied text was given back already. Telling V8 may start a
+  // collection, which may run finalisers: after the string is made.
+  live_external_bytes += static_cast<std::int64_t>(capacity);
+  settle_external_memory(env);
   return value;
 }
 
