@@ -4,6 +4,7 @@
 // parseRawSync with the JavaScript reader of the buffer, in both flavours,
 // and the first place where the two results differ.
 import { RAW_BUFFER_SIZE, readRawResult } from "../napi/parser/raw/reader.mjs";
+import { jsonRoadResult } from "../napi/parser/test/fixes.mjs";
 
 const LANGUAGES = ["js", "jsx", "ts", "tsx", "dts"];
 const MODULE_KINDS = ["script", "module", "unambiguous"];
@@ -164,24 +165,6 @@ export function addShapes(tree, shapes) {
 
 // ---- The two roads ------------------------------------------------------------
 
-// The program of a JSON document with the values JSON cannot carry put
-// back at the paths the document lists.
-function applyFixes(document) {
-  const { node, fixes } = JSON.parse(document);
-  for (const fixPath of fixes) {
-    const literal = fixPath.reduce((value, key) => value[key], node);
-    if (literal.bigint !== undefined) literal.value = BigInt(literal.bigint);
-    else if (literal.regex) {
-      try {
-        literal.value = new RegExp(literal.regex.pattern, literal.regex.flags);
-      } catch {
-        literal.value = null;
-      }
-    }
-  }
-  return node;
-}
-
 const encoder = new TextEncoder();
 
 // Runs inputs through both roads of `zyf`, over one raw buffer of its own.
@@ -214,10 +197,7 @@ export class Roads {
           } };
         }
       };
-      const json = step("parseSync", () => {
-        const result = this.zyf.parseSync(FILE_NAME, text, options);
-        return { program: applyFixes(result.program), comments: result.comments, module: result.module, errors: result.errors };
-      });
+      const json = step("parseSync", () => jsonRoadResult(this.zyf.parseSync(FILE_NAME, text, options)));
       if (json.finding) return { finding: json.finding, programs };
       const raw = step("parseRawSync", () => {
         const { read, written } = encoder.encodeInto(text, this.buffer);

@@ -5,6 +5,8 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
+export { applyFixes } from "./fixes.mjs";
+
 const require = createRequire(import.meta.url);
 
 export const PACKAGE_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
@@ -40,20 +42,3 @@ export function thrown(call) {
   return null;
 }
 
-// The program of a JSON document with the values JSON cannot carry put back
-// at the paths the document lists.
-export function applyFixes(document) {
-  const { node, fixes } = JSON.parse(document);
-  for (const fixPath of fixes) {
-    const literal = fixPath.reduce((value, key) => value[key], node);
-    if (literal.bigint !== undefined) literal.value = BigInt(literal.bigint);
-    else if (literal.regex) {
-      try {
-        literal.value = new RegExp(literal.regex.pattern, literal.regex.flags);
-      } catch {
-        literal.value = null;
-      }
-    }
-  }
-  return node;
-}

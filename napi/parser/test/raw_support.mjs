@@ -6,7 +6,8 @@ import assert from "node:assert/strict";
 
 import { CONTAINERS, ENUMS, RECORDS, SUMS } from "../generated/raw_layout.mjs";
 import { RAW_BUFFER_SIZE, readRawResult } from "../raw/reader.mjs";
-import { applyFixes, zyf } from "./helpers.mjs";
+import { jsonRoadResult } from "./fixes.mjs";
+import { zyf } from "./helpers.mjs";
 
 export const METADATA = 0x7FFFFFD0;
 export const RESULT_OFFSET_AT = 0x7FFFFFD8;
@@ -64,8 +65,7 @@ export class RawBuffer {
 // What the JSON road gives for the same source: the program with the values
 // JSON cannot carry put back.
 export function jsonRoad(fileName, text, options) {
-  const result = zyf.parseSync(fileName, text, options);
-  return { program: applyFixes(result.program), comments: result.comments, module: result.module, errors: result.errors };
+  return jsonRoadResult(zyf.parseSync(fileName, text, options));
 }
 
 // A text of a result that keeps every key in its order, BigInts and
