@@ -104,6 +104,18 @@ export function readDictionary(file = DICTIONARY) {
 
 const random = (n) => Math.floor(Math.random() * n);
 
+// `piece` put into `b` at `at`, never before the option byte.
+const insertAt = (b, at, piece) => {
+  const i = Math.max(1, at);
+  return Buffer.concat([b.subarray(0, i), piece, b.subarray(i)]);
+};
+
+// A piece of `source` after its option byte, 1 to `most` bytes long.
+const pieceOf = (source, most) => {
+  const i = 1 + random(source.length - 1);
+  return source.subarray(i, i + 1 + random(Math.min(most, source.length - i)));
+};
+
 // Characters outside ASCII: where UTF-8 and UTF-16 offsets part, and the
 // reader leaves its ASCII path. Line and paragraph separators, the BOM and
 // no-break space are whitespace or line ends to the lexer.
@@ -133,9 +145,7 @@ export function mutate(base, corpus, dictionary, maxLen) {
       }
       case 2:
       case 3: {  // a dictionary token inserted
-        const token = dictionary[random(dictionary.length)];
-        const i = Math.max(1, at);
-        b = Buffer.concat([b.subarray(0, i), token, b.subarray(i)]);
+        b = insertAt(b, at, dictionary[random(dictionary.length)]);
         break;
       }
       case 4: {  // a range deleted
@@ -147,24 +157,17 @@ export function mutate(base, corpus, dictionary, maxLen) {
       }
       case 5: {  // a range repeated elsewhere
         if (b.length < 2) break;
-        const i = 1 + random(b.length - 1);
-        const piece = b.subarray(i, i + 1 + random(Math.min(64, b.length - i)));
-        const j = Math.max(1, at);
-        b = Buffer.concat([b.subarray(0, j), piece, b.subarray(j)]);
+        b = insertAt(b, at, pieceOf(b, 64));
         break;
       }
       case 6: {  // a piece of another input inserted
         const other = corpus[random(corpus.length)];
         if (other.length < 2) break;
-        const i = 1 + random(other.length - 1);
-        const piece = other.subarray(i, i + 1 + random(Math.min(256, other.length - i)));
-        const j = Math.max(1, at);
-        b = Buffer.concat([b.subarray(0, j), piece, b.subarray(j)]);
+        b = insertAt(b, at, pieceOf(other, 256));
         break;
       }
       case 7: {  // a character outside ASCII inserted
-        const i = Math.max(1, at);
-        b = Buffer.concat([b.subarray(0, i), NON_ASCII[random(NON_ASCII.length)], b.subarray(i)]);
+        b = insertAt(b, at, NON_ASCII[random(NON_ASCII.length)]);
         break;
       }
       default: {  // this input's head and another's tail
