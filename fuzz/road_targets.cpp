@@ -161,6 +161,19 @@ bool same_text(ArenaStr a, const std::optional<std::string>& b) {
 
 }  // namespace
 
+// The import or export statements of the two roads' module records: the
+// same statements, in order, each with as many entries.
+template <class Raw, class Json>
+void check_same_statements(const ArenaVec<Raw>& raw, const std::vector<Json>& json, const char* what) {
+  for (std::uint32_t i = 0; i < raw.len; ++i) {
+    const Raw& r = raw.ptr[i];
+    const Json& j = json[i];
+    if (r.statement_span.start != j.start || r.statement_span.end != j.end || r.entries.len != j.entries.size()) {
+      fault(what, r.statement_span.start, r.statement_span.end);
+    }
+  }
+}
+
 void run_pipeline_target(const FuzzCase& c) {
   const std::size_t length = c.source.size();
   const std::uint32_t units = utf16_length(c.source);
@@ -274,22 +287,8 @@ void run_roads_target(const FuzzCase& c) {
       m.import_metas.len != json.module.import_metas.size()) {
     fault("the roads give different module records", 0, 0);
   }
-  for (std::uint32_t i = 0; i < m.static_imports.len; ++i) {
-    const napi::RawStaticImport& r = m.static_imports.ptr[i];
-    const napi::StaticImport& j = json.module.static_imports[i];
-    if (r.statement_span.start != j.start || r.statement_span.end != j.end ||
-        r.entries.len != j.entries.size()) {
-      fault("the roads give different static imports", r.statement_span.start, r.statement_span.end);
-    }
-  }
-  for (std::uint32_t i = 0; i < m.static_exports.len; ++i) {
-    const napi::RawStaticExport& r = m.static_exports.ptr[i];
-    const napi::StaticExport& j = json.module.static_exports[i];
-    if (r.statement_span.start != j.start || r.statement_span.end != j.end ||
-        r.entries.len != j.entries.size()) {
-      fault("the roads give different static exports", r.statement_span.start, r.statement_span.end);
-    }
-  }
+  check_same_statements(m.static_imports, json.module.static_imports, "the roads give different static imports");
+  check_same_statements(m.static_exports, json.module.static_exports, "the roads give different static exports");
   for (std::uint32_t i = 0; i < m.import_metas.len; ++i) {
     const Span r = m.import_metas.ptr[i];
     if (r.start != json.module.import_metas[i].start || r.end != json.module.import_metas[i].end) {
