@@ -468,7 +468,7 @@ ArrowFunctionHead parse_arrow_function_head(Parser& p) {
                            .start = start};
 }
 
-ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(Parser& p, 
+ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(Parser& p,
     ArrowFunctionHead& head, bool allow_return_type_in_arrow) {
   const ParserContext saved = p.context;
   p.set_context(ParserContext::Yield, false);
@@ -518,7 +518,7 @@ ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(Parser& p,
   })};
 }
 
-ArenaBox<ArrowFunctionExpression> parse_simple_arrow_function(Parser& p, 
+ArenaBox<ArrowFunctionExpression> parse_simple_arrow_function(Parser& p,
     std::uint32_t start, ArenaBox<IdentifierReference> param, bool is_async,
     bool allow_return_type_in_arrow) {
   const Span span = param->span;

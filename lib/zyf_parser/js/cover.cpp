@@ -68,7 +68,7 @@ AssignmentTarget Parser::expression_to_assignment_target(Expression expression, 
     return AssignmentTarget::from(alloc(target));
   }
   if (expression.is_object_expression()) {
-    ObjectAssignmentTarget target = object_expression_to_assignment_target(*this, 
+    ObjectAssignmentTarget target = object_expression_to_assignment_target(*this,
         ArenaBox<ObjectExpression>{expression.as_object_expression()});
     return AssignmentTarget::from(alloc(target));
   }
@@ -188,7 +188,7 @@ ArrayAssignmentTarget array_expression_to_assignment_target(Parser& p,
   return ArrayAssignmentTarget{.span = array->span, .elements = targets, .rest = rest};
 }
 
-ObjectAssignmentTarget object_expression_to_assignment_target(Parser& p, 
+ObjectAssignmentTarget object_expression_to_assignment_target(Parser& p,
     ArenaBox<ObjectExpression> object) {
   const ArenaVec<ObjectLiteralEntry>& properties = object->properties;
   ArenaVec<AssignmentProperty> targets = p.new_vec<AssignmentProperty>();
@@ -211,7 +211,7 @@ ObjectAssignmentTarget object_expression_to_assignment_target(Parser& p,
       rest = ArenaBox<AssignmentTargetRest>{p.build(
           [&] { return AssignmentTargetRest{.span = spread->span, .argument = argument}; })};
     } else {
-      targets.push(object_property_to_assignment_property(p, 
+      targets.push(object_property_to_assignment_property(p,
           ArenaBox<ObjectProperty>{entry.as_object_property()}));
     }
   }

@@ -336,7 +336,7 @@ Expression Parser::parse_left_hand_side_expression() { return left_hand_side_exp
 
 namespace {
 
-ArenaBox<TaggedTemplateExpression> parse_tagged_template(Parser& p, 
+ArenaBox<TaggedTemplateExpression> parse_tagged_template(Parser& p,
     std::uint32_t start, Expression tag, ArenaBox<TSTypeParameterInstantiation> type_arguments,
     bool in_optional_chain) {
   // Built in place: the template is parsed straight into its arena record.
