@@ -31,10 +31,9 @@ void* hint_of(std::size_t capacity, bool keep) {
 // V8 counts an external string's bytes only when told: without that a
 // synchronous loop of parses, which allocates next to nothing in V8's own
 // heap, never starts a collection and keeps every program it read. Telling
-// it of every string makes each large parse start one, though, which costs
-// the usual one-document-at-a-time caller a third more for its objects. So
-// V8 is told only of the bytes beyond a free allowance, the room of a few
-// large documents. A string is made and given back on the JavaScript
+// it of every string would make each large parse start one, which a caller
+// that holds one document at a time need not pay. So V8 is told only of the
+// bytes beyond a free allowance, the room of a few large documents. A string is made and given back on the JavaScript
 // thread of its environment (the finaliser may run inside a collection and
 // calls nothing of V8), so each thread keeps its own count, and V8 is told
 // when the next string is made, outside any collection.
