@@ -9,6 +9,11 @@
 // parses kept every program it read (V8's heap ran out after some twenty
 // parses of typescript.js). Only a result that takes no new property (frozen
 // or sealed by its caller) keeps its values through a reference.
+//
+// For the same reason the record's fields are not left to the finaliser:
+// the environment's registry of live records frees them once V8 has
+// collected the instance, and V8 is told of their bytes so that it
+// collects at all.
 #include "types/parse_result.h"
 
 #include <memory>
@@ -16,8 +21,10 @@
 #include <utility>
 
 #include "layer/classes.h"
+#include "layer/live_records.h"
 #include "layer/values.h"
 #include "program_string.h"
+#include "types/heap_bytes.h"
 #include "zyf_estree/buffer_pool.h"
 
 namespace zyf::napi {
@@ -35,20 +42,43 @@ struct ConvertedField {
   std::optional<BindError> failure;
 };
 
-struct WrappedResult {
+struct WrappedResult : LiveRecord {
   ParseResult record;
   ConvertedField fields[FIELD_COUNT];
+  // What each field holds until it is read, counted in `bytes`.
+  std::int64_t field_bytes[FIELD_COUNT] = {};
   // For a result that takes no own property: an array of the converted
   // values (Node-API keeps references to objects only, and the program is a
   // string).
   napi_ref holder = nullptr;
 };
 
+// The program's written bytes: the rest of its buffer's room is address
+// space only.
+void count_fields(WrappedResult& wrapped) {
+  const ParseResult& record = wrapped.record;
+  wrapped.field_bytes[PROGRAM] = static_cast<std::int64_t>(record.program.size());
+  wrapped.field_bytes[MODULE] = static_cast<std::int64_t>(heap_bytes(record.module));
+  wrapped.field_bytes[COMMENTS] = static_cast<std::int64_t>(heap_bytes(record.comments));
+  wrapped.field_bytes[ERRORS] = static_cast<std::int64_t>(heap_bytes(record.errors));
+}
+
+void release_record(napi_env env, LiveRecord& live) {
+  auto& wrapped = static_cast<WrappedResult&>(live);
+  // A program never read still leaves its room to the next document.
+  keep_document_buffer(std::move(wrapped.record.program));
+  wrapped.record = ParseResult();
+  if (wrapped.holder != nullptr) {
+    node_api.napi_delete_reference(env, wrapped.holder);
+    wrapped.holder = nullptr;
+  }
+}
+
+// What is left once the registry has released the record: the handle.
 void finalize(napi_env env, void* data, void*) {
   std::unique_ptr<WrappedResult> wrapped(static_cast<WrappedResult*>(data));
-  // A program never read still leaves its room to the next document.
-  keep_document_buffer(std::move(wrapped->record.program));
-  if (wrapped->holder != nullptr) node_api.napi_delete_reference(env, wrapped->holder);
+  LiveRecords::leave(env, *wrapped);
+  node_api.napi_delete_reference(env, wrapped->instance);
 }
 
 Result<napi_value> holder_of(napi_env env, WrappedResult& wrapped) {
@@ -102,6 +132,7 @@ napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
   if (!field.taken) {
     // Taken whether or not the conversion succeeds.
     field.taken = true;
+    LiveRecords::shrink(wrapped, std::exchange(wrapped.field_bytes[index], 0));
     Result<napi_value> value = convert(env, wrapped, index);
     if (value.ok()) {
       const napi_property_descriptor own = {FIELD_NAMES[index], nullptr, nullptr, nullptr, nullptr,
@@ -150,14 +181,28 @@ napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
 Result<napi_value> ParseResult::to_js(napi_env env, ParseResult&& result) {
   auto wrapped = std::make_unique<WrappedResult>();
   wrapped->record = std::move(result);
+  wrapped->release = release_record;
   Result<napi_value> instance = new_instance(env, CLASS_NAME, TYPE_NAME);
   if (!instance.ok()) return instance;
-  napi_status s = node_api.napi_wrap(env, instance.value(), wrapped.get(), finalize, nullptr, nullptr);
+  // new_instance found the constructor in the environment's data.
+  EnvironmentData& data = *environment_data(env);
+  napi_status s =
+      node_api.napi_wrap(env, instance.value(), wrapped.get(), finalize, nullptr, &wrapped->instance);
   if (s != napi_ok) {
     return BindError{s, std::string("Failed to wrap native object of class `") + TYPE_NAME + "`"};
   }
-  wrapped.release();
+  count_fields(*wrapped);
+  std::int64_t bytes = 0;
+  for (std::int64_t field : wrapped->field_bytes) bytes += field;
+  // The wrap owns the record from here; the registry frees what it holds
+  // early when it can.
+  WrappedResult& entered = *wrapped.release();
+  data.live_records.enter(env, entered, bytes);
   return instance;
+}
+
+void ParseResult::free_unreachable(napi_env env) {
+  if (EnvironmentData* data = environment_data(env)) data->live_records.sweep_if_due(env);
 }
 
 napi_value ParseResult::get_program(napi_env env, napi_callback_info info) {
