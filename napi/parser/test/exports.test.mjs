@@ -149,3 +149,25 @@ test("a worker thread gets classes of its own", async () => {
   assert.deepEqual(message, { own: true, errors: 0, keys: EXPORTS });
   await worker.terminate();
 });
+
+test("a worker thread torn down with results alive and dropped", async () => {
+  // The environment's records go before or after the wraps' finalisers,
+  // whichever Node runs first; frozen results hold their values apart.
+  const worker = new Worker(`
+    const { parentPort, workerData } = require("node:worker_threads");
+    const z = require(workerData);
+    globalThis.kept = [];
+    for (let i = 0; i < 500; i++) {
+      const r = z.parseSync("a.js", "import a from 'm'; // " + i);
+      if (i % 3 === 0) globalThis.kept.push(i % 2 ? Object.freeze(r) : r);
+      if (i % 5 === 0) Object.freeze(r).comments;
+    }
+    parentPort.postMessage(globalThis.kept.length);
+  `, { eval: true, workerData: ADDON });
+  const message = await new Promise((resolve, reject) => {
+    worker.once("message", resolve);
+    worker.once("error", reject);
+  });
+  assert.equal(message, 167);
+  assert.equal(await worker.terminate(), 1);
+});
