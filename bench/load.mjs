@@ -12,9 +12,13 @@
 // Passes when every result matches and, for each road, the RSS after each
 // measured round's collections is back within a margin of its level after
 // a first, warm-up round (see measure and MARGIN below). The level before
-// any load (cold) is lower: the allocators keep freed memory for reuse
-// (mimalloc's segments of the worker threads, which the results were made
-// on); that retention is reported, and it must not grow round after round.
+// any load (cold) is lower, by memory that is free but kept for reuse: the
+// kept document buffers (two at most, 512 MiB of room, resident where a
+// document was written), and the allocators' freed blocks, most of them in
+// the heaps of the worker threads, which made the results and reclaim what
+// the JavaScript thread freed only when they allocate again (the raw road's
+// load, on the same workers, brings the level back below its start). That
+// retention is reported, and it must not grow round after round.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
