@@ -2,7 +2,6 @@
 // a copy otherwise. The same characters either way.
 #include "program_string.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -29,14 +28,10 @@ void* hint_of(std::size_t capacity, bool keep) {
   return reinterpret_cast<void*>((static_cast<std::uintptr_t>(capacity) << 1) | (keep ? 1 : 0));
 }
 
-// V8 counts an external string's bytes only when told: without that a
-// synchronous loop of parses, which allocates next to nothing in V8's own
-// heap, never starts a collection and keeps every program it read. The
-// finaliser may run inside a collection, so it only lowers the count, and
-// V8 is told when the next value is made, outside any collection.
 // Runs when V8 collects the string (or at once when the host copied the
 // bytes), on the JavaScript thread, possibly inside a collection: it calls
-// no Node-API function.
+// no Node-API function, and only lowers the count of external bytes, which
+// V8 is told of when the next value is made.
 void give_back(napi_env, void* data, void* hint) {
   const auto bits = reinterpret_cast<std::uintptr_t>(hint);
   const std::size_t capacity = bits >> 1;
@@ -68,8 +63,11 @@ Result<napi_value> make_external(napi_env env, ByteBuffer&& buffer, std::size_t 
     keep_document_buffer(ByteBuffer::adopt(bytes, units * sizeof(Unit), capacity));
     return string_error(s);
   }
-  // A copied text was given back already. Telling V8 may start a
-  // collection, which may run finalisers: after the string is made.
+  // V8 counts an external string's bytes only when told: without that a
+  // synchronous loop of parses, which allocates next to nothing in V8's own
+  // heap, never starts a collection and keeps every program it read. A
+  // copied text was given back already. Telling V8 may start a collection,
+  // which may run finalisers: after the string is made.
   add_external_bytes(static_cast<std::int64_t>(capacity));
   settle_external_memory(env);
   return value;

@@ -57,8 +57,6 @@ class LiveRecords {
   // Releases every record: the environment is being torn down.
   void release_all(napi_env env);
 
-  std::size_t size() const { return records_.size(); }
-
  private:
   void release_at(napi_env env, std::size_t slot);
 
