@@ -169,5 +169,6 @@ test("a worker thread torn down with results alive and dropped", async () => {
     worker.once("error", reject);
   });
   assert.equal(message, 167);
-  assert.equal(await worker.terminate(), 1);
+  // It may have ended by itself already (0) or be stopped here (1).
+  assert.ok([0, 1].includes(await worker.terminate()));
 });
