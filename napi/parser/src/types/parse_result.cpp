@@ -74,10 +74,12 @@ void release_record(napi_env env, LiveRecord& live) {
   }
 }
 
-// What is left once the registry has released the record: the handle.
+// Mostly the handle is left: the registry has released the record, unless
+// the record is still in it. Releasing again is harmless.
 void finalize(napi_env env, void* data, void*) {
   std::unique_ptr<WrappedResult> wrapped(static_cast<WrappedResult*>(data));
   LiveRecords::leave(env, *wrapped);
+  release_record(env, *wrapped);
   node_api.napi_delete_reference(env, wrapped->instance);
 }
 
@@ -113,6 +115,45 @@ Result<napi_value> convert(napi_env env, WrappedResult& wrapped, FieldIndex inde
   return BindError{napi_generic_failure, "No such field of `ParseResult`"};
 }
 
+// The first read of a field: its value, kept as an own property of `self`
+// or else in the holder; or null with the field's failure recorded.
+napi_value read_first(napi_env env, napi_value self, WrappedResult& wrapped, FieldIndex index) {
+  ConvertedField& field = wrapped.fields[index];
+  Result<napi_value> value = convert(env, wrapped, index);
+  if (!value.ok()) {
+    field.failure = value.take_error();
+    return nullptr;
+  }
+  const napi_property_descriptor own = {FIELD_NAMES[index], nullptr, nullptr, nullptr, nullptr,
+                                        value.value(), napi_default, nullptr};
+  if (node_api.napi_define_properties(env, self, 1, &own) == napi_ok) {
+    field.converted = true;
+    return value.value();
+  }
+  // A property that could not be defined may leave an exception behind.
+  bool pending = false;
+  if (node_api.napi_is_exception_pending(env, &pending) == napi_ok && pending) {
+    napi_value ignored = nullptr;
+    node_api.napi_get_and_clear_last_exception(env, &ignored);
+  }
+  Result<napi_value> holder = holder_of(env, wrapped);
+  Status kept =
+      holder.ok() ? set_element(env, holder.value(), index, value.value()) : Status(holder.take_error());
+  if (!kept.ok()) {
+    field.failure = kept.take_error();
+    return nullptr;
+  }
+  field.converted = true;
+  return value.value();
+}
+
+bool all_taken(const WrappedResult& wrapped) {
+  for (const ConvertedField& field : wrapped.fields) {
+    if (!field.taken) return false;
+  }
+  return true;
+}
+
 napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
   napi_value self = nullptr;
   napi_status s = node_api.napi_get_cb_info(env, info, nullptr, nullptr, &self, nullptr);
@@ -133,31 +174,12 @@ napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
     // Taken whether or not the conversion succeeds.
     field.taken = true;
     LiveRecords::shrink(wrapped, std::exchange(wrapped.field_bytes[index], 0));
-    Result<napi_value> value = convert(env, wrapped, index);
-    if (value.ok()) {
-      const napi_property_descriptor own = {FIELD_NAMES[index], nullptr, nullptr, nullptr, nullptr,
-                                            value.value(), napi_default, nullptr};
-      if (node_api.napi_define_properties(env, self, 1, &own) == napi_ok) {
-        field.converted = true;
-        return value.value();
-      }
-      // A property that could not be defined may leave an exception behind.
-      bool pending = false;
-      if (node_api.napi_is_exception_pending(env, &pending) == napi_ok && pending) {
-        napi_value ignored = nullptr;
-        node_api.napi_get_and_clear_last_exception(env, &ignored);
-      }
-      Result<napi_value> holder = holder_of(env, wrapped);
-      Status kept = holder.ok() ? set_element(env, holder.value(), index, value.value())
-                                : Status(holder.take_error());
-      if (kept.ok()) {
-        field.converted = true;
-        return value.value();
-      }
-      field.failure = kept.take_error();
-    } else {
-      field.failure = value.take_error();
-    }
+    napi_value value = read_first(env, self, wrapped, index);
+    // Once every field is read the record holds nothing a sweep could free
+    // (unless its values live in a holder): it leaves the registry, which
+    // then holds only records worth a look.
+    if (wrapped.holder == nullptr && all_taken(wrapped)) LiveRecords::leave(env, wrapped);
+    if (value != nullptr) return value;
   }
   if (field.failure) {
     // A failed conversion fails again on every read, never turning into an
