@@ -19,8 +19,9 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
 import { fixtures } from "../conformance/babel.mjs";
-import { BENCH_DATA, CORPORA, OUT, fetchPackages, files, packageFiles, test262Forms, test262Tests }
+import { BENCH_DATA, CORPORA, DATA, OUT, fetchPackages, files, packageFiles, test262Forms, test262Tests }
   from "../conformance/inputs.mjs";
+import { unpack } from "../conformance/report.mjs";
 import { babelFixtureOptions, optionByte } from "./seeds.mjs";
 
 const [outDir, shardArg] = process.argv.slice(2);
@@ -54,6 +55,9 @@ for (const test of test262Tests()) {
   }
 }
 
+const babelArchive = path.join(DATA, "babel-parser-fixtures.tar.xz");
+if (!existsSync(babelArchive)) throw new Error(`${babelArchive} not found (set ZYF_CONFORMANCE_DATA to the folder that holds it)`);
+unpack(babelArchive, path.join(OUT, "babel"));
 const babel = path.join(OUT, "babel/packages/babel-parser/test/fixtures");
 for (const fixture of fixtures(babel, "", {})) add(fixture.input, babelFixtureOptions(fixture.input, fixture.options));
 
