@@ -73,18 +73,26 @@ for (const file of files(CORPORA, (name) => /\.([mc]?ts|tsx)$/.test(name))) {
 }
 
 // The heaviest entries first, each to the lightest list so far; an entry
-// costs its bytes per parse and a little for the parse itself.
+// costs its bytes per parse and a little for the parse itself. A file of a
+// megabyte or more costs about four times as much per byte under the
+// sanitizers (typescript.js takes most of a minute per parse there), and
+// gives one entry per parse, so that its parses run side by side.
 const PARSE_COST = 4096;
+const SPLIT_BYTES = 1 << 20;
+const LARGE_FILE_WEIGHT = 4;
 const lists = Array.from({ length: shards }, () => ({ cost: 0, lines: [] }));
 let bytes = 0;
 let parses = 0;
-const costed = entries.map((entry) => {
+const costed = entries.flatMap((entry) => {
   const size = readFileSync(entry.file).length;
   bytes += size * entry.bytes.length;
   parses += entry.bytes.length;
-  return { ...entry, cost: (size + PARSE_COST) * entry.bytes.length };
+  const parts = size >= SPLIT_BYTES ? entry.bytes.map((b) => [b]) : [entry.bytes];
+  const weight = size >= SPLIT_BYTES ? LARGE_FILE_WEIGHT : 1;
+  return parts.map((part) => ({ ...entry, bytes: part, cost: (size * weight + PARSE_COST) * part.length }));
 });
-costed.sort((a, b) => b.cost - a.cost || a.file.localeCompare(b.file) || a.form.localeCompare(b.form));
+costed.sort((a, b) => b.cost - a.cost || a.file.localeCompare(b.file) || a.form.localeCompare(b.form) ||
+  a.bytes[0] - b.bytes[0]);
 for (const entry of costed) {
   const list = lists.reduce((least, l) => (l.cost < least.cost ? l : least));
   list.cost += entry.cost;
