@@ -12,9 +12,8 @@
 // benchmark files and the TypeScript corpora of build/corpora (fetched here
 // when missing). Each form is parsed twice: with parentheses preserved, and
 // without them but with the patterns of regular expressions read.
-// OUT_DIR/shard-N.list (N from 0) are written only when their text changes,
-// so that the tests built on them stay as they are; OUT_DIR/figures.txt
-// gives the totals.
+// The lists are OUT_DIR/shard-N.list (N from 0); OUT_DIR/figures.txt gives
+// the totals.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 
@@ -100,12 +99,8 @@ for (const entry of costed) {
 }
 
 mkdirSync(outDir, { recursive: true });
-function writeIfChanged(file, text) {
-  if (existsSync(file) && readFileSync(file, "utf8") === text) return;
-  writeFileSync(file, text);
-}
-lists.forEach((list, i) => writeIfChanged(path.join(outDir, `shard-${i}.list`), `${list.lines.sort().join("\n")}\n`));
+lists.forEach((list, i) => writeFileSync(path.join(outDir, `shard-${i}.list`), `${list.lines.sort().join("\n")}\n`));
 const figures = `${new Set(entries.map((e) => e.file)).size} files, ${entries.length} forms, ${parses} parses, ` +
   `${(bytes / 1e6).toFixed(1)} MB parsed, in ${shards} lists\n`;
-writeIfChanged(path.join(outDir, "figures.txt"), figures);
+writeFileSync(path.join(outDir, "figures.txt"), figures);
 console.log(`fuzz corpus: ${figures.trim()}`);

@@ -102,6 +102,9 @@ void set_running(std::string_view label) {
   running_length.store(length);
 }
 
+// Between inputs nothing is named: a leak report at exit belongs to none.
+void clear_running() { running_length.store(0); }
+
 void write_running(std::string_view head) {
   const std::size_t length = running_length.load();
   if (length == 0) return;
@@ -123,7 +126,7 @@ void on_fatal_signal(int signal) {
 }
 
 // The slow-input report names the input before its stack is printed.
-void announce_slow_input() { write_running("zyf-fuzz-replay: slow: "); }
+void announce_slow_input() { write_running("zyf-fuzz-replay: still running: "); }
 
 void install_fault_handlers() {
   if (&__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(name_running_input);
@@ -187,6 +190,7 @@ int run_list(const zyf::fuzz::FuzzTarget& target, const char* list_path, double 
       set_running(label);
       const auto t0 = std::chrono::steady_clock::now();
       zyf::fuzz::run_fuzz_case(target, c, slow);
+      clear_running();
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       ++figures.parses;
@@ -201,7 +205,6 @@ int run_list(const zyf::fuzz::FuzzTarget& target, const char* list_path, double 
       }
     }
   }
-  running_length.store(0);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t_list).count();
   std::printf("%s: %zu entries, %zu parses, %zu bytes, %.1f s; slowest %.1f ms: %s\n", list_path,
@@ -255,6 +258,7 @@ int main(int argc, char** argv) {
     set_running(file.native());
     const auto t0 = std::chrono::steady_clock::now();
     zyf::fuzz::run_fuzz_input(*target, bytes);
+    clear_running();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%s: %s, %zu bytes, %.1f ms\n", file.c_str(),
