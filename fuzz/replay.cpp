@@ -2,7 +2,9 @@
 // TARGET (parse, lex, pipeline, roads) over each input file, and over every
 // file under each folder, as the fuzzer would, and prints one line per input:
 // its options, its size and the time it took. A fault aborts the run, as it
-// aborts the fuzzer; an input that takes longer than N ms fails it.
+// aborts the fuzzer; an input that takes more than N ms of processor time
+// fails it (the process's time, not the wall clock's, so that a loaded
+// machine does not fail an input that a fuzzing core runs in time).
 // zyf-fuzz-replay [--time-limit-ms N] TARGET --list LIST...: runs TARGET over
 // the plain source files a list names, each with the options the list gives
 // it (see corpus_list.h), and prints one line per list: its files, parses,
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,6 +69,28 @@ bool collect(const fs::path& path, std::vector<fs::path>& files) {
   if (!fs::is_regular_file(path, ec)) return false;
   files.push_back(path);
   return true;
+}
+
+// Runs `run` and gives the wall clock's and the process's processor time it
+// took, in milliseconds; the main thread only waits meanwhile.
+struct Took {
+  double wall_ms;
+  double processor_ms;
+};
+
+double processor_ms_now() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+template <class F>
+Took timed(F&& run) {
+  const auto wall0 = std::chrono::steady_clock::now();
+  const double processor0 = processor_ms_now();
+  run();
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count(),
+          processor_ms_now() - processor0};
 }
 
 int usage() {
@@ -188,11 +213,9 @@ int run_list(const zyf::fuzz::FuzzTarget& target, const char* list_path, double 
       const std::string label = entry->path + " (" + zyf::fuzz::describe_options(c) +
                                 (entry->use_strict ? ", \"use strict\" put first" : "") + ")";
       set_running(label);
-      const auto t0 = std::chrono::steady_clock::now();
-      zyf::fuzz::run_fuzz_case(target, c, slow);
+      const Took took = timed([&] { zyf::fuzz::run_fuzz_case(target, c, slow); });
       clear_running();
-      const double ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      const double ms = took.processor_ms;
       ++figures.parses;
       figures.bytes += c.source.size();
       if (ms > figures.slowest_ms) {
@@ -200,14 +223,15 @@ int run_list(const zyf::fuzz::FuzzTarget& target, const char* list_path, double 
         figures.slowest = label;
       }
       if (time_limit_ms > 0 && ms > time_limit_ms) {
-        std::printf("%s: slower than %.0f ms (%.1f ms)\n", label.c_str(), time_limit_ms, ms);
+        std::printf("%s: more than %.0f ms of processor time (%.1f ms)\n", label.c_str(), time_limit_ms, ms);
         return 1;
       }
     }
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t_list).count();
-  std::printf("%s: %zu entries, %zu parses, %zu bytes, %.1f s; slowest %.1f ms: %s\n", list_path,
+  std::printf("%s: %zu entries, %zu parses, %zu bytes, %.1f s; slowest %.1f ms of processor time: %s\n",
+              list_path,
               figures.entries, figures.parses, figures.bytes, seconds, figures.slowest_ms,
               figures.slowest.c_str());
   return 0;
@@ -256,15 +280,12 @@ int main(int argc, char** argv) {
       continue;
     }
     set_running(file.native());
-    const auto t0 = std::chrono::steady_clock::now();
-    zyf::fuzz::run_fuzz_input(*target, bytes);
+    const Took took = timed([&] { zyf::fuzz::run_fuzz_input(*target, bytes); });
     clear_running();
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%s: %s, %zu bytes, %.1f ms\n", file.c_str(),
-                zyf::fuzz::describe_options(c).c_str(), c.source.size(), ms);
-    if (time_limit_ms > 0 && ms > time_limit_ms) {
-      std::printf("%s: slower than %.0f ms\n", file.c_str(), time_limit_ms);
+    std::printf("%s: %s, %zu bytes, %.1f ms (%.1f ms of processor time)\n", file.c_str(),
+                zyf::fuzz::describe_options(c).c_str(), c.source.size(), took.wall_ms, took.processor_ms);
+    if (time_limit_ms > 0 && took.processor_ms > time_limit_ms) {
+      std::printf("%s: more than %.0f ms of processor time\n", file.c_str(), time_limit_ms);
       return 1;
     }
   }
