@@ -1,7 +1,7 @@
 // The exports object, the string enums, the classes JavaScript cannot
 // construct, and what the shared object exports and links.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { test } from "node:test";
 import { Worker } from "node:worker_threads";
 
@@ -29,10 +29,11 @@ test("a fresh process finds exactly the exports, functions named after them", ()
 });
 
 test("require of the package folder gives the native exports themselves", (t) => {
-  const main = execFileSync(process.execPath, ["-p", `require.resolve(${JSON.stringify(PACKAGE_DIR)})`], {
+  // A tree with only the sanitized build has no plain addon for `main`.
+  const main = spawnSync(process.execPath, ["-p", `require.resolve(${JSON.stringify(PACKAGE_DIR)})`], {
     encoding: "utf8",
-  }).trim();
-  if (main !== ADDON) return t.skip(`the package loads ${main}, this run tests ${ADDON}`);
+  }).stdout.trim();
+  if (main !== ADDON) return t.skip(`the package loads ${main || "nothing built"}, this run tests ${ADDON}`);
   const out = runFresh(`
     import { createRequire } from "node:module";
     const require = createRequire(import.meta.url);
