@@ -11,6 +11,27 @@ namespace zyf {
 
 namespace {
 
+// Whether any of the 8 bytes of `word` is LF or CR.
+bool has_line_break_byte(std::uint64_t word) {
+  constexpr std::uint64_t ONES = 0x0101010101010101ull;
+  constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+  const std::uint64_t lf = word ^ (ONES * '\n');
+  const std::uint64_t cr = word ^ (ONES * '\r');
+  return (((lf - ONES) & ~lf) | ((cr - ONES) & ~cr)) & HIGHS;
+}
+
+// The first LF or CR in [pos, end), or end.
+std::uint64_t next_line_break(const char* bytes, std::uint64_t pos, std::uint64_t end) {
+  while (end - pos >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + pos, 8);
+    if (has_line_break_byte(word)) break;
+    pos += 8;
+  }
+  while (pos < end && bytes[pos] != '\n' && bytes[pos] != '\r') ++pos;
+  return pos;
+}
+
 std::optional<SnippetContents> read_span_from(std::string_view text,
                                               const std::vector<std::size_t>* index,
                                               SourceSpan span, std::uint64_t before,
@@ -46,6 +67,18 @@ std::optional<SnippetContents> read_span_from(std::string_view text,
 
   const char* bytes = text.data();
   while (pos < len) {
+    // Up to the span's last byte, a byte that breaks no line only moves
+    // the column while it lies before the span: runs of them are skipped
+    // whole, which keeps a frame over long lines from costing a step a
+    // byte.
+    if (pos < reach) {
+      const std::uint64_t stop = next_line_break(bytes, pos, reach);
+      if (stop > pos) {
+        if (pos < s) column += std::min(stop, s) - pos;
+        pos = stop;
+        continue;
+      }
+    }
     const char c = bytes[pos];
     if (c == '\n' || c == '\r') {
       ++breaks;
@@ -94,14 +127,6 @@ std::optional<SnippetContents> read_span_from(std::string_view text,
   return contents;
 }
 
-// Whether any of the 8 bytes of `word` is LF or CR.
-bool has_line_break_byte(std::uint64_t word) {
-  constexpr std::uint64_t ONES = 0x0101010101010101ull;
-  constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
-  const std::uint64_t lf = word ^ (ONES * '\n');
-  const std::uint64_t cr = word ^ (ONES * '\r');
-  return (((lf - ONES) & ~lf) | ((cr - ONES) & ~cr)) & HIGHS;
-}
 
 }  // namespace
 

@@ -108,5 +108,79 @@ TEST(ReadTextSpan, TheIndexedReadAgreesWithTheFullScan) {
   }
 }
 
+// The reader skips runs without line breaks a word at a time; this model
+// reads a byte at a time, as the reader once did.
+std::optional<SnippetContents> read_byte_by_byte(std::string_view text, SourceSpan span,
+                                                 std::uint64_t before, std::uint64_t after) {
+  const std::uint64_t len = text.size(), s = span.offset, l = span.length;
+  if (l > len + 1 || s > len + 1 - l) return std::nullopt;
+  const std::uint64_t last = l > 0 ? s + l - 1 : s;
+  const std::uint64_t reach = s + l > 0 ? s + l - 1 : 0;
+  std::vector<std::size_t> starts{0};
+  std::uint64_t pos = 0, breaks_before = 0, breaks = 0, column = 0, after_lines = 0;
+  bool past_span = false, span_line_ended = false;
+  for (; pos < len; ++pos) {
+    const char c = text[pos];
+    if (c == '\n' || c == '\r') {
+      ++breaks;
+      if (c == '\r' && pos + 1 < len && text[pos + 1] == '\n') ++pos;
+      if (pos < s) {
+        ++breaks_before;
+        starts.push_back(pos + 1);
+        column = 0;
+      } else if (past_span && pos >= last) {
+        if (span_line_ended) ++after_lines; else span_line_ended = true;
+        column = 0;
+        if (after_lines >= after) { ++pos; break; }
+      }
+    } else if (pos < s) {
+      ++column;
+    }
+    if (pos >= reach) {
+      past_span = true;
+      if (after_lines >= after) { ++pos; break; }
+    }
+  }
+  if (pos < reach) return std::nullopt;
+  const std::uint64_t first_line = breaks_before - std::min(breaks_before, before);
+  const std::uint64_t start = before > 0 ? starts[first_line] : s;
+  if (start > pos) return std::nullopt;
+  SnippetContents contents;
+  contents.data = text.substr(start, pos - start);
+  contents.line = first_line;
+  contents.column = before == 0 ? column : 0;
+  contents.line_count = breaks;
+  return contents;
+}
+
+TEST(ReadTextSpan, SkippingLongRunsReadsWhatAByteAtATimeReads) {
+  std::mt19937 random(271828);
+  const std::string_view pieces[] = {"abcdefghijklmnopq", "abc", "x", "\n", "\r", "\r\n", "\xC3\xA9"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 16);
+    for (int k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
+    const std::vector<std::size_t> starts = build_line_starts(text);
+    for (int probe = 0; probe < 8; ++probe) {
+      const SourceSpan span{random() % (text.size() + 3), random() % 40};
+      const std::uint64_t before = random() % 3, after = random() % 3;
+      std::optional<SnippetContents> model = read_byte_by_byte(text, span, before, after);
+      SCOPED_TRACE(testing::Message() << testing::PrintToString(text) << " {" << span.offset << ", "
+                                      << span.length << "} " << before << '/' << after);
+      for (std::optional<SnippetContents> got :
+           {read_text_span(text, span, before, after),
+            read_text_span_indexed(text, starts, span, before, after)}) {
+        ASSERT_EQ(model.has_value(), got.has_value());
+        if (!model) continue;
+        EXPECT_EQ(model->data.data(), got->data.data());
+        EXPECT_EQ(model->data.size(), got->data.size());
+        EXPECT_EQ(model->line, got->line);
+        EXPECT_EQ(model->column, got->column);
+        EXPECT_EQ(model->line_count, got->line_count);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zyf
