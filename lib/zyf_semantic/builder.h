@@ -14,6 +14,7 @@
 
 #include "zyf_ast/ast.h"
 #include "zyf_diagnostics/diagnostic.h"
+#include "zyf_semantic/checker.h"
 #include "zyf_semantic/class_table.h"
 #include "zyf_semantic/flags.h"
 #include "zyf_semantic/node_list.h"
@@ -93,9 +94,19 @@ class SemanticBuilder {
   NodeFlags node_flags = NodeFlags::None;
   ReferenceFlags pending_reference_flags = ReferenceFlags::None;
 
-  // The primitives every visit uses.
-  void enter_node(NodeKind kind, const void* node);
-  void leave_node(NodeKind kind, const void* node);
+  // The primitives every visit uses, inline: the walk calls them twice a
+  // node with a constant kind, which folds the checks' table lookup.
+  [[gnu::always_inline]] void enter_node(NodeKind kind, const void* node) {
+    current_node = nodes.add_node(kind, node, current_node, current_scope, node_flags);
+  }
+  [[gnu::always_inline]] void leave_node(NodeKind kind, const void* node) {
+    if (checks_enabled && NODE_KIND_HAS_CHECKS[static_cast<std::size_t>(kind)] && needs_checks(kind, node)) {
+      check_node(kind, node, *this);
+    }
+    const NodeId left = current_node;
+    current_node = nodes.parent(left);
+    nodes.leave(left);
+  }
   void enter_scope(ScopeFlags flags, std::uint32_t* scope_cell);
   void leave_scope();
   void push_error(ZyfDiagnostic error) { errors.push_back(std::move(error)); }
@@ -126,8 +137,35 @@ class SemanticBuilder {
   void visit_export_named_declaration(ExportNamedDeclaration& declaration);
 
  private:
+  // False for an identifier whose name no check can report.
+  [[gnu::always_inline]] static bool needs_checks(NodeKind kind, const void* node) {
+    switch (kind) {
+      case NodeKind::IdentifierReference:
+        return may_be_checked_identifier_name(static_cast<const IdentifierReference*>(node)->name.view());
+      case NodeKind::BindingIdentifier:
+        return may_be_checked_identifier_name(static_cast<const BindingIdentifier*>(node)->name.view());
+      case NodeKind::LabelIdentifier:
+        return may_be_checked_identifier_name(static_cast<const LabelIdentifier*>(node)->name.view());
+      default:
+        return true;
+    }
+  }
+
   // Hooks of the generated walk.
-  void on_enter_identifier_reference(IdentifierReference& node);
+  // Inline: one call for every name read or written.
+  [[gnu::always_inline]] void on_enter_identifier_reference(IdentifierReference& node) {
+    ReferenceFlags flags = pending_reference_flags;
+    if (flags == ReferenceFlags::None) flags = ReferenceFlags::Read;
+    pending_reference_flags = ReferenceFlags::None;
+    const NodeId at = nodes.keeps_all ? current_node : NodeId::none();
+    if (!link_references) {
+      node.reference_id = scoping.create_unlinked_reference(at, flags).raw();
+      return;
+    }
+    link_reference(node, at, flags);
+  }
+  // Makes the reference and files it under its name at the current depth.
+  void link_reference(IdentifierReference& node, NodeId at, ReferenceFlags flags);
   void on_enter_assignment_expression(AssignmentExpression& node);
   void on_enter_update_expression(UpdateExpression& node);
   void on_enter_assignment_property_shorthand(AssignmentPropertyShorthand& node);
