@@ -119,11 +119,33 @@ class SemanticBuilder {
   SymbolId declare_symbol(Span span, HashedName name, ScopeId scope, SymbolFlags includes,
                           SymbolFlags excludes);
   SymbolId check_redeclaration(ScopeId scope, Span span, HashedName name, SymbolFlags excludes);
+  // The same for `bound`, what `scope` binds `name` to (none when nothing).
+  SymbolId check_redeclaration_of(SymbolId bound, ScopeId scope, Span span, HashedName name,
+                                  SymbolFlags excludes);
   ModuleInstanceState module_instance_state(const TSModuleDeclaration& declaration, NodeId node);
 
   // Resolves the references of the current depth against the current scope
   // and passes the rest one depth up (references.cpp).
   void resolve_references();
+
+  // The walk asks for the nodes it will visit next before the visits that
+  // come first: it is bound by loading them. A prefetch never faults, so a
+  // cell whose payload is a span (no address) costs nothing but the hint.
+  template <class Cell>
+  [[gnu::always_inline]] static void prefetch_cell(const Cell& cell) {
+    __builtin_prefetch(reinterpret_cast<const void*>(cell.payload));
+  }
+  [[gnu::always_inline]] static void prefetch_node(const void* node) {
+    if (node != nullptr) __builtin_prefetch(node);
+  }
+  template <class List>
+  [[gnu::always_inline]] static void prefetch_first(const List& list) {
+    if (list.begin() != list.end()) prefetch_cell(*list.begin());
+  }
+  template <class Cell, class List>
+  [[gnu::always_inline]] static void prefetch_next(const Cell* item, const List& list) {
+    if (item + 1 != list.end()) prefetch_cell(item[1]);
+  }
 
   // The walk.
 #include "zyf_semantic/generated/semantic_walk.inc"

@@ -50,8 +50,9 @@ void SemanticBuilder::visit_string_literal(StringLiteral& node) {
 
 void SemanticBuilder::visit_template_literal(TemplateLiteral& node) {
   enter_node(NodeKind::TemplateLiteral, &node);
+  prefetch_first(node.expressions);
   for (TemplateElement& item : node.quasis) visit_template_element(item);
-  for (const Expression& item : node.expressions) visit_expression(item);
+  for (const Expression& item : node.expressions) { prefetch_next(&item, node.expressions); visit_expression(item); }
   leave_node(NodeKind::TemplateLiteral, &node);
 }
 
@@ -99,18 +100,19 @@ void SemanticBuilder::visit_super(Super& node) {
 
 void SemanticBuilder::visit_array_expression(ArrayExpression& node) {
   enter_node(NodeKind::ArrayExpression, &node);
-  for (const ArrayElement& item : node.elements) visit_array_element(item);
+  for (const ArrayElement& item : node.elements) { prefetch_next(&item, node.elements); visit_array_element(item); }
   leave_node(NodeKind::ArrayExpression, &node);
 }
 
 void SemanticBuilder::visit_object_expression(ObjectExpression& node) {
   enter_node(NodeKind::ObjectExpression, &node);
-  for (const ObjectLiteralEntry& item : node.properties) visit_object_literal_entry(item);
+  for (const ObjectLiteralEntry& item : node.properties) { prefetch_next(&item, node.properties); visit_object_literal_entry(item); }
   leave_node(NodeKind::ObjectExpression, &node);
 }
 
 void SemanticBuilder::visit_object_property(ObjectProperty& node) {
   enter_node(NodeKind::ObjectProperty, &node);
+  prefetch_cell(node.value);
   visit_property_key(node.key);
   visit_expression(node.value);
   leave_node(NodeKind::ObjectProperty, &node);
@@ -131,6 +133,7 @@ void SemanticBuilder::visit_meta_property(MetaProperty& node) {
 
 void SemanticBuilder::visit_assignment_expression(AssignmentExpression& node) {
   enter_node(NodeKind::AssignmentExpression, &node);
+  prefetch_cell(node.right);
   on_enter_assignment_expression(node);
   visit_assignment_target(node.left);
   visit_expression(node.right);
@@ -145,6 +148,7 @@ void SemanticBuilder::visit_await_expression(AwaitExpression& node) {
 
 void SemanticBuilder::visit_binary_expression(BinaryExpression& node) {
   enter_node(NodeKind::BinaryExpression, &node);
+  prefetch_cell(node.right);
   visit_expression(node.left);
   visit_expression(node.right);
   leave_node(NodeKind::BinaryExpression, &node);
@@ -152,6 +156,7 @@ void SemanticBuilder::visit_binary_expression(BinaryExpression& node) {
 
 void SemanticBuilder::visit_private_in_expression(PrivateInExpression& node) {
   enter_node(NodeKind::PrivateInExpression, &node);
+  prefetch_cell(node.right);
   visit_private_identifier(node.left);
   visit_expression(node.right);
   leave_node(NodeKind::PrivateInExpression, &node);
@@ -159,6 +164,7 @@ void SemanticBuilder::visit_private_in_expression(PrivateInExpression& node) {
 
 void SemanticBuilder::visit_logical_expression(LogicalExpression& node) {
   enter_node(NodeKind::LogicalExpression, &node);
+  prefetch_cell(node.right);
   visit_expression(node.left);
   visit_expression(node.right);
   leave_node(NodeKind::LogicalExpression, &node);
@@ -166,6 +172,8 @@ void SemanticBuilder::visit_logical_expression(LogicalExpression& node) {
 
 void SemanticBuilder::visit_conditional_expression(ConditionalExpression& node) {
   enter_node(NodeKind::ConditionalExpression, &node);
+  prefetch_cell(node.consequent);
+  prefetch_cell(node.alternate);
   visit_expression(node.test);
   visit_expression(node.consequent);
   visit_expression(node.alternate);
@@ -194,7 +202,7 @@ void SemanticBuilder::visit_yield_expression(YieldExpression& node) {
 
 void SemanticBuilder::visit_sequence_expression(SequenceExpression& node) {
   enter_node(NodeKind::SequenceExpression, &node);
-  for (const Expression& item : node.expressions) visit_expression(item);
+  for (const Expression& item : node.expressions) { prefetch_next(&item, node.expressions); visit_expression(item); }
   leave_node(NodeKind::SequenceExpression, &node);
 }
 
@@ -206,23 +214,28 @@ void SemanticBuilder::visit_parenthesized_expression(ParenthesizedExpression& no
 
 void SemanticBuilder::visit_call_expression(CallExpression& node) {
   enter_node(NodeKind::CallExpression, &node);
+  prefetch_node(node.typeArguments.get());
+  prefetch_first(node.arguments);
   on_enter_call_expression(node);
   visit_expression(node.callee);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
-  for (const CallArgument& item : node.arguments) visit_call_argument(item);
+  for (const CallArgument& item : node.arguments) { prefetch_next(&item, node.arguments); visit_call_argument(item); }
   leave_node(NodeKind::CallExpression, &node);
 }
 
 void SemanticBuilder::visit_new_expression(NewExpression& node) {
   enter_node(NodeKind::NewExpression, &node);
+  prefetch_node(node.typeArguments.get());
+  prefetch_first(node.arguments);
   visit_expression(node.callee);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
-  for (const CallArgument& item : node.arguments) visit_call_argument(item);
+  for (const CallArgument& item : node.arguments) { prefetch_next(&item, node.arguments); visit_call_argument(item); }
   leave_node(NodeKind::NewExpression, &node);
 }
 
 void SemanticBuilder::visit_import_expression(ImportExpression& node) {
   enter_node(NodeKind::ImportExpression, &node);
+  prefetch_cell(node.options);
   visit_expression(node.source);
   if (!node.options.is_absent()) visit_expression(node.options);
   leave_node(NodeKind::ImportExpression, &node);
@@ -230,6 +243,7 @@ void SemanticBuilder::visit_import_expression(ImportExpression& node) {
 
 void SemanticBuilder::visit_tagged_template_expression(TaggedTemplateExpression& node) {
   enter_node(NodeKind::TaggedTemplateExpression, &node);
+  prefetch_node(node.typeArguments.get());
   visit_expression(node.tag);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
   visit_template_literal(node.quasi);
@@ -244,6 +258,7 @@ void SemanticBuilder::visit_chain_expression(ChainExpression& node) {
 
 void SemanticBuilder::visit_computed_member_expression(ComputedMemberExpression& node) {
   enter_node(NodeKind::ComputedMemberExpression, &node);
+  prefetch_cell(node.property);
   on_enter_computed_member_expression(node);
   visit_expression(node.object);
   visit_expression(node.property);
@@ -268,13 +283,15 @@ void SemanticBuilder::visit_private_member_expression(PrivateMemberExpression& n
 
 void SemanticBuilder::visit_v8_intrinsic_expression(V8IntrinsicExpression& node) {
   enter_node(NodeKind::V8IntrinsicExpression, &node);
+  prefetch_first(node.arguments);
   visit_identifier_name(node.name);
-  for (const CallArgument& item : node.arguments) visit_call_argument(item);
+  for (const CallArgument& item : node.arguments) { prefetch_next(&item, node.arguments); visit_call_argument(item); }
   leave_node(NodeKind::V8IntrinsicExpression, &node);
 }
 
 void SemanticBuilder::visit_ts_as_expression(TSAsExpression& node) {
   enter_node(NodeKind::TSAsExpression, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_expression(node.expression);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSAsExpression, &node);
@@ -282,6 +299,7 @@ void SemanticBuilder::visit_ts_as_expression(TSAsExpression& node) {
 
 void SemanticBuilder::visit_ts_satisfies_expression(TSSatisfiesExpression& node) {
   enter_node(NodeKind::TSSatisfiesExpression, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_expression(node.expression);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSSatisfiesExpression, &node);
@@ -289,6 +307,7 @@ void SemanticBuilder::visit_ts_satisfies_expression(TSSatisfiesExpression& node)
 
 void SemanticBuilder::visit_ts_type_assertion(TSTypeAssertion& node) {
   enter_node(NodeKind::TSTypeAssertion, &node);
+  prefetch_cell(node.expression);
   visit_ts_type(node.typeAnnotation);
   visit_expression(node.expression);
   leave_node(NodeKind::TSTypeAssertion, &node);
@@ -302,6 +321,7 @@ void SemanticBuilder::visit_ts_non_null_expression(TSNonNullExpression& node) {
 
 void SemanticBuilder::visit_ts_instantiation_expression(TSInstantiationExpression& node) {
   enter_node(NodeKind::TSInstantiationExpression, &node);
+  prefetch_node(node.typeArguments.get());
   visit_expression(node.expression);
   visit_ts_type_parameter_instantiation(*node.typeArguments);
   leave_node(NodeKind::TSInstantiationExpression, &node);
@@ -311,7 +331,7 @@ void SemanticBuilder::visit_block_statement(BlockStatement& node) {
   enter_node(NodeKind::BlockStatement, &node);
   enter_scope(ScopeFlags::None, &node.scope_id);
   on_scope_block_statement(node);
-  for (const Statement& item : node.body) visit_statement(item);
+  for (const Statement& item : node.body) { prefetch_next(&item, node.body); visit_statement(item); }
   leave_scope();
   leave_node(NodeKind::BlockStatement, &node);
 }
@@ -342,6 +362,7 @@ void SemanticBuilder::visit_empty_statement(EmptyStatement& node) {
 
 void SemanticBuilder::visit_do_while_statement(DoWhileStatement& node) {
   enter_node(NodeKind::DoWhileStatement, &node);
+  prefetch_cell(node.test);
   visit_statement(node.body);
   visit_expression(node.test);
   leave_node(NodeKind::DoWhileStatement, &node);
@@ -349,6 +370,7 @@ void SemanticBuilder::visit_do_while_statement(DoWhileStatement& node) {
 
 void SemanticBuilder::visit_while_statement(WhileStatement& node) {
   enter_node(NodeKind::WhileStatement, &node);
+  prefetch_cell(node.body);
   visit_expression(node.test);
   visit_statement(node.body);
   leave_node(NodeKind::WhileStatement, &node);
@@ -362,6 +384,8 @@ void SemanticBuilder::visit_expression_statement(ExpressionStatement& node) {
 
 void SemanticBuilder::visit_for_in_statement(ForInStatement& node) {
   enter_node(NodeKind::ForInStatement, &node);
+  prefetch_cell(node.right);
+  prefetch_cell(node.body);
   enter_scope(ScopeFlags::None, &node.scope_id);
   visit_for_in_of_left(node.left);
   visit_expression(node.right);
@@ -372,6 +396,8 @@ void SemanticBuilder::visit_for_in_statement(ForInStatement& node) {
 
 void SemanticBuilder::visit_for_of_statement(ForOfStatement& node) {
   enter_node(NodeKind::ForOfStatement, &node);
+  prefetch_cell(node.right);
+  prefetch_cell(node.body);
   enter_scope(ScopeFlags::None, &node.scope_id);
   visit_for_in_of_left(node.left);
   visit_expression(node.right);
@@ -382,6 +408,9 @@ void SemanticBuilder::visit_for_of_statement(ForOfStatement& node) {
 
 void SemanticBuilder::visit_for_statement(ForStatement& node) {
   enter_node(NodeKind::ForStatement, &node);
+  prefetch_cell(node.test);
+  prefetch_cell(node.update);
+  prefetch_cell(node.body);
   enter_scope(ScopeFlags::None, &node.scope_id);
   if (!node.init.is_absent()) visit_for_init(node.init);
   if (!node.test.is_absent()) visit_expression(node.test);
@@ -393,6 +422,8 @@ void SemanticBuilder::visit_for_statement(ForStatement& node) {
 
 void SemanticBuilder::visit_if_statement(IfStatement& node) {
   enter_node(NodeKind::IfStatement, &node);
+  prefetch_cell(node.consequent);
+  prefetch_cell(node.alternate);
   visit_expression(node.test);
   visit_statement(node.consequent);
   if (!node.alternate.is_absent()) visit_statement(node.alternate);
@@ -401,6 +432,7 @@ void SemanticBuilder::visit_if_statement(IfStatement& node) {
 
 void SemanticBuilder::visit_labeled_statement(LabeledStatement& node) {
   enter_node(NodeKind::LabeledStatement, &node);
+  prefetch_cell(node.body);
   on_enter_labeled_statement(node);
   visit_label_identifier(node.label);
   visit_statement(node.body);
@@ -431,13 +463,16 @@ void SemanticBuilder::visit_switch_statement(SwitchStatement& node) {
 
 void SemanticBuilder::visit_switch_case(SwitchCase& node) {
   enter_node(NodeKind::SwitchCase, &node);
+  prefetch_first(node.consequent);
   if (!node.test.is_absent()) visit_expression(node.test);
-  for (const Statement& item : node.consequent) visit_statement(item);
+  for (const Statement& item : node.consequent) { prefetch_next(&item, node.consequent); visit_statement(item); }
   leave_node(NodeKind::SwitchCase, &node);
 }
 
 void SemanticBuilder::visit_try_statement(TryStatement& node) {
   enter_node(NodeKind::TryStatement, &node);
+  prefetch_node(node.handler.get());
+  prefetch_node(node.finalizer.get());
   visit_block_statement(*node.block);
   if (node.handler.get() != nullptr) visit_catch_clause(*node.handler);
   if (node.finalizer.get() != nullptr) visit_block_statement(*node.finalizer);
@@ -446,6 +481,7 @@ void SemanticBuilder::visit_try_statement(TryStatement& node) {
 
 void SemanticBuilder::visit_catch_clause(CatchClause& node) {
   enter_node(NodeKind::CatchClause, &node);
+  prefetch_node(node.body.get());
   enter_scope(ScopeFlags::Catch, &node.scope_id);
   if (!node.param.is_absent()) visit_catch_parameter(node.param);
   visit_block_statement(*node.body);
@@ -455,6 +491,7 @@ void SemanticBuilder::visit_catch_clause(CatchClause& node) {
 
 void SemanticBuilder::visit_catch_parameter(CatchParameter& node) {
   enter_node(NodeKind::CatchParameter, &node);
+  prefetch_node(node.typeAnnotation.get());
   on_enter_catch_parameter(node);
   visit_binding_pattern(node.pattern);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -464,6 +501,7 @@ void SemanticBuilder::visit_catch_parameter(CatchParameter& node) {
 
 void SemanticBuilder::visit_with_statement(WithStatement& node) {
   enter_node(NodeKind::WithStatement, &node);
+  prefetch_cell(node.body);
   visit_expression(node.object);
   enter_scope(ScopeFlags::WithBody, &node.scope_id);
   visit_statement(node.body);
@@ -479,6 +517,8 @@ void SemanticBuilder::visit_variable_declaration(VariableDeclaration& node) {
 
 void SemanticBuilder::visit_variable_declarator(VariableDeclarator& node) {
   enter_node(NodeKind::VariableDeclarator, &node);
+  prefetch_node(node.typeAnnotation.get());
+  prefetch_cell(node.init);
   on_enter_variable_declarator(node);
   visit_binding_pattern(node.id);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -488,7 +528,8 @@ void SemanticBuilder::visit_variable_declarator(VariableDeclarator& node) {
 
 void SemanticBuilder::visit_import_declaration(ImportDeclaration& node) {
   enter_node(NodeKind::ImportDeclaration, &node);
-  for (const ImportDeclarationSpecifier& item : node.specifiers) visit_import_declaration_specifier(item);
+  prefetch_node(node.attributes.get());
+  for (const ImportDeclarationSpecifier& item : node.specifiers) { prefetch_next(&item, node.specifiers); visit_import_declaration_specifier(item); }
   visit_string_literal(node.source);
   if (node.attributes.get() != nullptr) visit_with_clause(*node.attributes);
   leave_node(NodeKind::ImportDeclaration, &node);
@@ -531,6 +572,7 @@ void SemanticBuilder::visit_import_attribute(ImportAttribute& node) {
 
 void SemanticBuilder::visit_export_all_declaration(ExportAllDeclaration& node) {
   enter_node(NodeKind::ExportAllDeclaration, &node);
+  prefetch_node(node.attributes.get());
   if (!node.exported.is_absent()) visit_module_export_name(node.exported);
   visit_string_literal(node.source);
   if (node.attributes.get() != nullptr) visit_with_clause(*node.attributes);
@@ -568,8 +610,9 @@ void SemanticBuilder::visit_ts_namespace_export_declaration(TSNamespaceExportDec
 
 void SemanticBuilder::visit_function_body(FunctionBody& node) {
   enter_node(NodeKind::FunctionBody, &node);
+  prefetch_first(node.statements);
   for (Directive& item : node.directives) visit_directive(item);
-  for (const Statement& item : node.statements) visit_statement(item);
+  for (const Statement& item : node.statements) { prefetch_next(&item, node.statements); visit_statement(item); }
   leave_node(NodeKind::FunctionBody, &node);
 }
 
@@ -581,6 +624,7 @@ void SemanticBuilder::visit_ts_this_parameter(TSThisParameter& node) {
 
 void SemanticBuilder::visit_formal_parameters(FormalParameters& node) {
   enter_node(NodeKind::FormalParameters, &node);
+  prefetch_node(node.rest.get());
   for (FormalParameter& item : node.items) visit_formal_parameter(item);
   if (node.rest.get() != nullptr) visit_formal_parameter_rest(*node.rest);
   leave_node(NodeKind::FormalParameters, &node);
@@ -588,6 +632,9 @@ void SemanticBuilder::visit_formal_parameters(FormalParameters& node) {
 
 void SemanticBuilder::visit_formal_parameter(FormalParameter& node) {
   enter_node(NodeKind::FormalParameter, &node);
+  prefetch_cell(node.pattern);
+  prefetch_node(node.typeAnnotation.get());
+  prefetch_node(node.initializer.get());
   on_enter_formal_parameter(node);
   for (Decorator& item : node.decorators) visit_decorator(item);
   visit_binding_pattern(node.pattern);
@@ -598,6 +645,7 @@ void SemanticBuilder::visit_formal_parameter(FormalParameter& node) {
 
 void SemanticBuilder::visit_formal_parameter_rest(FormalParameterRest& node) {
   enter_node(NodeKind::FormalParameterRest, &node);
+  prefetch_node(node.typeAnnotation.get());
   on_enter_formal_parameter_rest(node);
   visit_binding_rest_element(node.rest);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -613,20 +661,23 @@ void SemanticBuilder::visit_decorator(Decorator& node) {
 void SemanticBuilder::visit_class_body(ClassBody& node) {
   enter_node(NodeKind::ClassBody, &node);
   on_enter_class_body(node);
-  for (const ClassElement& item : node.body) visit_class_element(item);
+  for (const ClassElement& item : node.body) { prefetch_next(&item, node.body); visit_class_element(item); }
   leave_node(NodeKind::ClassBody, &node);
 }
 
 void SemanticBuilder::visit_static_block(StaticBlock& node) {
   enter_node(NodeKind::StaticBlock, &node);
   enter_scope(ScopeFlags::StaticBlock, &node.scope_id);
-  for (const Statement& item : node.body) visit_statement(item);
+  for (const Statement& item : node.body) { prefetch_next(&item, node.body); visit_statement(item); }
   leave_scope();
   leave_node(NodeKind::StaticBlock, &node);
 }
 
 void SemanticBuilder::visit_property_definition(PropertyDefinition& node) {
   enter_node(NodeKind::PropertyDefinition, &node);
+  prefetch_cell(node.key);
+  prefetch_node(node.typeAnnotation.get());
+  prefetch_cell(node.value);
   for (Decorator& item : node.decorators) visit_decorator(item);
   visit_property_key(node.key);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -636,6 +687,9 @@ void SemanticBuilder::visit_property_definition(PropertyDefinition& node) {
 
 void SemanticBuilder::visit_accessor_property(AccessorProperty& node) {
   enter_node(NodeKind::AccessorProperty, &node);
+  prefetch_cell(node.key);
+  prefetch_node(node.typeAnnotation.get());
+  prefetch_cell(node.value);
   for (Decorator& item : node.decorators) visit_decorator(item);
   visit_property_key(node.key);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -645,6 +699,7 @@ void SemanticBuilder::visit_accessor_property(AccessorProperty& node) {
 
 void SemanticBuilder::visit_object_pattern(ObjectPattern& node) {
   enter_node(NodeKind::ObjectPattern, &node);
+  prefetch_node(node.rest.get());
   for (BindingProperty& item : node.properties) visit_binding_property(item);
   if (node.rest.get() != nullptr) visit_binding_rest_element(*node.rest);
   leave_node(NodeKind::ObjectPattern, &node);
@@ -652,6 +707,7 @@ void SemanticBuilder::visit_object_pattern(ObjectPattern& node) {
 
 void SemanticBuilder::visit_binding_property(BindingProperty& node) {
   enter_node(NodeKind::BindingProperty, &node);
+  prefetch_cell(node.value);
   visit_property_key(node.key);
   visit_binding_pattern(node.value);
   leave_node(NodeKind::BindingProperty, &node);
@@ -659,13 +715,15 @@ void SemanticBuilder::visit_binding_property(BindingProperty& node) {
 
 void SemanticBuilder::visit_array_pattern(ArrayPattern& node) {
   enter_node(NodeKind::ArrayPattern, &node);
-  for (const BindingPattern& item : node.elements) if (!item.is_absent()) visit_binding_pattern(item);
+  prefetch_node(node.rest.get());
+  for (const BindingPattern& item : node.elements) { prefetch_next(&item, node.elements); if (!item.is_absent()) visit_binding_pattern(item); }
   if (node.rest.get() != nullptr) visit_binding_rest_element(*node.rest);
   leave_node(NodeKind::ArrayPattern, &node);
 }
 
 void SemanticBuilder::visit_assignment_pattern(AssignmentPattern& node) {
   enter_node(NodeKind::AssignmentPattern, &node);
+  prefetch_cell(node.right);
   visit_binding_pattern(node.left);
   visit_expression(node.right);
   leave_node(NodeKind::AssignmentPattern, &node);
@@ -679,14 +737,16 @@ void SemanticBuilder::visit_binding_rest_element(BindingRestElement& node) {
 
 void SemanticBuilder::visit_array_assignment_target(ArrayAssignmentTarget& node) {
   enter_node(NodeKind::ArrayAssignmentTarget, &node);
-  for (const AssignmentElement& item : node.elements) if (!item.is_absent()) visit_assignment_element(item);
+  prefetch_node(node.rest.get());
+  for (const AssignmentElement& item : node.elements) { prefetch_next(&item, node.elements); if (!item.is_absent()) visit_assignment_element(item); }
   if (node.rest.get() != nullptr) visit_assignment_target_rest(*node.rest);
   leave_node(NodeKind::ArrayAssignmentTarget, &node);
 }
 
 void SemanticBuilder::visit_object_assignment_target(ObjectAssignmentTarget& node) {
   enter_node(NodeKind::ObjectAssignmentTarget, &node);
-  for (const AssignmentProperty& item : node.properties) visit_assignment_property(item);
+  prefetch_node(node.rest.get());
+  for (const AssignmentProperty& item : node.properties) { prefetch_next(&item, node.properties); visit_assignment_property(item); }
   if (node.rest.get() != nullptr) visit_assignment_target_rest(*node.rest);
   leave_node(NodeKind::ObjectAssignmentTarget, &node);
 }
@@ -699,6 +759,7 @@ void SemanticBuilder::visit_assignment_target_rest(AssignmentTargetRest& node) {
 
 void SemanticBuilder::visit_assignment_target_with_default(AssignmentTargetWithDefault& node) {
   enter_node(NodeKind::AssignmentTargetWithDefault, &node);
+  prefetch_cell(node.right);
   visit_assignment_target(node.left);
   visit_expression(node.right);
   leave_node(NodeKind::AssignmentTargetWithDefault, &node);
@@ -706,6 +767,7 @@ void SemanticBuilder::visit_assignment_target_with_default(AssignmentTargetWithD
 
 void SemanticBuilder::visit_assignment_property_shorthand(AssignmentPropertyShorthand& node) {
   enter_node(NodeKind::AssignmentTargetPropertyIdentifier, &node);
+  prefetch_cell(node.init);
   on_enter_assignment_property_shorthand(node);
   visit_identifier_reference(node.binding);
   if (!node.init.is_absent()) visit_expression(node.init);
@@ -714,6 +776,7 @@ void SemanticBuilder::visit_assignment_property_shorthand(AssignmentPropertyShor
 
 void SemanticBuilder::visit_assignment_property_keyed(AssignmentPropertyKeyed& node) {
   enter_node(NodeKind::AssignmentTargetPropertyProperty, &node);
+  prefetch_cell(node.value);
   visit_property_key(node.key);
   visit_assignment_element(node.value);
   leave_node(NodeKind::AssignmentTargetPropertyProperty, &node);
@@ -721,17 +784,21 @@ void SemanticBuilder::visit_assignment_property_keyed(AssignmentPropertyKeyed& n
 
 void SemanticBuilder::visit_jsx_element(JSXElement& node) {
   enter_node(NodeKind::JSXElement, &node);
+  prefetch_first(node.children);
+  prefetch_node(node.closingElement.get());
   visit_jsx_opening_element(*node.openingElement);
-  for (const JSXChild& item : node.children) visit_jsx_child(item);
+  for (const JSXChild& item : node.children) { prefetch_next(&item, node.children); visit_jsx_child(item); }
   if (node.closingElement.get() != nullptr) visit_jsx_closing_element(*node.closingElement);
   leave_node(NodeKind::JSXElement, &node);
 }
 
 void SemanticBuilder::visit_jsx_opening_element(JSXOpeningElement& node) {
   enter_node(NodeKind::JSXOpeningElement, &node);
+  prefetch_node(node.typeArguments.get());
+  prefetch_first(node.attributes);
   visit_jsx_element_name(node.name);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
-  for (const JSXAttributeItem& item : node.attributes) visit_jsx_attribute_item(item);
+  for (const JSXAttributeItem& item : node.attributes) { prefetch_next(&item, node.attributes); visit_jsx_attribute_item(item); }
   leave_node(NodeKind::JSXOpeningElement, &node);
 }
 
@@ -743,8 +810,9 @@ void SemanticBuilder::visit_jsx_closing_element(JSXClosingElement& node) {
 
 void SemanticBuilder::visit_jsx_fragment(JSXFragment& node) {
   enter_node(NodeKind::JSXFragment, &node);
+  prefetch_first(node.children);
   visit_jsx_opening_fragment(node.openingFragment);
-  for (const JSXChild& item : node.children) visit_jsx_child(item);
+  for (const JSXChild& item : node.children) { prefetch_next(&item, node.children); visit_jsx_child(item); }
   visit_jsx_closing_fragment(node.closingFragment);
   leave_node(NodeKind::JSXFragment, &node);
 }
@@ -780,6 +848,7 @@ void SemanticBuilder::visit_jsx_member_expression(JSXMemberExpression& node) {
 
 void SemanticBuilder::visit_jsx_attribute(JSXAttribute& node) {
   enter_node(NodeKind::JSXAttribute, &node);
+  prefetch_cell(node.value);
   visit_jsx_attribute_name(node.name);
   if (!node.value.is_absent()) visit_jsx_attribute_value(node.value);
   leave_node(NodeKind::JSXAttribute, &node);
@@ -891,6 +960,9 @@ void SemanticBuilder::visit_ts_array_type(TSArrayType& node) {
 
 void SemanticBuilder::visit_ts_conditional_type(TSConditionalType& node) {
   enter_node(NodeKind::TSConditionalType, &node);
+  prefetch_cell(node.extendsType);
+  prefetch_cell(node.trueType);
+  prefetch_cell(node.falseType);
   visit_ts_type(node.checkType);
   enter_scope(ScopeFlags::ConditionalType, &node.scope_id);
   visit_ts_type(node.extendsType);
@@ -902,6 +974,8 @@ void SemanticBuilder::visit_ts_conditional_type(TSConditionalType& node) {
 
 void SemanticBuilder::visit_ts_constructor_type(TSConstructorType& node) {
   enter_node(NodeKind::TSConstructorType, &node);
+  prefetch_node(node.params.get());
+  prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
   if (node.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*node.typeParameters);
   visit_formal_parameters(*node.params);
@@ -912,6 +986,9 @@ void SemanticBuilder::visit_ts_constructor_type(TSConstructorType& node) {
 
 void SemanticBuilder::visit_ts_function_type(TSFunctionType& node) {
   enter_node(NodeKind::TSFunctionType, &node);
+  prefetch_node(node.this_param.get());
+  prefetch_node(node.params.get());
+  prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
   if (node.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*node.typeParameters);
   if (node.this_param.get() != nullptr) visit_ts_this_parameter(*node.this_param);
@@ -923,6 +1000,9 @@ void SemanticBuilder::visit_ts_function_type(TSFunctionType& node) {
 
 void SemanticBuilder::visit_ts_import_type(TSImportType& node) {
   enter_node(NodeKind::TSImportType, &node);
+  prefetch_node(node.options.get());
+  prefetch_cell(node.qualifier);
+  prefetch_node(node.typeArguments.get());
   visit_string_literal(node.source);
   if (node.options.get() != nullptr) visit_object_expression(*node.options);
   if (!node.qualifier.is_absent()) visit_ts_import_type_qualifier(node.qualifier);
@@ -932,6 +1012,7 @@ void SemanticBuilder::visit_ts_import_type(TSImportType& node) {
 
 void SemanticBuilder::visit_ts_indexed_access_type(TSIndexedAccessType& node) {
   enter_node(NodeKind::TSIndexedAccessType, &node);
+  prefetch_cell(node.indexType);
   visit_ts_type(node.objectType);
   visit_ts_type(node.indexType);
   leave_node(NodeKind::TSIndexedAccessType, &node);
@@ -945,13 +1026,13 @@ void SemanticBuilder::visit_ts_infer_type(TSInferType& node) {
 
 void SemanticBuilder::visit_ts_intersection_type(TSIntersectionType& node) {
   enter_node(NodeKind::TSIntersectionType, &node);
-  for (const TSType& item : node.types) visit_ts_type(item);
+  for (const TSType& item : node.types) { prefetch_next(&item, node.types); visit_ts_type(item); }
   leave_node(NodeKind::TSIntersectionType, &node);
 }
 
 void SemanticBuilder::visit_ts_union_type(TSUnionType& node) {
   enter_node(NodeKind::TSUnionType, &node);
-  for (const TSType& item : node.types) visit_ts_type(item);
+  for (const TSType& item : node.types) { prefetch_next(&item, node.types); visit_ts_type(item); }
   leave_node(NodeKind::TSUnionType, &node);
 }
 
@@ -963,6 +1044,8 @@ void SemanticBuilder::visit_ts_literal_type(TSLiteralType& node) {
 
 void SemanticBuilder::visit_ts_mapped_type(TSMappedType& node) {
   enter_node(NodeKind::TSMappedType, &node);
+  prefetch_cell(node.nameType);
+  prefetch_cell(node.typeAnnotation);
   enter_scope(ScopeFlags::None, &node.scope_id);
   visit_ts_type_parameter(*node.typeParameter);
   if (!node.nameType.is_absent()) visit_ts_type(node.nameType);
@@ -973,6 +1056,7 @@ void SemanticBuilder::visit_ts_mapped_type(TSMappedType& node) {
 
 void SemanticBuilder::visit_ts_named_tuple_member(TSNamedTupleMember& node) {
   enter_node(NodeKind::TSNamedTupleMember, &node);
+  prefetch_cell(node.elementType);
   visit_identifier_name(node.label);
   visit_ts_tuple_element(node.elementType);
   leave_node(NodeKind::TSNamedTupleMember, &node);
@@ -998,20 +1082,21 @@ void SemanticBuilder::visit_ts_parenthesized_type(TSParenthesizedType& node) {
 
 void SemanticBuilder::visit_ts_template_literal_type(TSTemplateLiteralType& node) {
   enter_node(NodeKind::TSTemplateLiteralType, &node);
+  prefetch_first(node.types);
   for (TemplateElement& item : node.quasis) visit_template_element(item);
-  for (const TSType& item : node.types) visit_ts_type(item);
+  for (const TSType& item : node.types) { prefetch_next(&item, node.types); visit_ts_type(item); }
   leave_node(NodeKind::TSTemplateLiteralType, &node);
 }
 
 void SemanticBuilder::visit_ts_tuple_type(TSTupleType& node) {
   enter_node(NodeKind::TSTupleType, &node);
-  for (const TSTupleElement& item : node.elementTypes) visit_ts_tuple_element(item);
+  for (const TSTupleElement& item : node.elementTypes) { prefetch_next(&item, node.elementTypes); visit_ts_tuple_element(item); }
   leave_node(NodeKind::TSTupleType, &node);
 }
 
 void SemanticBuilder::visit_ts_type_literal(TSTypeLiteral& node) {
   enter_node(NodeKind::TSTypeLiteral, &node);
-  for (const TSSignature& item : node.members) visit_ts_signature(item);
+  for (const TSSignature& item : node.members) { prefetch_next(&item, node.members); visit_ts_signature(item); }
   leave_node(NodeKind::TSTypeLiteral, &node);
 }
 
@@ -1023,6 +1108,7 @@ void SemanticBuilder::visit_ts_type_operator(TSTypeOperator& node) {
 
 void SemanticBuilder::visit_ts_type_predicate(TSTypePredicate& node) {
   enter_node(NodeKind::TSTypePredicate, &node);
+  prefetch_node(node.typeAnnotation.get());
   visit_ts_type_predicate_name(node.parameterName);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
   leave_node(NodeKind::TSTypePredicate, &node);
@@ -1030,6 +1116,7 @@ void SemanticBuilder::visit_ts_type_predicate(TSTypePredicate& node) {
 
 void SemanticBuilder::visit_ts_type_query(TSTypeQuery& node) {
   enter_node(NodeKind::TSTypeQuery, &node);
+  prefetch_node(node.typeArguments.get());
   on_enter_ts_type_query(node);
   visit_ts_type_query_expr_name(node.exprName);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
@@ -1039,6 +1126,7 @@ void SemanticBuilder::visit_ts_type_query(TSTypeQuery& node) {
 
 void SemanticBuilder::visit_ts_type_reference(TSTypeReference& node) {
   enter_node(NodeKind::TSTypeReference, &node);
+  prefetch_node(node.typeArguments.get());
   on_enter_ts_type_reference(node);
   visit_ts_type_name(node.typeName);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
@@ -1085,6 +1173,8 @@ void SemanticBuilder::visit_ts_type_parameter_declaration(TSTypeParameterDeclara
 
 void SemanticBuilder::visit_ts_type_parameter(TSTypeParameter& node) {
   enter_node(NodeKind::TSTypeParameter, &node);
+  prefetch_cell(node.constraint);
+  prefetch_cell(node.default_);
   on_enter_ts_type_parameter(node);
   visit_binding_identifier(node.name);
   if (!node.constraint.is_absent()) visit_ts_type(node.constraint);
@@ -1094,12 +1184,13 @@ void SemanticBuilder::visit_ts_type_parameter(TSTypeParameter& node) {
 
 void SemanticBuilder::visit_ts_type_parameter_instantiation(TSTypeParameterInstantiation& node) {
   enter_node(NodeKind::TSTypeParameterInstantiation, &node);
-  for (const TSType& item : node.params) visit_ts_type(item);
+  for (const TSType& item : node.params) { prefetch_next(&item, node.params); visit_ts_type(item); }
   leave_node(NodeKind::TSTypeParameterInstantiation, &node);
 }
 
 void SemanticBuilder::visit_ts_class_implements(TSClassImplements& node) {
   enter_node(NodeKind::TSClassImplements, &node);
+  prefetch_node(node.typeArguments.get());
   on_enter_ts_class_implements(node);
   visit_ts_type_name(node.expression);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
@@ -1108,6 +1199,7 @@ void SemanticBuilder::visit_ts_class_implements(TSClassImplements& node) {
 
 void SemanticBuilder::visit_ts_index_signature(TSIndexSignature& node) {
   enter_node(NodeKind::TSIndexSignature, &node);
+  prefetch_node(node.typeAnnotation.get());
   for (TSIndexSignatureParameter& item : node.parameters) visit_ts_index_signature_parameter(item);
   visit_ts_type_annotation(*node.typeAnnotation);
   leave_node(NodeKind::TSIndexSignature, &node);
@@ -1121,6 +1213,7 @@ void SemanticBuilder::visit_ts_index_signature_parameter(TSIndexSignatureParamet
 
 void SemanticBuilder::visit_ts_property_signature(TSPropertySignature& node) {
   enter_node(NodeKind::TSPropertySignature, &node);
+  prefetch_node(node.typeAnnotation.get());
   on_enter_ts_property_signature(node);
   visit_property_key(node.key);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -1130,6 +1223,9 @@ void SemanticBuilder::visit_ts_property_signature(TSPropertySignature& node) {
 
 void SemanticBuilder::visit_ts_call_signature_declaration(TSCallSignatureDeclaration& node) {
   enter_node(NodeKind::TSCallSignatureDeclaration, &node);
+  prefetch_node(node.this_param.get());
+  prefetch_node(node.params.get());
+  prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
   if (node.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*node.typeParameters);
   if (node.this_param.get() != nullptr) visit_ts_this_parameter(*node.this_param);
@@ -1141,6 +1237,8 @@ void SemanticBuilder::visit_ts_call_signature_declaration(TSCallSignatureDeclara
 
 void SemanticBuilder::visit_ts_construct_signature_declaration(TSConstructSignatureDeclaration& node) {
   enter_node(NodeKind::TSConstructSignatureDeclaration, &node);
+  prefetch_node(node.params.get());
+  prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
   if (node.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*node.typeParameters);
   visit_formal_parameters(*node.params);
@@ -1151,6 +1249,10 @@ void SemanticBuilder::visit_ts_construct_signature_declaration(TSConstructSignat
 
 void SemanticBuilder::visit_ts_method_signature(TSMethodSignature& node) {
   enter_node(NodeKind::TSMethodSignature, &node);
+  prefetch_node(node.typeParameters.get());
+  prefetch_node(node.this_param.get());
+  prefetch_node(node.params.get());
+  prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
   visit_property_key(node.key);
   if (node.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*node.typeParameters);
@@ -1163,6 +1265,8 @@ void SemanticBuilder::visit_ts_method_signature(TSMethodSignature& node) {
 
 void SemanticBuilder::visit_ts_type_alias_declaration(TSTypeAliasDeclaration& node) {
   enter_node(NodeKind::TSTypeAliasDeclaration, &node);
+  prefetch_node(node.typeParameters.get());
+  prefetch_cell(node.typeAnnotation);
   on_enter_ts_type_alias_declaration(node);
   visit_binding_identifier(node.id);
   enter_scope(ScopeFlags::None, &node.scope_id);
@@ -1174,6 +1278,8 @@ void SemanticBuilder::visit_ts_type_alias_declaration(TSTypeAliasDeclaration& no
 
 void SemanticBuilder::visit_ts_interface_declaration(TSInterfaceDeclaration& node) {
   enter_node(NodeKind::TSInterfaceDeclaration, &node);
+  prefetch_node(node.typeParameters.get());
+  prefetch_node(node.body.get());
   on_enter_ts_interface_declaration(node);
   visit_binding_identifier(node.id);
   enter_scope(ScopeFlags::None, &node.scope_id);
@@ -1186,6 +1292,7 @@ void SemanticBuilder::visit_ts_interface_declaration(TSInterfaceDeclaration& nod
 
 void SemanticBuilder::visit_ts_interface_heritage(TSInterfaceHeritage& node) {
   enter_node(NodeKind::TSInterfaceHeritage, &node);
+  prefetch_node(node.typeArguments.get());
   on_enter_ts_interface_heritage(node);
   visit_expression(node.expression);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
@@ -1194,7 +1301,7 @@ void SemanticBuilder::visit_ts_interface_heritage(TSInterfaceHeritage& node) {
 
 void SemanticBuilder::visit_ts_interface_body(TSInterfaceBody& node) {
   enter_node(NodeKind::TSInterfaceBody, &node);
-  for (const TSSignature& item : node.body) visit_ts_signature(item);
+  for (const TSSignature& item : node.body) { prefetch_next(&item, node.body); visit_ts_signature(item); }
   leave_node(NodeKind::TSInterfaceBody, &node);
 }
 
@@ -1216,6 +1323,7 @@ void SemanticBuilder::visit_ts_enum_body(TSEnumBody& node) {
 
 void SemanticBuilder::visit_ts_enum_member(TSEnumMember& node) {
   enter_node(NodeKind::TSEnumMember, &node);
+  prefetch_cell(node.initializer);
   on_enter_ts_enum_member(node);
   visit_ts_enum_member_name(node.id);
   if (!node.initializer.is_absent()) visit_expression(node.initializer);
@@ -1224,6 +1332,7 @@ void SemanticBuilder::visit_ts_enum_member(TSEnumMember& node) {
 
 void SemanticBuilder::visit_ts_module_declaration(TSModuleDeclaration& node) {
   enter_node(NodeKind::TSModuleDeclaration, &node);
+  prefetch_cell(node.body);
   on_enter_ts_module_declaration(node);
   visit_ts_module_declaration_name(node.id);
   enter_scope(ScopeFlags::NamespaceBlock | directive_strictness(node), &node.scope_id);
@@ -1234,8 +1343,9 @@ void SemanticBuilder::visit_ts_module_declaration(TSModuleDeclaration& node) {
 
 void SemanticBuilder::visit_ts_module_block(TSModuleBlock& node) {
   enter_node(NodeKind::TSModuleBlock, &node);
+  prefetch_first(node.body);
   for (Directive& item : node.directives) visit_directive(item);
-  for (const Statement& item : node.body) visit_statement(item);
+  for (const Statement& item : node.body) { prefetch_next(&item, node.body); visit_statement(item); }
   leave_node(NodeKind::TSModuleBlock, &node);
 }
 
@@ -1249,6 +1359,7 @@ void SemanticBuilder::visit_ts_global_declaration(TSGlobalDeclaration& node) {
 
 void SemanticBuilder::visit_ts_import_equals_declaration(TSImportEqualsDeclaration& node) {
   enter_node(NodeKind::TSImportEqualsDeclaration, &node);
+  prefetch_cell(node.moduleReference);
   on_enter_ts_import_equals_declaration(node);
   visit_binding_identifier(node.id);
   visit_ts_module_reference(node.moduleReference);
