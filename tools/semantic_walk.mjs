@@ -179,6 +179,10 @@ export function generateSemanticWalk(schema) {
     walkDecls.push(`void ${visit(r.name)}(${r.name}& node);`);
     const scope = scopes.get(r.name);
     const children = nodeChildren(r);
+    if (!scope && children.length === 0 && !hooks.enter.has(r.name) && !hooks.leave.has(r.name)) {
+      walkOut.push(`void SemanticBuilder::${visit(r.name)}(${r.name}& node) { visit_leaf(${kindOf(r.name)}, &node); }`, '');
+      continue;
+    }
     const body = [`enter_node(${kindOf(r.name)}, &node);`];
     // The nodes of the later children start loading now: the walk is bound
     // by these loads, and each overlaps the visits before it.
@@ -214,7 +218,7 @@ export function generateSemanticWalk(schema) {
       walkOut.push(`    case ${s.name}Tag::${v.name}:`);
       if (v.inlineSpan) {
         const k = `NodeKind::${spanKind(s, v).name}`;
-        walkOut.push(`      enter_node(${k}, &cell);`, `      leave_node(${k}, &cell);`, '      return;');
+        walkOut.push(`      return visit_leaf(${k}, &cell);`);
       } else {
         walkOut.push(`      return ${visit(v.record)}(*cell.as_${snakeCase(v.name)}());`);
       }

@@ -107,6 +107,19 @@ class SemanticBuilder {
     current_node = nodes.parent(left);
     nodes.leave(left);
   }
+  // A node without children or hooks. Unless every node is kept or its
+  // checks run, nothing can name or read its record, which would be pushed
+  // and popped at once: it is not recorded.
+  [[gnu::always_inline]] void visit_leaf(NodeKind kind, const void* node) {
+    const bool checked =
+        checks_enabled && NODE_KIND_HAS_CHECKS[static_cast<std::size_t>(kind)] && needs_checks(kind, node);
+    if (!checked && !nodes.keeps_all) return;
+    enter_node(kind, node);
+    if (checked) check_node(kind, node, *this);
+    const NodeId left = current_node;
+    current_node = nodes.parent(left);
+    nodes.leave(left);
+  }
   void enter_scope(ScopeFlags flags, std::uint32_t* scope_cell);
   void leave_scope();
   void push_error(ZyfDiagnostic error) { errors.push_back(std::move(error)); }

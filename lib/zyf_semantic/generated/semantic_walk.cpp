@@ -7,10 +7,7 @@
 
 namespace zyf {
 
-void SemanticBuilder::visit_hashbang(Hashbang& node) {
-  enter_node(NodeKind::Hashbang, &node);
-  leave_node(NodeKind::Hashbang, &node);
-}
+void SemanticBuilder::visit_hashbang(Hashbang& node) { visit_leaf(NodeKind::Hashbang, &node); }
 
 void SemanticBuilder::visit_directive(Directive& node) {
   enter_node(NodeKind::Directive, &node);
@@ -18,35 +15,17 @@ void SemanticBuilder::visit_directive(Directive& node) {
   leave_node(NodeKind::Directive, &node);
 }
 
-void SemanticBuilder::visit_boolean_literal(BooleanLiteral& node) {
-  enter_node(NodeKind::BooleanLiteral, &node);
-  leave_node(NodeKind::BooleanLiteral, &node);
-}
+void SemanticBuilder::visit_boolean_literal(BooleanLiteral& node) { visit_leaf(NodeKind::BooleanLiteral, &node); }
 
-void SemanticBuilder::visit_null_literal(NullLiteral& node) {
-  enter_node(NodeKind::NullLiteral, &node);
-  leave_node(NodeKind::NullLiteral, &node);
-}
+void SemanticBuilder::visit_null_literal(NullLiteral& node) { visit_leaf(NodeKind::NullLiteral, &node); }
 
-void SemanticBuilder::visit_numeric_literal(NumericLiteral& node) {
-  enter_node(NodeKind::NumericLiteral, &node);
-  leave_node(NodeKind::NumericLiteral, &node);
-}
+void SemanticBuilder::visit_numeric_literal(NumericLiteral& node) { visit_leaf(NodeKind::NumericLiteral, &node); }
 
-void SemanticBuilder::visit_bigint_literal(BigIntLiteral& node) {
-  enter_node(NodeKind::BigIntLiteral, &node);
-  leave_node(NodeKind::BigIntLiteral, &node);
-}
+void SemanticBuilder::visit_bigint_literal(BigIntLiteral& node) { visit_leaf(NodeKind::BigIntLiteral, &node); }
 
-void SemanticBuilder::visit_regexp_literal(RegExpLiteral& node) {
-  enter_node(NodeKind::RegExpLiteral, &node);
-  leave_node(NodeKind::RegExpLiteral, &node);
-}
+void SemanticBuilder::visit_regexp_literal(RegExpLiteral& node) { visit_leaf(NodeKind::RegExpLiteral, &node); }
 
-void SemanticBuilder::visit_string_literal(StringLiteral& node) {
-  enter_node(NodeKind::StringLiteral, &node);
-  leave_node(NodeKind::StringLiteral, &node);
-}
+void SemanticBuilder::visit_string_literal(StringLiteral& node) { visit_leaf(NodeKind::StringLiteral, &node); }
 
 void SemanticBuilder::visit_template_literal(TemplateLiteral& node) {
   enter_node(NodeKind::TemplateLiteral, &node);
@@ -56,15 +35,9 @@ void SemanticBuilder::visit_template_literal(TemplateLiteral& node) {
   leave_node(NodeKind::TemplateLiteral, &node);
 }
 
-void SemanticBuilder::visit_template_element(TemplateElement& node) {
-  enter_node(NodeKind::TemplateElement, &node);
-  leave_node(NodeKind::TemplateElement, &node);
-}
+void SemanticBuilder::visit_template_element(TemplateElement& node) { visit_leaf(NodeKind::TemplateElement, &node); }
 
-void SemanticBuilder::visit_identifier_name(IdentifierName& node) {
-  enter_node(NodeKind::IdentifierName, &node);
-  leave_node(NodeKind::IdentifierName, &node);
-}
+void SemanticBuilder::visit_identifier_name(IdentifierName& node) { visit_leaf(NodeKind::IdentifierName, &node); }
 
 void SemanticBuilder::visit_identifier_reference(IdentifierReference& node) {
   enter_node(NodeKind::IdentifierReference, &node);
@@ -72,15 +45,9 @@ void SemanticBuilder::visit_identifier_reference(IdentifierReference& node) {
   leave_node(NodeKind::IdentifierReference, &node);
 }
 
-void SemanticBuilder::visit_binding_identifier(BindingIdentifier& node) {
-  enter_node(NodeKind::BindingIdentifier, &node);
-  leave_node(NodeKind::BindingIdentifier, &node);
-}
+void SemanticBuilder::visit_binding_identifier(BindingIdentifier& node) { visit_leaf(NodeKind::BindingIdentifier, &node); }
 
-void SemanticBuilder::visit_label_identifier(LabelIdentifier& node) {
-  enter_node(NodeKind::LabelIdentifier, &node);
-  leave_node(NodeKind::LabelIdentifier, &node);
-}
+void SemanticBuilder::visit_label_identifier(LabelIdentifier& node) { visit_leaf(NodeKind::LabelIdentifier, &node); }
 
 void SemanticBuilder::visit_private_identifier(PrivateIdentifier& node) {
   enter_node(NodeKind::PrivateIdentifier, &node);
@@ -88,15 +55,9 @@ void SemanticBuilder::visit_private_identifier(PrivateIdentifier& node) {
   leave_node(NodeKind::PrivateIdentifier, &node);
 }
 
-void SemanticBuilder::visit_this_expression(ThisExpression& node) {
-  enter_node(NodeKind::ThisExpression, &node);
-  leave_node(NodeKind::ThisExpression, &node);
-}
+void SemanticBuilder::visit_this_expression(ThisExpression& node) { visit_leaf(NodeKind::ThisExpression, &node); }
 
-void SemanticBuilder::visit_super(Super& node) {
-  enter_node(NodeKind::Super, &node);
-  leave_node(NodeKind::Super, &node);
-}
+void SemanticBuilder::visit_super(Super& node) { visit_leaf(NodeKind::Super, &node); }
 
 void SemanticBuilder::visit_array_expression(ArrayExpression& node) {
   enter_node(NodeKind::ArrayExpression, &node);
@@ -350,15 +311,9 @@ void SemanticBuilder::visit_continue_statement(ContinueStatement& node) {
   leave_node(NodeKind::ContinueStatement, &node);
 }
 
-void SemanticBuilder::visit_debugger_statement(DebuggerStatement& node) {
-  enter_node(NodeKind::DebuggerStatement, &node);
-  leave_node(NodeKind::DebuggerStatement, &node);
-}
+void SemanticBuilder::visit_debugger_statement(DebuggerStatement& node) { visit_leaf(NodeKind::DebuggerStatement, &node); }
 
-void SemanticBuilder::visit_empty_statement(EmptyStatement& node) {
-  enter_node(NodeKind::EmptyStatement, &node);
-  leave_node(NodeKind::EmptyStatement, &node);
-}
+void SemanticBuilder::visit_empty_statement(EmptyStatement& node) { visit_leaf(NodeKind::EmptyStatement, &node); }
 
 void SemanticBuilder::visit_do_while_statement(DoWhileStatement& node) {
   enter_node(NodeKind::DoWhileStatement, &node);
@@ -817,20 +772,11 @@ void SemanticBuilder::visit_jsx_fragment(JSXFragment& node) {
   leave_node(NodeKind::JSXFragment, &node);
 }
 
-void SemanticBuilder::visit_jsx_opening_fragment(JSXOpeningFragment& node) {
-  enter_node(NodeKind::JSXOpeningFragment, &node);
-  leave_node(NodeKind::JSXOpeningFragment, &node);
-}
+void SemanticBuilder::visit_jsx_opening_fragment(JSXOpeningFragment& node) { visit_leaf(NodeKind::JSXOpeningFragment, &node); }
 
-void SemanticBuilder::visit_jsx_closing_fragment(JSXClosingFragment& node) {
-  enter_node(NodeKind::JSXClosingFragment, &node);
-  leave_node(NodeKind::JSXClosingFragment, &node);
-}
+void SemanticBuilder::visit_jsx_closing_fragment(JSXClosingFragment& node) { visit_leaf(NodeKind::JSXClosingFragment, &node); }
 
-void SemanticBuilder::visit_jsx_identifier(JSXIdentifier& node) {
-  enter_node(NodeKind::JSXIdentifier, &node);
-  leave_node(NodeKind::JSXIdentifier, &node);
-}
+void SemanticBuilder::visit_jsx_identifier(JSXIdentifier& node) { visit_leaf(NodeKind::JSXIdentifier, &node); }
 
 void SemanticBuilder::visit_jsx_namespaced_name(JSXNamespacedName& node) {
   enter_node(NodeKind::JSXNamespacedName, &node);
@@ -860,10 +806,7 @@ void SemanticBuilder::visit_jsx_spread_attribute(JSXSpreadAttribute& node) {
   leave_node(NodeKind::JSXSpreadAttribute, &node);
 }
 
-void SemanticBuilder::visit_jsx_text(JSXText& node) {
-  enter_node(NodeKind::JSXText, &node);
-  leave_node(NodeKind::JSXText, &node);
-}
+void SemanticBuilder::visit_jsx_text(JSXText& node) { visit_leaf(NodeKind::JSXText, &node); }
 
 void SemanticBuilder::visit_jsx_expression_container(JSXExpressionContainer& node) {
   enter_node(NodeKind::JSXExpressionContainer, &node);
@@ -877,80 +820,35 @@ void SemanticBuilder::visit_jsx_spread_child(JSXSpreadChild& node) {
   leave_node(NodeKind::JSXSpreadChild, &node);
 }
 
-void SemanticBuilder::visit_ts_any_keyword(TSAnyKeyword& node) {
-  enter_node(NodeKind::TSAnyKeyword, &node);
-  leave_node(NodeKind::TSAnyKeyword, &node);
-}
+void SemanticBuilder::visit_ts_any_keyword(TSAnyKeyword& node) { visit_leaf(NodeKind::TSAnyKeyword, &node); }
 
-void SemanticBuilder::visit_ts_bigint_keyword(TSBigIntKeyword& node) {
-  enter_node(NodeKind::TSBigIntKeyword, &node);
-  leave_node(NodeKind::TSBigIntKeyword, &node);
-}
+void SemanticBuilder::visit_ts_bigint_keyword(TSBigIntKeyword& node) { visit_leaf(NodeKind::TSBigIntKeyword, &node); }
 
-void SemanticBuilder::visit_ts_boolean_keyword(TSBooleanKeyword& node) {
-  enter_node(NodeKind::TSBooleanKeyword, &node);
-  leave_node(NodeKind::TSBooleanKeyword, &node);
-}
+void SemanticBuilder::visit_ts_boolean_keyword(TSBooleanKeyword& node) { visit_leaf(NodeKind::TSBooleanKeyword, &node); }
 
-void SemanticBuilder::visit_ts_intrinsic_keyword(TSIntrinsicKeyword& node) {
-  enter_node(NodeKind::TSIntrinsicKeyword, &node);
-  leave_node(NodeKind::TSIntrinsicKeyword, &node);
-}
+void SemanticBuilder::visit_ts_intrinsic_keyword(TSIntrinsicKeyword& node) { visit_leaf(NodeKind::TSIntrinsicKeyword, &node); }
 
-void SemanticBuilder::visit_ts_never_keyword(TSNeverKeyword& node) {
-  enter_node(NodeKind::TSNeverKeyword, &node);
-  leave_node(NodeKind::TSNeverKeyword, &node);
-}
+void SemanticBuilder::visit_ts_never_keyword(TSNeverKeyword& node) { visit_leaf(NodeKind::TSNeverKeyword, &node); }
 
-void SemanticBuilder::visit_ts_null_keyword(TSNullKeyword& node) {
-  enter_node(NodeKind::TSNullKeyword, &node);
-  leave_node(NodeKind::TSNullKeyword, &node);
-}
+void SemanticBuilder::visit_ts_null_keyword(TSNullKeyword& node) { visit_leaf(NodeKind::TSNullKeyword, &node); }
 
-void SemanticBuilder::visit_ts_number_keyword(TSNumberKeyword& node) {
-  enter_node(NodeKind::TSNumberKeyword, &node);
-  leave_node(NodeKind::TSNumberKeyword, &node);
-}
+void SemanticBuilder::visit_ts_number_keyword(TSNumberKeyword& node) { visit_leaf(NodeKind::TSNumberKeyword, &node); }
 
-void SemanticBuilder::visit_ts_object_keyword(TSObjectKeyword& node) {
-  enter_node(NodeKind::TSObjectKeyword, &node);
-  leave_node(NodeKind::TSObjectKeyword, &node);
-}
+void SemanticBuilder::visit_ts_object_keyword(TSObjectKeyword& node) { visit_leaf(NodeKind::TSObjectKeyword, &node); }
 
-void SemanticBuilder::visit_ts_string_keyword(TSStringKeyword& node) {
-  enter_node(NodeKind::TSStringKeyword, &node);
-  leave_node(NodeKind::TSStringKeyword, &node);
-}
+void SemanticBuilder::visit_ts_string_keyword(TSStringKeyword& node) { visit_leaf(NodeKind::TSStringKeyword, &node); }
 
-void SemanticBuilder::visit_ts_symbol_keyword(TSSymbolKeyword& node) {
-  enter_node(NodeKind::TSSymbolKeyword, &node);
-  leave_node(NodeKind::TSSymbolKeyword, &node);
-}
+void SemanticBuilder::visit_ts_symbol_keyword(TSSymbolKeyword& node) { visit_leaf(NodeKind::TSSymbolKeyword, &node); }
 
-void SemanticBuilder::visit_ts_this_type(TSThisType& node) {
-  enter_node(NodeKind::TSThisType, &node);
-  leave_node(NodeKind::TSThisType, &node);
-}
+void SemanticBuilder::visit_ts_this_type(TSThisType& node) { visit_leaf(NodeKind::TSThisType, &node); }
 
-void SemanticBuilder::visit_ts_undefined_keyword(TSUndefinedKeyword& node) {
-  enter_node(NodeKind::TSUndefinedKeyword, &node);
-  leave_node(NodeKind::TSUndefinedKeyword, &node);
-}
+void SemanticBuilder::visit_ts_undefined_keyword(TSUndefinedKeyword& node) { visit_leaf(NodeKind::TSUndefinedKeyword, &node); }
 
-void SemanticBuilder::visit_ts_unknown_keyword(TSUnknownKeyword& node) {
-  enter_node(NodeKind::TSUnknownKeyword, &node);
-  leave_node(NodeKind::TSUnknownKeyword, &node);
-}
+void SemanticBuilder::visit_ts_unknown_keyword(TSUnknownKeyword& node) { visit_leaf(NodeKind::TSUnknownKeyword, &node); }
 
-void SemanticBuilder::visit_ts_void_keyword(TSVoidKeyword& node) {
-  enter_node(NodeKind::TSVoidKeyword, &node);
-  leave_node(NodeKind::TSVoidKeyword, &node);
-}
+void SemanticBuilder::visit_ts_void_keyword(TSVoidKeyword& node) { visit_leaf(NodeKind::TSVoidKeyword, &node); }
 
-void SemanticBuilder::visit_ts_jsdoc_unknown_type(TSJSDocUnknownType& node) {
-  enter_node(NodeKind::JSDocUnknownType, &node);
-  leave_node(NodeKind::JSDocUnknownType, &node);
-}
+void SemanticBuilder::visit_ts_jsdoc_unknown_type(TSJSDocUnknownType& node) { visit_leaf(NodeKind::JSDocUnknownType, &node); }
 
 void SemanticBuilder::visit_ts_array_type(TSArrayType& node) {
   enter_node(NodeKind::TSArrayType, &node);
@@ -1556,9 +1454,7 @@ void SemanticBuilder::visit_array_element(const ArrayElement& cell) {
     case ArrayElementTag::SpreadElement:
       return visit_spread_element(*cell.as_spread_element());
     case ArrayElementTag::Elision:
-      enter_node(NodeKind::Elision, &cell);
-      leave_node(NodeKind::Elision, &cell);
-      return;
+      return visit_leaf(NodeKind::Elision, &cell);
     default:
       unreachable_tag();
   }
@@ -2425,9 +2321,7 @@ void SemanticBuilder::visit_jsx_expression(const JSXExpression& cell) {
     case JSXExpressionTag::PrivateMemberExpression:
       return visit_private_member_expression(*cell.as_private_member_expression());
     case JSXExpressionTag::JSXEmptyExpression:
-      enter_node(NodeKind::JSXEmptyExpression, &cell);
-      leave_node(NodeKind::JSXEmptyExpression, &cell);
-      return;
+      return visit_leaf(NodeKind::JSXEmptyExpression, &cell);
     default:
       unreachable_tag();
   }
@@ -2643,9 +2537,7 @@ void SemanticBuilder::visit_ts_type_predicate_name(const TSTypePredicateName& ce
     case TSTypePredicateNameTag::Identifier:
       return visit_identifier_name(*cell.as_identifier());
     case TSTypePredicateNameTag::This:
-      enter_node(NodeKind::TSThisType, &cell);
-      leave_node(NodeKind::TSThisType, &cell);
-      return;
+      return visit_leaf(NodeKind::TSThisType, &cell);
     default:
       unreachable_tag();
   }
