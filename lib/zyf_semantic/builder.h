@@ -170,6 +170,18 @@ class SemanticBuilder {
   void visit_class(Class& klass);
   void visit_method_definition(MethodDefinition& method);
   void visit_export_named_declaration(ExportNamedDeclaration& declaration);
+  // Inline: one call for every name read or written. Its record is pushed
+  // only when every node is kept or its checks run; nothing else reads it.
+  [[gnu::always_inline]] void visit_identifier_reference(IdentifierReference& node) {
+    const bool checked = checks_enabled && needs_checks(NodeKind::IdentifierReference, &node);
+    if (!checked && !nodes.keeps_all) {
+      make_reference(node);
+      return;
+    }
+    enter_node(NodeKind::IdentifierReference, &node);
+    make_reference(node);
+    leave_node(NodeKind::IdentifierReference, &node);
+  }
 
  private:
   // False for an identifier whose name no check can report.
@@ -187,8 +199,8 @@ class SemanticBuilder {
   }
 
   // Hooks of the generated walk.
-  // Inline: one call for every name read or written.
-  [[gnu::always_inline]] void on_enter_identifier_reference(IdentifierReference& node) {
+  // The reference of a name read or written, made and numbered.
+  [[gnu::always_inline]] void make_reference(IdentifierReference& node) {
     ReferenceFlags flags = pending_reference_flags;
     if (flags == ReferenceFlags::None) flags = ReferenceFlags::Read;
     pending_reference_flags = ReferenceFlags::None;

@@ -94,7 +94,9 @@ inline constexpr std::array<std::uint16_t, 256> CHECKED_NAME_LENGTHS = [] {
 }();
 inline constexpr std::uint16_t CHECKED_LENGTHS = [] {
   std::uint16_t lengths = 0;
-  for (std::string_view name : CHECKED_IDENTIFIER_NAMES) lengths |= static_cast<std::uint16_t>(1u << name.size());
+  for (std::string_view name : CHECKED_IDENTIFIER_NAMES) {
+    lengths |= static_cast<std::uint16_t>(1u << name.size());
+  }
   return lengths;
 }();
 inline bool may_be_checked_identifier_name(std::string_view name) {

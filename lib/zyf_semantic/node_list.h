@@ -41,7 +41,8 @@ class NodeList {
     parents.reserve(n);
   }
 
-  [[gnu::always_inline]] NodeId add_node(NodeKind kind, const void* node, NodeId parent, ScopeId scope, NodeFlags node_flags) {
+  [[gnu::always_inline]] NodeId add_node(NodeKind kind, const void* node, NodeId parent, ScopeId scope,
+                                         NodeFlags node_flags) {
     parents.push(parent);
     return records.push(NodeRecord{node, scope, kind, node_flags});
   }

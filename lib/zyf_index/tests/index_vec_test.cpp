@@ -46,7 +46,9 @@ TEST(IndexVecDeathTest, AnIdOutOfRangeEndsTheProcessNamingIndexAndLength) {
 TEST(StackVec, GrowsPastItsReserveKeepingEveryItemAndShrinksAtTheEnd) {
   StackVec<ThingId, std::uint64_t> column;
   column.reserve(3);
-  for (std::uint64_t i = 0; i < 1000; ++i) EXPECT_EQ(column.push(i * 7), ThingId::from_index(static_cast<std::uint32_t>(i)));
+  for (std::uint64_t i = 0; i < 1000; ++i) {
+    EXPECT_EQ(column.push(i * 7), ThingId::from_index(static_cast<std::uint32_t>(i)));
+  }
   for (std::uint32_t i = 0; i < 1000; ++i) ASSERT_EQ(column[ThingId::from_index(i)], i * 7u);
   column.pop();
   EXPECT_EQ(column.size(), 999u);

@@ -39,12 +39,6 @@ void SemanticBuilder::visit_template_element(TemplateElement& node) { visit_leaf
 
 void SemanticBuilder::visit_identifier_name(IdentifierName& node) { visit_leaf(NodeKind::IdentifierName, &node); }
 
-void SemanticBuilder::visit_identifier_reference(IdentifierReference& node) {
-  enter_node(NodeKind::IdentifierReference, &node);
-  on_enter_identifier_reference(node);
-  leave_node(NodeKind::IdentifierReference, &node);
-}
-
 void SemanticBuilder::visit_binding_identifier(BindingIdentifier& node) { visit_leaf(NodeKind::BindingIdentifier, &node); }
 
 void SemanticBuilder::visit_label_identifier(LabelIdentifier& node) { visit_leaf(NodeKind::LabelIdentifier, &node); }

@@ -37,8 +37,9 @@ TEST(NameChecks, EveryStrictReservedWordIsReportedAsReferenceBindingAndLabel) {
     const std::string source = "'use strict'; " + w + "; var " + w + "; " + w + ": ;";
     const std::string error = "The keyword '" + w + "' is reserved [" + w + "@";
     const std::size_t n = word.size();
-    expect_errors({{source, SCRIPT,
-                    {error + "14]", error + std::to_string(20 + n) + "]", error + std::to_string(22 + 2 * n) + "]"}}});
+    const std::string binding = std::to_string(20 + n);
+    const std::string label = std::to_string(22 + 2 * n);
+    expect_errors({{source, SCRIPT, {error + "14]", error + binding + "]", error + label + "]"}}});
   }
 }
 
