@@ -186,7 +186,7 @@ export function generateSemanticWalk(schema) {
     const body = [`enter_node(${kindOf(r.name)}, &node);`];
     // The nodes of the later children start loading now: the walk is bound
     // by these loads, and each overlaps the visits before it.
-    for (const f of children.slice(1)) {
+    for (const f of children) {
       const p = prefetchField(f);
       if (p) body.push(p);
     }

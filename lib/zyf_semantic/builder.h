@@ -151,9 +151,11 @@ class SemanticBuilder {
   [[gnu::always_inline]] static void prefetch_node(const void* node) {
     if (node != nullptr) __builtin_prefetch(node);
   }
+  // A list's cells are asked for, not read: reading the first one here
+  // would wait for it.
   template <class List>
   [[gnu::always_inline]] static void prefetch_first(const List& list) {
-    if (list.begin() != list.end()) prefetch_cell(*list.begin());
+    if (list.begin() != list.end()) __builtin_prefetch(list.begin());
   }
   template <class Cell, class List>
   [[gnu::always_inline]] static void prefetch_next(const Cell* item, const List& list) {

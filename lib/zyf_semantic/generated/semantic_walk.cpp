@@ -55,18 +55,21 @@ void SemanticBuilder::visit_super(Super& node) { visit_leaf(NodeKind::Super, &no
 
 void SemanticBuilder::visit_array_expression(ArrayExpression& node) {
   enter_node(NodeKind::ArrayExpression, &node);
+  prefetch_first(node.elements);
   for (const ArrayElement& item : node.elements) { prefetch_next(&item, node.elements); visit_array_element(item); }
   leave_node(NodeKind::ArrayExpression, &node);
 }
 
 void SemanticBuilder::visit_object_expression(ObjectExpression& node) {
   enter_node(NodeKind::ObjectExpression, &node);
+  prefetch_first(node.properties);
   for (const ObjectLiteralEntry& item : node.properties) { prefetch_next(&item, node.properties); visit_object_literal_entry(item); }
   leave_node(NodeKind::ObjectExpression, &node);
 }
 
 void SemanticBuilder::visit_object_property(ObjectProperty& node) {
   enter_node(NodeKind::ObjectProperty, &node);
+  prefetch_cell(node.key);
   prefetch_cell(node.value);
   visit_property_key(node.key);
   visit_expression(node.value);
@@ -75,6 +78,7 @@ void SemanticBuilder::visit_object_property(ObjectProperty& node) {
 
 void SemanticBuilder::visit_spread_element(SpreadElement& node) {
   enter_node(NodeKind::SpreadElement, &node);
+  prefetch_cell(node.argument);
   visit_expression(node.argument);
   leave_node(NodeKind::SpreadElement, &node);
 }
@@ -88,6 +92,7 @@ void SemanticBuilder::visit_meta_property(MetaProperty& node) {
 
 void SemanticBuilder::visit_assignment_expression(AssignmentExpression& node) {
   enter_node(NodeKind::AssignmentExpression, &node);
+  prefetch_cell(node.left);
   prefetch_cell(node.right);
   on_enter_assignment_expression(node);
   visit_assignment_target(node.left);
@@ -97,12 +102,14 @@ void SemanticBuilder::visit_assignment_expression(AssignmentExpression& node) {
 
 void SemanticBuilder::visit_await_expression(AwaitExpression& node) {
   enter_node(NodeKind::AwaitExpression, &node);
+  prefetch_cell(node.argument);
   visit_expression(node.argument);
   leave_node(NodeKind::AwaitExpression, &node);
 }
 
 void SemanticBuilder::visit_binary_expression(BinaryExpression& node) {
   enter_node(NodeKind::BinaryExpression, &node);
+  prefetch_cell(node.left);
   prefetch_cell(node.right);
   visit_expression(node.left);
   visit_expression(node.right);
@@ -119,6 +126,7 @@ void SemanticBuilder::visit_private_in_expression(PrivateInExpression& node) {
 
 void SemanticBuilder::visit_logical_expression(LogicalExpression& node) {
   enter_node(NodeKind::LogicalExpression, &node);
+  prefetch_cell(node.left);
   prefetch_cell(node.right);
   visit_expression(node.left);
   visit_expression(node.right);
@@ -127,6 +135,7 @@ void SemanticBuilder::visit_logical_expression(LogicalExpression& node) {
 
 void SemanticBuilder::visit_conditional_expression(ConditionalExpression& node) {
   enter_node(NodeKind::ConditionalExpression, &node);
+  prefetch_cell(node.test);
   prefetch_cell(node.consequent);
   prefetch_cell(node.alternate);
   visit_expression(node.test);
@@ -137,12 +146,14 @@ void SemanticBuilder::visit_conditional_expression(ConditionalExpression& node) 
 
 void SemanticBuilder::visit_unary_expression(UnaryExpression& node) {
   enter_node(NodeKind::UnaryExpression, &node);
+  prefetch_cell(node.argument);
   visit_expression(node.argument);
   leave_node(NodeKind::UnaryExpression, &node);
 }
 
 void SemanticBuilder::visit_update_expression(UpdateExpression& node) {
   enter_node(NodeKind::UpdateExpression, &node);
+  prefetch_cell(node.argument);
   on_enter_update_expression(node);
   visit_simple_assignment_target(node.argument);
   leave_node(NodeKind::UpdateExpression, &node);
@@ -150,6 +161,7 @@ void SemanticBuilder::visit_update_expression(UpdateExpression& node) {
 
 void SemanticBuilder::visit_yield_expression(YieldExpression& node) {
   enter_node(NodeKind::YieldExpression, &node);
+  prefetch_cell(node.argument);
   on_enter_yield_expression(node);
   if (!node.argument.is_absent()) visit_expression(node.argument);
   leave_node(NodeKind::YieldExpression, &node);
@@ -157,18 +169,21 @@ void SemanticBuilder::visit_yield_expression(YieldExpression& node) {
 
 void SemanticBuilder::visit_sequence_expression(SequenceExpression& node) {
   enter_node(NodeKind::SequenceExpression, &node);
+  prefetch_first(node.expressions);
   for (const Expression& item : node.expressions) { prefetch_next(&item, node.expressions); visit_expression(item); }
   leave_node(NodeKind::SequenceExpression, &node);
 }
 
 void SemanticBuilder::visit_parenthesized_expression(ParenthesizedExpression& node) {
   enter_node(NodeKind::ParenthesizedExpression, &node);
+  prefetch_cell(node.expression);
   visit_expression(node.expression);
   leave_node(NodeKind::ParenthesizedExpression, &node);
 }
 
 void SemanticBuilder::visit_call_expression(CallExpression& node) {
   enter_node(NodeKind::CallExpression, &node);
+  prefetch_cell(node.callee);
   prefetch_node(node.typeArguments.get());
   prefetch_first(node.arguments);
   on_enter_call_expression(node);
@@ -180,6 +195,7 @@ void SemanticBuilder::visit_call_expression(CallExpression& node) {
 
 void SemanticBuilder::visit_new_expression(NewExpression& node) {
   enter_node(NodeKind::NewExpression, &node);
+  prefetch_cell(node.callee);
   prefetch_node(node.typeArguments.get());
   prefetch_first(node.arguments);
   visit_expression(node.callee);
@@ -190,6 +206,7 @@ void SemanticBuilder::visit_new_expression(NewExpression& node) {
 
 void SemanticBuilder::visit_import_expression(ImportExpression& node) {
   enter_node(NodeKind::ImportExpression, &node);
+  prefetch_cell(node.source);
   prefetch_cell(node.options);
   visit_expression(node.source);
   if (!node.options.is_absent()) visit_expression(node.options);
@@ -198,6 +215,7 @@ void SemanticBuilder::visit_import_expression(ImportExpression& node) {
 
 void SemanticBuilder::visit_tagged_template_expression(TaggedTemplateExpression& node) {
   enter_node(NodeKind::TaggedTemplateExpression, &node);
+  prefetch_cell(node.tag);
   prefetch_node(node.typeArguments.get());
   visit_expression(node.tag);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
@@ -207,12 +225,14 @@ void SemanticBuilder::visit_tagged_template_expression(TaggedTemplateExpression&
 
 void SemanticBuilder::visit_chain_expression(ChainExpression& node) {
   enter_node(NodeKind::ChainExpression, &node);
+  prefetch_cell(node.expression);
   visit_chain_element(node.expression);
   leave_node(NodeKind::ChainExpression, &node);
 }
 
 void SemanticBuilder::visit_computed_member_expression(ComputedMemberExpression& node) {
   enter_node(NodeKind::ComputedMemberExpression, &node);
+  prefetch_cell(node.object);
   prefetch_cell(node.property);
   on_enter_computed_member_expression(node);
   visit_expression(node.object);
@@ -222,6 +242,7 @@ void SemanticBuilder::visit_computed_member_expression(ComputedMemberExpression&
 
 void SemanticBuilder::visit_static_member_expression(StaticMemberExpression& node) {
   enter_node(NodeKind::StaticMemberExpression, &node);
+  prefetch_cell(node.object);
   on_enter_static_member_expression(node);
   visit_expression(node.object);
   visit_identifier_name(node.property);
@@ -230,6 +251,7 @@ void SemanticBuilder::visit_static_member_expression(StaticMemberExpression& nod
 
 void SemanticBuilder::visit_private_member_expression(PrivateMemberExpression& node) {
   enter_node(NodeKind::PrivateFieldExpression, &node);
+  prefetch_cell(node.object);
   on_enter_private_member_expression(node);
   visit_expression(node.object);
   visit_private_identifier(node.property);
@@ -246,6 +268,7 @@ void SemanticBuilder::visit_v8_intrinsic_expression(V8IntrinsicExpression& node)
 
 void SemanticBuilder::visit_ts_as_expression(TSAsExpression& node) {
   enter_node(NodeKind::TSAsExpression, &node);
+  prefetch_cell(node.expression);
   prefetch_cell(node.typeAnnotation);
   visit_expression(node.expression);
   visit_ts_type(node.typeAnnotation);
@@ -254,6 +277,7 @@ void SemanticBuilder::visit_ts_as_expression(TSAsExpression& node) {
 
 void SemanticBuilder::visit_ts_satisfies_expression(TSSatisfiesExpression& node) {
   enter_node(NodeKind::TSSatisfiesExpression, &node);
+  prefetch_cell(node.expression);
   prefetch_cell(node.typeAnnotation);
   visit_expression(node.expression);
   visit_ts_type(node.typeAnnotation);
@@ -262,6 +286,7 @@ void SemanticBuilder::visit_ts_satisfies_expression(TSSatisfiesExpression& node)
 
 void SemanticBuilder::visit_ts_type_assertion(TSTypeAssertion& node) {
   enter_node(NodeKind::TSTypeAssertion, &node);
+  prefetch_cell(node.typeAnnotation);
   prefetch_cell(node.expression);
   visit_ts_type(node.typeAnnotation);
   visit_expression(node.expression);
@@ -270,12 +295,14 @@ void SemanticBuilder::visit_ts_type_assertion(TSTypeAssertion& node) {
 
 void SemanticBuilder::visit_ts_non_null_expression(TSNonNullExpression& node) {
   enter_node(NodeKind::TSNonNullExpression, &node);
+  prefetch_cell(node.expression);
   visit_expression(node.expression);
   leave_node(NodeKind::TSNonNullExpression, &node);
 }
 
 void SemanticBuilder::visit_ts_instantiation_expression(TSInstantiationExpression& node) {
   enter_node(NodeKind::TSInstantiationExpression, &node);
+  prefetch_cell(node.expression);
   prefetch_node(node.typeArguments.get());
   visit_expression(node.expression);
   visit_ts_type_parameter_instantiation(*node.typeArguments);
@@ -284,6 +311,7 @@ void SemanticBuilder::visit_ts_instantiation_expression(TSInstantiationExpressio
 
 void SemanticBuilder::visit_block_statement(BlockStatement& node) {
   enter_node(NodeKind::BlockStatement, &node);
+  prefetch_first(node.body);
   enter_scope(ScopeFlags::None, &node.scope_id);
   on_scope_block_statement(node);
   for (const Statement& item : node.body) { prefetch_next(&item, node.body); visit_statement(item); }
@@ -311,6 +339,7 @@ void SemanticBuilder::visit_empty_statement(EmptyStatement& node) { visit_leaf(N
 
 void SemanticBuilder::visit_do_while_statement(DoWhileStatement& node) {
   enter_node(NodeKind::DoWhileStatement, &node);
+  prefetch_cell(node.body);
   prefetch_cell(node.test);
   visit_statement(node.body);
   visit_expression(node.test);
@@ -319,6 +348,7 @@ void SemanticBuilder::visit_do_while_statement(DoWhileStatement& node) {
 
 void SemanticBuilder::visit_while_statement(WhileStatement& node) {
   enter_node(NodeKind::WhileStatement, &node);
+  prefetch_cell(node.test);
   prefetch_cell(node.body);
   visit_expression(node.test);
   visit_statement(node.body);
@@ -327,12 +357,14 @@ void SemanticBuilder::visit_while_statement(WhileStatement& node) {
 
 void SemanticBuilder::visit_expression_statement(ExpressionStatement& node) {
   enter_node(NodeKind::ExpressionStatement, &node);
+  prefetch_cell(node.expression);
   visit_expression(node.expression);
   leave_node(NodeKind::ExpressionStatement, &node);
 }
 
 void SemanticBuilder::visit_for_in_statement(ForInStatement& node) {
   enter_node(NodeKind::ForInStatement, &node);
+  prefetch_cell(node.left);
   prefetch_cell(node.right);
   prefetch_cell(node.body);
   enter_scope(ScopeFlags::None, &node.scope_id);
@@ -345,6 +377,7 @@ void SemanticBuilder::visit_for_in_statement(ForInStatement& node) {
 
 void SemanticBuilder::visit_for_of_statement(ForOfStatement& node) {
   enter_node(NodeKind::ForOfStatement, &node);
+  prefetch_cell(node.left);
   prefetch_cell(node.right);
   prefetch_cell(node.body);
   enter_scope(ScopeFlags::None, &node.scope_id);
@@ -357,6 +390,7 @@ void SemanticBuilder::visit_for_of_statement(ForOfStatement& node) {
 
 void SemanticBuilder::visit_for_statement(ForStatement& node) {
   enter_node(NodeKind::ForStatement, &node);
+  prefetch_cell(node.init);
   prefetch_cell(node.test);
   prefetch_cell(node.update);
   prefetch_cell(node.body);
@@ -371,6 +405,7 @@ void SemanticBuilder::visit_for_statement(ForStatement& node) {
 
 void SemanticBuilder::visit_if_statement(IfStatement& node) {
   enter_node(NodeKind::IfStatement, &node);
+  prefetch_cell(node.test);
   prefetch_cell(node.consequent);
   prefetch_cell(node.alternate);
   visit_expression(node.test);
@@ -391,18 +426,21 @@ void SemanticBuilder::visit_labeled_statement(LabeledStatement& node) {
 
 void SemanticBuilder::visit_return_statement(ReturnStatement& node) {
   enter_node(NodeKind::ReturnStatement, &node);
+  prefetch_cell(node.argument);
   if (!node.argument.is_absent()) visit_expression(node.argument);
   leave_node(NodeKind::ReturnStatement, &node);
 }
 
 void SemanticBuilder::visit_throw_statement(ThrowStatement& node) {
   enter_node(NodeKind::ThrowStatement, &node);
+  prefetch_cell(node.argument);
   visit_expression(node.argument);
   leave_node(NodeKind::ThrowStatement, &node);
 }
 
 void SemanticBuilder::visit_switch_statement(SwitchStatement& node) {
   enter_node(NodeKind::SwitchStatement, &node);
+  prefetch_cell(node.discriminant);
   visit_expression(node.discriminant);
   enter_scope(ScopeFlags::None, &node.scope_id);
   for (SwitchCase& item : node.cases) visit_switch_case(item);
@@ -412,6 +450,7 @@ void SemanticBuilder::visit_switch_statement(SwitchStatement& node) {
 
 void SemanticBuilder::visit_switch_case(SwitchCase& node) {
   enter_node(NodeKind::SwitchCase, &node);
+  prefetch_cell(node.test);
   prefetch_first(node.consequent);
   if (!node.test.is_absent()) visit_expression(node.test);
   for (const Statement& item : node.consequent) { prefetch_next(&item, node.consequent); visit_statement(item); }
@@ -420,6 +459,7 @@ void SemanticBuilder::visit_switch_case(SwitchCase& node) {
 
 void SemanticBuilder::visit_try_statement(TryStatement& node) {
   enter_node(NodeKind::TryStatement, &node);
+  prefetch_node(node.block.get());
   prefetch_node(node.handler.get());
   prefetch_node(node.finalizer.get());
   visit_block_statement(*node.block);
@@ -440,6 +480,7 @@ void SemanticBuilder::visit_catch_clause(CatchClause& node) {
 
 void SemanticBuilder::visit_catch_parameter(CatchParameter& node) {
   enter_node(NodeKind::CatchParameter, &node);
+  prefetch_cell(node.pattern);
   prefetch_node(node.typeAnnotation.get());
   on_enter_catch_parameter(node);
   visit_binding_pattern(node.pattern);
@@ -450,6 +491,7 @@ void SemanticBuilder::visit_catch_parameter(CatchParameter& node) {
 
 void SemanticBuilder::visit_with_statement(WithStatement& node) {
   enter_node(NodeKind::WithStatement, &node);
+  prefetch_cell(node.object);
   prefetch_cell(node.body);
   visit_expression(node.object);
   enter_scope(ScopeFlags::WithBody, &node.scope_id);
@@ -466,6 +508,7 @@ void SemanticBuilder::visit_variable_declaration(VariableDeclaration& node) {
 
 void SemanticBuilder::visit_variable_declarator(VariableDeclarator& node) {
   enter_node(NodeKind::VariableDeclarator, &node);
+  prefetch_cell(node.id);
   prefetch_node(node.typeAnnotation.get());
   prefetch_cell(node.init);
   on_enter_variable_declarator(node);
@@ -477,6 +520,7 @@ void SemanticBuilder::visit_variable_declarator(VariableDeclarator& node) {
 
 void SemanticBuilder::visit_import_declaration(ImportDeclaration& node) {
   enter_node(NodeKind::ImportDeclaration, &node);
+  prefetch_first(node.specifiers);
   prefetch_node(node.attributes.get());
   for (const ImportDeclarationSpecifier& item : node.specifiers) { prefetch_next(&item, node.specifiers); visit_import_declaration_specifier(item); }
   visit_string_literal(node.source);
@@ -530,6 +574,7 @@ void SemanticBuilder::visit_export_all_declaration(ExportAllDeclaration& node) {
 
 void SemanticBuilder::visit_export_default_declaration(ExportDefaultDeclaration& node) {
   enter_node(NodeKind::ExportDefaultDeclaration, &node);
+  prefetch_cell(node.declaration);
   on_enter_export_default_declaration(node);
   visit_export_default_value(node.declaration);
   leave_node(NodeKind::ExportDefaultDeclaration, &node);
@@ -546,6 +591,7 @@ void SemanticBuilder::visit_export_specifier(ExportSpecifier& node) {
 
 void SemanticBuilder::visit_ts_export_assignment(TSExportAssignment& node) {
   enter_node(NodeKind::TSExportAssignment, &node);
+  prefetch_cell(node.expression);
   on_enter_ts_export_assignment(node);
   visit_expression(node.expression);
   leave_node(NodeKind::TSExportAssignment, &node);
@@ -567,6 +613,7 @@ void SemanticBuilder::visit_function_body(FunctionBody& node) {
 
 void SemanticBuilder::visit_ts_this_parameter(TSThisParameter& node) {
   enter_node(NodeKind::TSThisParameter, &node);
+  prefetch_node(node.typeAnnotation.get());
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
   leave_node(NodeKind::TSThisParameter, &node);
 }
@@ -603,12 +650,14 @@ void SemanticBuilder::visit_formal_parameter_rest(FormalParameterRest& node) {
 
 void SemanticBuilder::visit_decorator(Decorator& node) {
   enter_node(NodeKind::Decorator, &node);
+  prefetch_cell(node.expression);
   visit_expression(node.expression);
   leave_node(NodeKind::Decorator, &node);
 }
 
 void SemanticBuilder::visit_class_body(ClassBody& node) {
   enter_node(NodeKind::ClassBody, &node);
+  prefetch_first(node.body);
   on_enter_class_body(node);
   for (const ClassElement& item : node.body) { prefetch_next(&item, node.body); visit_class_element(item); }
   leave_node(NodeKind::ClassBody, &node);
@@ -616,6 +665,7 @@ void SemanticBuilder::visit_class_body(ClassBody& node) {
 
 void SemanticBuilder::visit_static_block(StaticBlock& node) {
   enter_node(NodeKind::StaticBlock, &node);
+  prefetch_first(node.body);
   enter_scope(ScopeFlags::StaticBlock, &node.scope_id);
   for (const Statement& item : node.body) { prefetch_next(&item, node.body); visit_statement(item); }
   leave_scope();
@@ -656,6 +706,7 @@ void SemanticBuilder::visit_object_pattern(ObjectPattern& node) {
 
 void SemanticBuilder::visit_binding_property(BindingProperty& node) {
   enter_node(NodeKind::BindingProperty, &node);
+  prefetch_cell(node.key);
   prefetch_cell(node.value);
   visit_property_key(node.key);
   visit_binding_pattern(node.value);
@@ -664,6 +715,7 @@ void SemanticBuilder::visit_binding_property(BindingProperty& node) {
 
 void SemanticBuilder::visit_array_pattern(ArrayPattern& node) {
   enter_node(NodeKind::ArrayPattern, &node);
+  prefetch_first(node.elements);
   prefetch_node(node.rest.get());
   for (const BindingPattern& item : node.elements) { prefetch_next(&item, node.elements); if (!item.is_absent()) visit_binding_pattern(item); }
   if (node.rest.get() != nullptr) visit_binding_rest_element(*node.rest);
@@ -672,6 +724,7 @@ void SemanticBuilder::visit_array_pattern(ArrayPattern& node) {
 
 void SemanticBuilder::visit_assignment_pattern(AssignmentPattern& node) {
   enter_node(NodeKind::AssignmentPattern, &node);
+  prefetch_cell(node.left);
   prefetch_cell(node.right);
   visit_binding_pattern(node.left);
   visit_expression(node.right);
@@ -680,12 +733,14 @@ void SemanticBuilder::visit_assignment_pattern(AssignmentPattern& node) {
 
 void SemanticBuilder::visit_binding_rest_element(BindingRestElement& node) {
   enter_node(NodeKind::BindingRestElement, &node);
+  prefetch_cell(node.argument);
   visit_binding_pattern(node.argument);
   leave_node(NodeKind::BindingRestElement, &node);
 }
 
 void SemanticBuilder::visit_array_assignment_target(ArrayAssignmentTarget& node) {
   enter_node(NodeKind::ArrayAssignmentTarget, &node);
+  prefetch_first(node.elements);
   prefetch_node(node.rest.get());
   for (const AssignmentElement& item : node.elements) { prefetch_next(&item, node.elements); if (!item.is_absent()) visit_assignment_element(item); }
   if (node.rest.get() != nullptr) visit_assignment_target_rest(*node.rest);
@@ -694,6 +749,7 @@ void SemanticBuilder::visit_array_assignment_target(ArrayAssignmentTarget& node)
 
 void SemanticBuilder::visit_object_assignment_target(ObjectAssignmentTarget& node) {
   enter_node(NodeKind::ObjectAssignmentTarget, &node);
+  prefetch_first(node.properties);
   prefetch_node(node.rest.get());
   for (const AssignmentProperty& item : node.properties) { prefetch_next(&item, node.properties); visit_assignment_property(item); }
   if (node.rest.get() != nullptr) visit_assignment_target_rest(*node.rest);
@@ -702,12 +758,14 @@ void SemanticBuilder::visit_object_assignment_target(ObjectAssignmentTarget& nod
 
 void SemanticBuilder::visit_assignment_target_rest(AssignmentTargetRest& node) {
   enter_node(NodeKind::AssignmentTargetRest, &node);
+  prefetch_cell(node.argument);
   visit_assignment_target(node.argument);
   leave_node(NodeKind::AssignmentTargetRest, &node);
 }
 
 void SemanticBuilder::visit_assignment_target_with_default(AssignmentTargetWithDefault& node) {
   enter_node(NodeKind::AssignmentTargetWithDefault, &node);
+  prefetch_cell(node.left);
   prefetch_cell(node.right);
   visit_assignment_target(node.left);
   visit_expression(node.right);
@@ -725,6 +783,7 @@ void SemanticBuilder::visit_assignment_property_shorthand(AssignmentPropertyShor
 
 void SemanticBuilder::visit_assignment_property_keyed(AssignmentPropertyKeyed& node) {
   enter_node(NodeKind::AssignmentTargetPropertyProperty, &node);
+  prefetch_cell(node.key);
   prefetch_cell(node.value);
   visit_property_key(node.key);
   visit_assignment_element(node.value);
@@ -733,6 +792,7 @@ void SemanticBuilder::visit_assignment_property_keyed(AssignmentPropertyKeyed& n
 
 void SemanticBuilder::visit_jsx_element(JSXElement& node) {
   enter_node(NodeKind::JSXElement, &node);
+  prefetch_node(node.openingElement.get());
   prefetch_first(node.children);
   prefetch_node(node.closingElement.get());
   visit_jsx_opening_element(*node.openingElement);
@@ -743,6 +803,7 @@ void SemanticBuilder::visit_jsx_element(JSXElement& node) {
 
 void SemanticBuilder::visit_jsx_opening_element(JSXOpeningElement& node) {
   enter_node(NodeKind::JSXOpeningElement, &node);
+  prefetch_cell(node.name);
   prefetch_node(node.typeArguments.get());
   prefetch_first(node.attributes);
   visit_jsx_element_name(node.name);
@@ -753,6 +814,7 @@ void SemanticBuilder::visit_jsx_opening_element(JSXOpeningElement& node) {
 
 void SemanticBuilder::visit_jsx_closing_element(JSXClosingElement& node) {
   enter_node(NodeKind::JSXClosingElement, &node);
+  prefetch_cell(node.name);
   visit_jsx_element_name(node.name);
   leave_node(NodeKind::JSXClosingElement, &node);
 }
@@ -781,6 +843,7 @@ void SemanticBuilder::visit_jsx_namespaced_name(JSXNamespacedName& node) {
 
 void SemanticBuilder::visit_jsx_member_expression(JSXMemberExpression& node) {
   enter_node(NodeKind::JSXMemberExpression, &node);
+  prefetch_cell(node.object);
   visit_jsx_member_expression_object(node.object);
   visit_jsx_identifier(node.property);
   leave_node(NodeKind::JSXMemberExpression, &node);
@@ -788,6 +851,7 @@ void SemanticBuilder::visit_jsx_member_expression(JSXMemberExpression& node) {
 
 void SemanticBuilder::visit_jsx_attribute(JSXAttribute& node) {
   enter_node(NodeKind::JSXAttribute, &node);
+  prefetch_cell(node.name);
   prefetch_cell(node.value);
   visit_jsx_attribute_name(node.name);
   if (!node.value.is_absent()) visit_jsx_attribute_value(node.value);
@@ -796,6 +860,7 @@ void SemanticBuilder::visit_jsx_attribute(JSXAttribute& node) {
 
 void SemanticBuilder::visit_jsx_spread_attribute(JSXSpreadAttribute& node) {
   enter_node(NodeKind::JSXSpreadAttribute, &node);
+  prefetch_cell(node.argument);
   visit_expression(node.argument);
   leave_node(NodeKind::JSXSpreadAttribute, &node);
 }
@@ -804,12 +869,14 @@ void SemanticBuilder::visit_jsx_text(JSXText& node) { visit_leaf(NodeKind::JSXTe
 
 void SemanticBuilder::visit_jsx_expression_container(JSXExpressionContainer& node) {
   enter_node(NodeKind::JSXExpressionContainer, &node);
+  prefetch_cell(node.expression);
   visit_jsx_expression(node.expression);
   leave_node(NodeKind::JSXExpressionContainer, &node);
 }
 
 void SemanticBuilder::visit_jsx_spread_child(JSXSpreadChild& node) {
   enter_node(NodeKind::JSXSpreadChild, &node);
+  prefetch_cell(node.expression);
   visit_expression(node.expression);
   leave_node(NodeKind::JSXSpreadChild, &node);
 }
@@ -846,12 +913,14 @@ void SemanticBuilder::visit_ts_jsdoc_unknown_type(TSJSDocUnknownType& node) { vi
 
 void SemanticBuilder::visit_ts_array_type(TSArrayType& node) {
   enter_node(NodeKind::TSArrayType, &node);
+  prefetch_cell(node.elementType);
   visit_ts_type(node.elementType);
   leave_node(NodeKind::TSArrayType, &node);
 }
 
 void SemanticBuilder::visit_ts_conditional_type(TSConditionalType& node) {
   enter_node(NodeKind::TSConditionalType, &node);
+  prefetch_cell(node.checkType);
   prefetch_cell(node.extendsType);
   prefetch_cell(node.trueType);
   prefetch_cell(node.falseType);
@@ -866,6 +935,7 @@ void SemanticBuilder::visit_ts_conditional_type(TSConditionalType& node) {
 
 void SemanticBuilder::visit_ts_constructor_type(TSConstructorType& node) {
   enter_node(NodeKind::TSConstructorType, &node);
+  prefetch_node(node.typeParameters.get());
   prefetch_node(node.params.get());
   prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
@@ -878,6 +948,7 @@ void SemanticBuilder::visit_ts_constructor_type(TSConstructorType& node) {
 
 void SemanticBuilder::visit_ts_function_type(TSFunctionType& node) {
   enter_node(NodeKind::TSFunctionType, &node);
+  prefetch_node(node.typeParameters.get());
   prefetch_node(node.this_param.get());
   prefetch_node(node.params.get());
   prefetch_node(node.returnType.get());
@@ -904,6 +975,7 @@ void SemanticBuilder::visit_ts_import_type(TSImportType& node) {
 
 void SemanticBuilder::visit_ts_indexed_access_type(TSIndexedAccessType& node) {
   enter_node(NodeKind::TSIndexedAccessType, &node);
+  prefetch_cell(node.objectType);
   prefetch_cell(node.indexType);
   visit_ts_type(node.objectType);
   visit_ts_type(node.indexType);
@@ -912,30 +984,35 @@ void SemanticBuilder::visit_ts_indexed_access_type(TSIndexedAccessType& node) {
 
 void SemanticBuilder::visit_ts_infer_type(TSInferType& node) {
   enter_node(NodeKind::TSInferType, &node);
+  prefetch_node(node.typeParameter.get());
   visit_ts_type_parameter(*node.typeParameter);
   leave_node(NodeKind::TSInferType, &node);
 }
 
 void SemanticBuilder::visit_ts_intersection_type(TSIntersectionType& node) {
   enter_node(NodeKind::TSIntersectionType, &node);
+  prefetch_first(node.types);
   for (const TSType& item : node.types) { prefetch_next(&item, node.types); visit_ts_type(item); }
   leave_node(NodeKind::TSIntersectionType, &node);
 }
 
 void SemanticBuilder::visit_ts_union_type(TSUnionType& node) {
   enter_node(NodeKind::TSUnionType, &node);
+  prefetch_first(node.types);
   for (const TSType& item : node.types) { prefetch_next(&item, node.types); visit_ts_type(item); }
   leave_node(NodeKind::TSUnionType, &node);
 }
 
 void SemanticBuilder::visit_ts_literal_type(TSLiteralType& node) {
   enter_node(NodeKind::TSLiteralType, &node);
+  prefetch_cell(node.literal);
   visit_ts_literal(node.literal);
   leave_node(NodeKind::TSLiteralType, &node);
 }
 
 void SemanticBuilder::visit_ts_mapped_type(TSMappedType& node) {
   enter_node(NodeKind::TSMappedType, &node);
+  prefetch_node(node.typeParameter.get());
   prefetch_cell(node.nameType);
   prefetch_cell(node.typeAnnotation);
   enter_scope(ScopeFlags::None, &node.scope_id);
@@ -956,18 +1033,21 @@ void SemanticBuilder::visit_ts_named_tuple_member(TSNamedTupleMember& node) {
 
 void SemanticBuilder::visit_ts_optional_type(TSOptionalType& node) {
   enter_node(NodeKind::TSOptionalType, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSOptionalType, &node);
 }
 
 void SemanticBuilder::visit_ts_rest_type(TSRestType& node) {
   enter_node(NodeKind::TSRestType, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSRestType, &node);
 }
 
 void SemanticBuilder::visit_ts_parenthesized_type(TSParenthesizedType& node) {
   enter_node(NodeKind::TSParenthesizedType, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSParenthesizedType, &node);
 }
@@ -982,24 +1062,28 @@ void SemanticBuilder::visit_ts_template_literal_type(TSTemplateLiteralType& node
 
 void SemanticBuilder::visit_ts_tuple_type(TSTupleType& node) {
   enter_node(NodeKind::TSTupleType, &node);
+  prefetch_first(node.elementTypes);
   for (const TSTupleElement& item : node.elementTypes) { prefetch_next(&item, node.elementTypes); visit_ts_tuple_element(item); }
   leave_node(NodeKind::TSTupleType, &node);
 }
 
 void SemanticBuilder::visit_ts_type_literal(TSTypeLiteral& node) {
   enter_node(NodeKind::TSTypeLiteral, &node);
+  prefetch_first(node.members);
   for (const TSSignature& item : node.members) { prefetch_next(&item, node.members); visit_ts_signature(item); }
   leave_node(NodeKind::TSTypeLiteral, &node);
 }
 
 void SemanticBuilder::visit_ts_type_operator(TSTypeOperator& node) {
   enter_node(NodeKind::TSTypeOperator, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSTypeOperator, &node);
 }
 
 void SemanticBuilder::visit_ts_type_predicate(TSTypePredicate& node) {
   enter_node(NodeKind::TSTypePredicate, &node);
+  prefetch_cell(node.parameterName);
   prefetch_node(node.typeAnnotation.get());
   visit_ts_type_predicate_name(node.parameterName);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -1008,6 +1092,7 @@ void SemanticBuilder::visit_ts_type_predicate(TSTypePredicate& node) {
 
 void SemanticBuilder::visit_ts_type_query(TSTypeQuery& node) {
   enter_node(NodeKind::TSTypeQuery, &node);
+  prefetch_cell(node.exprName);
   prefetch_node(node.typeArguments.get());
   on_enter_ts_type_query(node);
   visit_ts_type_query_expr_name(node.exprName);
@@ -1018,6 +1103,7 @@ void SemanticBuilder::visit_ts_type_query(TSTypeQuery& node) {
 
 void SemanticBuilder::visit_ts_type_reference(TSTypeReference& node) {
   enter_node(NodeKind::TSTypeReference, &node);
+  prefetch_cell(node.typeName);
   prefetch_node(node.typeArguments.get());
   on_enter_ts_type_reference(node);
   visit_ts_type_name(node.typeName);
@@ -1027,18 +1113,21 @@ void SemanticBuilder::visit_ts_type_reference(TSTypeReference& node) {
 
 void SemanticBuilder::visit_ts_jsdoc_nullable_type(TSJSDocNullableType& node) {
   enter_node(NodeKind::JSDocNullableType, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::JSDocNullableType, &node);
 }
 
 void SemanticBuilder::visit_ts_jsdoc_non_nullable_type(TSJSDocNonNullableType& node) {
   enter_node(NodeKind::JSDocNonNullableType, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::JSDocNonNullableType, &node);
 }
 
 void SemanticBuilder::visit_ts_qualified_name(TSQualifiedName& node) {
   enter_node(NodeKind::TSQualifiedName, &node);
+  prefetch_cell(node.left);
   visit_ts_type_name(node.left);
   visit_identifier_name(node.right);
   leave_node(NodeKind::TSQualifiedName, &node);
@@ -1046,6 +1135,7 @@ void SemanticBuilder::visit_ts_qualified_name(TSQualifiedName& node) {
 
 void SemanticBuilder::visit_ts_import_type_qualified_name(TSImportTypeQualifiedName& node) {
   enter_node(NodeKind::TSImportTypeQualifiedName, &node);
+  prefetch_cell(node.left);
   visit_ts_import_type_qualifier(node.left);
   visit_identifier_name(node.right);
   leave_node(NodeKind::TSImportTypeQualifiedName, &node);
@@ -1053,6 +1143,7 @@ void SemanticBuilder::visit_ts_import_type_qualified_name(TSImportTypeQualifiedN
 
 void SemanticBuilder::visit_ts_type_annotation(TSTypeAnnotation& node) {
   enter_node(NodeKind::TSTypeAnnotation, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSTypeAnnotation, &node);
 }
@@ -1076,12 +1167,14 @@ void SemanticBuilder::visit_ts_type_parameter(TSTypeParameter& node) {
 
 void SemanticBuilder::visit_ts_type_parameter_instantiation(TSTypeParameterInstantiation& node) {
   enter_node(NodeKind::TSTypeParameterInstantiation, &node);
+  prefetch_first(node.params);
   for (const TSType& item : node.params) { prefetch_next(&item, node.params); visit_ts_type(item); }
   leave_node(NodeKind::TSTypeParameterInstantiation, &node);
 }
 
 void SemanticBuilder::visit_ts_class_implements(TSClassImplements& node) {
   enter_node(NodeKind::TSClassImplements, &node);
+  prefetch_cell(node.expression);
   prefetch_node(node.typeArguments.get());
   on_enter_ts_class_implements(node);
   visit_ts_type_name(node.expression);
@@ -1099,12 +1192,14 @@ void SemanticBuilder::visit_ts_index_signature(TSIndexSignature& node) {
 
 void SemanticBuilder::visit_ts_index_signature_parameter(TSIndexSignatureParameter& node) {
   enter_node(NodeKind::TSIndexSignatureParameter, &node);
+  prefetch_node(node.typeAnnotation.get());
   visit_ts_type_annotation(*node.typeAnnotation);
   leave_node(NodeKind::TSIndexSignatureParameter, &node);
 }
 
 void SemanticBuilder::visit_ts_property_signature(TSPropertySignature& node) {
   enter_node(NodeKind::TSPropertySignature, &node);
+  prefetch_cell(node.key);
   prefetch_node(node.typeAnnotation.get());
   on_enter_ts_property_signature(node);
   visit_property_key(node.key);
@@ -1115,6 +1210,7 @@ void SemanticBuilder::visit_ts_property_signature(TSPropertySignature& node) {
 
 void SemanticBuilder::visit_ts_call_signature_declaration(TSCallSignatureDeclaration& node) {
   enter_node(NodeKind::TSCallSignatureDeclaration, &node);
+  prefetch_node(node.typeParameters.get());
   prefetch_node(node.this_param.get());
   prefetch_node(node.params.get());
   prefetch_node(node.returnType.get());
@@ -1129,6 +1225,7 @@ void SemanticBuilder::visit_ts_call_signature_declaration(TSCallSignatureDeclara
 
 void SemanticBuilder::visit_ts_construct_signature_declaration(TSConstructSignatureDeclaration& node) {
   enter_node(NodeKind::TSConstructSignatureDeclaration, &node);
+  prefetch_node(node.typeParameters.get());
   prefetch_node(node.params.get());
   prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
@@ -1141,6 +1238,7 @@ void SemanticBuilder::visit_ts_construct_signature_declaration(TSConstructSignat
 
 void SemanticBuilder::visit_ts_method_signature(TSMethodSignature& node) {
   enter_node(NodeKind::TSMethodSignature, &node);
+  prefetch_cell(node.key);
   prefetch_node(node.typeParameters.get());
   prefetch_node(node.this_param.get());
   prefetch_node(node.params.get());
@@ -1184,6 +1282,7 @@ void SemanticBuilder::visit_ts_interface_declaration(TSInterfaceDeclaration& nod
 
 void SemanticBuilder::visit_ts_interface_heritage(TSInterfaceHeritage& node) {
   enter_node(NodeKind::TSInterfaceHeritage, &node);
+  prefetch_cell(node.expression);
   prefetch_node(node.typeArguments.get());
   on_enter_ts_interface_heritage(node);
   visit_expression(node.expression);
@@ -1193,6 +1292,7 @@ void SemanticBuilder::visit_ts_interface_heritage(TSInterfaceHeritage& node) {
 
 void SemanticBuilder::visit_ts_interface_body(TSInterfaceBody& node) {
   enter_node(NodeKind::TSInterfaceBody, &node);
+  prefetch_first(node.body);
   for (const TSSignature& item : node.body) { prefetch_next(&item, node.body); visit_ts_signature(item); }
   leave_node(NodeKind::TSInterfaceBody, &node);
 }
@@ -1215,6 +1315,7 @@ void SemanticBuilder::visit_ts_enum_body(TSEnumBody& node) {
 
 void SemanticBuilder::visit_ts_enum_member(TSEnumMember& node) {
   enter_node(NodeKind::TSEnumMember, &node);
+  prefetch_cell(node.id);
   prefetch_cell(node.initializer);
   on_enter_ts_enum_member(node);
   visit_ts_enum_member_name(node.id);
