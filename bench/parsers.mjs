@@ -13,7 +13,7 @@
 // Before each run the event loop turns once and the heap is collected, so
 // that what the run before let go of is released, finalisers included.
 // With --readme the ratios and the RSS go into the README between its
-// bench markers.
+// bench markers; with --only NAME only that input of the table is timed.
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -72,13 +72,20 @@ function parsers(addon) {
       run: (zyf, text, file, input) => JSON.parse(zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program),
     },
     {
-      // The text is made once per input, outside the timing.
+      // The text is made once per input, outside the timing, and held as a
+      // copy in V8's own heap: held as our external string it would count
+      // against the addon's allowance of uncounted external memory, and
+      // every parse of the objects row would then make V8 start collecting
+      // early, a cost that a caller holding one document never pays.
       name: "JSON.parse of zyf's JSON alone", ours: true, reads: () => true,
       load: () => ({ zyf: require(addon), input: null, texts: new Map() }),
       run: (state, text, file, input) => {
         if (state.input !== input) Object.assign(state, { input, texts: new Map() });
         if (!state.texts.has(file)) {
-          state.texts.set(file, state.zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program);
+          const program = state.zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program;
+          // Latin-1 round trips keep a one-byte string one-byte.
+          const encoding = /[^\x00-\xff]/.test(program) ? "utf16le" : "latin1";
+          state.texts.set(file, Buffer.from(program, encoding).toString(encoding));
         }
         return JSON.parse(state.texts.get(file));
       },
@@ -325,20 +332,22 @@ async function main() {
   const argv = process.argv.slice(2);
   const addon = argv[0];
   if (!addon) {
-    console.error("usage: node --expose-gc bench/parsers.mjs ADDON [--readme README.md]");
+    console.error("usage: node --expose-gc bench/parsers.mjs ADDON [--readme README.md | --only FILE-NAME]");
     process.exit(2);
   }
   if (argv[1] === "--rss") return rssChild(addon, argv[2], argv[3], argv[4]);
   rawReader = await import("../napi/parser/raw/reader.mjs");
   const readme = argv[1] === "--readme" ? argv[2] : null;
+  const only = argv[1] === "--only" ? argv[2] : null;
   const all = parsers(addon);
   const measured = [];
-  for (const input of INPUTS) {
+  for (const input of INPUTS.filter((i) => !only || i.name === only)) {
     for (const file of input.files ?? []) if (!existsSync(file)) throw new Error(`${file} is missing (bash bench/fetch.sh build/bench-data)`);
     const m = await measure(input, all);
     printFile(m);
     measured.push(m);
   }
+  if (only) return;
   const largest = INPUTS.filter((i) => i.files?.length === 1)
     .map((i) => ({ input: i, size: statSync(i.files[0]).size })).sort((a, b) => b.size - a.size)[0].input;
   console.log(`peak RSS parsing ${largest.name} once, each in its own process:`);
