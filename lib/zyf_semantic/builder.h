@@ -157,9 +157,12 @@ class SemanticBuilder {
   [[gnu::always_inline]] static void prefetch_first(const List& list) {
     if (list.begin() != list.end()) __builtin_prefetch(list.begin());
   }
+  // The next item's node, and the list's cells a line further on (an
+  // address past the list's end is only a hint too).
   template <class Cell, class List>
   [[gnu::always_inline]] static void prefetch_next(const Cell* item, const List& list) {
     if (item + 1 != list.end()) prefetch_cell(item[1]);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(item) + 64));
   }
 
   // The walk.
