@@ -11,10 +11,14 @@
 //
 // Passes when every result matches and, for each road, the RSS after each
 // measured round's collections is back within a margin of its level after
-// a first, warm-up round (see measure and MARGIN below). The level before
-// any load (cold) is lower: the allocators keep freed memory for reuse
-// (mimalloc's segments of the worker threads, which the results were made
-// on); that retention is reported, and it must not grow round after round.
+// two warm-up rounds (see measure and MARGIN below). The level before
+// any load (cold) is lower, by memory that is free but kept for reuse: the
+// kept document buffers (two at most, 512 MiB of room, resident where a
+// document was written), and the allocators' freed blocks, most of them in
+// the heaps of the worker threads, which made the results and reclaim what
+// the JavaScript thread freed only when they allocate again (the raw road's
+// load, on the same workers, brings the level back below its start). That
+// retention is reported, and it must not grow round after round.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -179,33 +183,36 @@ async function rawRound(load, buffers) {
   return peak;
 }
 
-// Runs `round` once to warm up, then `rounds` times, then `release`, and
+// Runs `round` twice to warm up, then `rounds` times, then `release`, and
 // reports the RSS after each round's forced collections. Passes when the
-// level after every measured round is within MARGIN of the level after
-// the warm-up round: what a leak keeps (results, buffers, wrappers) it
-// keeps from every round, so the level climbs by a round's share each
-// time, while what the allocators keep for reuse after the first round is
-// taken again by the next and stays put.
+// level after every measured round is within MARGIN of the higher level
+// after the warm-up rounds: what a leak keeps (results, buffers, wrappers)
+// it keeps from every round, so the level climbs by a round's share each
+// time, while what the allocators keep for reuse is taken again by the
+// next round and stays within a band. The band is that wide because which
+// large documents' buffers stay kept changes from round to round (about
+// 150 MiB between rounds, with no trend over eight): one warm-up round can
+// land at its bottom.
 async function measure(name, rounds, round, release) {
   const cold = await settledRss();
   const levels = [];
   let peak = cold;
-  for (let r = 0; r <= rounds; r++) {
+  for (let r = 0; r < WARM_UP_ROUNDS + rounds; r++) {
     const started = Date.now();
     peak = Math.max(peak, await round());
     levels.push(await settledRss());
     const { heapTotal } = process.memoryUsage();
-    console.log(`${name} ${r === 0 ? "warm-up round" : `round ${r}`}: ${((Date.now() - started) / 1000).toFixed(1)} s, ` +
+    console.log(`${name} ${r < WARM_UP_ROUNDS ? `warm-up round ${r + 1}` : `round ${r - WARM_UP_ROUNDS + 1}`}: ${((Date.now() - started) / 1000).toFixed(1)} s, ` +
       `peak RSS ${mb(peak)}, after collection ${mb(levels.at(-1))} (V8 heap ${mb(heapTotal)})`);
   }
-  const warm = levels[0];
+  const warm = Math.max(...levels.slice(0, WARM_UP_ROUNDS));
   const margin = MARGIN(warm, peak);
-  const worst = Math.max(...levels.slice(1));
+  const worst = Math.max(...levels.slice(WARM_UP_ROUNDS));
   const ok = worst - warm <= margin;
   release();
   const released = await settledRss();
   const signed = (bytes) => `${bytes >= 0 ? "+" : ""}${mb(bytes)}`;
-  console.log(`${name}: RSS ${mb(cold)} cold, ${mb(warm)} after the warm-up round, ${mb(peak)} at the peak; ` +
+  console.log(`${name}: RSS ${mb(cold)} cold, ${mb(warm)} after the warm-up rounds, ${mb(peak)} at the peak; ` +
     `after the measured rounds at most ${signed(worst - warm)} over the warm level (margin ${mb(margin)}): ` +
     `${ok ? "back to its level" : "NOT back to its level"}; ${mb(released)} once released`);
   return ok;
@@ -216,6 +223,7 @@ async function measure(name, rounds, round, release) {
 // hundreds of megabytes at the peak; a leak of even a tenth of them
 // passes this margin within a round, while the allocators' retention
 // after the warm-up stays within a few tens of megabytes.
+const WARM_UP_ROUNDS = 2;
 const MARGIN = (warm, peak) => Math.max(64 * MIB, 0.1 * (peak - warm));
 
 let load = inputs(args.calls);

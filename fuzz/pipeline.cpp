@@ -94,9 +94,6 @@ void run_lex_target(const FuzzCase& c) {
 
 namespace {
 
-// An input still running after this long is slow enough to be a finding
-// soon: the fuzzers stop an input at one second.
-constexpr std::chrono::milliseconds SLOW_INPUT{800};
 #if defined(ZYF_FUZZ_ADDRESS_SANITIZER)
 // A signal that neither libFuzzer nor the sanitizers take.
 constexpr int SLOW_INPUT_SIGNAL = SIGURG;
@@ -116,14 +113,15 @@ class FuzzThread {
     pthread_attr_destroy(&attr);
   }
 
-  void run(const FuzzTarget& target, const FuzzCase& fuzz_case) {
+  void run(const FuzzTarget& target, const FuzzCase& fuzz_case, const SlowInputReport& slow) {
     std::unique_lock<std::mutex> lock(mutex_);
     target_ = &target;
     case_ = &fuzz_case;
     changed_.notify_all();
     auto done = [this] { return target_ == nullptr; };
-    if (!changed_.wait_for(lock, SLOW_INPUT, done)) {
-      print_stack_of_slow_input();
+    if (!changed_.wait_for(lock, slow.after, done)) {
+      if (slow.announce != nullptr) slow.announce();
+      print_stack_of_slow_input(slow.after);
       changed_.wait(lock, done);
     }
   }
@@ -153,7 +151,7 @@ class FuzzThread {
   // The fuzzer's timeout report shows the stack of the thread that took
   // its alarm, which is waiting here; the stack of the input's thread is
   // printed first, so that the report shows where the time goes.
-  void print_stack_of_slow_input() {
+  void print_stack_of_slow_input([[maybe_unused]] std::chrono::milliseconds after) {
 #if defined(ZYF_FUZZ_ADDRESS_SANITIZER)
     static const bool installed = [] {
       struct sigaction action = {};
@@ -164,7 +162,7 @@ class FuzzThread {
     }();
     if (!installed) return;
     std::fprintf(stderr, "zyf-fuzz: the input has run for %lld ms; its stack:\n",
-                 static_cast<long long>(SLOW_INPUT.count()));
+                 static_cast<long long>(after.count()));
     pthread_kill(thread_, SLOW_INPUT_SIGNAL);
 #endif
   }
@@ -186,11 +184,14 @@ const FuzzTarget* find_fuzz_target(std::string_view name) {
   return nullptr;
 }
 
-void run_fuzz_input(const FuzzTarget& target, std::span<const std::uint8_t> input) {
+void run_fuzz_case(const FuzzTarget& target, const FuzzCase& fuzz_case, const SlowInputReport& slow) {
   // Never destroyed: the thread waits on it until the process ends.
   static FuzzThread* const thread = new FuzzThread();
-  const FuzzCase fuzz_case = decode_fuzz_case(input.data(), input.size());
-  thread->run(target, fuzz_case);
+  thread->run(target, fuzz_case, slow);
+}
+
+void run_fuzz_input(const FuzzTarget& target, std::span<const std::uint8_t> input) {
+  run_fuzz_case(target, decode_fuzz_case(input.data(), input.size()));
 }
 
 }  // namespace zyf::fuzz

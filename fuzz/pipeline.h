@@ -3,6 +3,7 @@
 // arena past its limit), so that the fuzzer reports it as a crash.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -70,7 +71,19 @@ inline constexpr FuzzTarget FUZZ_TARGETS[] = {
 // The target named `name`, or nullptr.
 const FuzzTarget* find_fuzz_target(std::string_view name);
 
+// An input still running after `after` is reported: `announce` (when set)
+// names it, then the stack of its thread is printed where the sanitizers can
+// print one. The fuzzers stop an input at one second, so the default is
+// just below that.
+struct SlowInputReport {
+  std::chrono::milliseconds after{800};
+  void (*announce)() = nullptr;
+};
+
 // Decodes `input` and runs `target` over it on a thread of FUZZ_STACK_BYTES.
 void run_fuzz_input(const FuzzTarget& target, std::span<const std::uint8_t> input);
+
+// Runs `target` over `fuzz_case` on the same thread.
+void run_fuzz_case(const FuzzTarget& target, const FuzzCase& fuzz_case, const SlowInputReport& slow = {});
 
 }  // namespace zyf::fuzz

@@ -20,8 +20,8 @@ import { DATA, OUT, ROOT, unpack } from "../conformance/report.mjs";
 const LANGUAGES = ["js", "jsx", "ts", "tsx", "dts"];
 const MODULE_KINDS = ["script", "module", "unambiguous"];
 
-function optionByte({ lang = "js", sourceType = "script", preserveParens = true,
-                      returnOutsideFunctions = false, v8Intrinsics = false }) {
+export function optionByte({ lang = "js", sourceType = "script", preserveParens = true,
+                      returnOutsideFunctions = false, v8Intrinsics = false, regexPatterns = false }) {
   let value = 0;
   let scale = 1;
   const put = (digit, radix) => {
@@ -33,7 +33,7 @@ function optionByte({ lang = "js", sourceType = "script", preserveParens = true,
   put(preserveParens ? 0 : 1, 2);
   put(returnOutsideFunctions ? 1 : 0, 2);
   put(v8Intrinsics ? 1 : 0, 2);
-  put(0, 2);
+  put(regexPatterns ? 1 : 0, 2);
   return value;
 }
 
@@ -46,7 +46,7 @@ function* walk(dir) {
   }
 }
 
-function langOfExtension(file) {
+export function langOfExtension(file) {
   const ext = path.extname(file).slice(1);
   if (ext === "ts" || ext === "mts" || ext === "cts") return file.endsWith(".d.ts") ? "dts" : "ts";
   if (ext === "tsx" || ext === "jsx") return ext;
@@ -106,8 +106,28 @@ function* test262Seeds() {
   }
 }
 
-// @babel/parser's fixtures: the language from the plugins of the nearest
-// options.json and the extension, the source type from the same options.
+// The options of the @babel/parser fixture `file` under its folders' merged
+// options.json `options`: the language from the plugins and the extension,
+// the source type and the other parse options from the same options.
+export function babelFixtureOptions(file, options) {
+  const plugins = (options.plugins ?? []).map((p) => (Array.isArray(p) ? p[0] : p));
+  const ts = (options.plugins ?? []).find((p) => (Array.isArray(p) ? p[0] : p) === "typescript");
+  let lang = langOfExtension(file);
+  if (ts) lang = Array.isArray(ts) && ts[1]?.dts ? "dts" : plugins.includes("jsx") || lang === "tsx" ? "tsx" : "ts";
+  else if (plugins.includes("jsx")) lang = "jsx";
+  const name = path.basename(file);
+  const sourceType = MODULE_KINDS.includes(options.sourceType) ? options.sourceType
+    : name.endsWith(".mjs") ? "module" : "script";
+  return {
+    lang,
+    sourceType,
+    preserveParens: Boolean(options.createParenthesizedExpressions),
+    returnOutsideFunctions: Boolean(options.allowReturnOutsideFunction) || options.sourceType === "commonjs",
+    v8Intrinsics: plugins.includes("v8intrinsic"),
+  };
+}
+
+// @babel/parser's fixtures with the options they name.
 function* babelSeeds() {
   const suite = path.join(OUT, "babel");
   if (!unpacked("babel-parser-fixtures.tar.xz", suite)) return;
@@ -124,23 +144,7 @@ function* babelSeeds() {
       if (entry.isDirectory()) {
         yield* visit(full, options);
       } else if (/^input\.(js|mjs|cjs|jsx|ts|mts|cts|tsx)$/.test(entry.name)) {
-        const plugins = (options.plugins ?? []).map((p) => (Array.isArray(p) ? p[0] : p));
-        const ts = (options.plugins ?? []).find((p) => (Array.isArray(p) ? p[0] : p) === "typescript");
-        let lang = langOfExtension(full);
-        if (ts) lang = Array.isArray(ts) && ts[1]?.dts ? "dts" : plugins.includes("jsx") || lang === "tsx" ? "tsx" : "ts";
-        else if (plugins.includes("jsx")) lang = "jsx";
-        const sourceType = MODULE_KINDS.includes(options.sourceType) ? options.sourceType
-          : entry.name.endsWith(".mjs") ? "module" : "script";
-        yield {
-          source: readFileSync(full),
-          options: {
-            lang,
-            sourceType,
-            preserveParens: Boolean(options.createParenthesizedExpressions),
-            returnOutsideFunctions: Boolean(options.allowReturnOutsideFunction) || options.sourceType === "commonjs",
-            v8Intrinsics: plugins.includes("v8intrinsic"),
-          },
-        };
+        yield { source: readFileSync(full), options: babelFixtureOptions(full, options) };
       }
     }
   }

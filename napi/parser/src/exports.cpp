@@ -56,6 +56,8 @@ napi_value parse_sync(napi_env env, napi_callback_info info) {
     return nullptr;
   }
   const FrameForm form = frame_form_from_environment();
+  // Before the parse, so that its document can take the room of one freed.
+  ParseResult::free_unreachable(env);
   ParseResult result;
   {
     ParseArguments taken = arguments.take();
@@ -82,6 +84,7 @@ class ParseTask {
   }
 
   Result<napi_value> resolve_value(napi_env env) {
+    ParseResult::free_unreachable(env);
     return ParseResult::to_js(env, std::move(*result_));
   }
 

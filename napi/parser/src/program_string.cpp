@@ -2,7 +2,6 @@
 // a copy otherwise. The same characters either way.
 #include "program_string.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -11,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "layer/external_memory.h"
 #include "layer/node_api.h"
 #include "layer/values.h"
 #include "zyf_data_structures/heap.h"
@@ -28,35 +28,14 @@ void* hint_of(std::size_t capacity, bool keep) {
   return reinterpret_cast<void*>((static_cast<std::uintptr_t>(capacity) << 1) | (keep ? 1 : 0));
 }
 
-// V8 counts an external string's bytes only when told: without that a
-// synchronous loop of parses, which allocates next to nothing in V8's own
-// heap, never starts a collection and keeps every program it read. Telling
-// it of every string would make each large parse start one, which a caller
-// that holds one document at a time need not pay. So V8 is told only of the
-// bytes beyond a free allowance, the room of a few large documents. A string is made and given back on the JavaScript
-// thread of its environment (the finaliser may run inside a collection and
-// calls nothing of V8), so each thread keeps its own count, and V8 is told
-// when the next string is made, outside any collection.
-constexpr std::int64_t UNCOUNTED_EXTERNAL_BYTES = std::int64_t{256} << 20;
-thread_local std::int64_t live_external_bytes = 0;
-thread_local std::int64_t told_external_bytes = 0;
-
-void settle_external_memory(napi_env env) {
-  const std::int64_t beyond = std::max<std::int64_t>(0, live_external_bytes - UNCOUNTED_EXTERNAL_BYTES);
-  if (beyond == told_external_bytes) return;
-  std::int64_t total = 0;
-  if (node_api.napi_adjust_external_memory(env, beyond - told_external_bytes, &total) == napi_ok) {
-    told_external_bytes = beyond;
-  }
-}
-
 // Runs when V8 collects the string (or at once when the host copied the
 // bytes), on the JavaScript thread, possibly inside a collection: it calls
-// no Node-API function.
+// no Node-API function, and only lowers the count of external bytes, which
+// V8 is told of when the next value is made.
 void give_back(napi_env, void* data, void* hint) {
   const auto bits = reinterpret_cast<std::uintptr_t>(hint);
   const std::size_t capacity = bits >> 1;
-  live_external_bytes -= static_cast<std::int64_t>(capacity);
+  add_external_bytes(-static_cast<std::int64_t>(capacity));
   if ((bits & 1) != 0) {
     keep_document_buffer(ByteBuffer::adopt(static_cast<char*>(data), capacity, capacity));
   } else {
@@ -84,9 +63,12 @@ Result<napi_value> make_external(napi_env env, ByteBuffer&& buffer, std::size_t 
     keep_document_buffer(ByteBuffer::adopt(bytes, units * sizeof(Unit), capacity));
     return string_error(s);
   }
-  // A copied text was given back already. Telling V8 may start a
-  // collection, which may run finalisers: after the string is made.
-  live_external_bytes += static_cast<std::int64_t>(capacity);
+  // V8 counts an external string's bytes only when told: without that a
+  // synchronous loop of parses, which allocates next to nothing in V8's own
+  // heap, never starts a collection and keeps every program it read. A
+  // copied text was given back already. Telling V8 may start a collection,
+  // which may run finalisers: after the string is made.
+  add_external_bytes(static_cast<std::int64_t>(capacity));
   settle_external_memory(env);
   return value;
 }

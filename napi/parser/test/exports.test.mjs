@@ -1,7 +1,7 @@
 // The exports object, the string enums, the classes JavaScript cannot
 // construct, and what the shared object exports and links.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { test } from "node:test";
 import { Worker } from "node:worker_threads";
 
@@ -29,10 +29,11 @@ test("a fresh process finds exactly the exports, functions named after them", ()
 });
 
 test("require of the package folder gives the native exports themselves", (t) => {
-  const main = execFileSync(process.execPath, ["-p", `require.resolve(${JSON.stringify(PACKAGE_DIR)})`], {
+  // A tree with only the sanitized build has no plain addon for `main`.
+  const main = spawnSync(process.execPath, ["-p", `require.resolve(${JSON.stringify(PACKAGE_DIR)})`], {
     encoding: "utf8",
-  }).trim();
-  if (main !== ADDON) return t.skip(`the package loads ${main}, this run tests ${ADDON}`);
+  }).stdout.trim();
+  if (main !== ADDON) return t.skip(`the package loads ${main || "nothing built"}, this run tests ${ADDON}`);
   const out = runFresh(`
     import { createRequire } from "node:module";
     const require = createRequire(import.meta.url);
@@ -148,4 +149,27 @@ test("a worker thread gets classes of its own", async () => {
   });
   assert.deepEqual(message, { own: true, errors: 0, keys: EXPORTS });
   await worker.terminate();
+});
+
+test("a worker thread torn down with results alive and dropped", async () => {
+  // The environment's records go before or after the wraps' finalisers,
+  // whichever Node runs first; frozen results hold their values apart.
+  const worker = new Worker(`
+    const { parentPort, workerData } = require("node:worker_threads");
+    const z = require(workerData);
+    globalThis.kept = [];
+    for (let i = 0; i < 500; i++) {
+      const r = z.parseSync("a.js", "import a from 'm'; // " + i);
+      if (i % 3 === 0) globalThis.kept.push(i % 2 ? Object.freeze(r) : r);
+      if (i % 5 === 0) Object.freeze(r).comments;
+    }
+    parentPort.postMessage(globalThis.kept.length);
+  `, { eval: true, workerData: ADDON });
+  const message = await new Promise((resolve, reject) => {
+    worker.once("message", resolve);
+    worker.once("error", reject);
+  });
+  assert.equal(message, 167);
+  // It may have ended by itself already (0) or be stopped here (1).
+  assert.ok([0, 1].includes(await worker.terminate()));
 });

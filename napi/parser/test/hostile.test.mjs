@@ -131,6 +131,30 @@ test("a synchronous loop of parses keeps no program it dropped", { skip: SANITIZ
   assert.ok(rss < 1.5 * 2 ** 30, `RSS ${rss}`);
 });
 
+test("a synchronous loop of parses keeps no result it dropped unread", { skip: SANITIZED }, () => {
+  // Results whose program is never read: their native records, not V8's
+  // heap, hold the JSON texts (930 MB of small ones, 1.2 GB of large ones,
+  // half of them with their comments read) unless they are freed while the
+  // loop runs.
+  const script = `
+    const zyf = require(${JSON.stringify(ADDON)});
+    const small = "let a = [1, 2, 3];\\n".repeat(1000);
+    let errors = 0;
+    for (let i = 0; i < 2000; i++) errors += zyf.parseSync("a.js", small).errors.length;
+    const large = "let a = [1, 2, 3];\\n".repeat(80000);
+    for (let i = 0; i < 30; i++) {
+      const result = zyf.parseSync("a.js", large);
+      if (i % 2 === 0) errors += result.comments.length;
+    }
+    console.log(errors, process.memoryUsage().rss);
+  `;
+  const child = spawnSync(process.execPath, ["--max-old-space-size=128", "-e", script], { encoding: "utf8" });
+  assert.equal(child.status, 0, child.stderr);
+  const [errors, rss] = child.stdout.trim().split(" ").map(Number);
+  assert.equal(errors, 0);
+  assert.ok(rss < 1.25 * 2 ** 30, `RSS ${rss}`);
+});
+
 test("single tokens of 100 MB", () => {
   const n = HUGE;
   const word = (c) => c.repeat(n);

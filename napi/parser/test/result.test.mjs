@@ -2,6 +2,8 @@
 // value on every later read; instances are independent.
 import assert from "node:assert/strict";
 import { test } from "node:test";
+import v8 from "node:v8";
+import vm from "node:vm";
 
 import { zyf } from "./helpers.mjs";
 
@@ -46,5 +48,25 @@ test("getters read in any order, results collected meanwhile", () => {
     assert.equal(result.comments.at(-1).value, ` ${i}`);
     assert.equal(result.errors.length, 1);
     assert.equal(result.comments.at(-1).value, ` ${i}`);
+  });
+});
+
+test("results still held keep their fields while the dropped ones are freed", () => {
+  v8.setFlagsFromString("--expose-gc");
+  const gc = vm.runInNewContext("gc");
+  // Frozen results take no own property: theirs keep their values apart.
+  const held = [];
+  for (let i = 0; i < 3000; i++) {
+    const result = zyf.parseSync("a.js", `${SOURCE} // ${i}`);
+    if (i % 30 === 0) held.push(i % 60 === 0 ? Object.freeze(result) : result);
+    else if (i % 7 === 0) Object.freeze(result).errors;
+    if (i % 500 === 0) gc();
+  }
+  held.forEach((result, k) => {
+    const comments = result.comments;
+    assert.equal(comments.at(-1).value, ` ${k * 30}`);
+    assert.equal(result.comments, comments);
+    assert.equal(result.errors.length, 1);
+    assert.equal(JSON.parse(result.program).node.body.length, 4);
   });
 });

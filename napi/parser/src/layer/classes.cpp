@@ -18,6 +18,9 @@ struct NativeConstruction {
 
 void release_environment_data(napi_env env, void* data, void*) {
   auto* environment = static_cast<EnvironmentData*>(data);
+  // Node may run this before or after the finalisers of the wraps still
+  // alive: those left find their record released and only delete it.
+  environment->live_records.release_all(env);
   for (auto& [name, ref] : environment->constructors) node_api.napi_delete_reference(env, ref);
   delete environment;
 }
@@ -69,11 +72,16 @@ Status attach_environment_data(napi_env env, EnvironmentData* data) {
                "Failed to keep the module's data for this environment");
 }
 
-Result<napi_value> new_instance(napi_env env, std::string_view name, std::string_view type_name) {
+EnvironmentData* environment_data(napi_env env) {
   void* raw = nullptr;
+  if (node_api.napi_get_instance_data(env, &raw) != napi_ok) return nullptr;
+  return static_cast<EnvironmentData*>(raw);
+}
+
+Result<napi_value> new_instance(napi_env env, std::string_view name, std::string_view type_name) {
   napi_ref ref = nullptr;
-  if (node_api.napi_get_instance_data(env, &raw) == napi_ok && raw != nullptr) {
-    for (const auto& [existing, constructor] : static_cast<EnvironmentData*>(raw)->constructors) {
+  if (EnvironmentData* data = environment_data(env)) {
+    for (const auto& [existing, constructor] : data->constructors) {
       if (existing == name) ref = constructor;
     }
   }

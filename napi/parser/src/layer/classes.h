@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layer/live_records.h"
 #include "layer/status.h"
 
 namespace zyf::napi {
@@ -13,17 +14,22 @@ namespace zyf::napi {
 // thread is inside new_instance.
 napi_value native_only_constructor(napi_env env, napi_callback_info info);
 
-// What one environment keeps: the constructor of each class, by name.
+// What one environment keeps: the constructor of each class, by name, and
+// the records of its wrapped instances not released yet.
 struct EnvironmentData {
   std::vector<std::pair<std::string_view, napi_ref>> constructors;
+  LiveRecords live_records;
 };
+
+// The environment's data, or null before registration has attached it.
+EnvironmentData* environment_data(napi_env env);
 
 // Defines a class and keeps its constructor for new_instance.
 Result<napi_value> define_class(napi_env env, EnvironmentData& data, const char* name,
                                 const napi_property_descriptor* properties, std::size_t count);
 
 // Keeps the environment's data until the environment is torn down, when its
-// constructor references are released.
+// records and then its constructor references are released.
 Status attach_environment_data(napi_env env, EnvironmentData* data);
 
 // A new instance of the class `name` defined in this environment, made

@@ -52,7 +52,9 @@ namespace zyf::napi {
   X(napi_delete_async_work)         \
   X(napi_get_typedarray_info)       \
   X(napi_is_arraybuffer)            \
-  X(napi_adjust_external_memory)   \
+  X(napi_adjust_external_memory)    \
+  X(napi_open_handle_scope)         \
+  X(napi_close_handle_scope)        \
   X(napi_set_instance_data)         \
   X(napi_get_instance_data)
 

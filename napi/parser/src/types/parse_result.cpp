@@ -9,6 +9,11 @@
 // parses kept every program it read (V8's heap ran out after some twenty
 // parses of typescript.js). Only a result that takes no new property (frozen
 // or sealed by its caller) keeps its values through a reference.
+//
+// For the same reason the record's fields are not left to the finaliser:
+// the environment's registry of live records frees them once V8 has
+// collected the instance, and V8 is told of their bytes so that it
+// collects at all.
 #include "types/parse_result.h"
 
 #include <memory>
@@ -16,8 +21,10 @@
 #include <utility>
 
 #include "layer/classes.h"
+#include "layer/live_records.h"
 #include "layer/values.h"
 #include "program_string.h"
+#include "types/heap_bytes.h"
 #include "zyf_estree/buffer_pool.h"
 
 namespace zyf::napi {
@@ -35,20 +42,45 @@ struct ConvertedField {
   std::optional<BindError> failure;
 };
 
-struct WrappedResult {
+struct WrappedResult : LiveRecord {
   ParseResult record;
   ConvertedField fields[FIELD_COUNT];
+  // What each field holds until it is read, counted in `bytes`.
+  std::int64_t field_bytes[FIELD_COUNT] = {};
   // For a result that takes no own property: an array of the converted
   // values (Node-API keeps references to objects only, and the program is a
   // string).
   napi_ref holder = nullptr;
 };
 
+// The program's written bytes: the rest of its buffer's room is address
+// space only.
+void count_fields(WrappedResult& wrapped) {
+  const ParseResult& record = wrapped.record;
+  wrapped.field_bytes[PROGRAM] = static_cast<std::int64_t>(record.program.size());
+  wrapped.field_bytes[MODULE] = static_cast<std::int64_t>(heap_bytes(record.module));
+  wrapped.field_bytes[COMMENTS] = static_cast<std::int64_t>(heap_bytes(record.comments));
+  wrapped.field_bytes[ERRORS] = static_cast<std::int64_t>(heap_bytes(record.errors));
+}
+
+void release_record(napi_env env, LiveRecord& live) {
+  auto& wrapped = static_cast<WrappedResult&>(live);
+  // A program never read still leaves its room to the next document.
+  keep_document_buffer(std::move(wrapped.record.program));
+  wrapped.record = ParseResult();
+  if (wrapped.holder != nullptr) {
+    node_api.napi_delete_reference(env, wrapped.holder);
+    wrapped.holder = nullptr;
+  }
+}
+
+// Mostly the handle is left: the registry has released the record, unless
+// the record is still in it. Releasing again is harmless.
 void finalize(napi_env env, void* data, void*) {
   std::unique_ptr<WrappedResult> wrapped(static_cast<WrappedResult*>(data));
-  // A program never read still leaves its room to the next document.
-  keep_document_buffer(std::move(wrapped->record.program));
-  if (wrapped->holder != nullptr) node_api.napi_delete_reference(env, wrapped->holder);
+  LiveRecords::leave(env, *wrapped);
+  release_record(env, *wrapped);
+  node_api.napi_delete_reference(env, wrapped->instance);
 }
 
 Result<napi_value> holder_of(napi_env env, WrappedResult& wrapped) {
@@ -83,6 +115,45 @@ Result<napi_value> convert(napi_env env, WrappedResult& wrapped, FieldIndex inde
   return BindError{napi_generic_failure, "No such field of `ParseResult`"};
 }
 
+// The first read of a field: its value, kept as an own property of `self`
+// or else in the holder; or null with the field's failure recorded.
+napi_value read_first(napi_env env, napi_value self, WrappedResult& wrapped, FieldIndex index) {
+  ConvertedField& field = wrapped.fields[index];
+  Result<napi_value> value = convert(env, wrapped, index);
+  if (!value.ok()) {
+    field.failure = value.take_error();
+    return nullptr;
+  }
+  const napi_property_descriptor own = {FIELD_NAMES[index], nullptr, nullptr, nullptr, nullptr,
+                                        value.value(), napi_default, nullptr};
+  if (node_api.napi_define_properties(env, self, 1, &own) == napi_ok) {
+    field.converted = true;
+    return value.value();
+  }
+  // A property that could not be defined may leave an exception behind.
+  bool pending = false;
+  if (node_api.napi_is_exception_pending(env, &pending) == napi_ok && pending) {
+    napi_value ignored = nullptr;
+    node_api.napi_get_and_clear_last_exception(env, &ignored);
+  }
+  Result<napi_value> holder = holder_of(env, wrapped);
+  Status kept =
+      holder.ok() ? set_element(env, holder.value(), index, value.value()) : Status(holder.take_error());
+  if (!kept.ok()) {
+    field.failure = kept.take_error();
+    return nullptr;
+  }
+  field.converted = true;
+  return value.value();
+}
+
+bool all_taken(const WrappedResult& wrapped) {
+  for (const ConvertedField& field : wrapped.fields) {
+    if (!field.taken) return false;
+  }
+  return true;
+}
+
 napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
   napi_value self = nullptr;
   napi_status s = node_api.napi_get_cb_info(env, info, nullptr, nullptr, &self, nullptr);
@@ -102,31 +173,13 @@ napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
   if (!field.taken) {
     // Taken whether or not the conversion succeeds.
     field.taken = true;
-    Result<napi_value> value = convert(env, wrapped, index);
-    if (value.ok()) {
-      const napi_property_descriptor own = {FIELD_NAMES[index], nullptr, nullptr, nullptr, nullptr,
-                                            value.value(), napi_default, nullptr};
-      if (node_api.napi_define_properties(env, self, 1, &own) == napi_ok) {
-        field.converted = true;
-        return value.value();
-      }
-      // A property that could not be defined may leave an exception behind.
-      bool pending = false;
-      if (node_api.napi_is_exception_pending(env, &pending) == napi_ok && pending) {
-        napi_value ignored = nullptr;
-        node_api.napi_get_and_clear_last_exception(env, &ignored);
-      }
-      Result<napi_value> holder = holder_of(env, wrapped);
-      Status kept = holder.ok() ? set_element(env, holder.value(), index, value.value())
-                                : Status(holder.take_error());
-      if (kept.ok()) {
-        field.converted = true;
-        return value.value();
-      }
-      field.failure = kept.take_error();
-    } else {
-      field.failure = value.take_error();
-    }
+    LiveRecords::shrink(wrapped, std::exchange(wrapped.field_bytes[index], 0));
+    napi_value value = read_first(env, self, wrapped, index);
+    // Once every field is read the record holds nothing a sweep could free
+    // (unless its values live in a holder): it leaves the registry, which
+    // then holds only records worth a look.
+    if (wrapped.holder == nullptr && all_taken(wrapped)) LiveRecords::leave(env, wrapped);
+    if (value != nullptr) return value;
   }
   if (field.failure) {
     // A failed conversion fails again on every read, never turning into an
@@ -150,14 +203,28 @@ napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
 Result<napi_value> ParseResult::to_js(napi_env env, ParseResult&& result) {
   auto wrapped = std::make_unique<WrappedResult>();
   wrapped->record = std::move(result);
+  wrapped->release = release_record;
   Result<napi_value> instance = new_instance(env, CLASS_NAME, TYPE_NAME);
   if (!instance.ok()) return instance;
-  napi_status s = node_api.napi_wrap(env, instance.value(), wrapped.get(), finalize, nullptr, nullptr);
+  // new_instance found the constructor in the environment's data.
+  EnvironmentData& data = *environment_data(env);
+  napi_status s =
+      node_api.napi_wrap(env, instance.value(), wrapped.get(), finalize, nullptr, &wrapped->instance);
   if (s != napi_ok) {
     return BindError{s, std::string("Failed to wrap native object of class `") + TYPE_NAME + "`"};
   }
-  wrapped.release();
+  count_fields(*wrapped);
+  std::int64_t bytes = 0;
+  for (std::int64_t field : wrapped->field_bytes) bytes += field;
+  // The wrap owns the record from here; the registry frees what it holds
+  // early when it can.
+  WrappedResult& entered = *wrapped.release();
+  data.live_records.enter(env, entered, bytes);
   return instance;
+}
+
+void ParseResult::free_unreachable(napi_env env) {
+  if (EnvironmentData* data = environment_data(env)) data->live_records.sweep_if_due(env);
 }
 
 napi_value ParseResult::get_program(napi_env env, napi_callback_info info) {

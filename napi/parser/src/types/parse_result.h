@@ -26,6 +26,11 @@ struct ParseResult {
   // A new instance holding `result`.
   static Result<napi_value> to_js(napi_env env, ParseResult&& result);
 
+  // Frees the records of results that JavaScript can no longer reach (when
+  // enough have been made since the last look): called on each parse, so
+  // that a synchronous loop gives back what it dropped.
+  static void free_unreachable(napi_env env);
+
   static napi_value get_program(napi_env env, napi_callback_info info);
   static napi_value get_module(napi_env env, napi_callback_info info);
   static napi_value get_comments(napi_env env, napi_callback_info info);
