@@ -139,6 +139,24 @@ export function generateSemanticWalk(schema) {
     return parts.length ? parts.join(' | ') : 'ScopeFlags::None';
   };
 
+  // The statement that asks for the node of child field `f`, if it is a
+  // sum's cell or a box (inline records and lists have none to ask for).
+  const prefetchField = (f) => {
+    const t = f.type;
+    if (t.kind === 'named' && def(t.name).form === 'sum') return `prefetch_cell(node.${f.cname});`;
+    if (t.kind === 'box') return `prefetch_node(node.${f.cname}.get());`;
+    if (t.kind === 'vec' && def(t.elem).form === 'sum') return `prefetch_first(node.${f.cname});`;
+    return null;
+  };
+  // A list of sum cells asks for each item's next one before visiting it.
+  const walkListOrField = (f) => {
+    const t = f.type;
+    if (t.kind !== 'vec' || def(t.elem).form !== 'sum') return walkField(schema, f, call);
+    const x = `node.${f.cname}`;
+    const visitItem = t.elemOptional ? `if (!item.is_absent()) ${call(t.elem, 'item')}` : call(t.elem, 'item');
+    return `for (const ${t.elem}& item : ${x}) { prefetch_next(&item, ${x}); ${visitItem} }`;
+  };
+
   const walkDecls = [
     BANNER,
     '// The semantic walk: one visit per record, sum and inline union that the walk',
@@ -161,7 +179,17 @@ export function generateSemanticWalk(schema) {
     walkDecls.push(`void ${visit(r.name)}(${r.name}& node);`);
     const scope = scopes.get(r.name);
     const children = nodeChildren(r);
+    if (!scope && children.length === 0 && !hooks.enter.has(r.name) && !hooks.leave.has(r.name)) {
+      walkOut.push(`void SemanticBuilder::${visit(r.name)}(${r.name}& node) { visit_leaf(${kindOf(r.name)}, &node); }`, '');
+      continue;
+    }
     const body = [`enter_node(${kindOf(r.name)}, &node);`];
+    // The nodes of the later children start loading now: the walk is bound
+    // by these loads, and each overlaps the visits before it.
+    for (const f of children) {
+      const p = prefetchField(f);
+      if (p) body.push(p);
+    }
     if (hooks.enter.has(r.name)) body.push(`on_enter_${snakeCase(r.name)}(node);`);
     const open = () => {
       body.push(`enter_scope(${scopeFlagsOf(r.name)}, &node.scope_id);`);
@@ -173,7 +201,7 @@ export function generateSemanticWalk(schema) {
     }
     for (const f of children) {
       if (scope && scope.inside[0] === f) open();
-      body.push(walkField(schema, f, call));
+      body.push(walkListOrField(f));
       if (scope && scope.inside[scope.inside.length - 1] === f) body.push('leave_scope();');
     }
     if (hooks.leave.has(r.name)) body.push(`on_leave_${snakeCase(r.name)}(node);`);
@@ -190,7 +218,7 @@ export function generateSemanticWalk(schema) {
       walkOut.push(`    case ${s.name}Tag::${v.name}:`);
       if (v.inlineSpan) {
         const k = `NodeKind::${spanKind(s, v).name}`;
-        walkOut.push(`      enter_node(${k}, &cell);`, `      leave_node(${k}, &cell);`, '      return;');
+        walkOut.push(`      return visit_leaf(${k}, &cell);`);
       } else {
         walkOut.push(`      return ${visit(v.record)}(*cell.as_${snakeCase(v.name)}());`);
       }

@@ -37,7 +37,12 @@ SymbolId SemanticBuilder::declare_symbol(Span span, std::string_view name, Scope
 
 SymbolId SemanticBuilder::declare_symbol(Span span, HashedName name, ScopeId scope,
                                          SymbolFlags includes, SymbolFlags excludes) {
-  const SymbolId existing = check_redeclaration(scope, span, name, excludes);
+  // One look-up: the slot found is the one rebound, and a name not found
+  // is added without a second search.
+  SmallNameMap<SymbolId>& bindings = scoping.scope_bindings[scope];
+  SymbolId* slot = bindings.find(name);
+  const SymbolId existing =
+      check_redeclaration_of(slot == nullptr ? SymbolId::none() : *slot, scope, span, name, excludes);
   nodes.keep(current_node);
   if (existing.is_some()) {
     scoping.add_redeclaration(existing, includes, current_node, span);
@@ -45,13 +50,22 @@ SymbolId SemanticBuilder::declare_symbol(Span span, HashedName name, ScopeId sco
     return existing;
   }
   const SymbolId symbol = scoping.create_symbol(span, name.text, includes, scope, current_node);
-  scoping.bind(scope, name, symbol);
+  if (slot != nullptr) {
+    *slot = symbol;
+  } else {
+    bindings.insert_new(name, symbol);
+  }
   return symbol;
 }
 
 SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, HashedName name,
                                               SymbolFlags excludes) {
-  SymbolId symbol = scoping.find_binding(scope, name);
+  return check_redeclaration_of(scoping.find_binding(scope, name), scope, span, name, excludes);
+}
+
+SymbolId SemanticBuilder::check_redeclaration_of(SymbolId bound, ScopeId scope, Span span, HashedName name,
+                                                 SymbolFlags excludes) {
+  SymbolId symbol = bound;
   if (symbol.is_none()) {
     if (!var_hoisting.empty()) {
       auto it = var_hoisting.find(scope);

@@ -89,19 +89,6 @@ void SemanticBuilder::visit_program(Program& program) {
   current_node = nodes.parent(current_node);
 }
 
-void SemanticBuilder::enter_node(NodeKind kind, const void* node) {
-  current_node = nodes.add_node(kind, node, current_node, current_scope, node_flags);
-}
-
-void SemanticBuilder::leave_node(NodeKind kind, const void* node) {
-  if (checks_enabled && NODE_KIND_HAS_CHECKS[static_cast<std::size_t>(kind)]) {
-    check_node(kind, node, *this);
-  }
-  const NodeId left = current_node;
-  current_node = nodes.parent(left);
-  nodes.leave(left);
-}
-
 void SemanticBuilder::enter_scope(ScopeFlags flags, std::uint32_t* scope_cell) {
   flags |= scoping.scope_flags[current_scope] & ScopeFlags::Strict;
   nodes.keep(current_node);

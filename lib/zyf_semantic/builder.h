@@ -14,6 +14,7 @@
 
 #include "zyf_ast/ast.h"
 #include "zyf_diagnostics/diagnostic.h"
+#include "zyf_semantic/checker.h"
 #include "zyf_semantic/class_table.h"
 #include "zyf_semantic/flags.h"
 #include "zyf_semantic/node_list.h"
@@ -93,9 +94,32 @@ class SemanticBuilder {
   NodeFlags node_flags = NodeFlags::None;
   ReferenceFlags pending_reference_flags = ReferenceFlags::None;
 
-  // The primitives every visit uses.
-  void enter_node(NodeKind kind, const void* node);
-  void leave_node(NodeKind kind, const void* node);
+  // The primitives every visit uses, inline: the walk calls them twice a
+  // node with a constant kind, which folds the checks' table lookup.
+  [[gnu::always_inline]] void enter_node(NodeKind kind, const void* node) {
+    current_node = nodes.add_node(kind, node, current_node, current_scope, node_flags);
+  }
+  [[gnu::always_inline]] void leave_node(NodeKind kind, const void* node) {
+    if (checks_enabled && NODE_KIND_HAS_CHECKS[static_cast<std::size_t>(kind)] && needs_checks(kind, node)) {
+      check_node(kind, node, *this);
+    }
+    const NodeId left = current_node;
+    current_node = nodes.parent(left);
+    nodes.leave(left);
+  }
+  // A node without children or hooks. Unless every node is kept or its
+  // checks run, nothing can name or read its record, which would be pushed
+  // and popped at once: it is not recorded.
+  [[gnu::always_inline]] void visit_leaf(NodeKind kind, const void* node) {
+    const bool checked =
+        checks_enabled && NODE_KIND_HAS_CHECKS[static_cast<std::size_t>(kind)] && needs_checks(kind, node);
+    if (!checked && !nodes.keeps_all) return;
+    enter_node(kind, node);
+    if (checked) check_node(kind, node, *this);
+    const NodeId left = current_node;
+    current_node = nodes.parent(left);
+    nodes.leave(left);
+  }
   void enter_scope(ScopeFlags flags, std::uint32_t* scope_cell);
   void leave_scope();
   void push_error(ZyfDiagnostic error) { errors.push_back(std::move(error)); }
@@ -108,11 +132,38 @@ class SemanticBuilder {
   SymbolId declare_symbol(Span span, HashedName name, ScopeId scope, SymbolFlags includes,
                           SymbolFlags excludes);
   SymbolId check_redeclaration(ScopeId scope, Span span, HashedName name, SymbolFlags excludes);
+  // The same for `bound`, what `scope` binds `name` to (none when nothing).
+  SymbolId check_redeclaration_of(SymbolId bound, ScopeId scope, Span span, HashedName name,
+                                  SymbolFlags excludes);
   ModuleInstanceState module_instance_state(const TSModuleDeclaration& declaration, NodeId node);
 
   // Resolves the references of the current depth against the current scope
   // and passes the rest one depth up (references.cpp).
   void resolve_references();
+
+  // The walk asks for the nodes it will visit next before the visits that
+  // come first: it is bound by loading them. A prefetch never faults, so a
+  // cell whose payload is a span (no address) costs nothing but the hint.
+  template <class Cell>
+  [[gnu::always_inline]] static void prefetch_cell(const Cell& cell) {
+    __builtin_prefetch(reinterpret_cast<const void*>(cell.payload));
+  }
+  [[gnu::always_inline]] static void prefetch_node(const void* node) {
+    if (node != nullptr) __builtin_prefetch(node);
+  }
+  // A list's cells are asked for, not read: reading the first one here
+  // would wait for it.
+  template <class List>
+  [[gnu::always_inline]] static void prefetch_first(const List& list) {
+    if (list.begin() != list.end()) __builtin_prefetch(list.begin());
+  }
+  // The next item's node, and the list's cells a line further on (an
+  // address past the list's end is only a hint too).
+  template <class Cell, class List>
+  [[gnu::always_inline]] static void prefetch_next(const Cell* item, const List& list) {
+    if (item + 1 != list.end()) prefetch_cell(item[1]);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(item) + 64));
+  }
 
   // The walk.
 #include "zyf_semantic/generated/semantic_walk.inc"
@@ -124,10 +175,49 @@ class SemanticBuilder {
   void visit_class(Class& klass);
   void visit_method_definition(MethodDefinition& method);
   void visit_export_named_declaration(ExportNamedDeclaration& declaration);
+  // Inline: one call for every name read or written. Its record is pushed
+  // only when every node is kept or its checks run; nothing else reads it.
+  [[gnu::always_inline]] void visit_identifier_reference(IdentifierReference& node) {
+    const bool checked = checks_enabled && needs_checks(NodeKind::IdentifierReference, &node);
+    if (!checked && !nodes.keeps_all) {
+      make_reference(node);
+      return;
+    }
+    enter_node(NodeKind::IdentifierReference, &node);
+    make_reference(node);
+    leave_node(NodeKind::IdentifierReference, &node);
+  }
 
  private:
+  // False for an identifier whose name no check can report.
+  [[gnu::always_inline]] static bool needs_checks(NodeKind kind, const void* node) {
+    switch (kind) {
+      case NodeKind::IdentifierReference:
+        return may_be_checked_identifier_name(static_cast<const IdentifierReference*>(node)->name.view());
+      case NodeKind::BindingIdentifier:
+        return may_be_checked_identifier_name(static_cast<const BindingIdentifier*>(node)->name.view());
+      case NodeKind::LabelIdentifier:
+        return may_be_checked_identifier_name(static_cast<const LabelIdentifier*>(node)->name.view());
+      default:
+        return true;
+    }
+  }
+
   // Hooks of the generated walk.
-  void on_enter_identifier_reference(IdentifierReference& node);
+  // The reference of a name read or written, made and numbered.
+  [[gnu::always_inline]] void make_reference(IdentifierReference& node) {
+    ReferenceFlags flags = pending_reference_flags;
+    if (flags == ReferenceFlags::None) flags = ReferenceFlags::Read;
+    pending_reference_flags = ReferenceFlags::None;
+    const NodeId at = nodes.keeps_all ? current_node : NodeId::none();
+    if (!link_references) {
+      node.reference_id = scoping.create_unlinked_reference(at, flags).raw();
+      return;
+    }
+    link_reference(node, at, flags);
+  }
+  // Makes the reference and files it under its name at the current depth.
+  void link_reference(IdentifierReference& node, NodeId at, ReferenceFlags flags);
   void on_enter_assignment_expression(AssignmentExpression& node);
   void on_enter_update_expression(UpdateExpression& node);
   void on_enter_assignment_property_shorthand(AssignmentPropertyShorthand& node);

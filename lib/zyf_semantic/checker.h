@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 #include "zyf_semantic/generated/node_kind.h"
 
@@ -72,6 +74,36 @@ inline constexpr std::array<bool, NODE_KIND_COUNT> NODE_KIND_HAS_CHECKS = [] {
   for (NodeKind kind : KINDS_WITH_CHECKS) table[static_cast<std::size_t>(kind)] = true;
   return table;
 }();
+
+// The only names the checks of an identifier (reference, binding or label)
+// can report: the words reserved in strict code, `await`, `eval` and
+// `arguments`. Their lengths, then for each first byte the lengths those
+// names have, reject almost every name before the checks are called; the
+// length is in the node, so most names are rejected without loading a byte
+// of the source text.
+inline constexpr std::string_view CHECKED_IDENTIFIER_NAMES[] = {
+    "await",   "arguments", "eval",      "let",       "yield",     "public",
+    "static",  "package",   "private",   "interface", "protected", "implements",
+};
+inline constexpr std::array<std::uint16_t, 256> CHECKED_NAME_LENGTHS = [] {
+  std::array<std::uint16_t, 256> table{};
+  for (std::string_view name : CHECKED_IDENTIFIER_NAMES) {
+    table[static_cast<unsigned char>(name[0])] |= static_cast<std::uint16_t>(1u << name.size());
+  }
+  return table;
+}();
+inline constexpr std::uint16_t CHECKED_LENGTHS = [] {
+  std::uint16_t lengths = 0;
+  for (std::string_view name : CHECKED_IDENTIFIER_NAMES) {
+    lengths |= static_cast<std::uint16_t>(1u << name.size());
+  }
+  return lengths;
+}();
+inline bool may_be_checked_identifier_name(std::string_view name) {
+  const std::size_t n = name.size();
+  if (n > 15 || ((CHECKED_LENGTHS >> n) & 1u) == 0) return false;
+  return ((CHECKED_NAME_LENGTHS[static_cast<unsigned char>(name[0])] >> n) & 1u) != 0;
+}
 
 // Runs the checks of `kind` on `node`, pushing what they find.
 void check_node(NodeKind kind, const void* node, SemanticBuilder& builder);

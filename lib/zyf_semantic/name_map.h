@@ -54,6 +54,20 @@ class SmallNameMap {
     return entries_.back().value;
   }
 
+  // Adds `name`, which the map does not hold, without looking for it.
+  void insert_new(HashedName name, V value) {
+    // Most maps that get a name get a few: room for four at once.
+    if (entries_.capacity() == 0) entries_.reserve(4);
+    entries_.push_back(Entry{name, value});
+    const std::uint32_t i = static_cast<std::uint32_t>(entries_.size() - 1);
+    if (index_ != nullptr) {
+      index_->emplace(name, i);
+    } else if (entries_.size() > SMALL_NAMES) {
+      index_ = std::make_unique<Index>();
+      for (std::uint32_t k = 0; k < entries_.size(); ++k) index_->emplace(entries_[k].name, k);
+    }
+  }
+
   // Removes `name`; the last entry takes its place.
   bool erase(HashedName name) {
     const std::uint32_t i = index_of(name);

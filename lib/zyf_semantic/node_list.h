@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "zyf_data_structures/abort.h"
-#include "zyf_index/index_vec.h"
+#include "zyf_index/stack_vec.h"
 #include "zyf_semantic/flags.h"
 
 namespace zyf {
@@ -27,8 +27,8 @@ static_assert(sizeof(NodeRecord) == 16);
 
 class NodeList {
  public:
-  IndexVec<NodeId, NodeRecord> records;
-  IndexVec<NodeId, NodeId> parents;
+  StackVec<NodeId, NodeRecord> records;
+  StackVec<NodeId, NodeId> parents;
 
   // Whether every entered node stays; otherwise a node stays only when
   // keep() named it or one of its descendants.
@@ -41,7 +41,8 @@ class NodeList {
     parents.reserve(n);
   }
 
-  NodeId add_node(NodeKind kind, const void* node, NodeId parent, ScopeId scope, NodeFlags node_flags) {
+  [[gnu::always_inline]] NodeId add_node(NodeKind kind, const void* node, NodeId parent, ScopeId scope,
+                                         NodeFlags node_flags) {
     parents.push(parent);
     return records.push(NodeRecord{node, scope, kind, node_flags});
   }
@@ -51,13 +52,13 @@ class NodeList {
 
   // `id` stays in the list, and with it its ancestors: something (a
   // scope, a symbol, a class, a label) refers to it past its leaving.
-  void keep(NodeId id) {
+  [[gnu::always_inline]] void keep(NodeId id) {
     if (id.index() >= kept_end_) kept_end_ = id.index() + 1;
   }
   // `id`, the innermost open node, is left. Nothing after a kept node is
   // still in the list once its parent is left, so a node past the last
   // kept one is the last record.
-  void leave(NodeId id) {
+  [[gnu::always_inline]] void leave(NodeId id) {
     if (keeps_all || id.index() < kept_end_) return;
     if (id.index() + 1 != records.size()) zyf_abort("internal error: a dropped node is not the last one");
     records.pop();
@@ -67,7 +68,7 @@ class NodeList {
   NodeKind kind(NodeId id) const { return records[id].kind; }
   NodeFlags flags(NodeId id) const { return records[id].flags; }
   const void* node(NodeId id) const { return records[id].node; }
-  NodeId parent(NodeId id) const { return parents[id]; }
+  [[gnu::always_inline]] NodeId parent(NodeId id) const { return parents[id]; }
   NodeKind parent_kind(NodeId id) const { return records[parents[id]].kind; }
   const void* parent_node(NodeId id) const { return records[parents[id]].node; }
   // The next ancestor of `id` (its parent), or none after the program.

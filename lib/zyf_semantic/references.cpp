@@ -12,15 +12,7 @@ constexpr ReferenceFlags VALUE_USE = ReferenceFlags::Read | ReferenceFlags::Writ
 
 }  // namespace
 
-void SemanticBuilder::on_enter_identifier_reference(IdentifierReference& node) {
-  ReferenceFlags flags = pending_reference_flags;
-  if (flags == ReferenceFlags::None) flags = ReferenceFlags::Read;
-  pending_reference_flags = ReferenceFlags::None;
-  const NodeId at = nodes.keeps_all ? current_node : NodeId::none();
-  if (!link_references) {
-    node.reference_id = scoping.create_unlinked_reference(at, flags).raw();
-    return;
-  }
+void SemanticBuilder::link_reference(IdentifierReference& node, NodeId at, ReferenceFlags flags) {
   const ReferenceId ref = scoping.create_reference(at, flags);
   scoping.append(unresolved.current()[HashedName::of(node.name.view())], ref);
   node.reference_id = ref.raw();

@@ -30,23 +30,6 @@ void Scoping::reserve(std::size_t symbols, std::size_t references, std::size_t s
   scope_bindings.reserve(scopes);
 }
 
-ScopeId Scoping::add_scope(ScopeId parent, NodeId node, ScopeFlags flags) {
-  scope_node.push(node);
-  scope_flags.push(flags);
-  scope_bindings.emplace();
-  return scope_parent.push(parent);
-}
-
-SymbolId Scoping::create_symbol(Span span, std::string_view name, SymbolFlags flags,
-                                ScopeId scope, NodeId node) {
-  sym_flags.push(flags);
-  sym_scope.push(scope);
-  sym_node.push(node);
-  sym_name.push(name);
-  sym_refs.push(RefList{});
-  return sym_span.push(span);
-}
-
 void Scoping::bind(ScopeId scope, HashedName name, SymbolId symbol) {
   scope_bindings[scope][name] = symbol;
 }

@@ -12,6 +12,7 @@
 
 #include "zyf_index/heap_allocator.h"
 #include "zyf_index/index_vec.h"
+#include "zyf_index/stack_vec.h"
 #include "zyf_semantic/flags.h"
 #include "zyf_semantic/name_map.h"
 #include "zyf_semantic/scoping_types.h"
@@ -43,20 +44,20 @@ struct RefList {
 class Scoping {
  public:
   // Symbols.
-  IndexVec<SymbolId, Span> sym_span;
-  IndexVec<SymbolId, SymbolFlags> sym_flags;
-  IndexVec<SymbolId, ScopeId> sym_scope;
-  IndexVec<SymbolId, NodeId> sym_node;
-  IndexVec<SymbolId, std::string_view> sym_name;
-  IndexVec<SymbolId, RefList> sym_refs;
+  StackVec<SymbolId, Span> sym_span;
+  StackVec<SymbolId, SymbolFlags> sym_flags;
+  StackVec<SymbolId, ScopeId> sym_scope;
+  StackVec<SymbolId, NodeId> sym_node;
+  StackVec<SymbolId, std::string_view> sym_name;
+  StackVec<SymbolId, RefList> sym_refs;
   // References.
-  IndexVec<ReferenceId, Reference> refs;
+  StackVec<ReferenceId, Reference> refs;
   // Filled only while references are linked.
-  IndexVec<ReferenceId, ReferenceId> ref_next;
+  StackVec<ReferenceId, ReferenceId> ref_next;
   // Scopes.
-  IndexVec<ScopeId, ScopeId> scope_parent;
-  IndexVec<ScopeId, NodeId> scope_node;
-  IndexVec<ScopeId, ScopeFlags> scope_flags;
+  StackVec<ScopeId, ScopeId> scope_parent;
+  StackVec<ScopeId, NodeId> scope_node;
+  StackVec<ScopeId, ScopeFlags> scope_flags;
   // The names each scope binds.
   IndexVec<ScopeId, SmallNameMap<SymbolId>> scope_bindings;
   HeapSet<SymbolId> pure_functions;
@@ -73,9 +74,21 @@ class Scoping {
   // Room for that many more symbols, references and scopes.
   void reserve(std::size_t symbols, std::size_t references, std::size_t scopes);
 
-  ScopeId add_scope(ScopeId parent, NodeId node, ScopeFlags flags);
+  ScopeId add_scope(ScopeId parent, NodeId node, ScopeFlags flags) {
+    scope_node.push(node);
+    scope_flags.push(flags);
+    scope_bindings.emplace();
+    return scope_parent.push(parent);
+  }
   SymbolId create_symbol(Span span, std::string_view name, SymbolFlags flags, ScopeId scope,
-                         NodeId node);
+                         NodeId node) {
+    sym_flags.push(flags);
+    sym_scope.push(scope);
+    sym_node.push(node);
+    sym_name.push(name);
+    sym_refs.push(RefList{});
+    return sym_span.push(span);
+  }
 
   SymbolId find_binding(ScopeId scope, HashedName name) const {
     const SymbolId* symbol = scope_bindings[scope].find(name);

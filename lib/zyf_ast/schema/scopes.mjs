@@ -279,8 +279,9 @@ export const scopes = {
 //          before the node is left
 //   sum    on_<name>(cell) before a sum dispatches on its tag
 export const hooks = {
-  visit: `Program Function ArrowFunctionExpression Class MethodDefinition ExportNamedDeclaration`,
-  enter: `IdentifierReference AssignmentExpression UpdateExpression AssignmentPropertyShorthand
+  visit: `Program Function ArrowFunctionExpression Class MethodDefinition ExportNamedDeclaration
+          IdentifierReference`,
+  enter: `AssignmentExpression UpdateExpression AssignmentPropertyShorthand
           ComputedMemberExpression StaticMemberExpression PrivateMemberExpression CallExpression
           YieldExpression PrivateIdentifier ClassBody LabeledStatement BreakStatement
           ContinueStatement CatchParameter VariableDeclarator FormalParameter FormalParameterRest

@@ -7,10 +7,7 @@
 
 namespace zyf {
 
-void SemanticBuilder::visit_hashbang(Hashbang& node) {
-  enter_node(NodeKind::Hashbang, &node);
-  leave_node(NodeKind::Hashbang, &node);
-}
+void SemanticBuilder::visit_hashbang(Hashbang& node) { visit_leaf(NodeKind::Hashbang, &node); }
 
 void SemanticBuilder::visit_directive(Directive& node) {
   enter_node(NodeKind::Directive, &node);
@@ -18,68 +15,33 @@ void SemanticBuilder::visit_directive(Directive& node) {
   leave_node(NodeKind::Directive, &node);
 }
 
-void SemanticBuilder::visit_boolean_literal(BooleanLiteral& node) {
-  enter_node(NodeKind::BooleanLiteral, &node);
-  leave_node(NodeKind::BooleanLiteral, &node);
-}
+void SemanticBuilder::visit_boolean_literal(BooleanLiteral& node) { visit_leaf(NodeKind::BooleanLiteral, &node); }
 
-void SemanticBuilder::visit_null_literal(NullLiteral& node) {
-  enter_node(NodeKind::NullLiteral, &node);
-  leave_node(NodeKind::NullLiteral, &node);
-}
+void SemanticBuilder::visit_null_literal(NullLiteral& node) { visit_leaf(NodeKind::NullLiteral, &node); }
 
-void SemanticBuilder::visit_numeric_literal(NumericLiteral& node) {
-  enter_node(NodeKind::NumericLiteral, &node);
-  leave_node(NodeKind::NumericLiteral, &node);
-}
+void SemanticBuilder::visit_numeric_literal(NumericLiteral& node) { visit_leaf(NodeKind::NumericLiteral, &node); }
 
-void SemanticBuilder::visit_bigint_literal(BigIntLiteral& node) {
-  enter_node(NodeKind::BigIntLiteral, &node);
-  leave_node(NodeKind::BigIntLiteral, &node);
-}
+void SemanticBuilder::visit_bigint_literal(BigIntLiteral& node) { visit_leaf(NodeKind::BigIntLiteral, &node); }
 
-void SemanticBuilder::visit_regexp_literal(RegExpLiteral& node) {
-  enter_node(NodeKind::RegExpLiteral, &node);
-  leave_node(NodeKind::RegExpLiteral, &node);
-}
+void SemanticBuilder::visit_regexp_literal(RegExpLiteral& node) { visit_leaf(NodeKind::RegExpLiteral, &node); }
 
-void SemanticBuilder::visit_string_literal(StringLiteral& node) {
-  enter_node(NodeKind::StringLiteral, &node);
-  leave_node(NodeKind::StringLiteral, &node);
-}
+void SemanticBuilder::visit_string_literal(StringLiteral& node) { visit_leaf(NodeKind::StringLiteral, &node); }
 
 void SemanticBuilder::visit_template_literal(TemplateLiteral& node) {
   enter_node(NodeKind::TemplateLiteral, &node);
+  prefetch_first(node.expressions);
   for (TemplateElement& item : node.quasis) visit_template_element(item);
-  for (const Expression& item : node.expressions) visit_expression(item);
+  for (const Expression& item : node.expressions) { prefetch_next(&item, node.expressions); visit_expression(item); }
   leave_node(NodeKind::TemplateLiteral, &node);
 }
 
-void SemanticBuilder::visit_template_element(TemplateElement& node) {
-  enter_node(NodeKind::TemplateElement, &node);
-  leave_node(NodeKind::TemplateElement, &node);
-}
+void SemanticBuilder::visit_template_element(TemplateElement& node) { visit_leaf(NodeKind::TemplateElement, &node); }
 
-void SemanticBuilder::visit_identifier_name(IdentifierName& node) {
-  enter_node(NodeKind::IdentifierName, &node);
-  leave_node(NodeKind::IdentifierName, &node);
-}
+void SemanticBuilder::visit_identifier_name(IdentifierName& node) { visit_leaf(NodeKind::IdentifierName, &node); }
 
-void SemanticBuilder::visit_identifier_reference(IdentifierReference& node) {
-  enter_node(NodeKind::IdentifierReference, &node);
-  on_enter_identifier_reference(node);
-  leave_node(NodeKind::IdentifierReference, &node);
-}
+void SemanticBuilder::visit_binding_identifier(BindingIdentifier& node) { visit_leaf(NodeKind::BindingIdentifier, &node); }
 
-void SemanticBuilder::visit_binding_identifier(BindingIdentifier& node) {
-  enter_node(NodeKind::BindingIdentifier, &node);
-  leave_node(NodeKind::BindingIdentifier, &node);
-}
-
-void SemanticBuilder::visit_label_identifier(LabelIdentifier& node) {
-  enter_node(NodeKind::LabelIdentifier, &node);
-  leave_node(NodeKind::LabelIdentifier, &node);
-}
+void SemanticBuilder::visit_label_identifier(LabelIdentifier& node) { visit_leaf(NodeKind::LabelIdentifier, &node); }
 
 void SemanticBuilder::visit_private_identifier(PrivateIdentifier& node) {
   enter_node(NodeKind::PrivateIdentifier, &node);
@@ -87,30 +49,28 @@ void SemanticBuilder::visit_private_identifier(PrivateIdentifier& node) {
   leave_node(NodeKind::PrivateIdentifier, &node);
 }
 
-void SemanticBuilder::visit_this_expression(ThisExpression& node) {
-  enter_node(NodeKind::ThisExpression, &node);
-  leave_node(NodeKind::ThisExpression, &node);
-}
+void SemanticBuilder::visit_this_expression(ThisExpression& node) { visit_leaf(NodeKind::ThisExpression, &node); }
 
-void SemanticBuilder::visit_super(Super& node) {
-  enter_node(NodeKind::Super, &node);
-  leave_node(NodeKind::Super, &node);
-}
+void SemanticBuilder::visit_super(Super& node) { visit_leaf(NodeKind::Super, &node); }
 
 void SemanticBuilder::visit_array_expression(ArrayExpression& node) {
   enter_node(NodeKind::ArrayExpression, &node);
-  for (const ArrayElement& item : node.elements) visit_array_element(item);
+  prefetch_first(node.elements);
+  for (const ArrayElement& item : node.elements) { prefetch_next(&item, node.elements); visit_array_element(item); }
   leave_node(NodeKind::ArrayExpression, &node);
 }
 
 void SemanticBuilder::visit_object_expression(ObjectExpression& node) {
   enter_node(NodeKind::ObjectExpression, &node);
-  for (const ObjectLiteralEntry& item : node.properties) visit_object_literal_entry(item);
+  prefetch_first(node.properties);
+  for (const ObjectLiteralEntry& item : node.properties) { prefetch_next(&item, node.properties); visit_object_literal_entry(item); }
   leave_node(NodeKind::ObjectExpression, &node);
 }
 
 void SemanticBuilder::visit_object_property(ObjectProperty& node) {
   enter_node(NodeKind::ObjectProperty, &node);
+  prefetch_cell(node.key);
+  prefetch_cell(node.value);
   visit_property_key(node.key);
   visit_expression(node.value);
   leave_node(NodeKind::ObjectProperty, &node);
@@ -118,6 +78,7 @@ void SemanticBuilder::visit_object_property(ObjectProperty& node) {
 
 void SemanticBuilder::visit_spread_element(SpreadElement& node) {
   enter_node(NodeKind::SpreadElement, &node);
+  prefetch_cell(node.argument);
   visit_expression(node.argument);
   leave_node(NodeKind::SpreadElement, &node);
 }
@@ -131,6 +92,8 @@ void SemanticBuilder::visit_meta_property(MetaProperty& node) {
 
 void SemanticBuilder::visit_assignment_expression(AssignmentExpression& node) {
   enter_node(NodeKind::AssignmentExpression, &node);
+  prefetch_cell(node.left);
+  prefetch_cell(node.right);
   on_enter_assignment_expression(node);
   visit_assignment_target(node.left);
   visit_expression(node.right);
@@ -139,12 +102,15 @@ void SemanticBuilder::visit_assignment_expression(AssignmentExpression& node) {
 
 void SemanticBuilder::visit_await_expression(AwaitExpression& node) {
   enter_node(NodeKind::AwaitExpression, &node);
+  prefetch_cell(node.argument);
   visit_expression(node.argument);
   leave_node(NodeKind::AwaitExpression, &node);
 }
 
 void SemanticBuilder::visit_binary_expression(BinaryExpression& node) {
   enter_node(NodeKind::BinaryExpression, &node);
+  prefetch_cell(node.left);
+  prefetch_cell(node.right);
   visit_expression(node.left);
   visit_expression(node.right);
   leave_node(NodeKind::BinaryExpression, &node);
@@ -152,6 +118,7 @@ void SemanticBuilder::visit_binary_expression(BinaryExpression& node) {
 
 void SemanticBuilder::visit_private_in_expression(PrivateInExpression& node) {
   enter_node(NodeKind::PrivateInExpression, &node);
+  prefetch_cell(node.right);
   visit_private_identifier(node.left);
   visit_expression(node.right);
   leave_node(NodeKind::PrivateInExpression, &node);
@@ -159,6 +126,8 @@ void SemanticBuilder::visit_private_in_expression(PrivateInExpression& node) {
 
 void SemanticBuilder::visit_logical_expression(LogicalExpression& node) {
   enter_node(NodeKind::LogicalExpression, &node);
+  prefetch_cell(node.left);
+  prefetch_cell(node.right);
   visit_expression(node.left);
   visit_expression(node.right);
   leave_node(NodeKind::LogicalExpression, &node);
@@ -166,6 +135,9 @@ void SemanticBuilder::visit_logical_expression(LogicalExpression& node) {
 
 void SemanticBuilder::visit_conditional_expression(ConditionalExpression& node) {
   enter_node(NodeKind::ConditionalExpression, &node);
+  prefetch_cell(node.test);
+  prefetch_cell(node.consequent);
+  prefetch_cell(node.alternate);
   visit_expression(node.test);
   visit_expression(node.consequent);
   visit_expression(node.alternate);
@@ -174,12 +146,14 @@ void SemanticBuilder::visit_conditional_expression(ConditionalExpression& node) 
 
 void SemanticBuilder::visit_unary_expression(UnaryExpression& node) {
   enter_node(NodeKind::UnaryExpression, &node);
+  prefetch_cell(node.argument);
   visit_expression(node.argument);
   leave_node(NodeKind::UnaryExpression, &node);
 }
 
 void SemanticBuilder::visit_update_expression(UpdateExpression& node) {
   enter_node(NodeKind::UpdateExpression, &node);
+  prefetch_cell(node.argument);
   on_enter_update_expression(node);
   visit_simple_assignment_target(node.argument);
   leave_node(NodeKind::UpdateExpression, &node);
@@ -187,6 +161,7 @@ void SemanticBuilder::visit_update_expression(UpdateExpression& node) {
 
 void SemanticBuilder::visit_yield_expression(YieldExpression& node) {
   enter_node(NodeKind::YieldExpression, &node);
+  prefetch_cell(node.argument);
   on_enter_yield_expression(node);
   if (!node.argument.is_absent()) visit_expression(node.argument);
   leave_node(NodeKind::YieldExpression, &node);
@@ -194,35 +169,45 @@ void SemanticBuilder::visit_yield_expression(YieldExpression& node) {
 
 void SemanticBuilder::visit_sequence_expression(SequenceExpression& node) {
   enter_node(NodeKind::SequenceExpression, &node);
-  for (const Expression& item : node.expressions) visit_expression(item);
+  prefetch_first(node.expressions);
+  for (const Expression& item : node.expressions) { prefetch_next(&item, node.expressions); visit_expression(item); }
   leave_node(NodeKind::SequenceExpression, &node);
 }
 
 void SemanticBuilder::visit_parenthesized_expression(ParenthesizedExpression& node) {
   enter_node(NodeKind::ParenthesizedExpression, &node);
+  prefetch_cell(node.expression);
   visit_expression(node.expression);
   leave_node(NodeKind::ParenthesizedExpression, &node);
 }
 
 void SemanticBuilder::visit_call_expression(CallExpression& node) {
   enter_node(NodeKind::CallExpression, &node);
+  prefetch_cell(node.callee);
+  prefetch_node(node.typeArguments.get());
+  prefetch_first(node.arguments);
   on_enter_call_expression(node);
   visit_expression(node.callee);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
-  for (const CallArgument& item : node.arguments) visit_call_argument(item);
+  for (const CallArgument& item : node.arguments) { prefetch_next(&item, node.arguments); visit_call_argument(item); }
   leave_node(NodeKind::CallExpression, &node);
 }
 
 void SemanticBuilder::visit_new_expression(NewExpression& node) {
   enter_node(NodeKind::NewExpression, &node);
+  prefetch_cell(node.callee);
+  prefetch_node(node.typeArguments.get());
+  prefetch_first(node.arguments);
   visit_expression(node.callee);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
-  for (const CallArgument& item : node.arguments) visit_call_argument(item);
+  for (const CallArgument& item : node.arguments) { prefetch_next(&item, node.arguments); visit_call_argument(item); }
   leave_node(NodeKind::NewExpression, &node);
 }
 
 void SemanticBuilder::visit_import_expression(ImportExpression& node) {
   enter_node(NodeKind::ImportExpression, &node);
+  prefetch_cell(node.source);
+  prefetch_cell(node.options);
   visit_expression(node.source);
   if (!node.options.is_absent()) visit_expression(node.options);
   leave_node(NodeKind::ImportExpression, &node);
@@ -230,6 +215,8 @@ void SemanticBuilder::visit_import_expression(ImportExpression& node) {
 
 void SemanticBuilder::visit_tagged_template_expression(TaggedTemplateExpression& node) {
   enter_node(NodeKind::TaggedTemplateExpression, &node);
+  prefetch_cell(node.tag);
+  prefetch_node(node.typeArguments.get());
   visit_expression(node.tag);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
   visit_template_literal(node.quasi);
@@ -238,12 +225,15 @@ void SemanticBuilder::visit_tagged_template_expression(TaggedTemplateExpression&
 
 void SemanticBuilder::visit_chain_expression(ChainExpression& node) {
   enter_node(NodeKind::ChainExpression, &node);
+  prefetch_cell(node.expression);
   visit_chain_element(node.expression);
   leave_node(NodeKind::ChainExpression, &node);
 }
 
 void SemanticBuilder::visit_computed_member_expression(ComputedMemberExpression& node) {
   enter_node(NodeKind::ComputedMemberExpression, &node);
+  prefetch_cell(node.object);
+  prefetch_cell(node.property);
   on_enter_computed_member_expression(node);
   visit_expression(node.object);
   visit_expression(node.property);
@@ -252,6 +242,7 @@ void SemanticBuilder::visit_computed_member_expression(ComputedMemberExpression&
 
 void SemanticBuilder::visit_static_member_expression(StaticMemberExpression& node) {
   enter_node(NodeKind::StaticMemberExpression, &node);
+  prefetch_cell(node.object);
   on_enter_static_member_expression(node);
   visit_expression(node.object);
   visit_identifier_name(node.property);
@@ -260,6 +251,7 @@ void SemanticBuilder::visit_static_member_expression(StaticMemberExpression& nod
 
 void SemanticBuilder::visit_private_member_expression(PrivateMemberExpression& node) {
   enter_node(NodeKind::PrivateFieldExpression, &node);
+  prefetch_cell(node.object);
   on_enter_private_member_expression(node);
   visit_expression(node.object);
   visit_private_identifier(node.property);
@@ -268,13 +260,16 @@ void SemanticBuilder::visit_private_member_expression(PrivateMemberExpression& n
 
 void SemanticBuilder::visit_v8_intrinsic_expression(V8IntrinsicExpression& node) {
   enter_node(NodeKind::V8IntrinsicExpression, &node);
+  prefetch_first(node.arguments);
   visit_identifier_name(node.name);
-  for (const CallArgument& item : node.arguments) visit_call_argument(item);
+  for (const CallArgument& item : node.arguments) { prefetch_next(&item, node.arguments); visit_call_argument(item); }
   leave_node(NodeKind::V8IntrinsicExpression, &node);
 }
 
 void SemanticBuilder::visit_ts_as_expression(TSAsExpression& node) {
   enter_node(NodeKind::TSAsExpression, &node);
+  prefetch_cell(node.expression);
+  prefetch_cell(node.typeAnnotation);
   visit_expression(node.expression);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSAsExpression, &node);
@@ -282,6 +277,8 @@ void SemanticBuilder::visit_ts_as_expression(TSAsExpression& node) {
 
 void SemanticBuilder::visit_ts_satisfies_expression(TSSatisfiesExpression& node) {
   enter_node(NodeKind::TSSatisfiesExpression, &node);
+  prefetch_cell(node.expression);
+  prefetch_cell(node.typeAnnotation);
   visit_expression(node.expression);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSSatisfiesExpression, &node);
@@ -289,6 +286,8 @@ void SemanticBuilder::visit_ts_satisfies_expression(TSSatisfiesExpression& node)
 
 void SemanticBuilder::visit_ts_type_assertion(TSTypeAssertion& node) {
   enter_node(NodeKind::TSTypeAssertion, &node);
+  prefetch_cell(node.typeAnnotation);
+  prefetch_cell(node.expression);
   visit_ts_type(node.typeAnnotation);
   visit_expression(node.expression);
   leave_node(NodeKind::TSTypeAssertion, &node);
@@ -296,12 +295,15 @@ void SemanticBuilder::visit_ts_type_assertion(TSTypeAssertion& node) {
 
 void SemanticBuilder::visit_ts_non_null_expression(TSNonNullExpression& node) {
   enter_node(NodeKind::TSNonNullExpression, &node);
+  prefetch_cell(node.expression);
   visit_expression(node.expression);
   leave_node(NodeKind::TSNonNullExpression, &node);
 }
 
 void SemanticBuilder::visit_ts_instantiation_expression(TSInstantiationExpression& node) {
   enter_node(NodeKind::TSInstantiationExpression, &node);
+  prefetch_cell(node.expression);
+  prefetch_node(node.typeArguments.get());
   visit_expression(node.expression);
   visit_ts_type_parameter_instantiation(*node.typeArguments);
   leave_node(NodeKind::TSInstantiationExpression, &node);
@@ -309,9 +311,10 @@ void SemanticBuilder::visit_ts_instantiation_expression(TSInstantiationExpressio
 
 void SemanticBuilder::visit_block_statement(BlockStatement& node) {
   enter_node(NodeKind::BlockStatement, &node);
+  prefetch_first(node.body);
   enter_scope(ScopeFlags::None, &node.scope_id);
   on_scope_block_statement(node);
-  for (const Statement& item : node.body) visit_statement(item);
+  for (const Statement& item : node.body) { prefetch_next(&item, node.body); visit_statement(item); }
   leave_scope();
   leave_node(NodeKind::BlockStatement, &node);
 }
@@ -330,18 +333,14 @@ void SemanticBuilder::visit_continue_statement(ContinueStatement& node) {
   leave_node(NodeKind::ContinueStatement, &node);
 }
 
-void SemanticBuilder::visit_debugger_statement(DebuggerStatement& node) {
-  enter_node(NodeKind::DebuggerStatement, &node);
-  leave_node(NodeKind::DebuggerStatement, &node);
-}
+void SemanticBuilder::visit_debugger_statement(DebuggerStatement& node) { visit_leaf(NodeKind::DebuggerStatement, &node); }
 
-void SemanticBuilder::visit_empty_statement(EmptyStatement& node) {
-  enter_node(NodeKind::EmptyStatement, &node);
-  leave_node(NodeKind::EmptyStatement, &node);
-}
+void SemanticBuilder::visit_empty_statement(EmptyStatement& node) { visit_leaf(NodeKind::EmptyStatement, &node); }
 
 void SemanticBuilder::visit_do_while_statement(DoWhileStatement& node) {
   enter_node(NodeKind::DoWhileStatement, &node);
+  prefetch_cell(node.body);
+  prefetch_cell(node.test);
   visit_statement(node.body);
   visit_expression(node.test);
   leave_node(NodeKind::DoWhileStatement, &node);
@@ -349,6 +348,8 @@ void SemanticBuilder::visit_do_while_statement(DoWhileStatement& node) {
 
 void SemanticBuilder::visit_while_statement(WhileStatement& node) {
   enter_node(NodeKind::WhileStatement, &node);
+  prefetch_cell(node.test);
+  prefetch_cell(node.body);
   visit_expression(node.test);
   visit_statement(node.body);
   leave_node(NodeKind::WhileStatement, &node);
@@ -356,12 +357,16 @@ void SemanticBuilder::visit_while_statement(WhileStatement& node) {
 
 void SemanticBuilder::visit_expression_statement(ExpressionStatement& node) {
   enter_node(NodeKind::ExpressionStatement, &node);
+  prefetch_cell(node.expression);
   visit_expression(node.expression);
   leave_node(NodeKind::ExpressionStatement, &node);
 }
 
 void SemanticBuilder::visit_for_in_statement(ForInStatement& node) {
   enter_node(NodeKind::ForInStatement, &node);
+  prefetch_cell(node.left);
+  prefetch_cell(node.right);
+  prefetch_cell(node.body);
   enter_scope(ScopeFlags::None, &node.scope_id);
   visit_for_in_of_left(node.left);
   visit_expression(node.right);
@@ -372,6 +377,9 @@ void SemanticBuilder::visit_for_in_statement(ForInStatement& node) {
 
 void SemanticBuilder::visit_for_of_statement(ForOfStatement& node) {
   enter_node(NodeKind::ForOfStatement, &node);
+  prefetch_cell(node.left);
+  prefetch_cell(node.right);
+  prefetch_cell(node.body);
   enter_scope(ScopeFlags::None, &node.scope_id);
   visit_for_in_of_left(node.left);
   visit_expression(node.right);
@@ -382,6 +390,10 @@ void SemanticBuilder::visit_for_of_statement(ForOfStatement& node) {
 
 void SemanticBuilder::visit_for_statement(ForStatement& node) {
   enter_node(NodeKind::ForStatement, &node);
+  prefetch_cell(node.init);
+  prefetch_cell(node.test);
+  prefetch_cell(node.update);
+  prefetch_cell(node.body);
   enter_scope(ScopeFlags::None, &node.scope_id);
   if (!node.init.is_absent()) visit_for_init(node.init);
   if (!node.test.is_absent()) visit_expression(node.test);
@@ -393,6 +405,9 @@ void SemanticBuilder::visit_for_statement(ForStatement& node) {
 
 void SemanticBuilder::visit_if_statement(IfStatement& node) {
   enter_node(NodeKind::IfStatement, &node);
+  prefetch_cell(node.test);
+  prefetch_cell(node.consequent);
+  prefetch_cell(node.alternate);
   visit_expression(node.test);
   visit_statement(node.consequent);
   if (!node.alternate.is_absent()) visit_statement(node.alternate);
@@ -401,6 +416,7 @@ void SemanticBuilder::visit_if_statement(IfStatement& node) {
 
 void SemanticBuilder::visit_labeled_statement(LabeledStatement& node) {
   enter_node(NodeKind::LabeledStatement, &node);
+  prefetch_cell(node.body);
   on_enter_labeled_statement(node);
   visit_label_identifier(node.label);
   visit_statement(node.body);
@@ -410,18 +426,21 @@ void SemanticBuilder::visit_labeled_statement(LabeledStatement& node) {
 
 void SemanticBuilder::visit_return_statement(ReturnStatement& node) {
   enter_node(NodeKind::ReturnStatement, &node);
+  prefetch_cell(node.argument);
   if (!node.argument.is_absent()) visit_expression(node.argument);
   leave_node(NodeKind::ReturnStatement, &node);
 }
 
 void SemanticBuilder::visit_throw_statement(ThrowStatement& node) {
   enter_node(NodeKind::ThrowStatement, &node);
+  prefetch_cell(node.argument);
   visit_expression(node.argument);
   leave_node(NodeKind::ThrowStatement, &node);
 }
 
 void SemanticBuilder::visit_switch_statement(SwitchStatement& node) {
   enter_node(NodeKind::SwitchStatement, &node);
+  prefetch_cell(node.discriminant);
   visit_expression(node.discriminant);
   enter_scope(ScopeFlags::None, &node.scope_id);
   for (SwitchCase& item : node.cases) visit_switch_case(item);
@@ -431,13 +450,18 @@ void SemanticBuilder::visit_switch_statement(SwitchStatement& node) {
 
 void SemanticBuilder::visit_switch_case(SwitchCase& node) {
   enter_node(NodeKind::SwitchCase, &node);
+  prefetch_cell(node.test);
+  prefetch_first(node.consequent);
   if (!node.test.is_absent()) visit_expression(node.test);
-  for (const Statement& item : node.consequent) visit_statement(item);
+  for (const Statement& item : node.consequent) { prefetch_next(&item, node.consequent); visit_statement(item); }
   leave_node(NodeKind::SwitchCase, &node);
 }
 
 void SemanticBuilder::visit_try_statement(TryStatement& node) {
   enter_node(NodeKind::TryStatement, &node);
+  prefetch_node(node.block.get());
+  prefetch_node(node.handler.get());
+  prefetch_node(node.finalizer.get());
   visit_block_statement(*node.block);
   if (node.handler.get() != nullptr) visit_catch_clause(*node.handler);
   if (node.finalizer.get() != nullptr) visit_block_statement(*node.finalizer);
@@ -446,6 +470,7 @@ void SemanticBuilder::visit_try_statement(TryStatement& node) {
 
 void SemanticBuilder::visit_catch_clause(CatchClause& node) {
   enter_node(NodeKind::CatchClause, &node);
+  prefetch_node(node.body.get());
   enter_scope(ScopeFlags::Catch, &node.scope_id);
   if (!node.param.is_absent()) visit_catch_parameter(node.param);
   visit_block_statement(*node.body);
@@ -455,6 +480,8 @@ void SemanticBuilder::visit_catch_clause(CatchClause& node) {
 
 void SemanticBuilder::visit_catch_parameter(CatchParameter& node) {
   enter_node(NodeKind::CatchParameter, &node);
+  prefetch_cell(node.pattern);
+  prefetch_node(node.typeAnnotation.get());
   on_enter_catch_parameter(node);
   visit_binding_pattern(node.pattern);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -464,6 +491,8 @@ void SemanticBuilder::visit_catch_parameter(CatchParameter& node) {
 
 void SemanticBuilder::visit_with_statement(WithStatement& node) {
   enter_node(NodeKind::WithStatement, &node);
+  prefetch_cell(node.object);
+  prefetch_cell(node.body);
   visit_expression(node.object);
   enter_scope(ScopeFlags::WithBody, &node.scope_id);
   visit_statement(node.body);
@@ -479,6 +508,9 @@ void SemanticBuilder::visit_variable_declaration(VariableDeclaration& node) {
 
 void SemanticBuilder::visit_variable_declarator(VariableDeclarator& node) {
   enter_node(NodeKind::VariableDeclarator, &node);
+  prefetch_cell(node.id);
+  prefetch_node(node.typeAnnotation.get());
+  prefetch_cell(node.init);
   on_enter_variable_declarator(node);
   visit_binding_pattern(node.id);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -488,7 +520,9 @@ void SemanticBuilder::visit_variable_declarator(VariableDeclarator& node) {
 
 void SemanticBuilder::visit_import_declaration(ImportDeclaration& node) {
   enter_node(NodeKind::ImportDeclaration, &node);
-  for (const ImportDeclarationSpecifier& item : node.specifiers) visit_import_declaration_specifier(item);
+  prefetch_first(node.specifiers);
+  prefetch_node(node.attributes.get());
+  for (const ImportDeclarationSpecifier& item : node.specifiers) { prefetch_next(&item, node.specifiers); visit_import_declaration_specifier(item); }
   visit_string_literal(node.source);
   if (node.attributes.get() != nullptr) visit_with_clause(*node.attributes);
   leave_node(NodeKind::ImportDeclaration, &node);
@@ -531,6 +565,7 @@ void SemanticBuilder::visit_import_attribute(ImportAttribute& node) {
 
 void SemanticBuilder::visit_export_all_declaration(ExportAllDeclaration& node) {
   enter_node(NodeKind::ExportAllDeclaration, &node);
+  prefetch_node(node.attributes.get());
   if (!node.exported.is_absent()) visit_module_export_name(node.exported);
   visit_string_literal(node.source);
   if (node.attributes.get() != nullptr) visit_with_clause(*node.attributes);
@@ -539,6 +574,7 @@ void SemanticBuilder::visit_export_all_declaration(ExportAllDeclaration& node) {
 
 void SemanticBuilder::visit_export_default_declaration(ExportDefaultDeclaration& node) {
   enter_node(NodeKind::ExportDefaultDeclaration, &node);
+  prefetch_cell(node.declaration);
   on_enter_export_default_declaration(node);
   visit_export_default_value(node.declaration);
   leave_node(NodeKind::ExportDefaultDeclaration, &node);
@@ -555,6 +591,7 @@ void SemanticBuilder::visit_export_specifier(ExportSpecifier& node) {
 
 void SemanticBuilder::visit_ts_export_assignment(TSExportAssignment& node) {
   enter_node(NodeKind::TSExportAssignment, &node);
+  prefetch_cell(node.expression);
   on_enter_ts_export_assignment(node);
   visit_expression(node.expression);
   leave_node(NodeKind::TSExportAssignment, &node);
@@ -568,19 +605,22 @@ void SemanticBuilder::visit_ts_namespace_export_declaration(TSNamespaceExportDec
 
 void SemanticBuilder::visit_function_body(FunctionBody& node) {
   enter_node(NodeKind::FunctionBody, &node);
+  prefetch_first(node.statements);
   for (Directive& item : node.directives) visit_directive(item);
-  for (const Statement& item : node.statements) visit_statement(item);
+  for (const Statement& item : node.statements) { prefetch_next(&item, node.statements); visit_statement(item); }
   leave_node(NodeKind::FunctionBody, &node);
 }
 
 void SemanticBuilder::visit_ts_this_parameter(TSThisParameter& node) {
   enter_node(NodeKind::TSThisParameter, &node);
+  prefetch_node(node.typeAnnotation.get());
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
   leave_node(NodeKind::TSThisParameter, &node);
 }
 
 void SemanticBuilder::visit_formal_parameters(FormalParameters& node) {
   enter_node(NodeKind::FormalParameters, &node);
+  prefetch_node(node.rest.get());
   for (FormalParameter& item : node.items) visit_formal_parameter(item);
   if (node.rest.get() != nullptr) visit_formal_parameter_rest(*node.rest);
   leave_node(NodeKind::FormalParameters, &node);
@@ -588,6 +628,9 @@ void SemanticBuilder::visit_formal_parameters(FormalParameters& node) {
 
 void SemanticBuilder::visit_formal_parameter(FormalParameter& node) {
   enter_node(NodeKind::FormalParameter, &node);
+  prefetch_cell(node.pattern);
+  prefetch_node(node.typeAnnotation.get());
+  prefetch_node(node.initializer.get());
   on_enter_formal_parameter(node);
   for (Decorator& item : node.decorators) visit_decorator(item);
   visit_binding_pattern(node.pattern);
@@ -598,6 +641,7 @@ void SemanticBuilder::visit_formal_parameter(FormalParameter& node) {
 
 void SemanticBuilder::visit_formal_parameter_rest(FormalParameterRest& node) {
   enter_node(NodeKind::FormalParameterRest, &node);
+  prefetch_node(node.typeAnnotation.get());
   on_enter_formal_parameter_rest(node);
   visit_binding_rest_element(node.rest);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -606,27 +650,33 @@ void SemanticBuilder::visit_formal_parameter_rest(FormalParameterRest& node) {
 
 void SemanticBuilder::visit_decorator(Decorator& node) {
   enter_node(NodeKind::Decorator, &node);
+  prefetch_cell(node.expression);
   visit_expression(node.expression);
   leave_node(NodeKind::Decorator, &node);
 }
 
 void SemanticBuilder::visit_class_body(ClassBody& node) {
   enter_node(NodeKind::ClassBody, &node);
+  prefetch_first(node.body);
   on_enter_class_body(node);
-  for (const ClassElement& item : node.body) visit_class_element(item);
+  for (const ClassElement& item : node.body) { prefetch_next(&item, node.body); visit_class_element(item); }
   leave_node(NodeKind::ClassBody, &node);
 }
 
 void SemanticBuilder::visit_static_block(StaticBlock& node) {
   enter_node(NodeKind::StaticBlock, &node);
+  prefetch_first(node.body);
   enter_scope(ScopeFlags::StaticBlock, &node.scope_id);
-  for (const Statement& item : node.body) visit_statement(item);
+  for (const Statement& item : node.body) { prefetch_next(&item, node.body); visit_statement(item); }
   leave_scope();
   leave_node(NodeKind::StaticBlock, &node);
 }
 
 void SemanticBuilder::visit_property_definition(PropertyDefinition& node) {
   enter_node(NodeKind::PropertyDefinition, &node);
+  prefetch_cell(node.key);
+  prefetch_node(node.typeAnnotation.get());
+  prefetch_cell(node.value);
   for (Decorator& item : node.decorators) visit_decorator(item);
   visit_property_key(node.key);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -636,6 +686,9 @@ void SemanticBuilder::visit_property_definition(PropertyDefinition& node) {
 
 void SemanticBuilder::visit_accessor_property(AccessorProperty& node) {
   enter_node(NodeKind::AccessorProperty, &node);
+  prefetch_cell(node.key);
+  prefetch_node(node.typeAnnotation.get());
+  prefetch_cell(node.value);
   for (Decorator& item : node.decorators) visit_decorator(item);
   visit_property_key(node.key);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -645,6 +698,7 @@ void SemanticBuilder::visit_accessor_property(AccessorProperty& node) {
 
 void SemanticBuilder::visit_object_pattern(ObjectPattern& node) {
   enter_node(NodeKind::ObjectPattern, &node);
+  prefetch_node(node.rest.get());
   for (BindingProperty& item : node.properties) visit_binding_property(item);
   if (node.rest.get() != nullptr) visit_binding_rest_element(*node.rest);
   leave_node(NodeKind::ObjectPattern, &node);
@@ -652,6 +706,8 @@ void SemanticBuilder::visit_object_pattern(ObjectPattern& node) {
 
 void SemanticBuilder::visit_binding_property(BindingProperty& node) {
   enter_node(NodeKind::BindingProperty, &node);
+  prefetch_cell(node.key);
+  prefetch_cell(node.value);
   visit_property_key(node.key);
   visit_binding_pattern(node.value);
   leave_node(NodeKind::BindingProperty, &node);
@@ -659,13 +715,17 @@ void SemanticBuilder::visit_binding_property(BindingProperty& node) {
 
 void SemanticBuilder::visit_array_pattern(ArrayPattern& node) {
   enter_node(NodeKind::ArrayPattern, &node);
-  for (const BindingPattern& item : node.elements) if (!item.is_absent()) visit_binding_pattern(item);
+  prefetch_first(node.elements);
+  prefetch_node(node.rest.get());
+  for (const BindingPattern& item : node.elements) { prefetch_next(&item, node.elements); if (!item.is_absent()) visit_binding_pattern(item); }
   if (node.rest.get() != nullptr) visit_binding_rest_element(*node.rest);
   leave_node(NodeKind::ArrayPattern, &node);
 }
 
 void SemanticBuilder::visit_assignment_pattern(AssignmentPattern& node) {
   enter_node(NodeKind::AssignmentPattern, &node);
+  prefetch_cell(node.left);
+  prefetch_cell(node.right);
   visit_binding_pattern(node.left);
   visit_expression(node.right);
   leave_node(NodeKind::AssignmentPattern, &node);
@@ -673,32 +733,40 @@ void SemanticBuilder::visit_assignment_pattern(AssignmentPattern& node) {
 
 void SemanticBuilder::visit_binding_rest_element(BindingRestElement& node) {
   enter_node(NodeKind::BindingRestElement, &node);
+  prefetch_cell(node.argument);
   visit_binding_pattern(node.argument);
   leave_node(NodeKind::BindingRestElement, &node);
 }
 
 void SemanticBuilder::visit_array_assignment_target(ArrayAssignmentTarget& node) {
   enter_node(NodeKind::ArrayAssignmentTarget, &node);
-  for (const AssignmentElement& item : node.elements) if (!item.is_absent()) visit_assignment_element(item);
+  prefetch_first(node.elements);
+  prefetch_node(node.rest.get());
+  for (const AssignmentElement& item : node.elements) { prefetch_next(&item, node.elements); if (!item.is_absent()) visit_assignment_element(item); }
   if (node.rest.get() != nullptr) visit_assignment_target_rest(*node.rest);
   leave_node(NodeKind::ArrayAssignmentTarget, &node);
 }
 
 void SemanticBuilder::visit_object_assignment_target(ObjectAssignmentTarget& node) {
   enter_node(NodeKind::ObjectAssignmentTarget, &node);
-  for (const AssignmentProperty& item : node.properties) visit_assignment_property(item);
+  prefetch_first(node.properties);
+  prefetch_node(node.rest.get());
+  for (const AssignmentProperty& item : node.properties) { prefetch_next(&item, node.properties); visit_assignment_property(item); }
   if (node.rest.get() != nullptr) visit_assignment_target_rest(*node.rest);
   leave_node(NodeKind::ObjectAssignmentTarget, &node);
 }
 
 void SemanticBuilder::visit_assignment_target_rest(AssignmentTargetRest& node) {
   enter_node(NodeKind::AssignmentTargetRest, &node);
+  prefetch_cell(node.argument);
   visit_assignment_target(node.argument);
   leave_node(NodeKind::AssignmentTargetRest, &node);
 }
 
 void SemanticBuilder::visit_assignment_target_with_default(AssignmentTargetWithDefault& node) {
   enter_node(NodeKind::AssignmentTargetWithDefault, &node);
+  prefetch_cell(node.left);
+  prefetch_cell(node.right);
   visit_assignment_target(node.left);
   visit_expression(node.right);
   leave_node(NodeKind::AssignmentTargetWithDefault, &node);
@@ -706,6 +774,7 @@ void SemanticBuilder::visit_assignment_target_with_default(AssignmentTargetWithD
 
 void SemanticBuilder::visit_assignment_property_shorthand(AssignmentPropertyShorthand& node) {
   enter_node(NodeKind::AssignmentTargetPropertyIdentifier, &node);
+  prefetch_cell(node.init);
   on_enter_assignment_property_shorthand(node);
   visit_identifier_reference(node.binding);
   if (!node.init.is_absent()) visit_expression(node.init);
@@ -714,6 +783,8 @@ void SemanticBuilder::visit_assignment_property_shorthand(AssignmentPropertyShor
 
 void SemanticBuilder::visit_assignment_property_keyed(AssignmentPropertyKeyed& node) {
   enter_node(NodeKind::AssignmentTargetPropertyProperty, &node);
+  prefetch_cell(node.key);
+  prefetch_cell(node.value);
   visit_property_key(node.key);
   visit_assignment_element(node.value);
   leave_node(NodeKind::AssignmentTargetPropertyProperty, &node);
@@ -721,48 +792,47 @@ void SemanticBuilder::visit_assignment_property_keyed(AssignmentPropertyKeyed& n
 
 void SemanticBuilder::visit_jsx_element(JSXElement& node) {
   enter_node(NodeKind::JSXElement, &node);
+  prefetch_node(node.openingElement.get());
+  prefetch_first(node.children);
+  prefetch_node(node.closingElement.get());
   visit_jsx_opening_element(*node.openingElement);
-  for (const JSXChild& item : node.children) visit_jsx_child(item);
+  for (const JSXChild& item : node.children) { prefetch_next(&item, node.children); visit_jsx_child(item); }
   if (node.closingElement.get() != nullptr) visit_jsx_closing_element(*node.closingElement);
   leave_node(NodeKind::JSXElement, &node);
 }
 
 void SemanticBuilder::visit_jsx_opening_element(JSXOpeningElement& node) {
   enter_node(NodeKind::JSXOpeningElement, &node);
+  prefetch_cell(node.name);
+  prefetch_node(node.typeArguments.get());
+  prefetch_first(node.attributes);
   visit_jsx_element_name(node.name);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
-  for (const JSXAttributeItem& item : node.attributes) visit_jsx_attribute_item(item);
+  for (const JSXAttributeItem& item : node.attributes) { prefetch_next(&item, node.attributes); visit_jsx_attribute_item(item); }
   leave_node(NodeKind::JSXOpeningElement, &node);
 }
 
 void SemanticBuilder::visit_jsx_closing_element(JSXClosingElement& node) {
   enter_node(NodeKind::JSXClosingElement, &node);
+  prefetch_cell(node.name);
   visit_jsx_element_name(node.name);
   leave_node(NodeKind::JSXClosingElement, &node);
 }
 
 void SemanticBuilder::visit_jsx_fragment(JSXFragment& node) {
   enter_node(NodeKind::JSXFragment, &node);
+  prefetch_first(node.children);
   visit_jsx_opening_fragment(node.openingFragment);
-  for (const JSXChild& item : node.children) visit_jsx_child(item);
+  for (const JSXChild& item : node.children) { prefetch_next(&item, node.children); visit_jsx_child(item); }
   visit_jsx_closing_fragment(node.closingFragment);
   leave_node(NodeKind::JSXFragment, &node);
 }
 
-void SemanticBuilder::visit_jsx_opening_fragment(JSXOpeningFragment& node) {
-  enter_node(NodeKind::JSXOpeningFragment, &node);
-  leave_node(NodeKind::JSXOpeningFragment, &node);
-}
+void SemanticBuilder::visit_jsx_opening_fragment(JSXOpeningFragment& node) { visit_leaf(NodeKind::JSXOpeningFragment, &node); }
 
-void SemanticBuilder::visit_jsx_closing_fragment(JSXClosingFragment& node) {
-  enter_node(NodeKind::JSXClosingFragment, &node);
-  leave_node(NodeKind::JSXClosingFragment, &node);
-}
+void SemanticBuilder::visit_jsx_closing_fragment(JSXClosingFragment& node) { visit_leaf(NodeKind::JSXClosingFragment, &node); }
 
-void SemanticBuilder::visit_jsx_identifier(JSXIdentifier& node) {
-  enter_node(NodeKind::JSXIdentifier, &node);
-  leave_node(NodeKind::JSXIdentifier, &node);
-}
+void SemanticBuilder::visit_jsx_identifier(JSXIdentifier& node) { visit_leaf(NodeKind::JSXIdentifier, &node); }
 
 void SemanticBuilder::visit_jsx_namespaced_name(JSXNamespacedName& node) {
   enter_node(NodeKind::JSXNamespacedName, &node);
@@ -773,6 +843,7 @@ void SemanticBuilder::visit_jsx_namespaced_name(JSXNamespacedName& node) {
 
 void SemanticBuilder::visit_jsx_member_expression(JSXMemberExpression& node) {
   enter_node(NodeKind::JSXMemberExpression, &node);
+  prefetch_cell(node.object);
   visit_jsx_member_expression_object(node.object);
   visit_jsx_identifier(node.property);
   leave_node(NodeKind::JSXMemberExpression, &node);
@@ -780,6 +851,8 @@ void SemanticBuilder::visit_jsx_member_expression(JSXMemberExpression& node) {
 
 void SemanticBuilder::visit_jsx_attribute(JSXAttribute& node) {
   enter_node(NodeKind::JSXAttribute, &node);
+  prefetch_cell(node.name);
+  prefetch_cell(node.value);
   visit_jsx_attribute_name(node.name);
   if (!node.value.is_absent()) visit_jsx_attribute_value(node.value);
   leave_node(NodeKind::JSXAttribute, &node);
@@ -787,110 +860,70 @@ void SemanticBuilder::visit_jsx_attribute(JSXAttribute& node) {
 
 void SemanticBuilder::visit_jsx_spread_attribute(JSXSpreadAttribute& node) {
   enter_node(NodeKind::JSXSpreadAttribute, &node);
+  prefetch_cell(node.argument);
   visit_expression(node.argument);
   leave_node(NodeKind::JSXSpreadAttribute, &node);
 }
 
-void SemanticBuilder::visit_jsx_text(JSXText& node) {
-  enter_node(NodeKind::JSXText, &node);
-  leave_node(NodeKind::JSXText, &node);
-}
+void SemanticBuilder::visit_jsx_text(JSXText& node) { visit_leaf(NodeKind::JSXText, &node); }
 
 void SemanticBuilder::visit_jsx_expression_container(JSXExpressionContainer& node) {
   enter_node(NodeKind::JSXExpressionContainer, &node);
+  prefetch_cell(node.expression);
   visit_jsx_expression(node.expression);
   leave_node(NodeKind::JSXExpressionContainer, &node);
 }
 
 void SemanticBuilder::visit_jsx_spread_child(JSXSpreadChild& node) {
   enter_node(NodeKind::JSXSpreadChild, &node);
+  prefetch_cell(node.expression);
   visit_expression(node.expression);
   leave_node(NodeKind::JSXSpreadChild, &node);
 }
 
-void SemanticBuilder::visit_ts_any_keyword(TSAnyKeyword& node) {
-  enter_node(NodeKind::TSAnyKeyword, &node);
-  leave_node(NodeKind::TSAnyKeyword, &node);
-}
+void SemanticBuilder::visit_ts_any_keyword(TSAnyKeyword& node) { visit_leaf(NodeKind::TSAnyKeyword, &node); }
 
-void SemanticBuilder::visit_ts_bigint_keyword(TSBigIntKeyword& node) {
-  enter_node(NodeKind::TSBigIntKeyword, &node);
-  leave_node(NodeKind::TSBigIntKeyword, &node);
-}
+void SemanticBuilder::visit_ts_bigint_keyword(TSBigIntKeyword& node) { visit_leaf(NodeKind::TSBigIntKeyword, &node); }
 
-void SemanticBuilder::visit_ts_boolean_keyword(TSBooleanKeyword& node) {
-  enter_node(NodeKind::TSBooleanKeyword, &node);
-  leave_node(NodeKind::TSBooleanKeyword, &node);
-}
+void SemanticBuilder::visit_ts_boolean_keyword(TSBooleanKeyword& node) { visit_leaf(NodeKind::TSBooleanKeyword, &node); }
 
-void SemanticBuilder::visit_ts_intrinsic_keyword(TSIntrinsicKeyword& node) {
-  enter_node(NodeKind::TSIntrinsicKeyword, &node);
-  leave_node(NodeKind::TSIntrinsicKeyword, &node);
-}
+void SemanticBuilder::visit_ts_intrinsic_keyword(TSIntrinsicKeyword& node) { visit_leaf(NodeKind::TSIntrinsicKeyword, &node); }
 
-void SemanticBuilder::visit_ts_never_keyword(TSNeverKeyword& node) {
-  enter_node(NodeKind::TSNeverKeyword, &node);
-  leave_node(NodeKind::TSNeverKeyword, &node);
-}
+void SemanticBuilder::visit_ts_never_keyword(TSNeverKeyword& node) { visit_leaf(NodeKind::TSNeverKeyword, &node); }
 
-void SemanticBuilder::visit_ts_null_keyword(TSNullKeyword& node) {
-  enter_node(NodeKind::TSNullKeyword, &node);
-  leave_node(NodeKind::TSNullKeyword, &node);
-}
+void SemanticBuilder::visit_ts_null_keyword(TSNullKeyword& node) { visit_leaf(NodeKind::TSNullKeyword, &node); }
 
-void SemanticBuilder::visit_ts_number_keyword(TSNumberKeyword& node) {
-  enter_node(NodeKind::TSNumberKeyword, &node);
-  leave_node(NodeKind::TSNumberKeyword, &node);
-}
+void SemanticBuilder::visit_ts_number_keyword(TSNumberKeyword& node) { visit_leaf(NodeKind::TSNumberKeyword, &node); }
 
-void SemanticBuilder::visit_ts_object_keyword(TSObjectKeyword& node) {
-  enter_node(NodeKind::TSObjectKeyword, &node);
-  leave_node(NodeKind::TSObjectKeyword, &node);
-}
+void SemanticBuilder::visit_ts_object_keyword(TSObjectKeyword& node) { visit_leaf(NodeKind::TSObjectKeyword, &node); }
 
-void SemanticBuilder::visit_ts_string_keyword(TSStringKeyword& node) {
-  enter_node(NodeKind::TSStringKeyword, &node);
-  leave_node(NodeKind::TSStringKeyword, &node);
-}
+void SemanticBuilder::visit_ts_string_keyword(TSStringKeyword& node) { visit_leaf(NodeKind::TSStringKeyword, &node); }
 
-void SemanticBuilder::visit_ts_symbol_keyword(TSSymbolKeyword& node) {
-  enter_node(NodeKind::TSSymbolKeyword, &node);
-  leave_node(NodeKind::TSSymbolKeyword, &node);
-}
+void SemanticBuilder::visit_ts_symbol_keyword(TSSymbolKeyword& node) { visit_leaf(NodeKind::TSSymbolKeyword, &node); }
 
-void SemanticBuilder::visit_ts_this_type(TSThisType& node) {
-  enter_node(NodeKind::TSThisType, &node);
-  leave_node(NodeKind::TSThisType, &node);
-}
+void SemanticBuilder::visit_ts_this_type(TSThisType& node) { visit_leaf(NodeKind::TSThisType, &node); }
 
-void SemanticBuilder::visit_ts_undefined_keyword(TSUndefinedKeyword& node) {
-  enter_node(NodeKind::TSUndefinedKeyword, &node);
-  leave_node(NodeKind::TSUndefinedKeyword, &node);
-}
+void SemanticBuilder::visit_ts_undefined_keyword(TSUndefinedKeyword& node) { visit_leaf(NodeKind::TSUndefinedKeyword, &node); }
 
-void SemanticBuilder::visit_ts_unknown_keyword(TSUnknownKeyword& node) {
-  enter_node(NodeKind::TSUnknownKeyword, &node);
-  leave_node(NodeKind::TSUnknownKeyword, &node);
-}
+void SemanticBuilder::visit_ts_unknown_keyword(TSUnknownKeyword& node) { visit_leaf(NodeKind::TSUnknownKeyword, &node); }
 
-void SemanticBuilder::visit_ts_void_keyword(TSVoidKeyword& node) {
-  enter_node(NodeKind::TSVoidKeyword, &node);
-  leave_node(NodeKind::TSVoidKeyword, &node);
-}
+void SemanticBuilder::visit_ts_void_keyword(TSVoidKeyword& node) { visit_leaf(NodeKind::TSVoidKeyword, &node); }
 
-void SemanticBuilder::visit_ts_jsdoc_unknown_type(TSJSDocUnknownType& node) {
-  enter_node(NodeKind::JSDocUnknownType, &node);
-  leave_node(NodeKind::JSDocUnknownType, &node);
-}
+void SemanticBuilder::visit_ts_jsdoc_unknown_type(TSJSDocUnknownType& node) { visit_leaf(NodeKind::JSDocUnknownType, &node); }
 
 void SemanticBuilder::visit_ts_array_type(TSArrayType& node) {
   enter_node(NodeKind::TSArrayType, &node);
+  prefetch_cell(node.elementType);
   visit_ts_type(node.elementType);
   leave_node(NodeKind::TSArrayType, &node);
 }
 
 void SemanticBuilder::visit_ts_conditional_type(TSConditionalType& node) {
   enter_node(NodeKind::TSConditionalType, &node);
+  prefetch_cell(node.checkType);
+  prefetch_cell(node.extendsType);
+  prefetch_cell(node.trueType);
+  prefetch_cell(node.falseType);
   visit_ts_type(node.checkType);
   enter_scope(ScopeFlags::ConditionalType, &node.scope_id);
   visit_ts_type(node.extendsType);
@@ -902,6 +935,9 @@ void SemanticBuilder::visit_ts_conditional_type(TSConditionalType& node) {
 
 void SemanticBuilder::visit_ts_constructor_type(TSConstructorType& node) {
   enter_node(NodeKind::TSConstructorType, &node);
+  prefetch_node(node.typeParameters.get());
+  prefetch_node(node.params.get());
+  prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
   if (node.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*node.typeParameters);
   visit_formal_parameters(*node.params);
@@ -912,6 +948,10 @@ void SemanticBuilder::visit_ts_constructor_type(TSConstructorType& node) {
 
 void SemanticBuilder::visit_ts_function_type(TSFunctionType& node) {
   enter_node(NodeKind::TSFunctionType, &node);
+  prefetch_node(node.typeParameters.get());
+  prefetch_node(node.this_param.get());
+  prefetch_node(node.params.get());
+  prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
   if (node.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*node.typeParameters);
   if (node.this_param.get() != nullptr) visit_ts_this_parameter(*node.this_param);
@@ -923,6 +963,9 @@ void SemanticBuilder::visit_ts_function_type(TSFunctionType& node) {
 
 void SemanticBuilder::visit_ts_import_type(TSImportType& node) {
   enter_node(NodeKind::TSImportType, &node);
+  prefetch_node(node.options.get());
+  prefetch_cell(node.qualifier);
+  prefetch_node(node.typeArguments.get());
   visit_string_literal(node.source);
   if (node.options.get() != nullptr) visit_object_expression(*node.options);
   if (!node.qualifier.is_absent()) visit_ts_import_type_qualifier(node.qualifier);
@@ -932,6 +975,8 @@ void SemanticBuilder::visit_ts_import_type(TSImportType& node) {
 
 void SemanticBuilder::visit_ts_indexed_access_type(TSIndexedAccessType& node) {
   enter_node(NodeKind::TSIndexedAccessType, &node);
+  prefetch_cell(node.objectType);
+  prefetch_cell(node.indexType);
   visit_ts_type(node.objectType);
   visit_ts_type(node.indexType);
   leave_node(NodeKind::TSIndexedAccessType, &node);
@@ -939,30 +984,37 @@ void SemanticBuilder::visit_ts_indexed_access_type(TSIndexedAccessType& node) {
 
 void SemanticBuilder::visit_ts_infer_type(TSInferType& node) {
   enter_node(NodeKind::TSInferType, &node);
+  prefetch_node(node.typeParameter.get());
   visit_ts_type_parameter(*node.typeParameter);
   leave_node(NodeKind::TSInferType, &node);
 }
 
 void SemanticBuilder::visit_ts_intersection_type(TSIntersectionType& node) {
   enter_node(NodeKind::TSIntersectionType, &node);
-  for (const TSType& item : node.types) visit_ts_type(item);
+  prefetch_first(node.types);
+  for (const TSType& item : node.types) { prefetch_next(&item, node.types); visit_ts_type(item); }
   leave_node(NodeKind::TSIntersectionType, &node);
 }
 
 void SemanticBuilder::visit_ts_union_type(TSUnionType& node) {
   enter_node(NodeKind::TSUnionType, &node);
-  for (const TSType& item : node.types) visit_ts_type(item);
+  prefetch_first(node.types);
+  for (const TSType& item : node.types) { prefetch_next(&item, node.types); visit_ts_type(item); }
   leave_node(NodeKind::TSUnionType, &node);
 }
 
 void SemanticBuilder::visit_ts_literal_type(TSLiteralType& node) {
   enter_node(NodeKind::TSLiteralType, &node);
+  prefetch_cell(node.literal);
   visit_ts_literal(node.literal);
   leave_node(NodeKind::TSLiteralType, &node);
 }
 
 void SemanticBuilder::visit_ts_mapped_type(TSMappedType& node) {
   enter_node(NodeKind::TSMappedType, &node);
+  prefetch_node(node.typeParameter.get());
+  prefetch_cell(node.nameType);
+  prefetch_cell(node.typeAnnotation);
   enter_scope(ScopeFlags::None, &node.scope_id);
   visit_ts_type_parameter(*node.typeParameter);
   if (!node.nameType.is_absent()) visit_ts_type(node.nameType);
@@ -973,6 +1025,7 @@ void SemanticBuilder::visit_ts_mapped_type(TSMappedType& node) {
 
 void SemanticBuilder::visit_ts_named_tuple_member(TSNamedTupleMember& node) {
   enter_node(NodeKind::TSNamedTupleMember, &node);
+  prefetch_cell(node.elementType);
   visit_identifier_name(node.label);
   visit_ts_tuple_element(node.elementType);
   leave_node(NodeKind::TSNamedTupleMember, &node);
@@ -980,49 +1033,58 @@ void SemanticBuilder::visit_ts_named_tuple_member(TSNamedTupleMember& node) {
 
 void SemanticBuilder::visit_ts_optional_type(TSOptionalType& node) {
   enter_node(NodeKind::TSOptionalType, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSOptionalType, &node);
 }
 
 void SemanticBuilder::visit_ts_rest_type(TSRestType& node) {
   enter_node(NodeKind::TSRestType, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSRestType, &node);
 }
 
 void SemanticBuilder::visit_ts_parenthesized_type(TSParenthesizedType& node) {
   enter_node(NodeKind::TSParenthesizedType, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSParenthesizedType, &node);
 }
 
 void SemanticBuilder::visit_ts_template_literal_type(TSTemplateLiteralType& node) {
   enter_node(NodeKind::TSTemplateLiteralType, &node);
+  prefetch_first(node.types);
   for (TemplateElement& item : node.quasis) visit_template_element(item);
-  for (const TSType& item : node.types) visit_ts_type(item);
+  for (const TSType& item : node.types) { prefetch_next(&item, node.types); visit_ts_type(item); }
   leave_node(NodeKind::TSTemplateLiteralType, &node);
 }
 
 void SemanticBuilder::visit_ts_tuple_type(TSTupleType& node) {
   enter_node(NodeKind::TSTupleType, &node);
-  for (const TSTupleElement& item : node.elementTypes) visit_ts_tuple_element(item);
+  prefetch_first(node.elementTypes);
+  for (const TSTupleElement& item : node.elementTypes) { prefetch_next(&item, node.elementTypes); visit_ts_tuple_element(item); }
   leave_node(NodeKind::TSTupleType, &node);
 }
 
 void SemanticBuilder::visit_ts_type_literal(TSTypeLiteral& node) {
   enter_node(NodeKind::TSTypeLiteral, &node);
-  for (const TSSignature& item : node.members) visit_ts_signature(item);
+  prefetch_first(node.members);
+  for (const TSSignature& item : node.members) { prefetch_next(&item, node.members); visit_ts_signature(item); }
   leave_node(NodeKind::TSTypeLiteral, &node);
 }
 
 void SemanticBuilder::visit_ts_type_operator(TSTypeOperator& node) {
   enter_node(NodeKind::TSTypeOperator, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSTypeOperator, &node);
 }
 
 void SemanticBuilder::visit_ts_type_predicate(TSTypePredicate& node) {
   enter_node(NodeKind::TSTypePredicate, &node);
+  prefetch_cell(node.parameterName);
+  prefetch_node(node.typeAnnotation.get());
   visit_ts_type_predicate_name(node.parameterName);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
   leave_node(NodeKind::TSTypePredicate, &node);
@@ -1030,6 +1092,8 @@ void SemanticBuilder::visit_ts_type_predicate(TSTypePredicate& node) {
 
 void SemanticBuilder::visit_ts_type_query(TSTypeQuery& node) {
   enter_node(NodeKind::TSTypeQuery, &node);
+  prefetch_cell(node.exprName);
+  prefetch_node(node.typeArguments.get());
   on_enter_ts_type_query(node);
   visit_ts_type_query_expr_name(node.exprName);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
@@ -1039,6 +1103,8 @@ void SemanticBuilder::visit_ts_type_query(TSTypeQuery& node) {
 
 void SemanticBuilder::visit_ts_type_reference(TSTypeReference& node) {
   enter_node(NodeKind::TSTypeReference, &node);
+  prefetch_cell(node.typeName);
+  prefetch_node(node.typeArguments.get());
   on_enter_ts_type_reference(node);
   visit_ts_type_name(node.typeName);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
@@ -1047,18 +1113,21 @@ void SemanticBuilder::visit_ts_type_reference(TSTypeReference& node) {
 
 void SemanticBuilder::visit_ts_jsdoc_nullable_type(TSJSDocNullableType& node) {
   enter_node(NodeKind::JSDocNullableType, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::JSDocNullableType, &node);
 }
 
 void SemanticBuilder::visit_ts_jsdoc_non_nullable_type(TSJSDocNonNullableType& node) {
   enter_node(NodeKind::JSDocNonNullableType, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::JSDocNonNullableType, &node);
 }
 
 void SemanticBuilder::visit_ts_qualified_name(TSQualifiedName& node) {
   enter_node(NodeKind::TSQualifiedName, &node);
+  prefetch_cell(node.left);
   visit_ts_type_name(node.left);
   visit_identifier_name(node.right);
   leave_node(NodeKind::TSQualifiedName, &node);
@@ -1066,6 +1135,7 @@ void SemanticBuilder::visit_ts_qualified_name(TSQualifiedName& node) {
 
 void SemanticBuilder::visit_ts_import_type_qualified_name(TSImportTypeQualifiedName& node) {
   enter_node(NodeKind::TSImportTypeQualifiedName, &node);
+  prefetch_cell(node.left);
   visit_ts_import_type_qualifier(node.left);
   visit_identifier_name(node.right);
   leave_node(NodeKind::TSImportTypeQualifiedName, &node);
@@ -1073,6 +1143,7 @@ void SemanticBuilder::visit_ts_import_type_qualified_name(TSImportTypeQualifiedN
 
 void SemanticBuilder::visit_ts_type_annotation(TSTypeAnnotation& node) {
   enter_node(NodeKind::TSTypeAnnotation, &node);
+  prefetch_cell(node.typeAnnotation);
   visit_ts_type(node.typeAnnotation);
   leave_node(NodeKind::TSTypeAnnotation, &node);
 }
@@ -1085,6 +1156,8 @@ void SemanticBuilder::visit_ts_type_parameter_declaration(TSTypeParameterDeclara
 
 void SemanticBuilder::visit_ts_type_parameter(TSTypeParameter& node) {
   enter_node(NodeKind::TSTypeParameter, &node);
+  prefetch_cell(node.constraint);
+  prefetch_cell(node.default_);
   on_enter_ts_type_parameter(node);
   visit_binding_identifier(node.name);
   if (!node.constraint.is_absent()) visit_ts_type(node.constraint);
@@ -1094,12 +1167,15 @@ void SemanticBuilder::visit_ts_type_parameter(TSTypeParameter& node) {
 
 void SemanticBuilder::visit_ts_type_parameter_instantiation(TSTypeParameterInstantiation& node) {
   enter_node(NodeKind::TSTypeParameterInstantiation, &node);
-  for (const TSType& item : node.params) visit_ts_type(item);
+  prefetch_first(node.params);
+  for (const TSType& item : node.params) { prefetch_next(&item, node.params); visit_ts_type(item); }
   leave_node(NodeKind::TSTypeParameterInstantiation, &node);
 }
 
 void SemanticBuilder::visit_ts_class_implements(TSClassImplements& node) {
   enter_node(NodeKind::TSClassImplements, &node);
+  prefetch_cell(node.expression);
+  prefetch_node(node.typeArguments.get());
   on_enter_ts_class_implements(node);
   visit_ts_type_name(node.expression);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
@@ -1108,6 +1184,7 @@ void SemanticBuilder::visit_ts_class_implements(TSClassImplements& node) {
 
 void SemanticBuilder::visit_ts_index_signature(TSIndexSignature& node) {
   enter_node(NodeKind::TSIndexSignature, &node);
+  prefetch_node(node.typeAnnotation.get());
   for (TSIndexSignatureParameter& item : node.parameters) visit_ts_index_signature_parameter(item);
   visit_ts_type_annotation(*node.typeAnnotation);
   leave_node(NodeKind::TSIndexSignature, &node);
@@ -1115,12 +1192,15 @@ void SemanticBuilder::visit_ts_index_signature(TSIndexSignature& node) {
 
 void SemanticBuilder::visit_ts_index_signature_parameter(TSIndexSignatureParameter& node) {
   enter_node(NodeKind::TSIndexSignatureParameter, &node);
+  prefetch_node(node.typeAnnotation.get());
   visit_ts_type_annotation(*node.typeAnnotation);
   leave_node(NodeKind::TSIndexSignatureParameter, &node);
 }
 
 void SemanticBuilder::visit_ts_property_signature(TSPropertySignature& node) {
   enter_node(NodeKind::TSPropertySignature, &node);
+  prefetch_cell(node.key);
+  prefetch_node(node.typeAnnotation.get());
   on_enter_ts_property_signature(node);
   visit_property_key(node.key);
   if (node.typeAnnotation.get() != nullptr) visit_ts_type_annotation(*node.typeAnnotation);
@@ -1130,6 +1210,10 @@ void SemanticBuilder::visit_ts_property_signature(TSPropertySignature& node) {
 
 void SemanticBuilder::visit_ts_call_signature_declaration(TSCallSignatureDeclaration& node) {
   enter_node(NodeKind::TSCallSignatureDeclaration, &node);
+  prefetch_node(node.typeParameters.get());
+  prefetch_node(node.this_param.get());
+  prefetch_node(node.params.get());
+  prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
   if (node.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*node.typeParameters);
   if (node.this_param.get() != nullptr) visit_ts_this_parameter(*node.this_param);
@@ -1141,6 +1225,9 @@ void SemanticBuilder::visit_ts_call_signature_declaration(TSCallSignatureDeclara
 
 void SemanticBuilder::visit_ts_construct_signature_declaration(TSConstructSignatureDeclaration& node) {
   enter_node(NodeKind::TSConstructSignatureDeclaration, &node);
+  prefetch_node(node.typeParameters.get());
+  prefetch_node(node.params.get());
+  prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
   if (node.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*node.typeParameters);
   visit_formal_parameters(*node.params);
@@ -1151,6 +1238,11 @@ void SemanticBuilder::visit_ts_construct_signature_declaration(TSConstructSignat
 
 void SemanticBuilder::visit_ts_method_signature(TSMethodSignature& node) {
   enter_node(NodeKind::TSMethodSignature, &node);
+  prefetch_cell(node.key);
+  prefetch_node(node.typeParameters.get());
+  prefetch_node(node.this_param.get());
+  prefetch_node(node.params.get());
+  prefetch_node(node.returnType.get());
   enter_scope(ScopeFlags::None, &node.scope_id);
   visit_property_key(node.key);
   if (node.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*node.typeParameters);
@@ -1163,6 +1255,8 @@ void SemanticBuilder::visit_ts_method_signature(TSMethodSignature& node) {
 
 void SemanticBuilder::visit_ts_type_alias_declaration(TSTypeAliasDeclaration& node) {
   enter_node(NodeKind::TSTypeAliasDeclaration, &node);
+  prefetch_node(node.typeParameters.get());
+  prefetch_cell(node.typeAnnotation);
   on_enter_ts_type_alias_declaration(node);
   visit_binding_identifier(node.id);
   enter_scope(ScopeFlags::None, &node.scope_id);
@@ -1174,6 +1268,8 @@ void SemanticBuilder::visit_ts_type_alias_declaration(TSTypeAliasDeclaration& no
 
 void SemanticBuilder::visit_ts_interface_declaration(TSInterfaceDeclaration& node) {
   enter_node(NodeKind::TSInterfaceDeclaration, &node);
+  prefetch_node(node.typeParameters.get());
+  prefetch_node(node.body.get());
   on_enter_ts_interface_declaration(node);
   visit_binding_identifier(node.id);
   enter_scope(ScopeFlags::None, &node.scope_id);
@@ -1186,6 +1282,8 @@ void SemanticBuilder::visit_ts_interface_declaration(TSInterfaceDeclaration& nod
 
 void SemanticBuilder::visit_ts_interface_heritage(TSInterfaceHeritage& node) {
   enter_node(NodeKind::TSInterfaceHeritage, &node);
+  prefetch_cell(node.expression);
+  prefetch_node(node.typeArguments.get());
   on_enter_ts_interface_heritage(node);
   visit_expression(node.expression);
   if (node.typeArguments.get() != nullptr) visit_ts_type_parameter_instantiation(*node.typeArguments);
@@ -1194,7 +1292,8 @@ void SemanticBuilder::visit_ts_interface_heritage(TSInterfaceHeritage& node) {
 
 void SemanticBuilder::visit_ts_interface_body(TSInterfaceBody& node) {
   enter_node(NodeKind::TSInterfaceBody, &node);
-  for (const TSSignature& item : node.body) visit_ts_signature(item);
+  prefetch_first(node.body);
+  for (const TSSignature& item : node.body) { prefetch_next(&item, node.body); visit_ts_signature(item); }
   leave_node(NodeKind::TSInterfaceBody, &node);
 }
 
@@ -1216,6 +1315,8 @@ void SemanticBuilder::visit_ts_enum_body(TSEnumBody& node) {
 
 void SemanticBuilder::visit_ts_enum_member(TSEnumMember& node) {
   enter_node(NodeKind::TSEnumMember, &node);
+  prefetch_cell(node.id);
+  prefetch_cell(node.initializer);
   on_enter_ts_enum_member(node);
   visit_ts_enum_member_name(node.id);
   if (!node.initializer.is_absent()) visit_expression(node.initializer);
@@ -1224,6 +1325,7 @@ void SemanticBuilder::visit_ts_enum_member(TSEnumMember& node) {
 
 void SemanticBuilder::visit_ts_module_declaration(TSModuleDeclaration& node) {
   enter_node(NodeKind::TSModuleDeclaration, &node);
+  prefetch_cell(node.body);
   on_enter_ts_module_declaration(node);
   visit_ts_module_declaration_name(node.id);
   enter_scope(ScopeFlags::NamespaceBlock | directive_strictness(node), &node.scope_id);
@@ -1234,8 +1336,9 @@ void SemanticBuilder::visit_ts_module_declaration(TSModuleDeclaration& node) {
 
 void SemanticBuilder::visit_ts_module_block(TSModuleBlock& node) {
   enter_node(NodeKind::TSModuleBlock, &node);
+  prefetch_first(node.body);
   for (Directive& item : node.directives) visit_directive(item);
-  for (const Statement& item : node.body) visit_statement(item);
+  for (const Statement& item : node.body) { prefetch_next(&item, node.body); visit_statement(item); }
   leave_node(NodeKind::TSModuleBlock, &node);
 }
 
@@ -1249,6 +1352,7 @@ void SemanticBuilder::visit_ts_global_declaration(TSGlobalDeclaration& node) {
 
 void SemanticBuilder::visit_ts_import_equals_declaration(TSImportEqualsDeclaration& node) {
   enter_node(NodeKind::TSImportEqualsDeclaration, &node);
+  prefetch_cell(node.moduleReference);
   on_enter_ts_import_equals_declaration(node);
   visit_binding_identifier(node.id);
   visit_ts_module_reference(node.moduleReference);
@@ -1445,9 +1549,7 @@ void SemanticBuilder::visit_array_element(const ArrayElement& cell) {
     case ArrayElementTag::SpreadElement:
       return visit_spread_element(*cell.as_spread_element());
     case ArrayElementTag::Elision:
-      enter_node(NodeKind::Elision, &cell);
-      leave_node(NodeKind::Elision, &cell);
-      return;
+      return visit_leaf(NodeKind::Elision, &cell);
     default:
       unreachable_tag();
   }
@@ -2314,9 +2416,7 @@ void SemanticBuilder::visit_jsx_expression(const JSXExpression& cell) {
     case JSXExpressionTag::PrivateMemberExpression:
       return visit_private_member_expression(*cell.as_private_member_expression());
     case JSXExpressionTag::JSXEmptyExpression:
-      enter_node(NodeKind::JSXEmptyExpression, &cell);
-      leave_node(NodeKind::JSXEmptyExpression, &cell);
-      return;
+      return visit_leaf(NodeKind::JSXEmptyExpression, &cell);
     default:
       unreachable_tag();
   }
@@ -2532,9 +2632,7 @@ void SemanticBuilder::visit_ts_type_predicate_name(const TSTypePredicateName& ce
     case TSTypePredicateNameTag::Identifier:
       return visit_identifier_name(*cell.as_identifier());
     case TSTypePredicateNameTag::This:
-      enter_node(NodeKind::TSThisType, &cell);
-      leave_node(NodeKind::TSThisType, &cell);
-      return;
+      return visit_leaf(NodeKind::TSThisType, &cell);
     default:
       unreachable_tag();
   }

@@ -28,6 +28,21 @@ TEST(NameChecks, ReservedWordsInStrictCode) {
   });
 }
 
+TEST(NameChecks, EveryStrictReservedWordIsReportedAsReferenceBindingAndLabel) {
+  // Names are sifted by first byte and length before the checks run: each
+  // word must get through in all three places a name is checked.
+  for (std::string_view word : {"implements", "interface", "let", "package", "private", "protected", "public",
+                                "static", "yield"}) {
+    const std::string w(word);
+    const std::string source = "'use strict'; " + w + "; var " + w + "; " + w + ": ;";
+    const std::string error = "The keyword '" + w + "' is reserved [" + w + "@";
+    const std::size_t n = word.size();
+    const std::string binding = std::to_string(20 + n);
+    const std::string label = std::to_string(22 + 2 * n);
+    expect_errors({{source, SCRIPT, {error + "14]", error + binding + "]", error + label + "]"}}});
+  }
+}
+
 TEST(NameChecks, AwaitIsReservedInModules) {
   // (In a class static block the parser reports `await` as a name.)
   expect_errors({
