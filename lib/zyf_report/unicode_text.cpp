@@ -89,6 +89,18 @@ std::size_t display_width_skipping_escapes(std::string_view text) {
 }
 
 std::size_t GraphemeWalker::next(std::size_t begin) {
+  // Between two ASCII characters a cluster always ends, CR LF aside, and
+  // no rule looks further back than an ASCII character: the walk goes on
+  // as if it started at the next one, so long ASCII runs inside lines
+  // that hold other text cost no table lookups.
+  if (begin + 1 < text_.size()) {
+    const auto a = static_cast<unsigned char>(text_[begin]);
+    const auto b = static_cast<unsigned char>(text_[begin + 1]);
+    if (a < 0x80 && b < 0x80 && !(a == '\r' && b == '\n')) {
+      state_ = 0;
+      return begin + 1;
+    }
+  }
   DecodedChar previous = decode_utf8(text_, begin);
   std::size_t pos = begin + previous.length;
   while (pos < text_.size()) {

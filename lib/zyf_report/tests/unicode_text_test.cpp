@@ -1,7 +1,9 @@
 #include "zyf_report/unicode_text.h"
 
 #include <gtest/gtest.h>
+#include <utf8proc.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,47 @@ TEST(Graphemes, ClustersCoverTheText) {
   std::vector<std::size_t> ends;
   for_each_grapheme(text, [&](std::size_t, std::size_t end) { ends.push_back(end); });
   EXPECT_EQ(ends, (std::vector<std::size_t>{3, 5, 13, 14, 22}));
+}
+
+// The walker skips the cluster rules between ASCII characters; this model
+// asks them at every character, as the walker once did.
+std::vector<std::size_t> cluster_ends_by_the_rules(std::string_view text) {
+  std::vector<std::size_t> ends;
+  std::int32_t state = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    DecodedChar previous = decode_utf8(text, pos);
+    pos += previous.length;
+    while (pos < text.size()) {
+      const DecodedChar c = decode_utf8(text, pos);
+      if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous.code_point),
+                                           static_cast<utf8proc_int32_t>(c.code_point), &state)) {
+        break;
+      }
+      previous = c;
+      pos += c.length;
+    }
+    ends.push_back(pos);
+  }
+  return ends;
+}
+
+TEST(Graphemes, AsciiRunsEndClustersAsTheRulesDo) {
+  // Pieces whose clusters reach across their neighbours: combining marks,
+  // ZWJ sequences, regional indicators, Hangul jamo, CR LF, prepended marks.
+  const std::string_view pieces[] = {
+      "a", "xyz", "\r", "\n", "\r\n", "\xcc\x81", "\xe2\x80\x8d", "\xf0\x9f\x91\x8d",
+      "\xf0\x9f\x8f\xbd", "\xf0\x9f\x87\xab", "\xe1\x84\x80", "\xe1\x85\xa1",
+      "\xe0\xa4\x95", "\xe0\xa5\x8d", "\xd8\x80", "\xef\xb8\x8f", "\x80", "\xe2\x9d\xa4"};
+  std::mt19937 random(31415);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 12);
+    for (int k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
+    std::vector<std::size_t> ends;
+    for_each_grapheme(text, [&](std::size_t, std::size_t end) { ends.push_back(end); });
+    ASSERT_EQ(ends, cluster_ends_by_the_rules(text)) << testing::PrintToString(text);
+  }
 }
 
 TEST(Utf8, BadBytesReadAsReplacementCharacters) {
