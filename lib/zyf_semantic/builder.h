@@ -100,9 +100,7 @@ class SemanticBuilder {
     current_node = nodes.add_node(kind, node, current_node, current_scope, node_flags);
   }
   [[gnu::always_inline]] void leave_node(NodeKind kind, const void* node) {
-    if (checks_enabled && NODE_KIND_HAS_CHECKS[static_cast<std::size_t>(kind)] && needs_checks(kind, node)) {
-      check_node(kind, node, *this);
-    }
+    if (checks_run(kind, node)) check_node(kind, node, *this);
     const NodeId left = current_node;
     current_node = nodes.parent(left);
     nodes.leave(left);
@@ -111,14 +109,9 @@ class SemanticBuilder {
   // checks run, nothing can name or read its record, which would be pushed
   // and popped at once: it is not recorded.
   [[gnu::always_inline]] void visit_leaf(NodeKind kind, const void* node) {
-    const bool checked =
-        checks_enabled && NODE_KIND_HAS_CHECKS[static_cast<std::size_t>(kind)] && needs_checks(kind, node);
-    if (!checked && !nodes.keeps_all) return;
+    if (!nodes.keeps_all && !checks_run(kind, node)) return;
     enter_node(kind, node);
-    if (checked) check_node(kind, node, *this);
-    const NodeId left = current_node;
-    current_node = nodes.parent(left);
-    nodes.leave(left);
+    leave_node(kind, node);
   }
   void enter_scope(ScopeFlags flags, std::uint32_t* scope_cell);
   void leave_scope();
@@ -178,8 +171,7 @@ class SemanticBuilder {
   // Inline: one call for every name read or written. Its record is pushed
   // only when every node is kept or its checks run; nothing else reads it.
   [[gnu::always_inline]] void visit_identifier_reference(IdentifierReference& node) {
-    const bool checked = checks_enabled && needs_checks(NodeKind::IdentifierReference, &node);
-    if (!checked && !nodes.keeps_all) {
+    if (!nodes.keeps_all && !checks_run(NodeKind::IdentifierReference, &node)) {
       make_reference(node);
       return;
     }
@@ -189,6 +181,11 @@ class SemanticBuilder {
   }
 
  private:
+  // Whether the checks of `node` run: they are on, its kind has some, and
+  // (for an identifier) its name is one they can report.
+  [[gnu::always_inline]] bool checks_run(NodeKind kind, const void* node) const {
+    return checks_enabled && NODE_KIND_HAS_CHECKS[static_cast<std::size_t>(kind)] && needs_checks(kind, node);
+  }
   // False for an identifier whose name no check can report.
   [[gnu::always_inline]] static bool needs_checks(NodeKind kind, const void* node) {
     switch (kind) {
