@@ -44,13 +44,7 @@ class SmallNameMap {
     }
     const std::uint32_t i = index_of(name);
     if (i != NONE) return entries_[i].value;
-    entries_.push_back(Entry{name, V{}});
-    if (index_ != nullptr) {
-      index_->emplace(name, static_cast<std::uint32_t>(entries_.size() - 1));
-    } else if (entries_.size() > SMALL_NAMES) {
-      index_ = std::make_unique<Index>();
-      for (std::uint32_t k = 0; k < entries_.size(); ++k) index_->emplace(entries_[k].name, k);
-    }
+    insert_new(name, V{});
     return entries_.back().value;
   }
 
