@@ -74,12 +74,12 @@ void release_record(napi_env env, LiveRecord& live) {
   }
 }
 
-// Mostly the handle is left: the registry has released the record, unless
-// the record is still in it. Releasing again is harmless.
+// Every record enters the registry once wrapped and is released on its way
+// out (by a sweep, once all its fields are read, at teardown, or here), so
+// mostly only the handle is left.
 void finalize(napi_env env, void* data, void*) {
   std::unique_ptr<WrappedResult> wrapped(static_cast<WrappedResult*>(data));
   LiveRecords::leave(env, *wrapped);
-  release_record(env, *wrapped);
   node_api.napi_delete_reference(env, wrapped->instance);
 }
 
