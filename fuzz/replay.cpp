@@ -162,7 +162,7 @@ void install_fault_handlers() {
   // AddressSanitizer takes the memory faults itself and reports through
   // the death callback; replacing its handler would lose its report.
 #if defined(ZYF_FUZZ_ADDRESS_SANITIZER)
-  for (int signal : {SIGABRT}) sigaction(signal, &action, nullptr);
+  sigaction(SIGABRT, &action, nullptr);
 #else
   for (int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) sigaction(signal, &action, nullptr);
 #endif
@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
       continue;
     }
     set_running(file.native());
-    const Took took = timed([&] { zyf::fuzz::run_fuzz_input(*target, bytes); });
+    const Took took = timed([&] { zyf::fuzz::run_fuzz_case(*target, c); });
     clear_running();
     std::printf("%s: %s, %zu bytes, %.1f ms (%.1f ms of processor time)\n", file.c_str(),
                 zyf::fuzz::describe_options(c).c_str(), c.source.size(), took.wall_ms, took.processor_ms);
