@@ -76,8 +76,7 @@ TEST(HostilePipeline, FarPastTheLimitEveryStageEndsInTheNestingError) {
 // thousand framed errors.
 TEST(HostilePipeline, TheDeepestAcceptedTreesPassEveryStage) {
   for (const ProgramShape& shape : PROGRAM_SHAPES) {
-    const std::size_t depth =
-        deepest_accepted([&](std::size_t n) { return accepted(shape.text(n), shape.type); });
+    const std::size_t depth = deepest_accepted(shape);
     ASSERT_GE(depth, 100u) << shape.name;
     const std::string text = shape.text(depth);
     run_pipeline(text, shape.type);

@@ -98,7 +98,7 @@ TEST(WriterDepth, TheDeepestAcceptedTypeScriptIsWrittenOnAMebibyteStack) {
   shapes.push_back({"namespaces", "", "namespace A {", "", "}", "", SourceType::ts()});
   shapes.push_back({"interfaces in type literals", "interface I {a:", "{b:", "X", "}", "}", SourceType::ts()});
   for (const ProgramShape& shape : shapes) {
-    const std::size_t depth = deepest_accepted([&](std::size_t n) { return accepted(shape.text(n), shape.type); });
+    const std::size_t depth = deepest_accepted(shape);
     ASSERT_GE(depth, 100u) << shape.name;
     const std::string text = shape.text(depth);
     Allocator arena;

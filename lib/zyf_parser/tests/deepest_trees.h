@@ -104,4 +104,9 @@ inline bool accepted(const std::string& text, SourceType type) {
   return result.errors.empty();
 }
 
+// The deepest nesting of `shape` the parser accepts.
+inline std::size_t deepest_accepted(const ProgramShape& shape) {
+  return deepest_accepted([&](std::size_t n) { return accepted(shape.text(n), shape.type); });
+}
+
 }  // namespace zyf

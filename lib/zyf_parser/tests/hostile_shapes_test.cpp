@@ -186,8 +186,7 @@ TEST(HostileShapes, WorkStaysLinearThroughTheNestingLimit) {
 // 1 MiB thread.
 TEST(HostileShapes, TheDeepestAcceptedTreesAreWalkedOnAMebibyteStack) {
   for (const ProgramShape& shape : PROGRAM_SHAPES) {
-    const std::size_t depth =
-        deepest_accepted([&](std::size_t n) { return accepted(shape.text(n), shape.type); });
+    const std::size_t depth = deepest_accepted(shape);
     ASSERT_GE(depth, 100u) << shape.name;
     const Outcome outcome = parse_on_small_stack(shape.text(depth), shape.type);
     EXPECT_FALSE(outcome.has_errors) << shape.name;
