@@ -78,6 +78,14 @@ std::optional<SnippetContents> read_span_from(std::string_view text,
         pos = stop;
         continue;
       }
+    } else if (past_span && pos > reach) {
+      // Past the span's last byte, while context lines are still wanted,
+      // such a byte changes nothing: on to the next line break.
+      const std::uint64_t stop = next_line_break(bytes, pos, len);
+      if (stop > pos) {
+        pos = stop;
+        continue;
+      }
     }
     const char c = bytes[pos];
     if (c == '\n' || c == '\r') {
@@ -141,6 +149,10 @@ std::optional<SnippetContents> read_text_span_indexed(std::string_view text,
                                                       SourceSpan span, std::uint64_t lines_before,
                                                       std::uint64_t lines_after) {
   return read_span_from(text, &line_starts, span, lines_before, lines_after);
+}
+
+std::size_t find_line_break_byte(std::string_view text, std::size_t pos) {
+  return next_line_break(text.data(), pos, text.size());
 }
 
 std::vector<std::size_t> build_line_starts(std::string_view text) {

@@ -37,6 +37,32 @@ std::optional<SnippetContents> read_text_span(std::string_view text, SourceSpan 
 // line break.
 std::vector<std::size_t> build_line_starts(std::string_view text);
 
+// The first LF or CR of `text` at or after `pos`, or text.size().
+std::size_t find_line_break_byte(std::string_view text, std::size_t pos);
+
+// Calls `visit(begin, text_length, length)` for each line of `data`, in
+// order: where it starts, the length of its text without the line break,
+// and its length up to the next line's start. LF and CR LF end a line; a
+// lone CR stays in the text. No byte of a multi-byte character is LF or
+// CR, so the cut is the same whether the bytes are valid UTF-8 or not.
+template <class Visit>
+void for_each_data_line(std::string_view data, Visit&& visit) {
+  std::size_t begin = 0;
+  while (begin < data.size()) {
+    std::size_t at = find_line_break_byte(data, begin);
+    while (at < data.size() && data[at] == '\r' && (at + 1 >= data.size() || data[at + 1] != '\n')) {
+      at = find_line_break_byte(data, at + 1);
+    }
+    if (at >= data.size()) {
+      visit(begin, data.size() - begin, data.size() - begin);
+      return;
+    }
+    const std::size_t next = at + (data[at] == '\r' ? 2 : 1);
+    visit(begin, at - begin, next - begin);
+    begin = next;
+  }
+}
+
 // As read_text_span, given `line_starts` (build_line_starts of the same
 // text): it scans only from the line before the span's, not from the
 // start of the text, and returns the same contents.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "zyf_data_structures/utf8.h"
 
@@ -68,6 +69,46 @@ void for_each_grapheme(std::string_view text, Visit&& visit) {
     begin = end;
   }
 }
+
+// One character of a grapheme cluster.
+struct ClusterChar {
+  std::size_t offset;  // of its first byte in the text
+  char32_t code_point;
+  std::uint32_t length;  // bytes
+  // The width of its cluster cut just after it: cluster_display_width of
+  // the cluster's text up to this character's end.
+  std::size_t width;
+};
+
+// The extended grapheme clusters of a text with their widths, each
+// character decoded and looked up once: the clusters of for_each_grapheme
+// and the widths of cluster_display_width, at a step per character.
+class ClusterWalk {
+ public:
+  explicit ClusterWalk(std::string_view text) : text_(text) {}
+  // Moves to the next cluster; false at the end of the text.
+  bool next();
+  std::size_t begin() const { return chars_.front().offset; }
+  std::size_t end() const { return chars_.back().offset + chars_.back().length; }
+  std::size_t width() const { return chars_.back().width; }
+  // The current cluster's characters, in order (at least one).
+  const std::vector<ClusterChar>& chars() const { return chars_; }
+
+ private:
+  struct Ahead {
+    DecodedChar c;
+    int bound_class;
+    unsigned width;  // char_display_width
+  };
+  bool read_ahead();
+
+  std::string_view text_;
+  std::size_t pos_ = 0;  // where the next character, read ahead or not, starts
+  bool has_ahead_ = false;
+  Ahead ahead_{};
+  std::int32_t state_ = 0;
+  std::vector<ClusterChar> chars_;
+};
 
 // Whether `code_point` is a letter or a number (general category L* or N*).
 bool is_alphanumeric(char32_t code_point);

@@ -36,6 +36,23 @@ struct FrameLine {
   std::uint64_t length;   // up to the next line's start, line break included
 };
 
+// The column at which each byte of a line's text is drawn (the width of
+// the text before it, as GraphicalRenderer::text_width measures it),
+// measured once for all the labels drawn under the line.
+class LineColumns {
+ public:
+  void measure(std::string_view text, std::size_t tab_width);
+  // The column of byte `t` (at most text.size()), a character boundary.
+  std::uint64_t at(std::uint64_t t) const;
+  // As GraphicalRenderer::visual_offset for the byte `t` of the line.
+  std::uint64_t visual_offset(std::uint64_t t, bool is_start) const;
+
+ private:
+  std::string_view text_;
+  bool plain_ = true;  // ASCII without tabs or ESC: the column is the byte
+  std::vector<std::uint64_t> columns_;
+};
+
 enum class LabelRowKind : std::uint8_t { Single, FirstOfMany, RestOfMany };
 
 class GraphicalRenderer final : public ReportRenderer {
@@ -75,15 +92,16 @@ class GraphicalRenderer final : public ReportRenderer {
  private:
   struct Frame;
 
+  // `contents`: the read of the context's span with its context lines.
   bool write_snippet(std::string& out, const SourceFile& source, const LabeledSpan& context,
-                     const std::vector<LabeledSpan>& labels) const;
-  // The contents of `span` with its context lines, cut into lines.
-  std::optional<SnippetContents> lines_of_span(const SourceFile& source, SourceSpan span,
-                                               std::vector<FrameLine>& lines) const;
+                     const SnippetContents& contents, const std::vector<LabeledSpan>& labels) const;
+  // The read `contents` cut into lines.
+  static void lines_of_span(const SnippetContents& contents, std::vector<FrameLine>& lines);
   void write_line(std::string& out, const Frame& frame, const FrameLine& line) const;
   void write_line_gutter(std::string& out, const Frame& frame, const FrameLine& line) const;
   void write_single_line_labels(std::string& out, const Frame& frame, const FrameLine& line,
-                                const std::vector<const FancySpan*>& single) const;
+                                const std::vector<const FancySpan*>& single,
+                                const LineColumns& columns) const;
   void write_label_row(std::string& out, const Frame& frame, const FrameLine& line,
                        const std::vector<std::pair<const FancySpan*, std::uint64_t>>& columns,
                        const FancySpan& label, std::string_view text, LabelRowKind kind) const;

@@ -108,16 +108,82 @@ void for_each_char_width(std::string_view text, std::size_t tab_width, Visit&& v
     }
     return;
   }
-  for_each_grapheme(text, [&](std::size_t begin, std::size_t end) {
-    const std::uint64_t cluster_width = cluster_display_width(text.substr(begin, end - begin));
-    for (std::size_t pos = begin; pos < end;) {
-      const DecodedChar c = decode_utf8(text, pos);
-      const std::uint64_t w = width_of(c.code_point, pos == begin ? cluster_width : 0);
+  ClusterWalk walk(text);
+  while (walk.next()) {
+    const std::uint64_t cluster_width = walk.width();
+    bool first = true;
+    for (const ClusterChar& c : walk.chars()) {
+      const std::uint64_t w = width_of(c.code_point, first ? cluster_width : 0);
+      first = false;
       column += w;
-      visit(pos, std::size_t{c.length}, w);
-      pos += c.length;
+      visit(c.offset, std::size_t{c.length}, w);
     }
-  });
+  }
+}
+
+void LineColumns::measure(std::string_view text, std::size_t tab_width) {
+  text_ = text;
+  columns_.clear();
+  plain_ = is_ascii(text) && text.find_first_of("\t\x1b") == std::string_view::npos;
+  if (plain_) return;
+  // text_width of every prefix: a prefix that cuts a cluster ends with that
+  // cluster's first characters, whose width is measured without the rest.
+  // A control character (a tab, ESC) is a cluster of its own, so only the
+  // first character of a cluster can take a width of its own.
+  columns_.assign(text.size() + 1, 0);
+  tab_width = std::max<std::size_t>(tab_width, 1);
+  std::uint64_t column = 0;
+  bool escape = false;
+  if (is_ascii(text)) {
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+      columns_[pos] = column;
+      const char c = text[pos];
+      if (escape) {
+        escape = c != 'm';
+      } else if (c == '\x1b') {
+        escape = true;
+      } else {
+        column += c == '\t' ? tab_width - column % tab_width : 1;
+      }
+    }
+    columns_[text.size()] = column;
+    return;
+  }
+  ClusterWalk walk(text);
+  while (walk.next()) {
+    const std::vector<ClusterChar>& chars = walk.chars();
+    const char32_t first = chars.front().code_point;
+    // What the first character takes when the cluster is cut after
+    // `width` columns' worth of it.
+    const bool silent = escape || first == ESC;
+    const std::uint64_t tab = tab_width - column % tab_width;
+    auto first_width = [&](std::uint64_t width) -> std::uint64_t {
+      return silent ? 0 : first == U'\t' ? tab : width;
+    };
+    const std::uint64_t before = column;
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+      columns_[chars[k].offset] = k == 0 ? before : before + first_width(chars[k - 1].width);
+      const char32_t c = chars[k].code_point;
+      if (escape) {
+        if (c == U'm') escape = false;
+      } else if (c == ESC) {
+        escape = true;
+      }
+    }
+    column = before + first_width(walk.width());
+  }
+  columns_[text.size()] = column;
+}
+
+std::uint64_t LineColumns::at(std::uint64_t t) const {
+  if (plain_) return t;
+  return columns_[t];
+}
+
+std::uint64_t LineColumns::visual_offset(std::uint64_t t, bool is_start) const {
+  const std::uint64_t len = text_.size();
+  while (t <= len && !is_char_boundary(text_, t)) t = is_start ? t - 1 : t + 1;
+  return at(std::min(t, len)) + (t > len ? 1 : 0);
 }
 
 std::uint64_t GraphicalRenderer::text_width(std::string_view text) const {
@@ -173,54 +239,26 @@ bool GraphicalRenderer::write_snippets(std::string& out, const Reportable& diagn
     contexts.push_back(Context{label, *contents});
   }
   for (const Context& context : contexts) {
-    if (!write_snippet(out, *source, context.label, labels)) return false;
+    if (!write_snippet(out, *source, context.label, context.contents, labels)) return false;
   }
   return true;
 }
 
-std::optional<SnippetContents> GraphicalRenderer::lines_of_span(
-    const SourceFile& source, SourceSpan span, std::vector<FrameLine>& lines) const {
-  std::optional<SnippetContents> contents = source.read_span(span, context_lines, context_lines);
-  if (!contents) return std::nullopt;
-  const std::string_view data = contents->data;
-  std::uint64_t line = contents->line;
-  std::uint64_t offset = contents->span.offset;
-  std::uint64_t line_start = offset;
-  std::size_t text_begin = 0;
-  std::size_t text_length = 0;
-  std::uint64_t column = 0;
-  for (std::size_t pos = 0; pos < data.size();) {
-    const DecodedChar c = decode_utf8(data, pos);
-    std::size_t next = pos + c.length;
-    offset += c.length;
-    if (c.code_point == U'\n') {
-      ++line, column = 0;
-    } else if (c.code_point == U'\r' && next < data.size() && data[next] == '\n') {
-      ++next, ++offset, ++line, column = 0;
-    } else {
-      // A carriage return without line feed stays in the text.
-      text_length += c.length;
-      ++column;
-      if (next >= data.size()) ++line;
-    }
-    if (column == 0 || next >= data.size()) {
-      lines.push_back(
-          FrameLine{data.substr(text_begin, text_length), line, line_start, offset - line_start});
-      text_begin = next;
-      text_length = 0;
-      line_start = offset;
-    }
-    pos = next;
-  }
-  return contents;
+void GraphicalRenderer::lines_of_span(const SnippetContents& contents,
+                                      std::vector<FrameLine>& lines) {
+  const std::string_view data = contents.data;
+  std::uint64_t number = contents.line + 1;
+  const std::uint64_t offset = contents.span.offset;
+  for_each_data_line(data, [&](std::size_t begin, std::size_t text_length, std::size_t length) {
+    lines.push_back(FrameLine{data.substr(begin, text_length), number++, offset + begin, length});
+  });
 }
 
 bool GraphicalRenderer::write_snippet(std::string& out, const SourceFile& source,
-                                      const LabeledSpan& context,
+                                      const LabeledSpan& context, const SnippetContents& contents,
                                       const std::vector<LabeledSpan>& labels) const {
   std::vector<FrameLine> lines;
-  std::optional<SnippetContents> contents = lines_of_span(source, context.span, lines);
-  if (!contents) return false;
+  lines_of_span(contents, lines);
 
   const std::uint64_t context_end = context.span.offset + context.span.length;
   // The label the header points at: the first primary one inside the
@@ -267,7 +305,7 @@ bool GraphicalRenderer::write_snippet(std::string& out, const SourceFile& source
     primary_contents = source.read_span(primary->span, 0, 0);
     if (!primary_contents) return false;
   }
-  const SnippetContents& at = primary_contents ? *primary_contents : *contents;
+  const SnippetContents& at = primary_contents ? *primary_contents : contents;
   if (at.name || lines.size() >= 2) {
     out += '[';
     if (at.name) {
@@ -324,7 +362,11 @@ void GraphicalRenderer::write_line(std::string& out, const Frame& frame,
   for (const FancySpan& label : frame.labels) {
     if (is_single_line(label, line)) single.push_back(&label);
   }
-  if (!single.empty()) write_single_line_labels(out, frame, line, single);
+  if (!single.empty()) {
+    LineColumns columns;
+    columns.measure(line.text, tab_width);
+    write_single_line_labels(out, frame, line, single, columns);
+  }
   for (const FancySpan& label : frame.labels) {
     if (label.has_text() && in_gutter(label, line) && ends_on(label, line)) {
       write_end_rows(out, frame, line, label);
@@ -370,7 +412,7 @@ void GraphicalRenderer::write_row_prefix(std::string& out, const Frame& frame) c
 
 void GraphicalRenderer::write_single_line_labels(
     std::string& out, const Frame& frame, const FrameLine& line,
-    const std::vector<const FancySpan*>& single) const {
+    const std::vector<const FancySpan*>& single, const LineColumns& line_columns) const {
   const ThemeChars& chars = theme.characters;
   write_row_prefix(out, frame);
   write_annotation_gutter(out, frame, line, LabelRowKind::Single);
@@ -378,10 +420,12 @@ void GraphicalRenderer::write_single_line_labels(
   columns.reserve(single.size());
   std::uint64_t highest = 0;
   for (const FancySpan* label : single) {
-    const std::uint64_t start = std::max(visual_offset(line, label->offset(), true), highest);
-    const std::uint64_t end = label->span.length == 0
-                                  ? start + 1
-                                  : std::max(visual_offset(line, label->end(), false), start + 1);
+    const std::uint64_t start =
+        std::max(line_columns.visual_offset(label->offset() - line.offset, true), highest);
+    const std::uint64_t end =
+        label->span.length == 0
+            ? start + 1
+            : std::max(line_columns.visual_offset(label->end() - line.offset, false), start + 1);
     const std::uint64_t middle = (start + end) / 2;
     const char32_t mark = label->span.length == 0 ? chars.empty_mark
                           : label->has_text()     ? chars.label_mark

@@ -120,6 +120,7 @@ bool NarratableRenderer::write_snippets(std::string& out, const Reportable& diag
   struct Context {
     SourceSpan span;
     SnippetContents contents;  // of its first label, for the grouping test
+    SnippetContents read;      // of `span`, what the snippet shows
   };
   std::vector<Context> contexts;
   for (const LabeledSpan& label : labels) {
@@ -133,19 +134,20 @@ bool NarratableRenderer::write_snippets(std::string& out, const Reportable& diag
         const std::uint64_t label_end = label.span.offset + label.span.length;
         const SourceSpan merged{
             start, label_end >= start + last.span.length ? label_end - start : last.span.length};
-        if (source->read_span(merged, context_lines, context_lines)) {
+        if (std::optional<SnippetContents> m = source->read_span(merged, context_lines, context_lines)) {
           last.span = merged;
+          last.read = *m;
           continue;
         }
       }
     }
-    contexts.push_back(Context{label.span, *contents});
+    contexts.push_back(Context{label.span, *contents, *contents});
   }
 
   for (const Context& context : contexts) {
     std::vector<NarratedLine> lines;
-    std::optional<SnippetContents> contents = lines_of_span(*source, context.span, lines);
-    if (!contents) return false;
+    if (!lines_of_span(*source, context.read, lines)) return false;
+    const SnippetContents* contents = &context.read;
     out += "Begin snippet";
     if (contents->name) {
       out += " for ";
@@ -204,46 +206,23 @@ bool NarratableRenderer::write_snippets(std::string& out, const Reportable& diag
   return true;
 }
 
-std::optional<SnippetContents> NarratableRenderer::lines_of_span(
-    const SourceFile& source, SourceSpan span, std::vector<NarratedLine>& lines) const {
-  std::optional<SnippetContents> contents = source.read_span(span, context_lines, context_lines);
-  if (!contents) return std::nullopt;
-  const std::string_view data = contents->data;
+bool NarratableRenderer::lines_of_span(const SourceFile& source, const SnippetContents& contents,
+                                       std::vector<NarratedLine>& lines) {
+  const std::string_view data = contents.data;
   // The source of a parse is UTF-8; anything else gives no frame rather
   // than misplaced columns.
-  if (!is_valid_utf8(data)) return std::nullopt;
+  if (!is_valid_utf8(data)) return false;
   const bool ends_at_end_of_text =
-      contents->span.offset + contents->span.length == source.text().size();
-  std::uint64_t line = contents->line;
-  std::uint64_t offset = contents->span.offset;
-  std::uint64_t line_start = offset;
-  std::size_t text_begin = 0;
-  std::size_t text_length = 0;
-  for (std::size_t pos = 0; pos < data.size();) {
-    const DecodedChar c = decode_utf8(data, pos);
-    std::size_t next = pos + c.length;
-    offset += c.length;
-    bool ended = false;
-    if (c.code_point == U'\n') {
-      ended = true;
-    } else if (c.code_point == U'\r' && next < data.size() && data[next] == '\n') {
-      ++next, ++offset;
-      ended = true;
-    } else {
-      text_length += c.length;
-    }
-    const bool at_end = next >= data.size();
-    if (ended || at_end) {
-      ++line;
-      lines.push_back(NarratedLine{data.substr(text_begin, text_length), line, line_start,
-                                   at_end && ended && ends_at_end_of_text});
-      text_begin = next;
-      text_length = 0;
-      line_start = offset;
-    }
-    pos = next;
-  }
-  return contents;
+      contents.span.offset + contents.span.length == source.text().size();
+  std::uint64_t number = contents.line + 1;
+  const std::uint64_t offset = contents.span.offset;
+  for_each_data_line(data, [&](std::size_t begin, std::size_t text_length, std::size_t length) {
+    const bool at_end = begin + length >= data.size();
+    const bool ended = length > text_length;
+    lines.push_back(NarratedLine{data.substr(begin, text_length), number++, offset + begin,
+                                 at_end && ended && ends_at_end_of_text});
+  });
+  return true;
 }
 
 void NarratableRenderer::write_footer(std::string& out, const Reportable& diagnostic) const {

@@ -53,9 +53,10 @@ class NarratableRenderer final : public ReportRenderer {
   void write_footer(std::string& out, const Reportable& diagnostic) const;
   bool write_related(std::string& out, const Reportable& diagnostic,
                      const SourceFile* parent_source) const;
-  // The contents of `span` with its context lines, cut into lines.
-  std::optional<SnippetContents> lines_of_span(const SourceFile& source, SourceSpan span,
-                                               std::vector<NarratedLine>& lines) const;
+  // The read `contents` of `source` cut into lines; false when they are
+  // not UTF-8.
+  static bool lines_of_span(const SourceFile& source, const SnippetContents& contents,
+                            std::vector<NarratedLine>& lines);
 
  private:
   void write_causes(std::string& out, const Reportable& diagnostic) const;
