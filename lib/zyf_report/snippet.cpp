@@ -22,14 +22,7 @@ bool has_line_break_byte(std::uint64_t word) {
 
 // The first LF or CR in [pos, end), or end.
 std::uint64_t next_line_break(const char* bytes, std::uint64_t pos, std::uint64_t end) {
-  while (end - pos >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + pos, 8);
-    if (has_line_break_byte(word)) break;
-    pos += 8;
-  }
-  while (pos < end && bytes[pos] != '\n' && bytes[pos] != '\r') ++pos;
-  return pos;
+  return find_line_break_byte(std::string_view(bytes, end), pos);
 }
 
 std::optional<SnippetContents> read_span_from(std::string_view text,
@@ -149,10 +142,6 @@ std::optional<SnippetContents> read_text_span_indexed(std::string_view text,
                                                       SourceSpan span, std::uint64_t lines_before,
                                                       std::uint64_t lines_after) {
   return read_span_from(text, &line_starts, span, lines_before, lines_after);
-}
-
-std::size_t find_line_break_byte(std::string_view text, std::size_t pos) {
-  return next_line_break(text.data(), pos, text.size());
 }
 
 std::vector<std::size_t> build_line_starts(std::string_view text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -37,29 +38,36 @@ std::optional<SnippetContents> read_text_span(std::string_view text, SourceSpan 
 // line break.
 std::vector<std::size_t> build_line_starts(std::string_view text);
 
-// The first LF or CR of `text` at or after `pos`, or text.size().
-std::size_t find_line_break_byte(std::string_view text, std::size_t pos);
+// The first LF or CR of `text` at or after `pos`, or text.size(): the LF
+// by memchr, then a CR before it.
+inline std::size_t find_line_break_byte(std::string_view text, std::size_t pos) {
+  const char* const bytes = text.data();
+  const void* lf = std::memchr(bytes + pos, '\n', text.size() - pos);
+  const std::size_t stop =
+      lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes) : text.size();
+  const void* cr = std::memchr(bytes + pos, '\r', stop - pos);
+  return cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes) : stop;
+}
 
 // Calls `visit(begin, text_length, length)` for each line of `data`, in
 // order: where it starts, the length of its text without the line break,
 // and its length up to the next line's start. LF and CR LF end a line; a
-// lone CR stays in the text. No byte of a multi-byte character is LF or
-// CR, so the cut is the same whether the bytes are valid UTF-8 or not.
+// lone CR stays in the text. No byte of a multi-byte character is LF, so
+// the cut is the same whether the bytes are valid UTF-8 or not.
 template <class Visit>
 void for_each_data_line(std::string_view data, Visit&& visit) {
+  const char* const bytes = data.data();
   std::size_t begin = 0;
   while (begin < data.size()) {
-    std::size_t at = find_line_break_byte(data, begin);
-    while (at < data.size() && data[at] == '\r' && (at + 1 >= data.size() || data[at + 1] != '\n')) {
-      at = find_line_break_byte(data, at + 1);
-    }
-    if (at >= data.size()) {
+    const void* found = std::memchr(bytes + begin, '\n', data.size() - begin);
+    if (found == nullptr) {
       visit(begin, data.size() - begin, data.size() - begin);
       return;
     }
-    const std::size_t next = at + (data[at] == '\r' ? 2 : 1);
-    visit(begin, at - begin, next - begin);
-    begin = next;
+    const auto lf = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+    const std::size_t text_end = lf > begin && bytes[lf - 1] == '\r' ? lf - 1 : lf;
+    visit(begin, text_end - begin, lf + 1 - begin);
+    begin = lf + 1;
   }
 }
 

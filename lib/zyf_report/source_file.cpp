@@ -1,6 +1,8 @@
 // The source of a parse as a snippet source.
 #include "zyf_report/source_file.h"
 
+#include "zyf_data_structures/utf8.h"
+
 namespace zyf {
 
 std::optional<SnippetContents> SourceFile::read_span(SourceSpan span, std::uint64_t lines_before,
@@ -13,6 +15,11 @@ std::optional<SnippetContents> SourceFile::read_span(SourceSpan span, std::uint6
     contents->language = language();
   }
   return contents;
+}
+
+bool SourceFile::is_valid_utf8() const {
+  std::call_once(validity_checked_, [this] { valid_utf8_ = ::zyf::is_valid_utf8(text_); });
+  return valid_utf8_;
 }
 
 }  // namespace zyf

@@ -37,11 +37,16 @@ class SourceFile {
   std::optional<SnippetContents> read_span(SourceSpan span, std::uint64_t lines_before,
                                            std::uint64_t lines_after) const;
 
+  // Whether the whole text is well-formed UTF-8, checked on the first ask.
+  bool is_valid_utf8() const;
+
  private:
   std::string name_;
   std::string text_;
   mutable std::once_flag index_built_;
   mutable std::vector<std::size_t> line_starts_;
+  mutable std::once_flag validity_checked_;
+  mutable bool valid_utf8_ = false;
 };
 
 using SharedSourceFile = std::shared_ptr<const SourceFile>;

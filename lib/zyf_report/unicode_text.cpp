@@ -10,8 +10,6 @@ namespace zyf {
 
 namespace {
 
-constexpr char32_t VARIATION_SELECTOR_16 = 0xFE0F;
-
 int bound_class(char32_t code_point) {
   return utf8proc_get_property(static_cast<utf8proc_int32_t>(code_point))->boundclass;
 }
@@ -55,10 +53,13 @@ std::size_t cluster_display_width(std::string_view cluster) {
 
 std::size_t display_width(std::string_view text) {
   if (is_ascii(text)) return text.size();
-  std::size_t width = 0;
-  ClusterWalk walk(text);
-  while (walk.next()) width += walk.width();
-  return width;
+  std::size_t done = 0;     // the clusters before the current one
+  std::size_t current = 0;  // the current cluster so far
+  for_each_cluster_char(text, [&](std::size_t, char32_t, std::size_t, bool starts, std::size_t width) {
+    if (starts) done += current;
+    current = width;
+  });
+  return done + current;
 }
 
 std::size_t display_width_skipping_escapes(std::string_view text) {
@@ -114,71 +115,25 @@ std::size_t GraphemeWalker::next(std::size_t begin) {
   return pos;
 }
 
-bool ClusterWalk::read_ahead() {
-  if (pos_ >= text_.size()) return false;
-  const DecodedChar c = decode_utf8(text_, pos_);
+ClusterProps cluster_props(char32_t code_point) {
   const utf8proc_property_t* property =
-      utf8proc_get_property(static_cast<utf8proc_int32_t>(c.code_point));
-  ahead_ = Ahead{c, static_cast<int>(property->boundclass),
-                 c.code_point <= 0xA0 ? 1u : static_cast<unsigned>(property->charwidth)};
-  has_ahead_ = true;
-  return true;
+      utf8proc_get_property(static_cast<utf8proc_int32_t>(code_point));
+  ClusterRole role;
+  switch (property->boundclass) {
+    case UTF8PROC_BOUNDCLASS_OTHER: role = ClusterRole::Plain; break;
+    case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR: role = ClusterRole::RegionalIndicator; break;
+    case UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC: role = ClusterRole::Pictograph; break;
+    case UTF8PROC_BOUNDCLASS_V:
+    case UTF8PROC_BOUNDCLASS_T: role = ClusterRole::HangulJoined; break;
+    default: role = ClusterRole::Other; break;
+  }
+  const unsigned width = code_point <= 0xA0 ? 1u : static_cast<unsigned>(property->charwidth);
+  return {role, static_cast<std::uint8_t>(width)};
 }
 
-bool ClusterWalk::next() {
-  chars_.clear();
-  if (!has_ahead_ && !read_ahead()) return false;
-  const Ahead first = ahead_;
-  std::size_t offset = pos_;
-  pos_ += first.c.length;
-  has_ahead_ = false;
-  chars_.push_back(ClusterChar{offset, first.c.code_point, first.c.length, first.width});
-
-  // The width of the cluster so far, as cluster_display_width counts it.
-  const bool regional = first.bound_class == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
-  const bool pictograph = first.bound_class == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
-  const bool wide_pictograph = pictograph && first.width == 2;
-  bool emoji_selected = false;
-  std::size_t sum = first.width;
-
-  Ahead previous = first;
-  while (read_ahead()) {
-    const Ahead& c = ahead_;
-    // Two ASCII characters (CR LF aside) or two characters without any
-    // cluster property always break, and no rule looks back past such a
-    // pair: the rules start afresh at the second one, without asking.
-    const bool ascii_pair = previous.c.code_point < 0x80 && c.c.code_point < 0x80 &&
-                            !(previous.c.code_point == U'\r' && c.c.code_point == U'\n');
-    const bool plain_pair = previous.bound_class == UTF8PROC_BOUNDCLASS_OTHER &&
-                            c.bound_class == UTF8PROC_BOUNDCLASS_OTHER;
-    if (ascii_pair || plain_pair) {
-      state_ = 0;
-      break;
-    }
-    if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous.c.code_point),
-                                         static_cast<utf8proc_int32_t>(c.c.code_point), &state_)) {
-      break;
-    }
-    std::size_t width;
-    if (regional || wide_pictograph) {
-      width = 2;
-    } else {
-      if (!emoji_selected) {
-        if (pictograph && c.c.code_point == VARIATION_SELECTOR_16) {
-          emoji_selected = true;
-        } else if (c.bound_class != UTF8PROC_BOUNDCLASS_V && c.bound_class != UTF8PROC_BOUNDCLASS_T) {
-          sum += c.width;
-        }
-      }
-      width = emoji_selected ? 2 : sum;
-    }
-    offset = pos_;
-    pos_ += c.c.length;
-    has_ahead_ = false;
-    chars_.push_back(ClusterChar{offset, c.c.code_point, c.c.length, width});
-    previous = c;
-  }
-  return true;
+bool grapheme_break(char32_t previous, char32_t next, std::int32_t& state) {
+  return utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous),
+                                          static_cast<utf8proc_int32_t>(next), &state);
 }
 
 bool is_alphanumeric(char32_t code_point) {

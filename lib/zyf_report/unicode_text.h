@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "zyf_data_structures/utf8.h"
 
@@ -70,45 +69,92 @@ void for_each_grapheme(std::string_view text, Visit&& visit) {
   }
 }
 
-// One character of a grapheme cluster.
-struct ClusterChar {
-  std::size_t offset;  // of its first byte in the text
-  char32_t code_point;
-  std::uint32_t length;  // bytes
-  // The width of its cluster cut just after it: cluster_display_width of
-  // the cluster's text up to this character's end.
-  std::size_t width;
+// What the cluster walk asks of a character: how it takes part in the
+// cluster rules and in cluster widths, and its width.
+enum class ClusterRole : std::uint8_t {
+  Plain,              // no cluster property: a break before and after it
+  RegionalIndicator,  // starts a cluster 2 wide
+  Pictograph,         // an extended pictograph
+  HangulJoined,       // a vowel or final jamo: no width of its own in a cluster
+  Other,              // any other property (controls, marks, joiners, ...)
 };
 
-// The extended grapheme clusters of a text with their widths, each
-// character decoded and looked up once: the clusters of for_each_grapheme
-// and the widths of cluster_display_width, at a step per character.
-class ClusterWalk {
- public:
-  explicit ClusterWalk(std::string_view text) : text_(text) {}
-  // Moves to the next cluster; false at the end of the text.
-  bool next();
-  std::size_t begin() const { return chars_.front().offset; }
-  std::size_t end() const { return chars_.back().offset + chars_.back().length; }
-  std::size_t width() const { return chars_.back().width; }
-  // The current cluster's characters, in order (at least one).
-  const std::vector<ClusterChar>& chars() const { return chars_; }
-
- private:
-  struct Ahead {
-    DecodedChar c;
-    int bound_class;
-    unsigned width;  // char_display_width
-  };
-  bool read_ahead();
-
-  std::string_view text_;
-  std::size_t pos_ = 0;  // where the next character, read ahead or not, starts
-  bool has_ahead_ = false;
-  Ahead ahead_{};
-  std::int32_t state_ = 0;
-  std::vector<ClusterChar> chars_;
+struct ClusterProps {
+  ClusterRole role;
+  std::uint8_t width;  // char_display_width
 };
+
+// The properties of an ASCII character: printable ones are plain, controls
+// (CR and LF among them) take part in the rules.
+inline ClusterProps ascii_cluster_props(char32_t c) {
+  return {c >= 0x20 && c < 0x7F ? ClusterRole::Plain : ClusterRole::Other, 1};
+}
+
+ClusterProps cluster_props(char32_t code_point);
+
+// Whether a cluster ends between `previous` and `next` (the rules' own
+// answer, through `state` carried along the walk).
+bool grapheme_break(char32_t previous, char32_t next, std::int32_t& state);
+
+inline constexpr char32_t VARIATION_SELECTOR_16 = 0xFE0F;
+
+// Calls `visit(offset, code_point, length, starts_cluster, width)` for each
+// character of `text`, in order, decoding and looking up each once: the
+// clusters are those of for_each_grapheme, and `width` is the width of the
+// character's cluster cut just after it (cluster_display_width of the
+// cluster's text up to the character's end; the whole cluster's width at
+// its last character).
+template <class Visit>
+void for_each_cluster_char(std::string_view text, Visit&& visit) {
+  std::int32_t state = 0;
+  char32_t previous = 0;
+  ClusterRole previous_role = ClusterRole::Other;
+  ClusterRole first_role = ClusterRole::Other;
+  bool fixed_two = false;       // a flag or a wide pictograph: 2 whatever follows
+  bool emoji_selected = false;  // a pictograph turned into an emoji by VS16
+  std::size_t sum = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const DecodedChar c = decode_utf8(text.data() + pos, text.data() + text.size());
+    const ClusterProps props =
+        c.code_point < 0x80 ? ascii_cluster_props(c.code_point) : cluster_props(c.code_point);
+    bool starts = pos == 0;
+    if (!starts) {
+      // Two ASCII characters (CR LF aside) or two plain ones always break,
+      // and no rule looks back past such a pair: the rules start afresh at
+      // the second one without being asked.
+      if ((previous < 0x80 && c.code_point < 0x80 && !(previous == U'\r' && c.code_point == U'\n')) ||
+          (previous_role == ClusterRole::Plain && props.role == ClusterRole::Plain)) {
+        state = 0;
+        starts = true;
+      } else {
+        starts = grapheme_break(previous, c.code_point, state);
+      }
+    }
+    std::size_t width;
+    if (starts) {
+      first_role = props.role;
+      fixed_two = props.role == ClusterRole::RegionalIndicator ||
+                  (props.role == ClusterRole::Pictograph && props.width == 2);
+      emoji_selected = false;
+      sum = width = props.width;
+    } else if (fixed_two) {
+      width = 2;
+    } else {
+      if (!emoji_selected) {
+        if (first_role == ClusterRole::Pictograph && c.code_point == VARIATION_SELECTOR_16) {
+          emoji_selected = true;
+        } else if (props.role != ClusterRole::HangulJoined) {
+          sum += props.width;
+        }
+      }
+      width = emoji_selected ? 2 : sum;
+    }
+    visit(pos, c.code_point, std::size_t{c.length}, starts, width);
+    previous = c.code_point;
+    previous_role = props.role;
+    pos += c.length;
+  }
+}
 
 // Whether `code_point` is a letter or a number (general category L* or N*).
 bool is_alphanumeric(char32_t code_point);

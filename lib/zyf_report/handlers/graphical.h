@@ -36,21 +36,28 @@ struct FrameLine {
   std::uint64_t length;   // up to the next line's start, line break included
 };
 
-// The column at which each byte of a line's text is drawn (the width of
-// the text before it, as GraphicalRenderer::text_width measures it),
-// measured once for all the labels drawn under the line.
+// The columns at which bytes of a line's text are drawn (the width of the
+// text before them, as GraphicalRenderer::text_width measures it): every
+// byte wanted is asked for first, then one walk over the line answers them
+// all.
 class LineColumns {
  public:
-  void measure(std::string_view text, std::size_t tab_width);
-  // The column of byte `t` (at most text.size()), a character boundary.
-  std::uint64_t at(std::uint64_t t) const;
-  // As GraphicalRenderer::visual_offset for the byte `t` of the line.
+  explicit LineColumns(std::string_view text) : text_(text) {}
+  // Asks for the column of byte `t`, taken to a character boundary as
+  // visual_offset takes it.
+  void ask(std::uint64_t t, bool is_start);
+  void measure(std::size_t tab_width);
+  // As GraphicalRenderer::visual_offset for the byte `t` of the line; `t`
+  // must have been asked for.
   std::uint64_t visual_offset(std::uint64_t t, bool is_start) const;
 
  private:
+  std::uint64_t boundary(std::uint64_t t, bool is_start) const;
+
   std::string_view text_;
   bool plain_ = true;  // ASCII without tabs or ESC: the column is the byte
-  std::vector<std::uint64_t> columns_;
+  std::vector<std::uint64_t> asked_;    // sorted once measured
+  std::vector<std::uint64_t> columns_;  // the column of each byte asked for
 };
 
 enum class LabelRowKind : std::uint8_t { Single, FirstOfMany, RestOfMany };
@@ -97,7 +104,10 @@ class GraphicalRenderer final : public ReportRenderer {
                      const SnippetContents& contents, const std::vector<LabeledSpan>& labels) const;
   // The read `contents` cut into lines.
   static void lines_of_span(const SnippetContents& contents, std::vector<FrameLine>& lines);
-  void write_line(std::string& out, const Frame& frame, const FrameLine& line) const;
+  // `carries_labels`: whether any label is drawn under the line or in its
+  // gutter.
+  void write_line(std::string& out, const Frame& frame, const FrameLine& line,
+                  bool carries_labels) const;
   void write_line_gutter(std::string& out, const Frame& frame, const FrameLine& line) const;
   void write_single_line_labels(std::string& out, const Frame& frame, const FrameLine& line,
                                 const std::vector<const FancySpan*>& single,

@@ -2,7 +2,10 @@
 // labels, with underlines, label texts, and the gutter connectors of labels
 // that span several lines.
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
+#include "zyf_data_structures/abort.h"
 #include "zyf_report/handlers/graphical.h"
 #include "zyf_report/unicode_text.h"
 
@@ -108,36 +111,53 @@ void for_each_char_width(std::string_view text, std::size_t tab_width, Visit&& v
     }
     return;
   }
-  ClusterWalk walk(text);
-  while (walk.next()) {
-    const std::uint64_t cluster_width = walk.width();
-    bool first = true;
-    for (const ClusterChar& c : walk.chars()) {
-      const std::uint64_t w = width_of(c.code_point, first ? cluster_width : 0);
-      first = false;
+  for_each_grapheme(text, [&](std::size_t begin, std::size_t end) {
+    const std::uint64_t cluster_width = cluster_display_width(text.substr(begin, end - begin));
+    for (std::size_t pos = begin; pos < end;) {
+      const DecodedChar c = decode_utf8(text, pos);
+      const std::uint64_t w = width_of(c.code_point, pos == begin ? cluster_width : 0);
       column += w;
-      visit(c.offset, std::size_t{c.length}, w);
+      visit(pos, std::size_t{c.length}, w);
+      pos += c.length;
     }
-  }
+  });
 }
 
-void LineColumns::measure(std::string_view text, std::size_t tab_width) {
-  text_ = text;
-  columns_.clear();
-  plain_ = is_ascii(text) && text.find_first_of("\t\x1b") == std::string_view::npos;
+std::uint64_t LineColumns::boundary(std::uint64_t t, bool is_start) const {
+  while (t <= text_.size() && !is_char_boundary(text_, t)) t = is_start ? t - 1 : t + 1;
+  return t;
+}
+
+void LineColumns::ask(std::uint64_t t, bool is_start) {
+  asked_.push_back(std::min<std::uint64_t>(boundary(t, is_start), text_.size()));
+}
+
+void LineColumns::measure(std::size_t tab_width) {
+  if (asked_.empty()) return;
+  std::sort(asked_.begin(), asked_.end());
+  asked_.erase(std::unique(asked_.begin(), asked_.end()), asked_.end());
+  columns_.assign(asked_.size(), 0);
+  const std::string_view text = text_;
+  plain_ = is_ascii(text) && text.find('\t') == std::string_view::npos &&
+           text.find('\x1b') == std::string_view::npos;
   if (plain_) return;
-  // text_width of every prefix: a prefix that cuts a cluster ends with that
-  // cluster's first characters, whose width is measured without the rest.
-  // A control character (a tab, ESC) is a cluster of its own, so only the
-  // first character of a cluster can take a width of its own.
-  columns_.assign(text.size() + 1, 0);
+  // Every character that starts at or before the last byte asked for is
+  // read as in the whole text (a character is at most 4 bytes), and so is
+  // its column: one cut short at the end only starts a cluster of its own,
+  // whose column is where the cluster before it ends either way.
+  const std::uint64_t last = asked_.back();
+  const std::string_view measured = text.substr(0, last + 4 >= text.size() ? text.size() : last + 4);
+  std::size_t next = 0;  // the first byte asked for not answered yet
+  auto answer = [&](std::uint64_t offset, std::uint64_t column) {
+    while (next < asked_.size() && asked_[next] <= offset) columns_[next++] = column;
+  };
   tab_width = std::max<std::size_t>(tab_width, 1);
-  std::uint64_t column = 0;
   bool escape = false;
-  if (is_ascii(text)) {
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-      columns_[pos] = column;
-      const char c = text[pos];
+  if (is_ascii(measured)) {
+    std::uint64_t column = 0;
+    for (std::size_t pos = 0; pos < measured.size() && next < asked_.size(); ++pos) {
+      answer(pos, column);
+      const char c = measured[pos];
       if (escape) {
         escape = c != 'm';
       } else if (c == '\x1b') {
@@ -146,44 +166,53 @@ void LineColumns::measure(std::string_view text, std::size_t tab_width) {
         column += c == '\t' ? tab_width - column % tab_width : 1;
       }
     }
-    columns_[text.size()] = column;
+    answer(measured.size(), column);
     return;
   }
-  ClusterWalk walk(text);
-  while (walk.next()) {
-    const std::vector<ClusterChar>& chars = walk.chars();
-    const char32_t first = chars.front().code_point;
-    // What the first character takes when the cluster is cut after
-    // `width` columns' worth of it.
-    const bool silent = escape || first == ESC;
-    const std::uint64_t tab = tab_width - column % tab_width;
-    auto first_width = [&](std::uint64_t width) -> std::uint64_t {
-      return silent ? 0 : first == U'\t' ? tab : width;
-    };
-    const std::uint64_t before = column;
-    for (std::size_t k = 0; k < chars.size(); ++k) {
-      columns_[chars[k].offset] = k == 0 ? before : before + first_width(chars[k - 1].width);
-      const char32_t c = chars[k].code_point;
-      if (escape) {
-        if (c == U'm') escape = false;
-      } else if (c == ESC) {
-        escape = true;
-      }
+  // The width of every prefix, as text_width measures it: a prefix that
+  // cuts a cluster ends with the cluster's first characters, which take
+  // the width of that part alone. A tab or ESC is a cluster of its own, so
+  // only the first character of a cluster has a width of its own.
+  std::uint64_t before = 0;   // where the current cluster starts
+  std::uint64_t tab = 0;      // what a tab there takes
+  char32_t first = 0;         // its first character
+  bool silent = false;        // whether that character takes no width
+  std::uint64_t cluster = 0;  // the current cluster's width so far
+  auto first_width = [&](std::uint64_t width) -> std::uint64_t {
+    return silent ? 0 : first == U'\t' ? tab : width;
+  };
+  for_each_cluster_char(measured, [&](std::size_t offset, char32_t c, std::size_t, bool starts,
+                                      std::size_t width) {
+    if (starts) {
+      if (offset > 0) before += first_width(cluster);
+      first = c;
+      silent = escape || c == ESC;
+      tab = tab_width - before % tab_width;
+      answer(offset, before);
+    } else {
+      answer(offset, before + first_width(cluster));
     }
-    column = before + first_width(walk.width());
-  }
-  columns_[text.size()] = column;
-}
-
-std::uint64_t LineColumns::at(std::uint64_t t) const {
-  if (plain_) return t;
-  return columns_[t];
+    cluster = width;
+    if (escape) {
+      if (c == U'm') escape = false;
+    } else if (c == ESC) {
+      escape = true;
+    }
+  });
+  answer(measured.size(), measured.empty() ? 0 : before + first_width(cluster));
 }
 
 std::uint64_t LineColumns::visual_offset(std::uint64_t t, bool is_start) const {
+  t = boundary(t, is_start);
   const std::uint64_t len = text_.size();
-  while (t <= len && !is_char_boundary(text_, t)) t = is_start ? t - 1 : t + 1;
-  return at(std::min(t, len)) + (t > len ? 1 : 0);
+  const std::uint64_t at = std::min(t, len);
+  std::uint64_t column = at;
+  if (!plain_) {
+    const auto found = std::lower_bound(asked_.begin(), asked_.end(), at);
+    if (found == asked_.end() || *found != at) zyf_abort("a column asked for that was not measured");
+    column = columns_[static_cast<std::size_t>(found - asked_.begin())];
+  }
+  return column + (t > len ? 1 : 0);
 }
 
 std::uint64_t GraphicalRenderer::text_width(std::string_view text) const {
@@ -249,6 +278,8 @@ void GraphicalRenderer::lines_of_span(const SnippetContents& contents,
   const std::string_view data = contents.data;
   std::uint64_t number = contents.line + 1;
   const std::uint64_t offset = contents.span.offset;
+  // The read counted every line break, lone CRs too: at least as many.
+  lines.reserve(lines.size() + (contents.line_count - contents.line) + 1);
   for_each_data_line(data, [&](std::size_t begin, std::size_t text_length, std::size_t length) {
     lines.push_back(FrameLine{data.substr(begin, text_length), number++, offset + begin, length});
   });
@@ -288,10 +319,41 @@ bool GraphicalRenderer::write_snippet(std::string& out, const SourceFile& source
                                 highlights[i % highlights.size()]});
     }
   }
+  // Which lines carry a label (drawn under them or in their gutter). A
+  // label in the gutter of some line has a line start or the frame's end
+  // strictly inside it; any other label shows on at most one line, the one
+  // its start lies on, and only those in a gutter cost a look at every line.
+  std::vector<bool> carries(lines.size(), false);
+  std::vector<const FancySpan*> spanning;
+  for (const FancySpan& label : fancy) {
+    const std::uint64_t o = label.offset();
+    const std::uint64_t k = std::max<std::uint64_t>(label.span.length, 1);
+    auto after = std::upper_bound(lines.begin(), lines.end(), o,
+                                  [](std::uint64_t v, const FrameLine& l) { return v < l.offset; });
+    const std::uint64_t next_boundary =
+        after != lines.end() ? after->offset
+        : lines.empty()      ? 0
+                             : lines.back().offset + lines.back().length;
+    if (next_boundary > o && next_boundary < o + k) {
+      spanning.push_back(&label);
+      continue;
+    }
+    if (after != lines.begin()) {
+      const std::size_t i = static_cast<std::size_t>(after - lines.begin()) - 1;
+      if (is_single_line(label, lines[i])) carries[i] = true;
+    }
+  }
   std::uint64_t gutter = 0;
-  for (const FrameLine& line : lines) {
+  for (std::size_t i = 0; i < lines.size() && !spanning.empty(); ++i) {
     std::uint64_t n = 0;
-    for (const FancySpan& label : fancy) n += in_gutter(label, line);
+    for (const FancySpan* label : spanning) {
+      if (in_gutter(*label, lines[i])) {
+        ++n;
+        carries[i] = true;
+      } else if (is_single_line(*label, lines[i])) {
+        carries[i] = true;
+      }
+    }
     gutter = std::max(gutter, n);
   }
   const Frame frame{fancy, digit_count(lines.empty() ? 1 : lines.back().number), gutter};
@@ -321,7 +383,7 @@ bool GraphicalRenderer::write_snippet(std::string& out, const SourceFile& source
     out += '\n';
   }
 
-  for (const FrameLine& line : lines) write_line(out, frame, line);
+  for (std::size_t i = 0; i < lines.size(); ++i) write_line(out, frame, lines[i], carries[i]);
 
   out.append(frame.number_width + 2, ' ');
   append_utf8(out, chars.bottom_left);
@@ -330,43 +392,83 @@ bool GraphicalRenderer::write_snippet(std::string& out, const SourceFile& source
   return true;
 }
 
-void GraphicalRenderer::write_line(std::string& out, const Frame& frame,
-                                   const FrameLine& line) const {
+void GraphicalRenderer::write_line(std::string& out, const Frame& frame, const FrameLine& line,
+                                   bool carries_labels) const {
   const ThemeChars& chars = theme.characters;
-  out += ' ';
-  std::string number(frame.number_width - std::min(frame.number_width, digit_count(line.number)),
-                     ' ');
-  append_number(number, line.number);
-  write_styled_str(out, theme.styles.line_number, number);
-  out += ' ';
-  append_utf8(out, chars.vertical);
-  out += ' ';
-  if (frame.gutter > 0) write_line_gutter(out, frame, line);
-
-  // The text as it stands, control characters included; tabs become spaces.
-  if (line.text.find('\t') == std::string_view::npos) {
-    out += line.text;
+  const std::size_t pad = frame.number_width - std::min(frame.number_width, digit_count(line.number));
+  if (theme.styles.line_number.is_plain() && frame.number_width <= 20) {
+    // " 12 | " in one piece: most lines of a large frame are only this and
+    // their text.
+    char head[32];
+    char* p = head;
+    *p++ = ' ';
+    std::memset(p, ' ', pad);
+    p = std::to_chars(p + pad, head + 21, line.number).ptr;
+    *p++ = ' ';
+    p += encode_utf8(chars.vertical, p);
+    *p++ = ' ';
+    out.append(head, static_cast<std::size_t>(p - head));
   } else {
-    for_each_char_width(line.text, tab_width,
-                        [&](std::size_t pos, std::size_t len, std::uint64_t w) {
-                          if (line.text[pos] == '\t') {
-                            out.append(w, ' ');
-                          } else {
-                            out.append(line.text.substr(pos, len));
-                          }
-                        });
+    out += ' ';
+    std::string number(pad, ' ');
+    append_number(number, line.number);
+    write_styled_str(out, theme.styles.line_number, number);
+    out += ' ';
+    append_utf8(out, chars.vertical);
+    out += ' ';
   }
-  out += '\n';
+  // Most lines of a large frame carry no label: their gutter is blank and
+  // nothing is drawn under them.
+  if (!carries_labels) {
+    if (frame.gutter > 0) out.append(frame.gutter + 3, ' ');
+    if (line.text.find('\t') == std::string_view::npos) {
+      // The text and its LF lie together in the source.
+      if (line.length == line.text.size() + 1) {
+        out.append(line.text.data(), line.length);
+      } else {
+        out += line.text;
+        out += '\n';
+      }
+      return;
+    }
+  } else if (frame.gutter > 0) {
+    write_line_gutter(out, frame, line);
+  }
 
   std::vector<const FancySpan*> single;
   for (const FancySpan& label : frame.labels) {
     if (is_single_line(label, line)) single.push_back(&label);
   }
-  if (!single.empty()) {
-    LineColumns columns;
-    columns.measure(line.text, tab_width);
-    write_single_line_labels(out, frame, line, single, columns);
+  // One walk over the line measures its tabs and the labels under it.
+  const bool tabs = line.text.find('\t') != std::string_view::npos;
+  LineColumns columns(line.text);
+  for (const FancySpan* label : single) {
+    columns.ask(label->offset() - line.offset, true);
+    columns.ask(label->end() - line.offset, false);
   }
+  for (std::size_t tab = line.text.find('\t'); tab != std::string_view::npos;
+       tab = line.text.find('\t', tab + 1)) {
+    columns.ask(tab, true);
+    columns.ask(tab + 1, true);
+  }
+  columns.measure(tab_width);
+
+  // The text as it stands, control characters included; tabs become spaces.
+  if (!tabs) {
+    out += line.text;
+  } else {
+    std::size_t run = 0;
+    for (std::size_t tab = line.text.find('\t'); tab != std::string_view::npos;
+         tab = line.text.find('\t', tab + 1)) {
+      out.append(line.text.substr(run, tab - run));
+      out.append(columns.visual_offset(tab + 1, true) - columns.visual_offset(tab, true), ' ');
+      run = tab + 1;
+    }
+    out.append(line.text.substr(run));
+  }
+  out += '\n';
+
+  if (!single.empty()) write_single_line_labels(out, frame, line, single, columns);
   for (const FancySpan& label : frame.labels) {
     if (label.has_text() && in_gutter(label, line) && ends_on(label, line)) {
       write_end_rows(out, frame, line, label);

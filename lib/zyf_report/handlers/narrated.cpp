@@ -4,6 +4,7 @@
 #include "zyf_report/handlers/narrated.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "zyf_report/unicode_text.h"
 
@@ -159,9 +160,13 @@ bool NarratableRenderer::write_snippets(std::string& out, const Reportable& diag
     append_number(out, contents->column + 1);
     out += "\n\n";
     for (const NarratedLine& line : lines) {
-      out += "snippet line ";
-      append_number(out, line.number);
-      out += ": ";
+      // "snippet line 12: " in one piece: most lines of a large snippet
+      // are only this and their text.
+      char head[40] = "snippet line ";
+      char* p = std::to_chars(head + 13, head + 34, line.number).ptr;
+      *p++ = ':';
+      *p++ = ' ';
+      out.append(head, static_cast<std::size_t>(p - head));
       out += line.text;
       out += '\n';
       for (const LabeledSpan& label : labels) {
@@ -210,12 +215,20 @@ bool NarratableRenderer::lines_of_span(const SourceFile& source, const SnippetCo
                                        std::vector<NarratedLine>& lines) {
   const std::string_view data = contents.data;
   // The source of a parse is UTF-8; anything else gives no frame rather
-  // than misplaced columns.
-  if (!is_valid_utf8(data)) return false;
+  // than misplaced columns. A piece of a valid text cut at character
+  // boundaries is valid, so the text is checked once for all its frames.
+  const std::string_view text = source.text();
+  const std::size_t begin = contents.span.offset;
+  const bool valid = source.is_valid_utf8()
+                         ? is_char_boundary(text, begin) && is_char_boundary(text, begin + data.size())
+                         : is_valid_utf8(data);
+  if (!valid) return false;
   const bool ends_at_end_of_text =
       contents.span.offset + contents.span.length == source.text().size();
   std::uint64_t number = contents.line + 1;
   const std::uint64_t offset = contents.span.offset;
+  // The read counted every line break, lone CRs too: at least as many.
+  lines.reserve(lines.size() + (contents.line_count - contents.line) + 1);
   for_each_data_line(data, [&](std::size_t begin, std::size_t text_length, std::size_t length) {
     const bool at_end = begin + length >= data.size();
     const bool ended = length > text_length;

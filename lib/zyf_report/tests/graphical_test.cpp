@@ -30,6 +30,50 @@ TEST(VisualOffset, RoundsToCharactersAndCountsTheLineBreak) {
   EXPECT_EQ(no_stops.visual_offset(tabs, 6, false), 5u);
 }
 
+// The columns under a line come from one walk over it; they must be those
+// that text_width measures from the line's start for each byte, whatever
+// the other bytes asked for along with it.
+TEST(LineColumns, AgreeWithTheWidthFromTheLineStart) {
+  const std::string_view texts[] = {
+      "let x = 1;",
+      "\tx\t\ty",
+      "\x1b[31mred\x1b[0m\tz",
+      "\xe5\x90\x8d\tb\t",                           // wide, then tabs
+      "e\xcc\x81\xcc\x81x\t",                         // combining marks
+      "\xe2\x9d\xa4\xef\xb8\x8f\t!",                // a pictograph made emoji by VS16
+      "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd\tq",      // a pictograph with its modifier
+      "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7\xf0\x9f\x87\xab",  // flags
+      "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8\t.",  // Hangul jamo
+      "\x1b[\xd8\x80m\tk",                            // a prepended mark ends an escape
+      "\xef\xbf\xbd\xef\xbf\xbd?\xef\xbf\xbd",
+      "\x80\x80\x80" "a\xe2\x82\tb",               // bytes that start no character
+      "a\rb\t\x1b",
+  };
+  for (std::size_t tab_width : {std::size_t{4}, std::size_t{0}, std::size_t{3}}) {
+    GraphicalRenderer renderer;
+    renderer.tab_width = tab_width;
+    for (std::string_view text : texts) {
+      const FrameLine line{text, 1, 50, text.size() + 1};
+      SCOPED_TRACE(testing::PrintToString(std::string(text)) + " tab " + std::to_string(tab_width));
+      LineColumns all(text);
+      for (std::uint64_t t = 0; t <= text.size() + 1; ++t) {
+        for (bool is_start : {true, false}) all.ask(t, is_start);
+      }
+      all.measure(tab_width);
+      for (std::uint64_t t = 0; t <= text.size() + 1; ++t) {
+        for (bool is_start : {true, false}) {
+          const std::uint64_t expected = renderer.visual_offset(line, 50 + t, is_start);
+          EXPECT_EQ(all.visual_offset(t, is_start), expected) << t << ' ' << is_start;
+          LineColumns one(text);  // measured only as far as this byte
+          one.ask(t, is_start);
+          one.measure(tab_width);
+          EXPECT_EQ(one.visual_offset(t, is_start), expected) << t << ' ' << is_start;
+        }
+      }
+    }
+  }
+}
+
 std::string frame_of(const ZyfDiagnostic& d, std::string text, RendererOptions options = {}) {
   const SharedSourceFile source = SourceFile::make("f.js", std::move(text));
   options.use_graphical = true;

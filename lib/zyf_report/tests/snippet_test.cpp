@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <vector>
 
 #include "zyf_report/source_file.h"
 
@@ -179,6 +181,41 @@ TEST(ReadTextSpan, SkippingLongRunsReadsWhatAByteAtATimeReads) {
         EXPECT_EQ(model->line_count, got->line_count);
       }
     }
+  }
+}
+
+// Lines as a frame cuts them, a byte at a time: LF and CR LF end a line, a
+// lone CR is text, a last line without a break still counts.
+std::vector<std::array<std::size_t, 3>> lines_byte_by_byte(std::string_view data) {
+  std::vector<std::array<std::size_t, 3>> lines;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (data[i] == '\n') {
+      lines.push_back({begin, i - begin, i + 1 - begin});
+      begin = i + 1;
+    } else if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') {
+      lines.push_back({begin, i - begin, i + 2 - begin});
+      begin = i + 2;
+      ++i;
+    }
+  }
+  if (begin < data.size()) lines.push_back({begin, data.size() - begin, data.size() - begin});
+  return lines;
+}
+
+TEST(ForEachDataLine, CutsLinesAsAByteAtATimeScanDoes) {
+  std::mt19937 random(161803);
+  const std::string_view pieces[] = {"abcdefghijklmnopq", "x", "\n", "\r", "\r\n", "\r\r\n",
+                                     "\xC3\xA9", "\xE2\x82", "\x0A\x8A"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 16);
+    for (int k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
+    std::vector<std::array<std::size_t, 3>> got;
+    for_each_data_line(text, [&](std::size_t begin, std::size_t text_length, std::size_t length) {
+      got.push_back({begin, text_length, length});
+    });
+    ASSERT_EQ(got, lines_byte_by_byte(text)) << testing::PrintToString(text);
   }
 }
 

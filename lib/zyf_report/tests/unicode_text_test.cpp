@@ -106,6 +106,69 @@ TEST(Graphemes, AsciiRunsEndClustersAsTheRulesDo) {
   }
 }
 
+TEST(ClusterProps, AgreeWithTheTablesForEveryCodePoint) {
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    const ClusterProps props = cluster_props(c);
+    ClusterRole role;
+    switch (utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass) {
+      case UTF8PROC_BOUNDCLASS_OTHER: role = ClusterRole::Plain; break;
+      case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR: role = ClusterRole::RegionalIndicator; break;
+      case UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC: role = ClusterRole::Pictograph; break;
+      case UTF8PROC_BOUNDCLASS_V:
+      case UTF8PROC_BOUNDCLASS_T: role = ClusterRole::HangulJoined; break;
+      default: role = ClusterRole::Other; break;
+    }
+    ASSERT_EQ(props.role, role) << std::hex << static_cast<std::uint32_t>(c);
+    ASSERT_EQ(props.width, char_display_width(c)) << std::hex << static_cast<std::uint32_t>(c);
+    if (c < 0x80) {
+      ASSERT_EQ(ascii_cluster_props(c).role, props.role) << static_cast<std::uint32_t>(c);
+      ASSERT_EQ(ascii_cluster_props(c).width, props.width) << static_cast<std::uint32_t>(c);
+    }
+  }
+}
+
+// The one-pass walk skips the rules between plain characters and counts
+// widths as it goes; its clusters must be the rules' and each character's
+// width that of its cluster cut after it, as cluster_display_width counts.
+TEST(ForEachClusterChar, ClustersAndWidthsAreThoseOfTheSlowPath) {
+  const std::string_view pieces[] = {
+      "a", "xyz", "\r", "\n", "\r\n", "\t", "\x1b", "\xcc\x81", "\xe2\x80\x8d",
+      "\xf0\x9f\x91\x8d", "\xf0\x9f\x8f\xbd", "\xf0\x9f\x87\xab", "\xe1\x84\x80",
+      "\xe1\x85\xa1", "\xe1\x86\xa8", "\xea\xb0\x80", "\xe0\xa4\x95", "\xe0\xa5\x8d",
+      "\xe0\xa4\xb7", "\xd8\x80", "\xef\xb8\x8f", "\x80", "\xe2\x9d\xa4", "\xc3\xa9",
+      "\xe5\x90\x8d", "\xef\xbf\xbd", "\xef\xbc\xa1", "\xe2\x80\x8b", "\xc2\x85",
+      "\xf0\xb3\x82\xb5", "\xe0\xb8\xb3", "\xe2\x82"};
+  std::mt19937 random(14142);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 12);
+    for (int k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
+    SCOPED_TRACE(testing::PrintToString(text));
+    const std::vector<std::size_t> ends = cluster_ends_by_the_rules(text);
+    std::vector<std::size_t> got_ends;
+    std::size_t cluster_begin = 0;
+    std::size_t expected_offset = 0;
+    for_each_cluster_char(text, [&](std::size_t offset, char32_t, std::size_t length, bool starts,
+                                    std::size_t width) {
+      ASSERT_EQ(offset, expected_offset);
+      expected_offset = offset + length;
+      if (starts) {
+        if (offset > 0) got_ends.push_back(offset);
+        cluster_begin = offset;
+      }
+      ASSERT_EQ(width, cluster_display_width(std::string_view(text).substr(
+                           cluster_begin, offset + length - cluster_begin)));
+    });
+    if (!text.empty()) got_ends.push_back(text.size());
+    ASSERT_EQ(got_ends, ends);
+    std::size_t width = 0;
+    for_each_grapheme(text, [&](std::size_t begin, std::size_t end) {
+      width += cluster_display_width(std::string_view(text).substr(begin, end - begin));
+    });
+    ASSERT_EQ(display_width(text), width);
+  }
+}
+
 TEST(Utf8, BadBytesReadAsReplacementCharacters) {
   EXPECT_TRUE(is_valid_utf8("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"));
   for (std::string_view bad : {"\x80", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
