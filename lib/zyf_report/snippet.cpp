@@ -59,7 +59,21 @@ std::optional<SnippetContents> read_span_from(std::string_view text,
   bool span_line_ended = false;
 
   const char* bytes = text.data();
+  bool jumped = false;
   while (pos < len) {
+    // Inside the span, before its last byte, a line break only counts: the
+    // index gives every break whose next line starts by that byte, so a
+    // span over many lines costs no scan of them.
+    if (index != nullptr && !jumped && pos >= s && pos < reach) {
+      jumped = true;
+      const auto first = std::upper_bound(index->begin(), index->end(), pos);
+      const auto stop = std::upper_bound(first, index->end(), reach);
+      if (stop > first) {
+        breaks += static_cast<std::uint64_t>(stop - first);
+        pos = *(stop - 1);
+        continue;
+      }
+    }
     // Up to the span's last byte, a byte that breaks no line only moves
     // the column while it lies before the span: runs of them are skipped
     // whole, which keeps a frame over long lines from costing a step a
