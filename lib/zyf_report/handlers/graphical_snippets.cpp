@@ -532,11 +532,15 @@ void GraphicalRenderer::write_single_line_labels(
     const char32_t mark = label->span.length == 0 ? chars.empty_mark
                           : label->has_text()     ? chars.label_mark
                                                   : chars.underline_mark;
-    std::string segment(start - highest, ' ');
+    // Unstyled, the segment goes straight into the frame: under a long line
+    // it is as long as the line.
+    std::string styled;
+    std::string& segment = label->style.is_plain() ? out : styled;
+    segment.append(start - highest, ' ');
     append_repeated(segment, chars.underline_mark, middle - start);
     append_utf8(segment, mark);
     append_repeated(segment, chars.underline_mark, end - middle - 1);
-    write_styled_str(out, label->style, segment);
+    if (!label->style.is_plain()) write_styled_str(out, label->style, segment);
     highest = std::max(highest, end);
     columns.emplace_back(label, middle);
   }
