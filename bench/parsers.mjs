@@ -9,7 +9,9 @@
 // the largest file in a process of its own, and the first parseSync of a
 // fresh process against the steady state after it (a tool that parses one
 // file per process pays the cold arena's page faults). JSON.parse of our
-// JSON text alone is timed too, the yardstick of the road to objects.
+// JSON text alone is timed too, the yardstick of the road to objects, and
+// for the largest file that road is timed again against its yardstick and
+// acorn in processes that load nothing else.
 // Before each run the event loop turns once and the heap is collected, so
 // that what the run before let go of is released, finalisers included.
 // With --readme the ratios and the RSS go into the README between its
@@ -270,7 +272,75 @@ function coldAndWarm(addon, file) {
   return { cold: mid("cold"), warm: mid("warm") };
 }
 
+// The road to objects against its yardstick and acorn, in a fresh process
+// that loads nothing else: in the table's process the peers' heaps move
+// where V8's collections fall during the JSON.parse of a fresh 160 MB
+// string, so the same build's ratio there spreads from 1.0 to 1.7x. Each
+// child interleaves the three, the heap collected and the event loop
+// turned before each run; the ratios are medians of the rounds' pairs, the
+// figures medians over the children.
+const OBJECTS_PROCESSES = 3;
+const OBJECTS_ROUNDS = 9;
+
+function objectsAlone(addon, input) {
+  const file = input.files[0];
+  const code = `
+    const zyf = require(${JSON.stringify(addon)});
+    const acorn = ${input.lang === "js" ? `require(${JSON.stringify(require.resolve("acorn"))})` : "null"};
+    const file = ${JSON.stringify(file)};
+    const options = ${JSON.stringify({ lang: input.lang, sourceType: input.sourceType })};
+    const text = require("node:fs").readFileSync(file, "utf8");
+    const program = zyf.parseSync(file, text, options).program;
+    const encoding = /[^\\x00-\\xff]/.test(program) ? "utf16le" : "latin1";
+    const held = Buffer.from(program, encoding).toString(encoding);
+    const roads = {
+      objects: () => JSON.parse(zyf.parseSync(file, text, options).program),
+      alone: () => JSON.parse(held),
+      ...(acorn ? { acorn: () => acorn.parse(text, { ecmaVersion: "latest", sourceType: options.sourceType }) } : {}),
+    };
+    const turn = () => new Promise((resolve) => setImmediate(resolve));
+    const times = {};
+    (async () => {
+      for (let round = 0; round < ${WARM_UP + OBJECTS_ROUNDS}; round++) {
+        for (const [name, run] of Object.entries(roads)) {
+          await turn();
+          gc();
+          const t0 = performance.now();
+          run();
+          const ms = performance.now() - t0;
+          if (round >= ${WARM_UP}) (times[name] ??= []).push(ms);
+        }
+      }
+      console.log(JSON.stringify(times));
+    })();`;
+  const mid = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
+  const runs = [];
+  for (let i = 0; i < OBJECTS_PROCESSES; i++) {
+    const times = JSON.parse(execFileSync(process.execPath, ["--expose-gc", "-e", code], { encoding: "utf8" }));
+    const pairs = (name) => times.objects.map((ms, k) => ms / times[name][k]);
+    runs.push({
+      objects: mid(times.objects), alone: mid(times.alone), acorn: times.acorn ? mid(times.acorn) : null,
+      perAlone: mid(pairs("alone")), perAcorn: times.acorn ? mid(pairs("acorn")) : null,
+    });
+  }
+  const over = (key) => (runs[0][key] === null ? null : mid(runs.map((r) => r[key])));
+  return { objects: over("objects"), alone: over("alone"), acorn: over("acorn"),
+           perAlone: over("perAlone"), perAcorn: over("perAcorn"), spread: runs.map((r) => r.perAlone) };
+}
+
 // --------------------------------------------------------------- output
+
+// Prints the road to objects in processes of its own; returns the line.
+function printObjectsAlone(addon, input) {
+  const road = objectsAlone(addon, input);
+  const acorn = road.acorn === null ? "" :
+    `, acorn ${fixed(road.acorn, 1, 0)} ms: objects / acorn ${fixed(road.perAcorn, 2, 0)}x`;
+  const line = `The road to objects on ${input.name}, in ${OBJECTS_PROCESSES} processes that load nothing else: ` +
+    `parseSync + JSON.parse ${fixed(road.objects, 1, 0)} ms, JSON.parse alone ${fixed(road.alone, 1, 0)} ms: ` +
+    `objects / alone ${fixed(road.perAlone, 2, 0)}x (each process: ${road.spread.map((r) => r.toFixed(2)).join(", ")})${acorn}.`;
+  console.log(line);
+  return line;
+}
 
 const fixed = (value, digits, width) => value.toFixed(digits).padStart(width);
 
@@ -330,7 +400,7 @@ function readmeTables(measured, rss, largest) {
 
 async function main() {
   const argv = process.argv.slice(2);
-  const addon = argv[0];
+  const addon = argv[0] && path.resolve(argv[0]);
   if (!addon) {
     console.error("usage: node --expose-gc bench/parsers.mjs ADDON [--readme README.md | --only FILE-NAME]");
     process.exit(2);
@@ -347,7 +417,10 @@ async function main() {
     printFile(m);
     measured.push(m);
   }
-  if (only) return;
+  if (only) {
+    if (measured[0]?.input.files?.length === 1) printObjectsAlone(addon, measured[0].input);
+    return;
+  }
   const largest = INPUTS.filter((i) => i.files?.length === 1)
     .map((i) => ({ input: i, size: statSync(i.files[0]).size })).sort((a, b) => b.size - a.size)[0].input;
   console.log(`peak RSS parsing ${largest.name} once, each in its own process:`);
@@ -357,10 +430,12 @@ async function main() {
     rss.push([name, mb]);
     console.log(`  ${name.padEnd(34)} ${fixed(mb, 0, 8)} MB`);
   }
+  const road = printObjectsAlone(addon, largest);
   const { cold, warm } = coldAndWarm(addon, largest.files[0]);
-  console.log(`first parseSync of a fresh process on ${largest.name}: ${fixed(cold, 2, 0)} ms, ` +
-              `steady ${fixed(warm, 2, 0)} ms (${fixed(cold / warm, 2, 0)}x)`);
-  if (readme) writeSection(readme, "bench", readmeTables(measured, rss, largest.name), { heading: "`make bench`" });
+  const fresh = `The first parseSync of a fresh process on ${largest.name}: ${fixed(cold, 1, 0)} ms, ` +
+                `the steady state after it ${fixed(warm, 1, 0)} ms (${fixed(cold / warm, 1, 0)}x).`;
+  console.log(fresh);
+  if (readme) writeSection(readme, "bench", [...readmeTables(measured, rss, largest.name), "", road, "", fresh], { heading: "`make bench`" });
 }
 
 await main();
