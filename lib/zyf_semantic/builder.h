@@ -240,12 +240,11 @@ class SemanticBuilder {
     ReferenceFlags flags = pending_reference_flags;
     if (flags == ReferenceFlags::None) flags = ReferenceFlags::Read;
     pending_reference_flags = ReferenceFlags::None;
-    const NodeId at = nodes.keeps_all ? current_node : NodeId::none();
     if (!link_references) {
-      node.reference_id = scoping.create_unlinked_reference(at, flags).raw();
+      node.reference_id = scoping.create_unlinked_reference(flags).raw();
       return;
     }
-    link_reference(node, at, flags);
+    link_reference(node, nodes.keeps_all ? current_node : NodeId::none(), flags);
   }
   // Makes the reference and files it under its name at the current depth.
   void link_reference(IdentifierReference& node, NodeId at, ReferenceFlags flags);
