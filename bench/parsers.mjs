@@ -74,23 +74,26 @@ function parsers(addon) {
       run: (zyf, text, file, input) => JSON.parse(zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program),
     },
     {
-      // The text is made once per input, outside the timing, and held as a
-      // copy in V8's own heap: held as our external string it would count
-      // against the addon's allowance of uncounted external memory, and
-      // every parse of the objects row would then make V8 start collecting
-      // early, a cost that a caller holding one document never pays.
+      // JSON.parse of the text as a caller holds it who has just read it:
+      // a fresh string in V8's heap, decoded from UTF-8 bytes kept per
+      // input, before each run and outside its timing. A string that has
+      // lived through collections parses faster: V8 starts marking early
+      // during the JSON.parse of a text of tens of megabytes made since the
+      // last full collection (161 MB on typescript.js: 1,462 marking steps
+      // against 455), and the road to objects always pays that. The bytes
+      // are not a string of ours: held as our external string they would
+      // count against the addon's allowance of uncounted external memory.
       name: "JSON.parse of zyf's JSON alone", ours: true, reads: () => true,
       load: () => ({ zyf: require(addon), input: null, texts: new Map() }),
-      run: (state, text, file, input) => {
+      prepare: (state, text, file, input) => {
         if (state.input !== input) Object.assign(state, { input, texts: new Map() });
         if (!state.texts.has(file)) {
           const program = state.zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program;
-          // Latin-1 round trips keep a one-byte string one-byte.
-          const encoding = /[^\x00-\xff]/.test(program) ? "utf16le" : "latin1";
-          state.texts.set(file, Buffer.from(program, encoding).toString(encoding));
+          state.texts.set(file, Buffer.from(program, "utf8"));
         }
-        return JSON.parse(state.texts.get(file));
+        return state.texts.get(file).toString("utf8");
       },
+      run: (state, text, file, input, fresh) => JSON.parse(fresh),
     },
     {
       name: "zyf parseRawSync -> buffer", ours: true, reads: () => true,
@@ -189,10 +192,12 @@ const turn = () => new Promise((resolve) => setImmediate(resolve));
 async function runOnce(parser, loaded, sources, input) {
   await turn();
   globalThis.gc?.();
+  // What a run takes ready-made, outside its timing.
+  const prepared = sources.map(({ file, text }) => parser.prepare?.(loaded, text, file, input));
   const t0 = performance.now();
-  for (const { file, text } of sources) {
+  for (const [i, { file, text }] of sources.entries()) {
     try {
-      parser.run(loaded, text, file, input);
+      parser.run(loaded, text, file, input, prepared[i]);
     } catch (error) {
       const where = sources.length > 1 ? ` (${path.relative(ROOT, file)})` : "";
       throw new Error(`${String(error.message).split("\n")[0]}${where}`);
@@ -237,7 +242,8 @@ async function rssChild(addon, name, file, inputText) {
   const text = readFileSync(file, "utf8");
   if (name !== "node alone") {
     const parser = parsers(addon).find((p) => p.name === name);
-    parser.run(parser.load(), text, file, input);
+    const loaded = parser.load();
+    parser.run(loaded, text, file, input, parser.prepare?.(loaded, text, file, input));
   }
   // The high-water mark of this process's own memory: getrusage's maximum
   // would carry the parent's across the exec.
@@ -272,13 +278,14 @@ function coldAndWarm(addon, file) {
   return { cold: mid("cold"), warm: mid("warm") };
 }
 
-// The road to objects against its yardstick and acorn, in a fresh process
-// that loads nothing else: in the table's process the peers' heaps move
-// where V8's collections fall during the JSON.parse of a fresh 160 MB
-// string, so the same build's ratio there spreads from 1.0 to 1.7x. Each
-// child interleaves the three, the heap collected and the event loop
-// turned before each run; the ratios are medians of the rounds' pairs, the
-// figures medians over the children.
+// The road to objects against its yardstick (JSON.parse of a fresh copy
+// of the text, as in the table) and acorn, in a fresh process that loads
+// nothing else: in the table's process the peers' heaps move where V8's
+// collections fall during the JSON.parse of a 160 MB string, so the same
+// build's ratio there spread from 1.0 to 1.7x. Each child interleaves the
+// three, the heap collected and the event loop turned before each run; the
+// ratios are medians of the rounds' pairs, the figures medians over the
+// children.
 const OBJECTS_PROCESSES = 3;
 const OBJECTS_ROUNDS = 9;
 
@@ -291,11 +298,10 @@ function objectsAlone(addon, input) {
     const options = ${JSON.stringify({ lang: input.lang, sourceType: input.sourceType })};
     const text = require("node:fs").readFileSync(file, "utf8");
     const program = zyf.parseSync(file, text, options).program;
-    const encoding = /[^\\x00-\\xff]/.test(program) ? "utf16le" : "latin1";
-    const held = Buffer.from(program, encoding).toString(encoding);
+    const bytes = Buffer.from(program, "utf8");
     const roads = {
       objects: () => JSON.parse(zyf.parseSync(file, text, options).program),
-      alone: () => JSON.parse(held),
+      alone: (fresh) => JSON.parse(fresh),
       ...(acorn ? { acorn: () => acorn.parse(text, { ecmaVersion: "latest", sourceType: options.sourceType }) } : {}),
     };
     const turn = () => new Promise((resolve) => setImmediate(resolve));
@@ -305,8 +311,9 @@ function objectsAlone(addon, input) {
         for (const [name, run] of Object.entries(roads)) {
           await turn();
           gc();
+          const fresh = name === "alone" ? bytes.toString("utf8") : null;
           const t0 = performance.now();
-          run();
+          run(fresh);
           const ms = performance.now() - t0;
           if (round >= ${WARM_UP}) (times[name] ??= []).push(ms);
         }

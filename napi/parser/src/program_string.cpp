@@ -113,25 +113,43 @@ inline void widen_ascii(const char*& p, const char* end, char16_t*& o) {
 #endif
 }
 
-}  // namespace
-
-void widen_ascii_plain(const char*& p, const char* end, char16_t*& o) {
+// The same with streaming stores, which write around the cache: the copy
+// of a large text is read next by JSON.parse from memory anyway, and
+// storing past the cache spares the memory bus a read of every line before
+// it is written. Streaming stores need aligned addresses: ASCII is widened
+// one unit at a time until `o` is.
+inline void widen_ascii_streamed(const char*& p, const char* end, char16_t*& o) {
+#if defined(__SSE2__)
+  while ((reinterpret_cast<std::uintptr_t>(o) & 15) != 0 && p < end &&
+         static_cast<unsigned char>(*p) < 0x80) {
+    *o++ = static_cast<unsigned char>(*p++);
+  }
+  if ((reinterpret_cast<std::uintptr_t>(o) & 15) != 0) return;
+  const __m128i zero = _mm_setzero_si128();
   while (end - p >= 16) {
-    std::uint64_t w[2];
-    std::memcpy(w, p, 16);
-    if (((w[0] | w[1]) & 0x8080808080808080ull) != 0) break;
-    for (int i = 0; i < 16; ++i) o[i] = static_cast<unsigned char>(p[i]);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(bytes) != 0) break;
+    _mm_stream_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
     p += 16;
     o += 16;
   }
+#else
+  widen_ascii_plain(p, end, o);
+#endif
 }
 
-std::optional<std::size_t> utf8_to_utf16(std::string_view text, char16_t* out) {
+template <bool STREAMED>
+std::optional<std::size_t> widen_text(std::string_view text, char16_t* out) {
   const char* p = text.data();
   const char* const end = p + text.size();
   char16_t* o = out;
   while (p < end) {
-    widen_ascii(p, end, o);
+    if constexpr (STREAMED) {
+      widen_ascii_streamed(p, end, o);
+    } else {
+      widen_ascii(p, end, o);
+    }
     if (p == end) break;
     const auto b0 = static_cast<unsigned char>(*p);
     if (b0 < 0x80) {
@@ -152,7 +170,33 @@ std::optional<std::size_t> utf8_to_utf16(std::string_view text, char16_t* out) {
     }
     p += c.length;
   }
+#if defined(__SSE2__)
+  // Streamed stores are ordered with the ones after them only by a fence.
+  if constexpr (STREAMED) _mm_sfence();
+#endif
   return static_cast<std::size_t>(o - out);
+}
+
+}  // namespace
+
+void widen_ascii_plain(const char*& p, const char* end, char16_t*& o) {
+  while (end - p >= 16) {
+    std::uint64_t w[2];
+    std::memcpy(w, p, 16);
+    if (((w[0] | w[1]) & 0x8080808080808080ull) != 0) break;
+    for (int i = 0; i < 16; ++i) o[i] = static_cast<unsigned char>(p[i]);
+    p += 16;
+    o += 16;
+  }
+}
+
+std::optional<std::size_t> utf8_to_utf16(std::string_view text, char16_t* out) {
+  if (text.size() >= STREAMED_WIDENING_MIN) return widen_text<true>(text, out);
+  return widen_text<false>(text, out);
+}
+
+std::optional<std::size_t> utf8_to_utf16_streamed(std::string_view text, char16_t* out) {
+  return widen_text<true>(text, out);
 }
 
 Result<napi_value> make_program_string(napi_env env, ProgramJson&& json) {

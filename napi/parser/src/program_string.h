@@ -30,6 +30,14 @@ Result<napi_value> make_program_string(napi_env env, ProgramJson&& json);
 // units); their count, or nothing when `text` is not valid UTF-8.
 std::optional<std::size_t> utf8_to_utf16(std::string_view text, char16_t* out);
 
+// From this length on, utf8_to_utf16 stores past the cache: a copy of
+// twice this many bytes would not stay in it until JSON.parse reads it.
+inline constexpr std::size_t STREAMED_WIDENING_MIN = std::size_t{16} << 20;
+
+// utf8_to_utf16 with the stores that a long text takes, whatever its
+// length.
+std::optional<std::size_t> utf8_to_utf16_streamed(std::string_view text, char16_t* out);
+
 // The plain body of the ASCII step of utf8_to_utf16 (the fast one uses
 // vector registers): widens the run of ASCII at the front of [p, end) into
 // `o`, sixteen bytes a step, and moves both past what it widened.

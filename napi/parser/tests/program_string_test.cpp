@@ -17,6 +17,16 @@ std::optional<std::u16string> widen(std::string_view text) {
   return std::u16string(out.data(), *units);
 }
 
+// The streamed road of long texts, writing `shift` units past the start of
+// a heap block (16-byte aligned), so that it starts on every alignment.
+std::optional<std::u16string> widen_streamed(std::string_view text, std::size_t shift) {
+  std::vector<char16_t> out(text.size() + 16);
+  char16_t* at = out.data() + shift;
+  std::optional<std::size_t> units = utf8_to_utf16_streamed(text, at);
+  if (!units) return std::nullopt;
+  return std::u16string(at, *units);
+}
+
 TEST(Utf8ToUtf16, EveryWidthAndRunsAcrossTheSteps) {
   const std::string run(37, 'a');
   const std::u16string run16(37, u'a');
@@ -35,6 +45,9 @@ TEST(Utf8ToUtf16, EveryWidthAndRunsAcrossTheSteps) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(widen(c.text), c.expected) << c.text;
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+      EXPECT_EQ(widen_streamed(c.text, shift), c.expected) << c.text << " at +" << shift;
+    }
   }
 }
 
@@ -50,6 +63,7 @@ TEST(Utf8ToUtf16, RefusesWhatIsNotUtf8) {
   };
   for (const std::string& text : cases) {
     EXPECT_EQ(widen(text), std::nullopt) << text;
+    EXPECT_EQ(widen_streamed(text, 3), std::nullopt) << text;
   }
 }
 
