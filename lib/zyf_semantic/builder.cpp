@@ -41,7 +41,7 @@ SemanticResult SemanticBuilder::build(Program& program) && {
   }
   nodes.keeps_all = keep_all_nodes;
   nodes.reserve(keep_all_nodes ? stats.nodes : stats.nodes / KEPT_NODES_SHARE);
-  scoping.reserve(stats.symbols, stats.references, stats.scopes);
+  scoping.reserve(stats.symbols, stats.references, stats.scopes, link_references);
 
   visit_program(program);
 

@@ -83,7 +83,7 @@ void check_identifier_reference(SemanticBuilder& b, const IdentifierReference& n
     // Written, not merely read: `eval = 1`, `eval++`, `[eval] = a` and
     // `for (eval of a)`, but not a default value inside a pattern.
     const ReferenceId ref = ReferenceId::from_raw(node.reference_id);
-    if (ref.is_some() && has(b.scoping.refs[ref].flags, ReferenceFlags::Write)) {
+    if (ref.is_some() && has(b.scoping.ref_flags[ref], ReferenceFlags::Write)) {
       b.push_error(semantic::assign_in_strict_mode(name, node.span));
       return;
     }

@@ -15,15 +15,18 @@ NodeId NodeList::add_program_node(const void* program, ScopeId scope, NodeFlags 
   return id;
 }
 
-void Scoping::reserve(std::size_t symbols, std::size_t references, std::size_t scopes) {
+void Scoping::reserve(std::size_t symbols, std::size_t references, std::size_t scopes, bool linked) {
   sym_span.reserve(symbols);
   sym_flags.reserve(symbols);
   sym_scope.reserve(symbols);
   sym_node.reserve(symbols);
   sym_name.reserve(symbols);
   sym_refs.reserve(symbols);
-  refs.reserve(references);
-  ref_next.reserve(references);
+  ref_flags.reserve(references);
+  if (linked) {
+    refs.reserve(references);
+    ref_next.reserve(references);
+  }
   scope_parent.reserve(scopes);
   scope_node.reserve(scopes);
   scope_flags.reserve(scopes);

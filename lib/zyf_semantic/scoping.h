@@ -50,9 +50,12 @@ class Scoping {
   StackVec<SymbolId, NodeId> sym_node;
   StackVec<SymbolId, std::string_view> sym_name;
   StackVec<SymbolId, RefList> sym_refs;
-  // References.
+  // References: the flags each was made with. The rest is filled only
+  // while references are linked, for the scope dumps: each one's node,
+  // symbol and the flags its resolution leaves, and the list links. A
+  // reference no list will hold takes one byte.
+  StackVec<ReferenceId, ReferenceFlags> ref_flags;
   StackVec<ReferenceId, Reference> refs;
-  // Filled only while references are linked.
   StackVec<ReferenceId, ReferenceId> ref_next;
   // Scopes.
   StackVec<ScopeId, ScopeId> scope_parent;
@@ -69,10 +72,16 @@ class Scoping {
 
   std::uint32_t symbols_len() const { return sym_span.size(); }
   std::uint32_t scopes_len() const { return scope_parent.size(); }
-  std::uint32_t references_len() const { return refs.size(); }
+  std::uint32_t references_len() const { return ref_flags.size(); }
+  // The reference `id`; one that was not linked names no node and no symbol.
+  Reference reference(ReferenceId id) const {
+    if (id.index() < refs.size()) return refs[id];
+    return Reference{NodeId::none(), SymbolId::none(), ref_flags[id]};
+  }
 
-  // Room for that many more symbols, references and scopes.
-  void reserve(std::size_t symbols, std::size_t references, std::size_t scopes);
+  // Room for that many more symbols, references and scopes; the linked
+  // columns of the references only when `linked`.
+  void reserve(std::size_t symbols, std::size_t references, std::size_t scopes, bool linked);
 
   ScopeId add_scope(ScopeId parent, NodeId node, ScopeFlags flags) {
     scope_node.push(node);
@@ -111,14 +120,16 @@ class Scoping {
     return it == redeclared.end() ? nullptr : &it->second;
   }
 
+  // A reference that a list will hold: resolution is on, for every
+  // reference of the build.
   ReferenceId create_reference(NodeId node, ReferenceFlags flags) {
     ref_next.push(ReferenceId::none());
-    return refs.push(Reference{node, SymbolId::none(), flags});
+    refs.push(Reference{node, SymbolId::none(), flags});
+    return ref_flags.push(flags);
   }
-  // A reference that no list will hold: resolution is off.
-  ReferenceId create_unlinked_reference(NodeId node, ReferenceFlags flags) {
-    return refs.push(Reference{node, SymbolId::none(), flags});
-  }
+  // A reference that no list will hold: resolution is off, for every
+  // reference of the build.
+  ReferenceId create_unlinked_reference(ReferenceFlags flags) { return ref_flags.push(flags); }
   void append(RefList& list, ReferenceId ref) {
     ref_next[ref] = ReferenceId::none();
     if (list.head.is_none()) list.head = ref;

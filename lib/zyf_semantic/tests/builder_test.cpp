@@ -343,7 +343,7 @@ TEST(SemanticBuilder, AListOfTheNamedNodesKeepsEveryNodeSomethingNames) {
   }
   // References name no node in such a list.
   ASSERT_GT(named.scoping.references_len(), 0u);
-  EXPECT_TRUE(named.scoping.refs[ReferenceId::from_index(0)].node.is_none());
+  EXPECT_TRUE(named.scoping.reference(ReferenceId::from_index(0)).node.is_none());
   std::vector<std::string> a, n;
   for (const ZyfDiagnostic& e : all.errors) a.emplace_back(e.message());
   for (const ZyfDiagnostic& e : named.errors) n.emplace_back(e.message());
