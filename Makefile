@@ -169,9 +169,10 @@ bench-growth: bench-build
 # The fuzzers (clang, libFuzzer with AddressSanitizer and UBSan, build-fuzz/):
 # each target runs FUZZ_SECONDS seconds with FUZZ_JOBS jobs, one target after
 # the other, from the seeds (the fixtures and the conformance suites) and the
-# corpus kept in build/fuzz/. Any crash, leak, timeout (one second), memory
-# blow-up or sanitizer report fails the run; the smallest input of each new
-# fault is kept, minimised, in fuzz/pending/ (see its README.md).
+# corpus kept in build/fuzz/. Any crash, leak, timeout (1 s; 10 s for the
+# targets that draw code frames), memory blow-up or sanitizer report fails
+# the run; the smallest input of each new fault is kept, minimised, in
+# fuzz/pending/ (see its README.md).
 # fuzz-promote moves the pending inputs that pass now to fuzz/regressions/,
 # which `make test` runs.
 FUZZ_SECONDS ?= 600

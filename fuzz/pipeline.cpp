@@ -191,7 +191,7 @@ void run_fuzz_case(const FuzzTarget& target, const FuzzCase& fuzz_case, const Sl
 }
 
 void run_fuzz_input(const FuzzTarget& target, std::span<const std::uint8_t> input) {
-  run_fuzz_case(target, decode_fuzz_case(input.data(), input.size()));
+  run_fuzz_case(target, decode_fuzz_case(input.data(), input.size()), SlowInputReport{target.slow_after});
 }
 
 }  // namespace zyf::fuzz

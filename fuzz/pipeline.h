@@ -56,16 +56,20 @@ void run_roads_target(const FuzzCase& fuzz_case);
 // the lookahead taken before it, templates followed as the parser does.
 void run_lex_target(const FuzzCase& fuzz_case);
 
+// `slow_after`: when an input's stack is printed, just below the seconds
+// that fuzz/run.mjs gives each input of the target (the targets that draw
+// code frames have ten).
 struct FuzzTarget {
   std::string_view name;
   void (*run)(const FuzzCase&);
+  std::chrono::milliseconds slow_after;
 };
 
 inline constexpr FuzzTarget FUZZ_TARGETS[] = {
-    {"parse", run_parse_target},
-    {"lex", run_lex_target},
-    {"pipeline", run_pipeline_target},
-    {"roads", run_roads_target},
+    {"parse", run_parse_target, std::chrono::milliseconds{800}},
+    {"lex", run_lex_target, std::chrono::milliseconds{800}},
+    {"pipeline", run_pipeline_target, std::chrono::milliseconds{9000}},
+    {"roads", run_roads_target, std::chrono::milliseconds{9000}},
 };
 
 // The target named `name`, or nullptr.
@@ -73,14 +77,14 @@ const FuzzTarget* find_fuzz_target(std::string_view name);
 
 // An input still running after `after` is reported: `announce` (when set)
 // names it, then the stack of its thread is printed where the sanitizers can
-// print one. The fuzzers stop an input at one second, so the default is
-// just below that.
+// print one.
 struct SlowInputReport {
   std::chrono::milliseconds after{800};
   void (*announce)() = nullptr;
 };
 
-// Decodes `input` and runs `target` over it on a thread of FUZZ_STACK_BYTES.
+// Decodes `input` and runs `target` over it on a thread of FUZZ_STACK_BYTES,
+// its stack printed after the target's `slow_after`.
 void run_fuzz_input(const FuzzTarget& target, std::span<const std::uint8_t> input);
 
 // Runs `target` over `fuzz_case` on the same thread.

@@ -32,12 +32,21 @@ const NOTES = path.join(PENDING, "README.md");
 const DICTIONARY = path.join(ROOT, "fuzz/syntax.dict");
 const TARGETS = ["parse", "lex", "pipeline", "roads", "reader"];
 
-// Every input has one second. The arena of one parse stops at 100 MiB
-// inside the targets (pipeline.h); the RSS limit catches the heap growing
-// besides it, above what a fuzzer takes by itself with its corpus and the
-// sanitizers' quarantine (300 to 400 MB).
-const TIMEOUT_SECONDS = 1;
+// The seconds each input has, per target. Under the sanitizers our code
+// runs about ten times slower than optimised. The parser and the lexer get
+// one second. The targets that also draw code frames get ten: an input
+// whose errors fill the frame budget (FrameBudget, 64 MiB a parse) makes
+// them write up to three such sets of frames and check each, 1 to 3 s
+// under the sanitizers, though 0.05 to 0.15 s optimised, which the
+// regressions' replay still holds to one second of processor time. The
+// arena of one parse stops at 100 MiB inside the targets (pipeline.h); the
+// RSS limit catches the heap growing besides it, above what a fuzzer takes
+// by itself with its corpus and the sanitizers' quarantine (300 to 400 MB).
+const TIMEOUT_SECONDS = { parse: 1, lex: 1, pipeline: 10, roads: 10 };
 const RSS_LIMIT_MB = 1024;
+
+// The seconds of the fuzzer binary `bin` (zyf-fuzz-TARGET).
+const timeoutOf = (bin) => TIMEOUT_SECONDS[path.basename(bin).replace(/^zyf-fuzz-/, "")] ?? 1;
 
 function parseArgs(argv) {
   const args = { build: "build-fuzz", out: "build/fuzz", addon: "build/lib/zyf.node", seconds: 600, jobs: 2,
@@ -61,8 +70,8 @@ function parseArgs(argv) {
 }
 
 // The limits of every run; a run over given files takes them whole.
-function limits(args, { whole = false } = {}) {
-  const flags = [`-timeout=${TIMEOUT_SECONDS}`, `-rss_limit_mb=${RSS_LIMIT_MB}`];
+function limits(args, bin, { whole = false } = {}) {
+  const flags = [`-timeout=${timeoutOf(bin)}`, `-rss_limit_mb=${RSS_LIMIT_MB}`];
   if (!whole) flags.push(`-max_len=${args.maxLen}`);
   return flags;
 }
@@ -111,7 +120,7 @@ function slowestPlace(frames) {
 // What the output of a run over one input shows: { kind, summary }, or
 // null when the run passed. The summary names the fault and the function
 // it is in; inputs with the same summary are one finding.
-function classify(status, log) {
+function classify(status, log, seconds) {
   const frames = zyfFrames(log);
   const where = (name) => (name ? ` in ${name}` : "");
   let m;
@@ -127,7 +136,7 @@ function classify(status, log) {
   if (/ERROR: LeakSanitizer/.test(log)) return { kind: "leak", summary: `leak${where(frames[0])}` };
   if (/ERROR: libFuzzer: timeout/.test(log)) {
     const slow = log.split("zyf-fuzz: the input has run for")[1] ?? "";
-    return { kind: "timeout", summary: `over ${TIMEOUT_SECONDS} s${where(slowestPlace(zyfFrames(slow)))}` };
+    return { kind: "timeout", summary: `over ${seconds} s${where(slowestPlace(zyfFrames(slow)))}` };
   }
   if ((m = /ERROR: libFuzzer: out-of-memory \(malloc\((\d+)\)\)/.exec(log))) {
     return { kind: "oom", summary: `one allocation past ${RSS_LIMIT_MB} MB${where(frames[0])}` };
@@ -151,12 +160,12 @@ function classify(status, log) {
 function replayKept(target, bin, args, file) {
   if (target === "reader") return replayOne(args.addon, file);
   const run = runOne(bin, args, file);
-  return classify(run.status, run.log);
+  return classify(run.status, run.log, timeoutOf(bin));
 }
 
 // Runs the fuzzer over the one input `file`.
 function runOne(bin, args, file) {
-  const r = spawnSync(bin, [...limits(args, { whole: true }), file],
+  const r = spawnSync(bin, [...limits(args, bin, { whole: true }), file],
     { encoding: "utf8", timeout: 120_000, maxBuffer: 64 << 20 });
   return { status: r.status ?? 1, log: `${r.stdout ?? ""}${r.stderr ?? ""}` };
 }
@@ -195,7 +204,7 @@ function ensureCorpus(args, target, bin, seeds) {
   const inputs = [corpus, seeds];
   if (existsSync(path.join(REGRESSIONS, target))) inputs.push(path.join(REGRESSIONS, target));
   // Seeds that crash are left out of the corpus; their artifacts go apart.
-  const r = spawnSync(bin, ["-merge=1", ...limits(args),
+  const r = spawnSync(bin, ["-merge=1", ...limits(args, bin),
     `-artifact_prefix=${path.join(args.out, "merge-artifacts")}/`, ...inputs],
   { stdio: ["ignore", "ignore", "pipe"], maxBuffer: 1 << 30 });
   writeFileSync(log, r.stderr ?? "");
@@ -212,7 +221,7 @@ function lastStatus(log) {
 
 function fuzzTarget(args, target, bin, corpus, artifacts, logFile) {
   const flags = [`-fork=${args.jobs}`, "-ignore_crashes=1", "-ignore_timeouts=1", "-ignore_ooms=1",
-    `-max_total_time=${args.seconds}`, ...limits(args), `-dict=${DICTIONARY}`,
+    `-max_total_time=${args.seconds}`, ...limits(args, bin), `-dict=${DICTIONARY}`,
     `-artifact_prefix=${artifacts}/`, corpus];
   if (existsSync(path.join(REGRESSIONS, target))) flags.push(path.join(REGRESSIONS, target));
   console.log(`fuzz ${target}: ${args.seconds} s with ${args.jobs} jobs; log in ${logFile}`);
@@ -250,7 +259,7 @@ function collect(args, target, bin, artifacts) {
   const groups = new Map();
   for (const file of files(artifacts)) {
     const run = runOne(bin, args, file);
-    const found = classify(run.status, run.log) ??
+    const found = classify(run.status, run.log, timeoutOf(bin)) ??
       { kind: "flaky", summary: `${path.basename(file).split("-")[0]} that did not recur` };
     const size = statSync(file).size;
     const group = groups.get(found.summary);
@@ -266,12 +275,12 @@ function collect(args, target, bin, artifacts) {
     let input = g.file;
     if (!known && g.kind !== "flaky") {
       const minimised = path.join(artifacts, `minimised-${path.basename(g.file)}`);
-      spawnSync(bin, ["-minimize_crash=1", "-max_total_time=60", ...limits(args, { whole: true }),
+      spawnSync(bin, ["-minimize_crash=1", "-max_total_time=60", ...limits(args, bin, { whole: true }),
         `-exact_artifact_path=${minimised}`, g.file], { stdio: "ignore", timeout: 600_000 });
       // Minimising may wander to another fault; the input kept shows this one.
       if (existsSync(minimised)) {
         const again = runOne(bin, args, minimised);
-        if (classify(again.status, again.log)?.summary === g.summary) input = minimised;
+        if (classify(again.status, again.log, timeoutOf(bin))?.summary === g.summary) input = minimised;
       }
       g.kept = keepPending(target, g.kind, readFileSync(input), g.summary,
         (file) => describe(bin, file));
