@@ -138,14 +138,17 @@ inline constexpr GrowthShape OUTPUT_SHAPES[] = {
     {"one long string 'aaa'", "x='", "a", "", "", "';", JS, Stage::JsonJs},
     {"one long string with escapes '\\n\\n'", "x='", "\\n", "", "", "';", JS, Stage::JsonTs},
     // Code frames: many recoverable errors, each framed, on lines of their
-    // own or all on one line; one error at the end of a line of 16 MB (a
+    // own or all on one line; one error at the end of a line of 64 MB (a
     // string, so that the parse before it takes little time), and after
-    // 16 million lines.
+    // 16 million lines. The long line's frame holds it twice: from 8 MB of
+    // line on, each step runs from memory, not from the last-level cache
+    // (which lines of 2 to 16 MB leave part way, 2.5 to 7 times the time
+    // per doubling though no step does more than twice the work).
     {"errors on lines of their own", "", "a??b||c;\n", "", "", "", JS, Stage::CodeFrames},
     {"errors all on one line", "", "a??b||c;", "", "", "", JS, Stage::CodeFrames},
     {"errors in one long statement ({a=1,a=1})", "({", "a=1,", "", "", "});", JS, Stage::CodeFrames},
     {"one error at the end of a long line", "x='", "a", "", "", "';)", JS, Stage::CodeFrames,
-     20'000'000},
+     80'000'000},
     {"one error after many lines", "", "\n", "", "", ")", JS, Stage::CodeFrames, 20'000'000},
 };
 
