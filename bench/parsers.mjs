@@ -279,58 +279,45 @@ function coldAndWarm(addon, file) {
 }
 
 // The road to objects against its yardstick (JSON.parse of a fresh copy
-// of the text, as in the table) and acorn, in a fresh process that loads
-// nothing else: in the table's process the peers' heaps move where V8's
-// collections fall during the JSON.parse of a 160 MB string, so the same
-// build's ratio there spread from 1.0 to 1.7x. Each child interleaves the
-// three, the heap collected and the event loop turned before each run; the
-// ratios are medians of the rounds' pairs, the figures medians over the
-// children.
+// of the text) and acorn, the table's own rows, in fresh processes that
+// load nothing else: in the table's process the peers' heaps move where
+// V8's collections fall during the JSON.parse of a 160 MB string, so the
+// same build's ratio there spread from 1.0 to 1.7x. Each child runs the
+// three in turn as the table does; the ratios are medians of the rounds'
+// pairs, the figures medians over the children.
 const OBJECTS_PROCESSES = 3;
 const OBJECTS_ROUNDS = 9;
+const OBJECTS = "zyf parseSync + JSON.parse";
+const ALONE = "JSON.parse of zyf's JSON alone";
+const ACORN = "acorn";
+
+// In the child: every round's times of the three rows, by name.
+async function objectsChild(addon, inputText) {
+  const input = JSON.parse(inputText);
+  const sources = texts(input);
+  const rows = parsers(addon).filter((p) => [OBJECTS, ALONE, ACORN].includes(p.name) && p.reads(input))
+    .map((parser) => ({ parser, loaded: parser.load(), times: [] }));
+  for (let round = 0; round < WARM_UP + OBJECTS_ROUNDS; round++) {
+    for (const row of rows) {
+      const ms = await runOnce(row.parser, row.loaded, sources, input);
+      if (round >= WARM_UP) row.times.push(ms);
+    }
+  }
+  console.log(JSON.stringify(Object.fromEntries(rows.map((r) => [r.parser.name, r.times]))));
+}
 
 function objectsAlone(addon, input) {
-  const file = input.files[0];
-  const code = `
-    const zyf = require(${JSON.stringify(addon)});
-    const acorn = ${input.lang === "js" ? `require(${JSON.stringify(require.resolve("acorn"))})` : "null"};
-    const file = ${JSON.stringify(file)};
-    const options = ${JSON.stringify({ lang: input.lang, sourceType: input.sourceType })};
-    const text = require("node:fs").readFileSync(file, "utf8");
-    const program = zyf.parseSync(file, text, options).program;
-    const bytes = Buffer.from(program, "utf8");
-    const roads = {
-      objects: () => JSON.parse(zyf.parseSync(file, text, options).program),
-      alone: (fresh) => JSON.parse(fresh),
-      ...(acorn ? { acorn: () => acorn.parse(text, { ecmaVersion: "latest", sourceType: options.sourceType }) } : {}),
-    };
-    const turn = () => new Promise((resolve) => setImmediate(resolve));
-    const times = {};
-    (async () => {
-      for (let round = 0; round < ${WARM_UP + OBJECTS_ROUNDS}; round++) {
-        for (const [name, run] of Object.entries(roads)) {
-          await turn();
-          gc();
-          const fresh = name === "alone" ? bytes.toString("utf8") : null;
-          const t0 = performance.now();
-          run(fresh);
-          const ms = performance.now() - t0;
-          if (round >= ${WARM_UP}) (times[name] ??= []).push(ms);
-        }
-      }
-      console.log(JSON.stringify(times));
-    })();`;
-  const mid = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
   const runs = [];
   for (let i = 0; i < OBJECTS_PROCESSES; i++) {
-    const times = JSON.parse(execFileSync(process.execPath, ["--expose-gc", "-e", code], { encoding: "utf8" }));
-    const pairs = (name) => times.objects.map((ms, k) => ms / times[name][k]);
+    const times = JSON.parse(execFileSync(process.execPath,
+      ["--expose-gc", fileURLToPath(import.meta.url), addon, "--objects", JSON.stringify(input)], { encoding: "utf8" }));
+    const pairs = (name) => times[OBJECTS].map((ms, k) => ms / times[name][k]);
     runs.push({
-      objects: mid(times.objects), alone: mid(times.alone), acorn: times.acorn ? mid(times.acorn) : null,
-      perAlone: mid(pairs("alone")), perAcorn: times.acorn ? mid(pairs("acorn")) : null,
+      objects: median(times[OBJECTS]), alone: median(times[ALONE]), acorn: times[ACORN] ? median(times[ACORN]) : null,
+      perAlone: median(pairs(ALONE)), perAcorn: times[ACORN] ? median(pairs(ACORN)) : null,
     });
   }
-  const over = (key) => (runs[0][key] === null ? null : mid(runs.map((r) => r[key])));
+  const over = (key) => (runs[0][key] === null ? null : median(runs.map((r) => r[key])));
   return { objects: over("objects"), alone: over("alone"), acorn: over("acorn"),
            perAlone: over("perAlone"), perAcorn: over("perAcorn"), spread: runs.map((r) => r.perAlone) };
 }
@@ -364,8 +351,8 @@ function printFile(m) {
     console.log(`  ${r.name.padEnd(34)} ${fixed(r.ms, 2, 10)} ${fixed(m.bytes / 1e3 / r.ms, 1, 8)} ${fixed(r.ms / ours, 2, 7)}x`);
   }
   const row = (name) => m.rows.find((r) => r.name === name && !r.failed);
-  const objects = row("zyf parseSync + JSON.parse");
-  const alone = row("JSON.parse of zyf's JSON alone");
+  const objects = row(OBJECTS);
+  const alone = row(ALONE);
   const swc = row("@swc/core native -> JSON string");
   if (objects && alone) console.log(`  zyf to objects / JSON.parse alone: ${(objects.ms / alone.ms).toFixed(2)}x`);
   if (swc) console.log(`  swc JSON / zyf JSON: ${(swc.ms / ours).toFixed(2)}x`);
@@ -413,6 +400,7 @@ async function main() {
     process.exit(2);
   }
   if (argv[1] === "--rss") return rssChild(addon, argv[2], argv[3], argv[4]);
+  if (argv[1] === "--objects") return objectsChild(addon, argv[2]);
   rawReader = await import("../napi/parser/raw/reader.mjs");
   const readme = argv[1] === "--readme" ? argv[2] : null;
   const only = argv[1] === "--only" ? argv[2] : null;
