@@ -142,7 +142,6 @@ std::optional<SnippetContents> read_span_from(std::string_view text,
   return contents;
 }
 
-
 }  // namespace
 
 std::optional<SnippetContents> read_text_span(std::string_view text, SourceSpan span,

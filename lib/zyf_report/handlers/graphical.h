@@ -36,19 +36,22 @@ struct FrameLine {
   std::uint64_t length;   // up to the next line's start, line break included
 };
 
-// The columns at which bytes of a line's text are drawn (the width of the
-// text before them, as GraphicalRenderer::text_width measures it): every
-// byte wanted is asked for first, then one walk over the line answers them
-// all.
+// The columns at which bytes of a line's text are drawn: the display width
+// of the text before them, where an escape sequence (ESC to "m") takes
+// none, a tab reaches the next tab stop (stops 0 apart are 1 apart), and
+// the first character of a grapheme cluster takes the width of the whole
+// cluster. Every byte wanted is asked for first, then one walk over the
+// line answers them all.
 class LineColumns {
  public:
   explicit LineColumns(std::string_view text) : text_(text) {}
-  // Asks for the column of byte `t`, taken to a character boundary as
-  // visual_offset takes it.
+  // Asks for the column of byte `t`, taken back to the start of its
+  // character when `is_start`, else on to its end.
   void ask(std::uint64_t t, bool is_start);
   void measure(std::size_t tab_width);
-  // As GraphicalRenderer::visual_offset for the byte `t` of the line; `t`
-  // must have been asked for.
+  // The column at which byte `t` of the line is drawn: in the line break,
+  // at the text's width, one column further past the break's first byte.
+  // `t` must have been asked for.
   std::uint64_t visual_offset(std::uint64_t t, bool is_start) const;
 
  private:
@@ -92,10 +95,6 @@ class GraphicalRenderer final : public ReportRenderer {
   std::string wrap_text(std::string_view text, std::size_t width, std::string_view first_indent,
                         std::string_view rest_indent) const;
 
-  // The column at which byte `offset` of the source (inside `line`, or in
-  // its line break) is drawn.
-  std::uint64_t visual_offset(const FrameLine& line, std::uint64_t offset, bool is_start) const;
-
  private:
   struct Frame;
 
@@ -120,8 +119,6 @@ class GraphicalRenderer final : public ReportRenderer {
   void write_annotation_gutter(std::string& out, const Frame& frame, const FrameLine& line,
                                LabelRowKind kind) const;
   void write_row_prefix(std::string& out, const Frame& frame) const;
-  // The total width of `text`'s characters from its start, tabs to their stops.
-  std::uint64_t text_width(std::string_view text) const;
   const Style& severity_style(const Reportable& diagnostic) const;
 };
 

@@ -82,47 +82,6 @@ struct GraphicalRenderer::Frame {
   std::uint64_t gutter;      // g: most labels in the gutter of any line
 };
 
-// The display widths of the characters of `text`, from its start: an escape
-// sequence (ESC to "m") takes none, a tab reaches the next tab stop, and in
-// a text that is not pure ASCII the first character of each grapheme
-// cluster takes the width of the whole cluster.
-template <class Visit>
-void for_each_char_width(std::string_view text, std::size_t tab_width, Visit&& visit) {
-  tab_width = std::max<std::size_t>(tab_width, 1);  // stops 0 apart are 1 apart
-  std::uint64_t column = 0;
-  bool escape = false;
-  auto width_of = [&](char32_t c, std::uint64_t cluster_width) -> std::uint64_t {
-    if (escape) {
-      if (c == U'm') escape = false;
-      return 0;
-    }
-    if (c == ESC) {
-      escape = true;
-      return 0;
-    }
-    if (c == U'\t') return tab_width - column % tab_width;
-    return cluster_width;
-  };
-  if (is_ascii(text)) {
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-      const std::uint64_t w = width_of(static_cast<unsigned char>(text[pos]), 1);
-      column += w;
-      visit(pos, std::size_t{1}, w);
-    }
-    return;
-  }
-  for_each_grapheme(text, [&](std::size_t begin, std::size_t end) {
-    const std::uint64_t cluster_width = cluster_display_width(text.substr(begin, end - begin));
-    for (std::size_t pos = begin; pos < end;) {
-      const DecodedChar c = decode_utf8(text, pos);
-      const std::uint64_t w = width_of(c.code_point, pos == begin ? cluster_width : 0);
-      column += w;
-      visit(pos, std::size_t{c.length}, w);
-      pos += c.length;
-    }
-  });
-}
-
 std::uint64_t LineColumns::boundary(std::uint64_t t, bool is_start) const {
   while (t <= text_.size() && !is_char_boundary(text_, t)) t = is_start ? t - 1 : t + 1;
   return t;
@@ -169,7 +128,7 @@ void LineColumns::measure(std::size_t tab_width) {
     answer(measured.size(), column);
     return;
   }
-  // The width of every prefix, as text_width measures it: a prefix that
+  // The width of every prefix, measured alone: a prefix that
   // cuts a cluster ends with the cluster's first characters, which take
   // the width of that part alone. A tab or ESC is a cluster of its own, so
   // only the first character of a cluster has a width of its own.
@@ -213,21 +172,6 @@ std::uint64_t LineColumns::visual_offset(std::uint64_t t, bool is_start) const {
     column = columns_[static_cast<std::size_t>(found - asked_.begin())];
   }
   return column + (t > len ? 1 : 0);
-}
-
-std::uint64_t GraphicalRenderer::text_width(std::string_view text) const {
-  std::uint64_t total = 0;
-  for_each_char_width(text, tab_width,
-                      [&](std::size_t, std::size_t, std::uint64_t w) { total += w; });
-  return total;
-}
-
-std::uint64_t GraphicalRenderer::visual_offset(const FrameLine& line, std::uint64_t offset,
-                                               bool is_start) const {
-  const std::uint64_t len = line.text.size();
-  std::uint64_t t = offset - line.offset;
-  while (t <= len && !is_char_boundary(line.text, t)) t = is_start ? t - 1 : t + 1;
-  return text_width(line.text.substr(0, std::min(t, len))) + (t > len ? 1 : 0);
 }
 
 bool GraphicalRenderer::write_snippets(std::string& out, const Reportable& diagnostic,

@@ -2,10 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "zyf_data_structures/utf8.h"
 #include "zyf_report/report.h"
+#include "zyf_report/unicode_text.h"
 
 namespace zyf {
 namespace {
+
+// The column at which byte `offset` of the source (inside `line`, or in its
+// line break) is drawn, as a frame asks for it.
+std::uint64_t column_of(const GraphicalRenderer& renderer, const FrameLine& line,
+                        std::uint64_t offset, bool is_start) {
+  LineColumns columns(line.text);
+  columns.ask(offset - line.offset, is_start);
+  columns.measure(renderer.tab_width);
+  return columns.visual_offset(offset - line.offset, is_start);
+}
 
 TEST(VisualOffset, RoundsToCharactersAndCountsTheLineBreak) {
   const GraphicalRenderer renderer{};
@@ -14,25 +28,65 @@ TEST(VisualOffset, RoundsToCharactersAndCountsTheLineBreak) {
       "\xe5\x90\x8d"
       "b",
       1, 100, 6};
-  EXPECT_EQ(renderer.visual_offset(line, 100, true), 0u);
-  EXPECT_EQ(renderer.visual_offset(line, 101, true), 0u);   // inside: back to its start
-  EXPECT_EQ(renderer.visual_offset(line, 101, false), 2u);  // inside: on to its end
-  EXPECT_EQ(renderer.visual_offset(line, 104, false), 3u);
-  EXPECT_EQ(renderer.visual_offset(line, 105, false), 4u);  // in the line break
-  EXPECT_EQ(renderer.visual_offset(line, 106, false), 4u);
+  EXPECT_EQ(column_of(renderer, line, 100, true), 0u);
+  EXPECT_EQ(column_of(renderer, line, 101, true), 0u);   // inside: back to its start
+  EXPECT_EQ(column_of(renderer, line, 101, false), 2u);  // inside: on to its end
+  EXPECT_EQ(column_of(renderer, line, 104, false), 3u);
+  EXPECT_EQ(column_of(renderer, line, 105, false), 4u);  // in the line break
+  EXPECT_EQ(column_of(renderer, line, 106, false), 4u);
   // Tabs reach the next stop, after wide characters too.
   const FrameLine tabs{"\xe5\x90\x8d\tb\t", 1, 0, 8};
-  EXPECT_EQ(renderer.visual_offset(tabs, 4, true), 4u);
-  EXPECT_EQ(renderer.visual_offset(tabs, 6, false), 8u);
-  EXPECT_EQ(renderer.visual_offset(tabs, 7, false), 9u);
+  EXPECT_EQ(column_of(renderer, tabs, 4, true), 4u);
+  EXPECT_EQ(column_of(renderer, tabs, 6, false), 8u);
+  EXPECT_EQ(column_of(renderer, tabs, 7, false), 9u);
   GraphicalRenderer no_stops;
   no_stops.tab_width = 0;  // taken as stops 1 apart
-  EXPECT_EQ(no_stops.visual_offset(tabs, 6, false), 5u);
+  EXPECT_EQ(column_of(no_stops, tabs, 6, false), 5u);
+}
+
+// The width of `text` from its start measured the plain way, character by
+// character over the grapheme clusters: an escape sequence (ESC to "m")
+// takes none, a tab reaches the next stop, and the first character of a
+// cluster takes the whole cluster's width.
+std::uint64_t width_from_start(std::string_view text, std::size_t tab_width) {
+  tab_width = std::max<std::size_t>(tab_width, 1);
+  std::uint64_t column = 0;
+  bool escape = false;
+  auto add = [&](char32_t c, std::uint64_t cluster_width) {
+    if (escape) {
+      if (c == U'm') escape = false;
+    } else if (c == 0x1B) {
+      escape = true;
+    } else {
+      column += c == U'\t' ? tab_width - column % tab_width : cluster_width;
+    }
+  };
+  if (is_ascii(text)) {
+    for (char c : text) add(static_cast<unsigned char>(c), 1);
+    return column;
+  }
+  for_each_grapheme(text, [&](std::size_t begin, std::size_t end) {
+    const std::uint64_t cluster_width = cluster_display_width(text.substr(begin, end - begin));
+    for (std::size_t pos = begin; pos < end;) {
+      const DecodedChar c = decode_utf8(text, pos);
+      add(c.code_point, pos == begin ? cluster_width : 0);
+      pos += c.length;
+    }
+  });
+  return column;
+}
+
+// The column of byte `t` of `text` measured from the line's start alone.
+std::uint64_t column_from_start(std::string_view text, std::uint64_t t, bool is_start,
+                                std::size_t tab_width) {
+  const std::uint64_t len = text.size();
+  while (t <= len && !is_char_boundary(text, t)) t = is_start ? t - 1 : t + 1;
+  return width_from_start(text.substr(0, std::min(t, len)), tab_width) + (t > len ? 1 : 0);
 }
 
 // The columns under a line come from one walk over it; they must be those
-// that text_width measures from the line's start for each byte, whatever
-// the other bytes asked for along with it.
+// measured from the line's start for each byte, whatever the other bytes
+// asked for along with it.
 TEST(LineColumns, AgreeWithTheWidthFromTheLineStart) {
   const std::string_view texts[] = {
       "let x = 1;",
@@ -50,10 +104,7 @@ TEST(LineColumns, AgreeWithTheWidthFromTheLineStart) {
       "a\rb\t\x1b",
   };
   for (std::size_t tab_width : {std::size_t{4}, std::size_t{0}, std::size_t{3}}) {
-    GraphicalRenderer renderer;
-    renderer.tab_width = tab_width;
     for (std::string_view text : texts) {
-      const FrameLine line{text, 1, 50, text.size() + 1};
       SCOPED_TRACE(testing::PrintToString(std::string(text)) + " tab " + std::to_string(tab_width));
       LineColumns all(text);
       for (std::uint64_t t = 0; t <= text.size() + 1; ++t) {
@@ -62,7 +113,7 @@ TEST(LineColumns, AgreeWithTheWidthFromTheLineStart) {
       all.measure(tab_width);
       for (std::uint64_t t = 0; t <= text.size() + 1; ++t) {
         for (bool is_start : {true, false}) {
-          const std::uint64_t expected = renderer.visual_offset(line, 50 + t, is_start);
+          const std::uint64_t expected = column_from_start(text, t, is_start, tab_width);
           EXPECT_EQ(all.visual_offset(t, is_start), expected) << t << ' ' << is_start;
           LineColumns one(text);  // measured only as far as this byte
           one.ask(t, is_start);
