@@ -105,10 +105,7 @@ std::size_t GraphemeWalker::next(std::size_t begin) {
   std::size_t pos = begin + previous.length;
   while (pos < text_.size()) {
     const DecodedChar c = decode_utf8(text_, pos);
-    if (utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous.code_point),
-                                         static_cast<utf8proc_int32_t>(c.code_point), &state_)) {
-      return pos;
-    }
+    if (grapheme_break(previous.code_point, c.code_point, state_)) return pos;
     previous = c;
     pos += c.length;
   }

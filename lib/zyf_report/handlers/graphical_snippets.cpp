@@ -361,11 +361,12 @@ void GraphicalRenderer::write_line(std::string& out, const Frame& frame, const F
     append_utf8(out, chars.vertical);
     out += ' ';
   }
+  const bool tabs = line.text.find('\t') != std::string_view::npos;
   // Most lines of a large frame carry no label: their gutter is blank and
   // nothing is drawn under them.
   if (!carries_labels) {
     if (frame.gutter > 0) out.append(frame.gutter + 3, ' ');
-    if (line.text.find('\t') == std::string_view::npos) {
+    if (!tabs) {
       // The text and its LF lie together in the source.
       if (line.length == line.text.size() + 1) {
         out.append(line.text.data(), line.length);
@@ -384,7 +385,6 @@ void GraphicalRenderer::write_line(std::string& out, const Frame& frame, const F
     if (is_single_line(label, line)) single.push_back(&label);
   }
   // One walk over the line measures its tabs and the labels under it.
-  const bool tabs = line.text.find('\t') != std::string_view::npos;
   LineColumns columns(line.text);
   for (const FancySpan* label : single) {
     columns.ask(label->offset() - line.offset, true);

@@ -148,16 +148,16 @@ bool NarratableRenderer::write_snippets(std::string& out, const Reportable& diag
   for (const Context& context : contexts) {
     std::vector<NarratedLine> lines;
     if (!lines_of_span(*source, context.read, lines)) return false;
-    const SnippetContents* contents = &context.read;
+    const SnippetContents& contents = context.read;
     out += "Begin snippet";
-    if (contents->name) {
+    if (contents.name) {
       out += " for ";
-      out += *contents->name;
+      out += *contents.name;
     }
     out += " starting at line ";
-    append_number(out, contents->line + 1);
+    append_number(out, contents.line + 1);
     out += ", column ";
-    append_number(out, contents->column + 1);
+    append_number(out, contents.column + 1);
     out += "\n\n";
     for (const NarratedLine& line : lines) {
       // "snippet line 12: " in one piece: most lines of a large snippet
