@@ -57,6 +57,11 @@ function definitionFiles(dir) {
   return out;
 }
 
+// The rows that the road to objects alone runs again (objectsChild).
+const OBJECTS = "zyf parseSync + JSON.parse";
+const ALONE = "JSON.parse of zyf's JSON alone";
+const ACORN = "acorn";
+
 // Each parser as its users call it, to objects unless it says otherwise;
 // `reads` says which inputs it takes. Loaded lazily, so that an RSS child
 // loads only its own.
@@ -69,7 +74,7 @@ function parsers(addon) {
       run: (zyf, text, file, input) => zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program,
     },
     {
-      name: "zyf parseSync + JSON.parse", ours: true, reads: () => true,
+      name: OBJECTS, ours: true, reads: () => true,
       load: () => require(addon),
       run: (zyf, text, file, input) => JSON.parse(zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program),
     },
@@ -83,7 +88,7 @@ function parsers(addon) {
       // against 455), and the road to objects always pays that. The bytes
       // are not a string of ours: held as our external string they would
       // count against the addon's allowance of uncounted external memory.
-      name: "JSON.parse of zyf's JSON alone", ours: true, reads: () => true,
+      name: ALONE, ours: true, reads: () => true,
       load: () => ({ zyf: require(addon), input: null, texts: new Map() }),
       prepare: (state, text, file, input) => {
         if (state.input !== input) Object.assign(state, { input, texts: new Map() });
@@ -109,7 +114,7 @@ function parsers(addon) {
       },
     },
     {
-      name: "acorn", reads: (input) => !isTs(input),
+      name: ACORN, reads: (input) => !isTs(input),
       load: () => require("acorn"),
       run: (acorn, text, file, input) => acorn.parse(text, { ecmaVersion: "latest", sourceType: input.sourceType }),
     },
@@ -287,10 +292,6 @@ function coldAndWarm(addon, file) {
 // pairs, the figures medians over the children.
 const OBJECTS_PROCESSES = 3;
 const OBJECTS_ROUNDS = 9;
-const OBJECTS = "zyf parseSync + JSON.parse";
-const ALONE = "JSON.parse of zyf's JSON alone";
-const ACORN = "acorn";
-
 // In the child: every round's times of the three rows, by name.
 async function objectsChild(addon, inputText) {
   const input = JSON.parse(inputText);
