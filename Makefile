@@ -26,7 +26,7 @@ endif
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev libgmp-dev \
-	libicu-dev libutf8proc-dev googletest libgtest-dev
+	libicu-dev libutf8proc-dev libboost-context-dev googletest libgtest-dev
 # clang 14 with its sanitizer and libFuzzer runtimes: for COMPILER=clang and
 # the fuzzers.
 CLANG_PACKAGES := clang libclang-rt-14-dev
