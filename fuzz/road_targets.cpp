@@ -135,15 +135,24 @@ void check_comments(std::span<const CommentRecord> comments, std::uint32_t units
   }
 }
 
-// The records of one frame form: a frame for every error, in UTF-8, and
-// the labels still within the source's bytes.
+// The records of one frame form: a frame for every error up to where the
+// parse's budget of frames ran out and none after, in UTF-8, and the labels
+// still within the source's bytes.
 void check_error_records(const std::vector<ErrorRecord>& records, std::size_t length) {
+  std::size_t framed_bytes = 0;
+  bool budget_spent = false;
   for (const ErrorRecord& record : records) {
-    if (!record.codeframe) fault("an error has no code frame", 0, 0);
-    if (!is_valid_utf8(*record.codeframe)) fault("a code frame is not UTF-8", 0, record.codeframe->size());
     for (const napi::ErrorLabel& label : record.labels) {
       check_within(Span{label.start, label.end}, length, "an error label");
     }
+    if (!record.codeframe) {
+      if (framed_bytes == 0) fault("an error has no code frame", 0, 0);
+      budget_spent = true;
+      continue;
+    }
+    if (budget_spent) fault("a code frame after the budget of frames ran out", 0, 0);
+    framed_bytes += record.codeframe->size();
+    if (!is_valid_utf8(*record.codeframe)) fault("a code frame is not UTF-8", 0, record.codeframe->size());
   }
 }
 

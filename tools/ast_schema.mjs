@@ -539,6 +539,22 @@ export function loadSchema(schema = raw, scopes = rawScopes) {
     return { type: d, variant: v, record, name, choices: fields };
   });
 
+  // Spines: the child through which a record chains to one more of its kind
+  // (`left` of `a + b + c`, `alternate` of `else if`). It holds a cell of a
+  // sum that has the record among its variants; the walks, the writers and
+  // the reader follow it in a loop, with no stack frame per link.
+  for (const d of defs.values()) {
+    if (d.form !== 'node' || d.spine === undefined) continue;
+    const f = d.children.find((c) => c.key === d.spine) ?? fail(d.name, `spine names no child field ${d.spine}`);
+    if (f.type.kind !== 'named' || get(f.type.name, d.name).form !== 'sum') fail(d.name, `spine ${d.spine} holds no sum's cell`);
+    const s = get(f.type.name, d.name);
+    const variants = s.variants.filter((v) => v.record === d.name && !v.inlineSpan);
+    if (variants.length !== 1) fail(d.name, `spine ${d.spine}: ${s.name} holds ${d.name} as ${variants.length} variants, not one`);
+    d.spineField = f;
+    d.spineSum = s;
+    d.spineVariant = variants[0];
+  }
+
   const all = [...defs.values()];
   const estree = loadProjection(schema, defs, get);
   // The semantic walk's kinds, scopes and hooks (scopes.mjs).

@@ -3,7 +3,7 @@
 // visits one child field. tools/gen_ast_visit.mjs builds the span walk of
 // the UTF-16 converter and the semantic and counting walks with them.
 
-import { SchemaError } from './ast_schema.mjs';
+import { SchemaError, snakeCase } from './ast_schema.mjs';
 
 function fail(message) {
   throw new SchemaError(message);
@@ -58,4 +58,65 @@ export function walkField(schema, f, call, sumRef = (name) => `const ${name}&`) 
     default:
       return fail(`${f.key}: cannot walk a ${t.kind}`);
   }
+}
+
+// The records of sum `s` that chain through their spine to another cell of
+// `s` (the schema's `spine` option), in tag order.
+export function chainLinks(schema, s) {
+  return s.variants.filter((v) => !v.inlineSpan && schema.defs.get(v.record).spineSum === s);
+}
+
+// The body of a walk's visit of sum `s` whose chains are followed in a loop:
+// down the spine, each link's `head` runs and the link is pushed on the
+// walk's SpineStack (`stack`); the cell at the bottom is visited by
+// `variant(v, cell)` (or `other(cell)` for a tag no variant uses); then the
+// links are popped, innermost first, and each one's `tail` runs. `head`,
+// `tail` and `absent` (an optional spine left empty) see the link as `node`;
+// `each(cell)` runs for every cell reached. The parameter is `cell`; `mut`
+// is '' when the walk changes the nodes, else 'const ' (`cellMut` the same
+// for the cells). Null when `s` has no chains.
+export function chainLoop(schema, s, { stack, mut, cellMut = mut, head, tail, absent = () => [], variant, other, each = () => [] }) {
+  const links = chainLinks(schema, s);
+  if (links.length === 0) return null;
+  const isLink = new Set(links.map((v) => v.name));
+  const ind = (lines, n) => lines.map((l) => (l ? '  '.repeat(n) + l : l));
+  const out = [`const std::size_t base = ${stack}.size();`, `${cellMut}${s.name}* at = &cell;`, 'for (;;) {'];
+  out.push(...ind(each('*at'), 1));
+  out.push('  switch (at->tag) {');
+  for (const v of s.variants) {
+    out.push(`    case ${s.name}Tag::${v.name}: {`);
+    if (isLink.has(v.name)) {
+      const r = schema.defs.get(v.record);
+      const f = r.spineField;
+      out.push(`      ${mut}${r.name}& node = *at->as_${snakeCase(v.name)}();`);
+      out.push(...ind(head(r), 3));
+      out.push(`      ${stack}.push(SpineLink{const_cast<${r.name}*>(&node), static_cast<std::uint8_t>(${s.name}Tag::${v.name})});`);
+      if (f.type.optional) {
+        out.push(`      if (node.${f.cname}.is_absent()) {`, ...ind(absent(r), 4), '        break;', '      }');
+      }
+      out.push(`      at = &node.${f.cname};`, '      continue;', '    }');
+    } else {
+      out.push(...ind(variant(v, '(*at)'), 3), '      break;', '    }');
+    }
+  }
+  out.push('    default:', ...ind(other('(*at)'), 3), '      break;', '  }', '  break;', '}');
+  out.push(`while (${stack}.size() > base) {`, `  const SpineLink link = ${stack}.top();`, `  ${stack}.pop();`,
+    `  switch (static_cast<${s.name}Tag>(link.tag)) {`);
+  for (const v of links) {
+    const r = schema.defs.get(v.record);
+    const lines = tail(r);
+    out.push(`    case ${s.name}Tag::${v.name}: {`);
+    if (lines.some((l) => /\bnode\b/.test(l))) out.push(`      ${mut}${r.name}& node = *static_cast<${r.name}*>(link.node);`);
+    out.push(...ind(lines, 3), '      break;', '    }');
+  }
+  out.push('    default:', '      break;', '  }', '}');
+  return out;
+}
+
+// A record's walk steps (or lines) split at its spine: those before it and
+// those after it.
+export function splitAtSpine(r, items, isSpine) {
+  const i = items.findIndex(isSpine);
+  if (i < 0) throw new SchemaError(`${r.name}: no step walks its spine ${r.spineField.key}`);
+  return [items.slice(0, i), items.slice(i + 1)];
 }

@@ -11,6 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { loadSchema, SchemaError, snakeCase } from './ast_schema.mjs';
+import { chainLoop } from './ast_walk.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
 const OUT = join(ROOT, 'lib/zyf_ast/generated/ast_dump.cpp');
@@ -97,6 +98,7 @@ function generate(schema) {
     '',
     '#include "zyf_ast/dump.h"',
     '#include "zyf_ast/dump_writer.h"',
+    '#include "zyf_data_structures/deep_stack.h"',
     '',
     'namespace zyf {',
     'namespace {',
@@ -121,7 +123,9 @@ function generate(schema) {
   out.push('');
 
   // ------------------------------------------------------ declarations
-  for (const r of records) out.push(`void ${printer(r.name)}(DumpWriter& w, const ${r.name}& node, std::string_view name, int depth);`);
+  // A chain's link may be printed only by its sum's loop.
+  const unused = (r) => (r.spineField ? '[[maybe_unused]] ' : '');
+  for (const r of records) out.push(`${unused(r)}void ${printer(r.name)}(DumpWriter& w, const ${r.name}& node, std::string_view name, int depth);`);
   for (const s of [...sums, ...unions]) out.push(`void ${printer(s.name)}(DumpWriter& w, const ${s.name}& cell, int depth);`);
   out.push('');
 
@@ -186,16 +190,35 @@ function generate(schema) {
     ];
   }
 
-  for (const r of records) {
-    out.push(`void ${printer(r.name)}(DumpWriter& w, const ${r.name}& node, std::string_view name, int depth) {`);
-    out.push('  w.open(depth, name, node.span);');
+  // A record's line and its children; a chain's link (`name` its label)
+  // splits at its spine: the lines before run on the way down the chain,
+  // one level deeper per link, the rest on the way back up.
+  function recordLines(r, name) {
+    const head = ['w.open(depth, ' + name + ', node.span);'];
     for (const f of r.fields) {
-      if (role(r, f) === 'scalar') out.push(`  ${scalar(f)}`);
+      if (role(r, f) === 'scalar') head.push(scalar(f));
       // Id cells are 0 until semantic analysis fills them.
-      if (role(r, f) === 'id') out.push(`  if (node.${f.cname} != 0) w.id(${cString(f.key)}, node.${f.cname});`);
+      if (role(r, f) === 'id') head.push(`if (node.${f.cname} != 0) w.id(${cString(f.key)}, node.${f.cname});`);
     }
-    out.push('  w.end_line();');
-    for (const f of r.walkOrder) if (role(r, f) === 'child') out.push(...child(f).map((l) => `  ${l}`));
+    head.push('w.end_line();');
+    let tail = null;
+    for (const f of r.walkOrder) {
+      if (role(r, f) !== 'child') continue;
+      if (f === r.spineField && tail === null) {
+        const key = `w.key(depth + 1, ${cString(f.key)});`;
+        head.push(f.type.optional ? `if (!node.${f.cname}.is_absent()) ${key}` : key, 'depth += 2;');
+        tail = ['depth -= 2;'];
+        continue;
+      }
+      (tail ?? head).push(...child(f));
+    }
+    return { head, tail };
+  }
+  for (const r of records) {
+    out.push(`${unused(r)}void ${printer(r.name)}(DumpWriter& w, const ${r.name}& node, std::string_view name, int depth) {`);
+    const { head, tail } = recordLines({ ...r, spineField: undefined }, 'name');
+    if (tail) fail(`${r.name}: split without a spine`);
+    out.push(...head.map((l) => `  ${l}`));
     out.push('}', '');
   }
 
@@ -206,6 +229,26 @@ function generate(schema) {
 
   for (const s of sums) {
     out.push(`void ${printer(s.name)}(DumpWriter& w, const ${s.name}& cell, int depth) {`);
+    const own = new Set(s.ownVariants.map((v) => v.name));
+    const loop = chainLoop(schema, s, {
+      stack: 'w.spine',
+      mut: 'const ',
+      head: (r) => recordLines(r, label(s.variants.find((v) => v.record === r.name))).head,
+      tail: (r) => recordLines(r, '""').tail,
+      variant: (v, c) => {
+        const f = snakeCase(v.name);
+        if (!own.has(v.name)) return [`${printer(s.extends)}(w, ${c}.as_${snakeCase(s.extends)}(), depth);`];
+        if (v.inlineSpan) return [`w.span_line(depth, ${label(v)}, ${c}.as_${f}());`];
+        return [`${printer(v.record)}(w, *${c}.as_${f}(), ${label(v)}, depth);`];
+      },
+      other: (c) => (s.absent !== undefined
+        ? [`if (${c}.is_absent()) {`, '  w.absent(depth);', '} else {', `  w.bad_tag(depth, static_cast<std::uint8_t>(${c}.tag));`, '}']
+        : [`w.bad_tag(depth, static_cast<std::uint8_t>(${c}.tag));`]),
+    });
+    if (loop) {
+      out.push(...loop.map((l) => `  ${l}`), '}', '');
+      continue;
+    }
     out.push('  switch (cell.tag) {');
     for (const v of s.ownVariants) {
       const f = snakeCase(v.name);
@@ -238,7 +281,8 @@ function generate(schema) {
   }
 
   out.push('}  // namespace', '');
-  out.push('void dump_program(const Program& program, std::string& out) {', '  DumpWriter w(out);', `  ${printer('Program')}(w, program, "Program", 0);`, '}', '');
+  // The printers recurse as deep as the tree nests.
+  out.push('void dump_program(const Program& program, std::string& out) {', '  with_deep_stack([&] {', '    DumpWriter w(out);', `    ${printer('Program')}(w, program, "Program", 0);`, '  });', '}', '');
   out.push('}  // namespace zyf', '');
   return out.join('\n');
 }

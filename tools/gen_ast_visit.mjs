@@ -14,7 +14,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { loadSchema, SchemaError, snakeCase } from './ast_schema.mjs';
-import { reachedFromProgram, walkField } from './ast_walk.mjs';
+import { chainLoop, reachedFromProgram, splitAtSpine, walkField } from './ast_walk.mjs';
 import { generateSemanticWalk } from './semantic_walk.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
@@ -98,6 +98,7 @@ function generate(schema) {
     '#include <cstdint>',
     '',
     '#include "zyf_ast/ast.h"',
+    '#include "zyf_ast/spine.h"',
     '#include "zyf_ast_visit/utf8_to_utf16.h"',
     '',
     'namespace zyf {',
@@ -123,8 +124,32 @@ function generate(schema) {
     out.push('}', '');
   }
 
+  // A chain's link converts its start and the children before its spine on
+  // the way down, the rest and its end on the way back up.
+  const linkParts = (r) => {
+    if (r.walkPlan.hook) fail(`${r.name}: a chain's link cannot have a hand-written walk`);
+    const [before, after] = splitAtSpine(r, r.walkPlan.steps, (s) => s.kind === 'visit' && s.field === r.spineField);
+    return {
+      head: [...(r.walkPlan.keepSpan ? [] : ['convert(node.span.start);']), ...before.flatMap(step)],
+      tail: [...after.flatMap(step), ...(r.walkPlan.keepSpan ? [] : ['convert(node.span.end);'])],
+    };
+  };
   for (const s of sums) {
     out.push(`void Utf16OffsetConverter::${visit(s.name)}(${param(s)}) {`);
+    const loop = chainLoop(schema, s, {
+      stack: 'spine_',
+      mut: '',
+      head: (r) => linkParts(r).head,
+      tail: (r) => linkParts(r).tail,
+      variant: (v, cell) => (v.inlineSpan
+        ? [`Span span = ${cell}.as_${snakeCase(v.name)}();`, 'convert_span(span);', `${cell}.payload = span.to_u64();`]
+        : [`${visit(v.record)}(*${cell}.as_${snakeCase(v.name)}());`]),
+      other: () => [],
+    });
+    if (loop) {
+      out.push(...loop.map((l) => `  ${l}`), '}', '');
+      continue;
+    }
     out.push('  switch (cell.tag) {');
     for (const v of s.variants) {
       const f = snakeCase(v.name);

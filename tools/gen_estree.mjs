@@ -14,6 +14,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { FLAVOURS, loadSchema, projectionTargets, SchemaError, snakeCase } from './ast_schema.mjs';
+import { chainLoop } from './ast_walk.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
 const OUT_DIR = join(ROOT, 'lib/zyf_estree/generated');
@@ -291,6 +292,32 @@ function generate(schema) {
     return b.done();
   }
 
+  // A chain's link, written in two parts: up to its spine's key on the way
+  // down the chain, the rest on the way back up.
+  function linkWriter(r, fl) {
+    const list = r.projection[fl];
+    const b = new Body();
+    const push = needsPath(r, fl);
+    openNode(b, r, 'node', push);
+    let split = -1;
+    for (const e of list.entries) {
+      const src = e.kind === 'path' ? e.sources?.[0] : undefined;
+      if (e.kind !== 'hook' && e.kind !== 'const' && e.kind !== 'concat' && src && !src.parent &&
+          src.steps.length === 1 && src.field === r.spineField) {
+        b.key(e.key);
+        b.lit(`,"${e.key}":`);
+        b.flush();
+        split = b.lines.length;
+        continue;
+      }
+      entryCode(b, r, e, fl, 'node', false);
+    }
+    if (split < 0) fail(`${r.name}: the ${fl} flavour writes no key of its spine ${r.spineField.key}`);
+    spanCode(b, r, list, fl, 'node', push, null);
+    const lines = b.done();
+    return { head: lines.slice(0, split), tail: lines.slice(split) };
+  }
+
   function asWriterBody(v, fl) {
     const record = def(v.record);
     const target = def(v.as.type);
@@ -461,7 +488,21 @@ function generate(schema) {
     };
     for (const s of sums) {
       out.push(`void ${writer(s.name, fl)}(EstreeSerializer& s, const ${s.name}& cell) {`);
-      out.push(...indent(dispatch(s, false)), '}', '');
+      const lines = dispatch(s, false);
+      const loop = chainLoop(schema, s, {
+        stack: 's.spine',
+        mut: 'const ',
+        head: (r) => linkWriter(r, fl).head,
+        tail: (r) => linkWriter(r, fl).tail,
+        absent: () => ['s.put("null");'],
+        variant: (v) => {
+          // The variant's line of the plain dispatch, on the cell reached.
+          const i = lines.indexOf(`  case ${s.name}Tag::${v.name}:`);
+          return [lines[i + 1].trim().replaceAll('cell.', 'at->')];
+        },
+        other: () => [`zyf_abort(${cString(`${s.name} holds a tag that no variant uses`)});`],
+      });
+      out.push(...indent(loop ?? lines), '}', '');
     }
     for (const s of annotatedSums) {
       out.push(`void ${annotatedWriter(s.name, fl)}(EstreeSerializer& s, const ${s.name}& cell, const PatternOuter& outer) {`);

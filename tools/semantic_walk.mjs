@@ -12,7 +12,7 @@
 // calls them all the same.
 
 import { SchemaError, snakeCase } from './ast_schema.mjs';
-import { reachedFromProgram, walkField } from './ast_walk.mjs';
+import { chainLoop, reachedFromProgram, splitAtSpine, walkField } from './ast_walk.mjs';
 import { nodeChildren } from './scope_schema.mjs';
 
 const BANNER =
@@ -174,8 +174,12 @@ export function generateSemanticWalk(schema) {
     'namespace zyf {',
     '',
   ];
+  const linkParts = new Map();
   for (const r of records) {
-    if (hooks.visit.has(r.name)) continue;
+    if (hooks.visit.has(r.name)) {
+      if (r.spineField) fail(`${r.name}: a chain's link cannot have a hand-written visit`);
+      continue;
+    }
     walkDecls.push(`void ${visit(r.name)}(${r.name}& node);`);
     const scope = scopes.get(r.name);
     const children = nodeChildren(r);
@@ -184,6 +188,9 @@ export function generateSemanticWalk(schema) {
       continue;
     }
     const body = [`enter_node(${kindOf(r.name)}, &node);`];
+    // Where a chain's link splits: the lines before its spine's visit run on
+    // the way down the chain, those after it on the way back up.
+    let spineLine = -1;
     // The nodes of the later children start loading now: the walk is bound
     // by these loads, and each overlaps the visits before it.
     for (const f of children) {
@@ -201,17 +208,38 @@ export function generateSemanticWalk(schema) {
     }
     for (const f of children) {
       if (scope && scope.inside[0] === f) open();
+      if (f === r.spineField) {
+        if (scope) fail(`${r.name}: a chain's link cannot open a scope`);
+        spineLine = body.length;
+      }
       body.push(walkListOrField(f));
       if (scope && scope.inside[scope.inside.length - 1] === f) body.push('leave_scope();');
     }
     if (hooks.leave.has(r.name)) body.push(`on_leave_${snakeCase(r.name)}(node);`);
     body.push(`leave_node(${kindOf(r.name)}, &node);`);
+    if (r.spineField) linkParts.set(r.name, { head: body.slice(0, spineLine), tail: body.slice(spineLine + 1) });
     walkOut.push(`void SemanticBuilder::${visit(r.name)}(${r.name}& node) {`, ...body.map((l) => `  ${l}`), '}', '');
   }
   const unreachable = ['    default:', '      unreachable_tag();', '  }', '}', ''];
   for (const s of sums) {
     walkDecls.push(`void ${visit(s.name)}(const ${s.name}& cell);`);
     walkOut.push(`void SemanticBuilder::${visit(s.name)}(const ${s.name}& cell) {`);
+    const loop = chainLoop(schema, s, {
+      stack: 'spine',
+      mut: '',
+      cellMut: 'const ',
+      head: (r) => linkParts.get(r.name).head,
+      tail: (r) => linkParts.get(r.name).tail,
+      each: (c) => (hooks.sum.has(s.name) ? [`on_${snakeCase(s.name)}(${c});`] : []),
+      variant: (v, c) => (v.inlineSpan
+        ? [`visit_leaf(NodeKind::${spanKind(s, v).name}, &${c});`]
+        : [`${visit(v.record)}(*${c}.as_${snakeCase(v.name)}());`]),
+      other: () => ['unreachable_tag();'],
+    });
+    if (loop) {
+      walkOut.push(...loop.map((l) => `  ${l}`), '}', '');
+      continue;
+    }
     if (hooks.sum.has(s.name)) walkOut.push(`  on_${snakeCase(s.name)}(cell);`);
     walkOut.push('  switch (cell.tag) {');
     for (const v of s.variants) {
@@ -253,6 +281,7 @@ export function generateSemanticWalk(schema) {
     'namespace zyf {',
     '',
   ];
+  const countParts = new Map();
   for (const r of records) {
     statsDecls.push(`void ${count(r.name)}(const ${r.name}& node);`);
     const body = ['nodes += 1;'];
@@ -260,11 +289,27 @@ export function generateSemanticWalk(schema) {
     if (counted.symbols.has(r.name)) body.push('symbols += 1;');
     if (counted.references.has(r.name)) body.push('references += 1;');
     for (const f of nodeChildren(r)) body.push(walkField(schema, f, countCall).replace(/for \((\w+)&/, 'for (const $1&'));
+    if (r.spineField) {
+      const [head, tail] = splitAtSpine(r, body, (l) => l.endsWith(countCall(r.spineField.type.name, `node.${r.spineField.cname}`)));
+      countParts.set(r.name, { head, tail });
+    }
     const param = nodeChildren(r).length ? `const ${r.name}& node` : `const ${r.name}&`;
     statsOut.push(`void Stats::${count(r.name)}(${param}) {`, ...body.map((l) => `  ${l}`), '}', '');
   }
   for (const s of sums) {
     statsDecls.push(`void ${count(s.name)}(const ${s.name}& cell);`);
+    const loop = chainLoop(schema, s, {
+      stack: '(*spine)',
+      mut: 'const ',
+      head: (r) => countParts.get(r.name).head,
+      tail: (r) => countParts.get(r.name).tail,
+      variant: (v, c) => (v.inlineSpan ? ['nodes += 1;'] : [`${count(v.record)}(*${c}.as_${snakeCase(v.name)}());`]),
+      other: () => [],
+    });
+    if (loop) {
+      statsOut.push(`void Stats::${count(s.name)}(const ${s.name}& cell) {`, ...loop.map((l) => `  ${l}`), '}', '');
+      continue;
+    }
     statsOut.push(`void Stats::${count(s.name)}(const ${s.name}& cell) {`, '  switch (cell.tag) {');
     for (const v of s.variants) {
       statsOut.push(`    case ${s.name}Tag::${v.name}:`);

@@ -21,10 +21,9 @@ namespace {
 
 constexpr std::string_view NESTING_ERROR = "Maximum nesting depth exceeded";
 
-// A hundred times the limit where the build is lean, twenty times in
-// instrumented builds: past the limit nothing more is read (the addon's
-// tests take a million levels).
-const std::size_t DEEP = LEAN_FRAMES ? 100'000 : 20'000;
+// Ten times the limit where the build is lean, twice in instrumented
+// builds: past the limit nothing more is read.
+const std::size_t DEEP = LEAN_FRAMES ? 1'000'000 : 200'000;
 
 // The fuzzers' pipeline target over `text`: every stage, each checked (it
 // aborts on a label outside the source, JSON that is not sound, a raw
@@ -55,6 +54,7 @@ std::optional<std::string> json_fault(const napi::ParseResult& result, const std
 
 TEST(HostilePipeline, FarPastTheLimitEveryStageEndsInTheNestingError) {
   for (const ProgramShape& shape : PROGRAM_SHAPES) {
+    if (shape.chain()) continue;
     const std::string text = shape.text(DEEP);
     run_pipeline(text, shape.type);
     const napi::ParseResult result = parse_on_small_stack(text, shape.type);
@@ -72,20 +72,27 @@ TEST(HostilePipeline, FarPastTheLimitEveryStageEndsInTheNestingError) {
 // Below the limit nothing stops early: the deepest tree the limit lets
 // through is walked by the analysis, the offset conversion and both
 // writers, and laid into the raw buffer. Some shapes are semantic errors
-// at every level (a label inside itself, `with` in strict code): a
-// thousand framed errors.
+// at every level (a label inside itself, `with` in strict code): tens of
+// thousands of errors, framed until the budget of frames runs out.
 TEST(HostilePipeline, TheDeepestAcceptedTreesPassEveryStage) {
   for (const ProgramShape& shape : PROGRAM_SHAPES) {
     const std::size_t depth = deepest_accepted(shape);
-    ASSERT_GE(depth, 100u) << shape.name;
+    ASSERT_GE(depth, 10'000u) << shape.name;
     const std::string text = shape.text(depth);
     run_pipeline(text, shape.type);
     const napi::ParseResult parsed = parse_on_small_stack(text, shape.type, false);
     EXPECT_EQ(parsed.errors.size(), 0u) << shape.name << " at " << depth;
     EXPECT_EQ(json_fault(parsed, text), std::nullopt) << shape.name;
     const napi::ParseResult checked = parse_on_small_stack(text, shape.type);
+    bool framed = true;
     for (const napi::ErrorRecord& error : checked.errors) {
-      ASSERT_TRUE(error.codeframe.has_value()) << shape.name << ": " << error.message;
+      if (!framed) {
+        ASSERT_FALSE(error.codeframe.has_value()) << shape.name << ": " << error.message;
+      }
+      framed = error.codeframe.has_value();
+    }
+    if (!checked.errors.empty()) {
+      EXPECT_TRUE(checked.errors[0].codeframe.has_value()) << shape.name;
     }
     EXPECT_EQ(checked.program.size(), parsed.program.size()) << shape.name;
   }

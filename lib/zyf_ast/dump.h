@@ -1,5 +1,5 @@
-// The tree as compact indented text, one node a line: what golden tests of
-// the parser compare. Comments are not part of it.
+// The tree as compact indented text, one node a line (past 50 levels, the
+// depth as a number): what golden tests of the parser compare. Comments are not part of it.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "zyf_ast/spine.h"
 #include "zyf_span/source_type.h"
 #include "zyf_span/span.h"
 
@@ -63,6 +64,9 @@ class DumpWriter {
   void bad_tag(int depth, std::uint8_t tag);
   // A required box that holds no record.
   void null_box(int depth);
+
+  // The chain links the printers are inside.
+  SpineStack spine;
 
  private:
   void indent(int depth);

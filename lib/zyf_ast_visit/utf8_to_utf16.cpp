@@ -10,6 +10,7 @@
 #endif
 
 #include "zyf_data_structures/abort.h"
+#include "zyf_data_structures/deep_stack.h"
 #include "zyf_data_structures/heap.h"
 
 namespace zyf {
@@ -211,8 +212,11 @@ void Utf16OffsetConverter::convert_offset(std::uint32_t& offset) {
 
 void Utf16OffsetTable::convert_program(Program& program) const {
   if (is_empty()) return;
-  Utf16OffsetConverter converter(*this);
-  converter.visit_program(program);
+  // The walk recurses as deep as the tree nests.
+  with_deep_stack([&] {
+    Utf16OffsetConverter converter(*this);
+    converter.visit_program(program);
+  });
 }
 
 void Utf16OffsetTable::convert_comments(std::span<CommentRecord> comments) const {

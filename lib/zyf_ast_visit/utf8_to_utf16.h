@@ -24,6 +24,7 @@
 
 #include "zyf_ast/ast.h"
 #include "zyf_ast/comment.h"
+#include "zyf_ast/spine.h"
 #include "zyf_span/span.h"
 
 namespace zyf {
@@ -115,6 +116,7 @@ class Utf16OffsetConverter {
   std::uint32_t range_len_;    // its length in bytes
   std::uint32_t range_base_;   // the UTF-16 offset of range_start_
   std::uint32_t index_;        // the entry at range_start_
+  SpineStack spine_;           // the chain links the walk is inside
 };
 
 }  // namespace zyf

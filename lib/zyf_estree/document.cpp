@@ -2,6 +2,7 @@
 // paths spliced in after it.
 #include <utility>
 
+#include "zyf_data_structures/deep_stack.h"
 #include "zyf_estree/estree.h"
 #include "zyf_estree/generated/estree_writers.h"
 
@@ -38,10 +39,13 @@ ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool
 }
 
 ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool range, ByteBuffer&& reused) {
-  if (flavour == EstreeFlavour::Ts) {
-    return write_document<static_cast<ProgramWriter>(serialize_program_ts)>(program, range, std::move(reused));
-  }
-  return write_document<static_cast<ProgramWriter>(serialize_program_js)>(program, range, std::move(reused));
+  // The writers recurse as deep as the tree nests.
+  return with_deep_stack([&] {
+    if (flavour == EstreeFlavour::Ts) {
+      return write_document<static_cast<ProgramWriter>(serialize_program_ts)>(program, range, std::move(reused));
+    }
+    return write_document<static_cast<ProgramWriter>(serialize_program_js)>(program, range, std::move(reused));
+  });
 }
 
 }  // namespace zyf

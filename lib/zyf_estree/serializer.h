@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "zyf_allocator/arena_str.h"
+#include "zyf_ast/spine.h"
 #include "zyf_data_structures/abort.h"
 #include "zyf_data_structures/stack.h"
 #include "zyf_estree/byte_buffer.h"
@@ -105,6 +106,8 @@ class EstreeSerializer {
   ByteBuffer output;
   ByteBuffer fix_paths;
   Stack<PathSegment> path;
+  // The chain links the writers are inside.
+  SpineStack spine;
   bool with_range;
 
  private:

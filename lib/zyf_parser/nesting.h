@@ -1,6 +1,6 @@
 // The tree-height accounting of the nesting limit: how high a subtree rose,
-// chains built in loops counted one level per link, and constructs whose
-// recursion costs several levels' share of the stack.
+// chains built in loops, and constructs whose recursion costs several
+// levels' share of the stack.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +30,10 @@ class HeightProbe {
 };
 
 // The height of a node chain built in a loop rather than by recursion
-// (`a + b + c`, `a.b.c`, `f()()`): the parser's stack stays flat, but the
-// tree grows one level per link, and every later walk of the tree recurses
-// through all of them. Each link counts against the nesting limit like a
-// level of recursion.
+// (`a + b + c`, `a.b.c`, `f()()`): the parser's stack stays flat, and every
+// later walk follows the chain's spine in a loop too (the schema names each
+// record's spine), so a link costs no level: the chain reaches as deep as
+// its deepest other child.
 class ChainHeight {
  public:
   ChainHeight(Parser& parser, std::uint32_t head_height) : parser_(parser), height_(head_height) {}
@@ -43,7 +43,8 @@ class ChainHeight {
   // leaf parsed directly reaches one level below). False when the chain
   // passes the limit: the fatal error is recorded and the caller stops.
   bool grow(std::uint32_t levels) {
-    height_ = levels > height_ + 1 ? levels : height_ + 1;
+    if (levels <= height_) [[likely]] return true;
+    height_ = levels;
     const std::uint32_t level = parser_.depth + height_;
     // A level past the cap never counts in a measured height (DepthGuard).
     if (level > parser_.peak_cap) [[unlikely]] return level > MAX_NESTING_DEPTH ? exceeded() : true;

@@ -2,6 +2,8 @@
 // sequence of end checks that decides which errors the result holds.
 #include "zyf_parser/parser.h"
 
+#include "zyf_data_structures/deep_stack.h"
+
 #include "zyf_parser/diagnostics.h"
 
 namespace zyf {
@@ -44,6 +46,13 @@ Parser::Parser(std::string_view lexer_text, std::string_view source, Allocator& 
 
 ParserReturn Parser::parse(std::string_view source_text, Allocator& allocator,
                            ParsingOptions options, SourceType source_type) {
+  // The recursion follows the source's nesting, whatever thread calls.
+  return with_deep_stack(
+      [&] { return parse_on_this_stack(source_text, allocator, options, source_type); });
+}
+
+ParserReturn Parser::parse_on_this_stack(std::string_view source_text, Allocator& allocator,
+                                         ParsingOptions options, SourceType source_type) {
   const bool too_long = source_text.size() > MAX_SOURCE_LENGTH;
   std::string_view lexer_text = too_long ? std::string_view(NUL_TEXT, 1) : source_text;
   Parser p(lexer_text, source_text, allocator, options, source_type);

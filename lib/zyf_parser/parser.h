@@ -204,19 +204,26 @@ struct ClassHeritage;
 
 // The deepest nesting of expressions, statements, types, patterns and JSX
 // that a parse accepts; deeper sources get a fatal error instead of
-// exhausting the stack. A level is a level of recursion, or one link of a
-// chain built in a loop (`a.b.c`, `a + b + c`), which later tree walks
-// recurse through; a construct whose recursion takes several times the
-// stack of a plain expression level counts as several levels. Measured
-// (g++ 12, -O2): one level costs at most about 340 bytes of stack, so the
-// deepest accepted expression takes at most a third of a 1 MiB stack and the
-// tree walks after the parse have the rest.
-inline constexpr std::uint32_t MAX_NESTING_DEPTH = 1000;
+// exhausting the stack. A level is a level of recursion; a chain that the
+// grammar reads in a loop (`a.b.c`, `a + b + c`, `else if`) costs none, as
+// every later walk follows its spine in a loop too. A construct whose
+// recursion takes several times the stack of a plain expression level
+// counts as several levels, so that the limit bounds the stack: measured
+// (g++ 12, -O2), one level costs at most about 350 bytes, and the parse
+// and each walk of its tree run on the thread's deep stack
+// (zyf_data_structures/deep_stack.h), of which the deepest accepted source
+// takes a fifth at most (46 MB of 256 MiB). The costliest constructs (a
+// class expression in a method's body) count 11 levels, so every construct
+// nests at least 13,000 deep.
+inline constexpr std::uint32_t MAX_NESTING_DEPTH = 150'000;
 
 class Parser {
  public:
+  // Runs on the thread's deep stack (zyf_data_structures/deep_stack.h).
   static ParserReturn parse(std::string_view source_text, Allocator& allocator,
                             ParsingOptions options, SourceType source_type);
+  static ParserReturn parse_on_this_stack(std::string_view source_text, Allocator& allocator,
+                                          ParsingOptions options, SourceType source_type);
 
   Parser(std::string_view lexer_text, std::string_view source_text, Allocator& allocator,
          ParsingOptions options, SourceType source_type);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "zyf_data_structures/abort.h"
+#include "zyf_data_structures/deep_stack.h"
 #include "zyf_semantic/checker.h"
 
 namespace zyf {
@@ -27,6 +28,11 @@ constexpr std::uint32_t KEPT_NODES_SHARE = 8;
 }  // namespace
 
 SemanticResult SemanticBuilder::build(Program& program) && {
+  // The walks recurse as deep as the tree nests.
+  return with_deep_stack([&] { return std::move(*this).build_on_this_stack(program); });
+}
+
+SemanticResult SemanticBuilder::build_on_this_stack(Program& program) && {
   source_text = program.source_text.view();
   source_type = program.sourceType;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "zyf_ast/ast.h"
+#include "zyf_ast/spine.h"
 #include "zyf_diagnostics/diagnostic.h"
 #include "zyf_semantic/checker.h"
 #include "zyf_semantic/class_table.h"
@@ -72,9 +73,13 @@ class SemanticBuilder {
 
   // Walks `program` once, writing the ids into its cells; consumes the
   // builder.
+  // Runs on the thread's deep stack (zyf_data_structures/deep_stack.h).
   SemanticResult build(Program& program) &&;
+  SemanticResult build_on_this_stack(Program& program) &&;
 
   // The state of the build, read by the checks.
+  // The chain links the walk is inside.
+  SpineStack spine;
   NodeList nodes;
   Scoping scoping;
   UnresolvedReferencesStack unresolved;

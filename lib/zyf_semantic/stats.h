@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "zyf_ast/ast.h"
+#include "zyf_ast/spine.h"
+#include "zyf_data_structures/deep_stack.h"
 
 namespace zyf {
 
@@ -14,12 +16,20 @@ struct Stats {
   std::uint32_t scopes = 0;
   std::uint32_t symbols = 0;
   std::uint32_t references = 0;
+  // The chain links the counting walk is inside, while it runs.
+  SpineStack* spine = nullptr;
 
   // The counts of a whole program, by the counting walk.
   static Stats count(const Program& program) {
-    Stats stats;
-    stats.count_program(program);
-    return stats;
+    // The walk recurses as deep as the tree nests.
+    return with_deep_stack([&] {
+      Stats stats;
+      SpineStack links;
+      stats.spine = &links;
+      stats.count_program(program);
+      stats.spine = nullptr;
+      return stats;
+    });
   }
 
   // Counts that few programs exceed, from the source length alone: the

@@ -7,6 +7,7 @@
 
 #include "zyf_ast/dump.h"
 #include "zyf_ast/dump_writer.h"
+#include "zyf_data_structures/deep_stack.h"
 
 namespace zyf {
 namespace {
@@ -62,29 +63,29 @@ void print_spread_element(DumpWriter& w, const SpreadElement& node, std::string_
 void print_meta_property(DumpWriter& w, const MetaProperty& node, std::string_view name, int depth);
 void print_assignment_expression(DumpWriter& w, const AssignmentExpression& node, std::string_view name, int depth);
 void print_await_expression(DumpWriter& w, const AwaitExpression& node, std::string_view name, int depth);
-void print_binary_expression(DumpWriter& w, const BinaryExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_binary_expression(DumpWriter& w, const BinaryExpression& node, std::string_view name, int depth);
 void print_private_in_expression(DumpWriter& w, const PrivateInExpression& node, std::string_view name, int depth);
-void print_logical_expression(DumpWriter& w, const LogicalExpression& node, std::string_view name, int depth);
-void print_conditional_expression(DumpWriter& w, const ConditionalExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_logical_expression(DumpWriter& w, const LogicalExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_conditional_expression(DumpWriter& w, const ConditionalExpression& node, std::string_view name, int depth);
 void print_unary_expression(DumpWriter& w, const UnaryExpression& node, std::string_view name, int depth);
 void print_update_expression(DumpWriter& w, const UpdateExpression& node, std::string_view name, int depth);
 void print_yield_expression(DumpWriter& w, const YieldExpression& node, std::string_view name, int depth);
 void print_sequence_expression(DumpWriter& w, const SequenceExpression& node, std::string_view name, int depth);
 void print_parenthesized_expression(DumpWriter& w, const ParenthesizedExpression& node, std::string_view name, int depth);
-void print_call_expression(DumpWriter& w, const CallExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_call_expression(DumpWriter& w, const CallExpression& node, std::string_view name, int depth);
 void print_new_expression(DumpWriter& w, const NewExpression& node, std::string_view name, int depth);
 void print_import_expression(DumpWriter& w, const ImportExpression& node, std::string_view name, int depth);
-void print_tagged_template_expression(DumpWriter& w, const TaggedTemplateExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_tagged_template_expression(DumpWriter& w, const TaggedTemplateExpression& node, std::string_view name, int depth);
 void print_chain_expression(DumpWriter& w, const ChainExpression& node, std::string_view name, int depth);
-void print_computed_member_expression(DumpWriter& w, const ComputedMemberExpression& node, std::string_view name, int depth);
-void print_static_member_expression(DumpWriter& w, const StaticMemberExpression& node, std::string_view name, int depth);
-void print_private_member_expression(DumpWriter& w, const PrivateMemberExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_computed_member_expression(DumpWriter& w, const ComputedMemberExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_static_member_expression(DumpWriter& w, const StaticMemberExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_private_member_expression(DumpWriter& w, const PrivateMemberExpression& node, std::string_view name, int depth);
 void print_v8_intrinsic_expression(DumpWriter& w, const V8IntrinsicExpression& node, std::string_view name, int depth);
-void print_ts_as_expression(DumpWriter& w, const TSAsExpression& node, std::string_view name, int depth);
-void print_ts_satisfies_expression(DumpWriter& w, const TSSatisfiesExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_ts_as_expression(DumpWriter& w, const TSAsExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_ts_satisfies_expression(DumpWriter& w, const TSSatisfiesExpression& node, std::string_view name, int depth);
 void print_ts_type_assertion(DumpWriter& w, const TSTypeAssertion& node, std::string_view name, int depth);
-void print_ts_non_null_expression(DumpWriter& w, const TSNonNullExpression& node, std::string_view name, int depth);
-void print_ts_instantiation_expression(DumpWriter& w, const TSInstantiationExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_ts_non_null_expression(DumpWriter& w, const TSNonNullExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_ts_instantiation_expression(DumpWriter& w, const TSInstantiationExpression& node, std::string_view name, int depth);
 void print_block_statement(DumpWriter& w, const BlockStatement& node, std::string_view name, int depth);
 void print_break_statement(DumpWriter& w, const BreakStatement& node, std::string_view name, int depth);
 void print_continue_statement(DumpWriter& w, const ContinueStatement& node, std::string_view name, int depth);
@@ -96,7 +97,7 @@ void print_expression_statement(DumpWriter& w, const ExpressionStatement& node, 
 void print_for_in_statement(DumpWriter& w, const ForInStatement& node, std::string_view name, int depth);
 void print_for_of_statement(DumpWriter& w, const ForOfStatement& node, std::string_view name, int depth);
 void print_for_statement(DumpWriter& w, const ForStatement& node, std::string_view name, int depth);
-void print_if_statement(DumpWriter& w, const IfStatement& node, std::string_view name, int depth);
+[[maybe_unused]] void print_if_statement(DumpWriter& w, const IfStatement& node, std::string_view name, int depth);
 void print_labeled_statement(DumpWriter& w, const LabeledStatement& node, std::string_view name, int depth);
 void print_return_statement(DumpWriter& w, const ReturnStatement& node, std::string_view name, int depth);
 void print_throw_statement(DumpWriter& w, const ThrowStatement& node, std::string_view name, int depth);
@@ -153,7 +154,7 @@ void print_jsx_opening_fragment(DumpWriter& w, const JSXOpeningFragment& node, s
 void print_jsx_closing_fragment(DumpWriter& w, const JSXClosingFragment& node, std::string_view name, int depth);
 void print_jsx_identifier(DumpWriter& w, const JSXIdentifier& node, std::string_view name, int depth);
 void print_jsx_namespaced_name(DumpWriter& w, const JSXNamespacedName& node, std::string_view name, int depth);
-void print_jsx_member_expression(DumpWriter& w, const JSXMemberExpression& node, std::string_view name, int depth);
+[[maybe_unused]] void print_jsx_member_expression(DumpWriter& w, const JSXMemberExpression& node, std::string_view name, int depth);
 void print_jsx_attribute(DumpWriter& w, const JSXAttribute& node, std::string_view name, int depth);
 void print_jsx_spread_attribute(DumpWriter& w, const JSXSpreadAttribute& node, std::string_view name, int depth);
 void print_jsx_text(DumpWriter& w, const JSXText& node, std::string_view name, int depth);
@@ -174,12 +175,12 @@ void print_ts_undefined_keyword(DumpWriter& w, const TSUndefinedKeyword& node, s
 void print_ts_unknown_keyword(DumpWriter& w, const TSUnknownKeyword& node, std::string_view name, int depth);
 void print_ts_void_keyword(DumpWriter& w, const TSVoidKeyword& node, std::string_view name, int depth);
 void print_ts_jsdoc_unknown_type(DumpWriter& w, const TSJSDocUnknownType& node, std::string_view name, int depth);
-void print_ts_array_type(DumpWriter& w, const TSArrayType& node, std::string_view name, int depth);
+[[maybe_unused]] void print_ts_array_type(DumpWriter& w, const TSArrayType& node, std::string_view name, int depth);
 void print_ts_conditional_type(DumpWriter& w, const TSConditionalType& node, std::string_view name, int depth);
 void print_ts_constructor_type(DumpWriter& w, const TSConstructorType& node, std::string_view name, int depth);
 void print_ts_function_type(DumpWriter& w, const TSFunctionType& node, std::string_view name, int depth);
 void print_ts_import_type(DumpWriter& w, const TSImportType& node, std::string_view name, int depth);
-void print_ts_indexed_access_type(DumpWriter& w, const TSIndexedAccessType& node, std::string_view name, int depth);
+[[maybe_unused]] void print_ts_indexed_access_type(DumpWriter& w, const TSIndexedAccessType& node, std::string_view name, int depth);
 void print_ts_infer_type(DumpWriter& w, const TSInferType& node, std::string_view name, int depth);
 void print_ts_intersection_type(DumpWriter& w, const TSIntersectionType& node, std::string_view name, int depth);
 void print_ts_union_type(DumpWriter& w, const TSUnionType& node, std::string_view name, int depth);
@@ -196,10 +197,10 @@ void print_ts_type_operator(DumpWriter& w, const TSTypeOperator& node, std::stri
 void print_ts_type_predicate(DumpWriter& w, const TSTypePredicate& node, std::string_view name, int depth);
 void print_ts_type_query(DumpWriter& w, const TSTypeQuery& node, std::string_view name, int depth);
 void print_ts_type_reference(DumpWriter& w, const TSTypeReference& node, std::string_view name, int depth);
-void print_ts_jsdoc_nullable_type(DumpWriter& w, const TSJSDocNullableType& node, std::string_view name, int depth);
-void print_ts_jsdoc_non_nullable_type(DumpWriter& w, const TSJSDocNonNullableType& node, std::string_view name, int depth);
-void print_ts_qualified_name(DumpWriter& w, const TSQualifiedName& node, std::string_view name, int depth);
-void print_ts_import_type_qualified_name(DumpWriter& w, const TSImportTypeQualifiedName& node, std::string_view name, int depth);
+[[maybe_unused]] void print_ts_jsdoc_nullable_type(DumpWriter& w, const TSJSDocNullableType& node, std::string_view name, int depth);
+[[maybe_unused]] void print_ts_jsdoc_non_nullable_type(DumpWriter& w, const TSJSDocNonNullableType& node, std::string_view name, int depth);
+[[maybe_unused]] void print_ts_qualified_name(DumpWriter& w, const TSQualifiedName& node, std::string_view name, int depth);
+[[maybe_unused]] void print_ts_import_type_qualified_name(DumpWriter& w, const TSImportTypeQualifiedName& node, std::string_view name, int depth);
 void print_ts_type_annotation(DumpWriter& w, const TSTypeAnnotation& node, std::string_view name, int depth);
 void print_ts_type_parameter_declaration(DumpWriter& w, const TSTypeParameterDeclaration& node, std::string_view name, int depth);
 void print_ts_type_parameter(DumpWriter& w, const TSTypeParameter& node, std::string_view name, int depth);
@@ -480,7 +481,7 @@ void print_await_expression(DumpWriter& w, const AwaitExpression& node, std::str
   print_expression(w, node.argument, depth + 2);
 }
 
-void print_binary_expression(DumpWriter& w, const BinaryExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_binary_expression(DumpWriter& w, const BinaryExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.enumeration("operator", static_cast<std::uint8_t>(node.operator_), BINARY_OPERATOR_TEXTS);
   w.end_line();
@@ -499,7 +500,7 @@ void print_private_in_expression(DumpWriter& w, const PrivateInExpression& node,
   print_expression(w, node.right, depth + 2);
 }
 
-void print_logical_expression(DumpWriter& w, const LogicalExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_logical_expression(DumpWriter& w, const LogicalExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.enumeration("operator", static_cast<std::uint8_t>(node.operator_), LOGICAL_OPERATOR_TEXTS);
   w.end_line();
@@ -509,7 +510,7 @@ void print_logical_expression(DumpWriter& w, const LogicalExpression& node, std:
   print_expression(w, node.right, depth + 2);
 }
 
-void print_conditional_expression(DumpWriter& w, const ConditionalExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_conditional_expression(DumpWriter& w, const ConditionalExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "test");
@@ -565,7 +566,7 @@ void print_parenthesized_expression(DumpWriter& w, const ParenthesizedExpression
   print_expression(w, node.expression, depth + 2);
 }
 
-void print_call_expression(DumpWriter& w, const CallExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_call_expression(DumpWriter& w, const CallExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.optional) w.flag("optional");
   if (node.pure) w.flag("pure");
@@ -614,7 +615,7 @@ void print_import_expression(DumpWriter& w, const ImportExpression& node, std::s
   }
 }
 
-void print_tagged_template_expression(DumpWriter& w, const TaggedTemplateExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_tagged_template_expression(DumpWriter& w, const TaggedTemplateExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "tag");
@@ -634,7 +635,7 @@ void print_chain_expression(DumpWriter& w, const ChainExpression& node, std::str
   print_chain_element(w, node.expression, depth + 2);
 }
 
-void print_computed_member_expression(DumpWriter& w, const ComputedMemberExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_computed_member_expression(DumpWriter& w, const ComputedMemberExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.optional) w.flag("optional");
   w.end_line();
@@ -644,7 +645,7 @@ void print_computed_member_expression(DumpWriter& w, const ComputedMemberExpress
   print_expression(w, node.property, depth + 2);
 }
 
-void print_static_member_expression(DumpWriter& w, const StaticMemberExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_static_member_expression(DumpWriter& w, const StaticMemberExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.optional) w.flag("optional");
   w.end_line();
@@ -654,7 +655,7 @@ void print_static_member_expression(DumpWriter& w, const StaticMemberExpression&
   print_identifier_name(w, node.property, "IdentifierName", depth + 2);
 }
 
-void print_private_member_expression(DumpWriter& w, const PrivateMemberExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_private_member_expression(DumpWriter& w, const PrivateMemberExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.optional) w.flag("optional");
   w.end_line();
@@ -677,7 +678,7 @@ void print_v8_intrinsic_expression(DumpWriter& w, const V8IntrinsicExpression& n
   }
 }
 
-void print_ts_as_expression(DumpWriter& w, const TSAsExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_ts_as_expression(DumpWriter& w, const TSAsExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "expression");
@@ -686,7 +687,7 @@ void print_ts_as_expression(DumpWriter& w, const TSAsExpression& node, std::stri
   print_ts_type(w, node.typeAnnotation, depth + 2);
 }
 
-void print_ts_satisfies_expression(DumpWriter& w, const TSSatisfiesExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_ts_satisfies_expression(DumpWriter& w, const TSSatisfiesExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "expression");
@@ -704,14 +705,14 @@ void print_ts_type_assertion(DumpWriter& w, const TSTypeAssertion& node, std::st
   print_expression(w, node.expression, depth + 2);
 }
 
-void print_ts_non_null_expression(DumpWriter& w, const TSNonNullExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_ts_non_null_expression(DumpWriter& w, const TSNonNullExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "expression");
   print_expression(w, node.expression, depth + 2);
 }
 
-void print_ts_instantiation_expression(DumpWriter& w, const TSInstantiationExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_ts_instantiation_expression(DumpWriter& w, const TSInstantiationExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "expression");
@@ -834,7 +835,7 @@ void print_for_statement(DumpWriter& w, const ForStatement& node, std::string_vi
   print_statement(w, node.body, depth + 2);
 }
 
-void print_if_statement(DumpWriter& w, const IfStatement& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_if_statement(DumpWriter& w, const IfStatement& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "test");
@@ -1634,7 +1635,7 @@ void print_jsx_namespaced_name(DumpWriter& w, const JSXNamespacedName& node, std
   print_jsx_identifier(w, node.name, "JSXIdentifier", depth + 2);
 }
 
-void print_jsx_member_expression(DumpWriter& w, const JSXMemberExpression& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_jsx_member_expression(DumpWriter& w, const JSXMemberExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "object");
@@ -1757,7 +1758,7 @@ void print_ts_jsdoc_unknown_type(DumpWriter& w, const TSJSDocUnknownType& node, 
   w.end_line();
 }
 
-void print_ts_array_type(DumpWriter& w, const TSArrayType& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_ts_array_type(DumpWriter& w, const TSArrayType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "elementType");
@@ -1846,7 +1847,7 @@ void print_ts_import_type(DumpWriter& w, const TSImportType& node, std::string_v
   }
 }
 
-void print_ts_indexed_access_type(DumpWriter& w, const TSIndexedAccessType& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_ts_indexed_access_type(DumpWriter& w, const TSIndexedAccessType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "objectType");
@@ -2029,7 +2030,7 @@ void print_ts_type_reference(DumpWriter& w, const TSTypeReference& node, std::st
   }
 }
 
-void print_ts_jsdoc_nullable_type(DumpWriter& w, const TSJSDocNullableType& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_ts_jsdoc_nullable_type(DumpWriter& w, const TSJSDocNullableType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.postfix) w.flag("postfix");
   w.end_line();
@@ -2037,7 +2038,7 @@ void print_ts_jsdoc_nullable_type(DumpWriter& w, const TSJSDocNullableType& node
   print_ts_type(w, node.typeAnnotation, depth + 2);
 }
 
-void print_ts_jsdoc_non_nullable_type(DumpWriter& w, const TSJSDocNonNullableType& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_ts_jsdoc_non_nullable_type(DumpWriter& w, const TSJSDocNonNullableType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.postfix) w.flag("postfix");
   w.end_line();
@@ -2045,7 +2046,7 @@ void print_ts_jsdoc_non_nullable_type(DumpWriter& w, const TSJSDocNonNullableTyp
   print_ts_type(w, node.typeAnnotation, depth + 2);
 }
 
-void print_ts_qualified_name(DumpWriter& w, const TSQualifiedName& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_ts_qualified_name(DumpWriter& w, const TSQualifiedName& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "left");
@@ -2054,7 +2055,7 @@ void print_ts_qualified_name(DumpWriter& w, const TSQualifiedName& node, std::st
   print_identifier_name(w, node.right, "IdentifierName", depth + 2);
 }
 
-void print_ts_import_type_qualified_name(DumpWriter& w, const TSImportTypeQualifiedName& node, std::string_view name, int depth) {
+[[maybe_unused]] void print_ts_import_type_qualified_name(DumpWriter& w, const TSImportTypeQualifiedName& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "left");
@@ -2394,144 +2395,377 @@ void print_ts_external_module_reference(DumpWriter& w, const TSExternalModuleRef
 }
 
 void print_expression(DumpWriter& w, const Expression& cell, int depth) {
-  switch (cell.tag) {
-    case ExpressionTag::BooleanLiteral:
-      print_boolean_literal(w, *cell.as_boolean_literal(), "BooleanLiteral", depth);
-      return;
-    case ExpressionTag::NullLiteral:
-      print_null_literal(w, *cell.as_null_literal(), "NullLiteral", depth);
-      return;
-    case ExpressionTag::NumericLiteral:
-      print_numeric_literal(w, *cell.as_numeric_literal(), "NumericLiteral", depth);
-      return;
-    case ExpressionTag::BigIntLiteral:
-      print_bigint_literal(w, *cell.as_bigint_literal(), "BigIntLiteral", depth);
-      return;
-    case ExpressionTag::RegExpLiteral:
-      print_regexp_literal(w, *cell.as_regexp_literal(), "RegExpLiteral", depth);
-      return;
-    case ExpressionTag::StringLiteral:
-      print_string_literal(w, *cell.as_string_literal(), "StringLiteral", depth);
-      return;
-    case ExpressionTag::TemplateLiteral:
-      print_template_literal(w, *cell.as_template_literal(), "TemplateLiteral", depth);
-      return;
-    case ExpressionTag::IdentifierReference:
-      print_identifier_reference(w, *cell.as_identifier_reference(), "IdentifierReference", depth);
-      return;
-    case ExpressionTag::MetaProperty:
-      print_meta_property(w, *cell.as_meta_property(), "MetaProperty", depth);
-      return;
-    case ExpressionTag::Super:
-      print_super(w, *cell.as_super(), "Super", depth);
-      return;
-    case ExpressionTag::ArrayExpression:
-      print_array_expression(w, *cell.as_array_expression(), "ArrayExpression", depth);
-      return;
-    case ExpressionTag::ArrowFunctionExpression:
-      print_arrow_function_expression(w, *cell.as_arrow_function_expression(), "ArrowFunctionExpression", depth);
-      return;
-    case ExpressionTag::AssignmentExpression:
-      print_assignment_expression(w, *cell.as_assignment_expression(), "AssignmentExpression", depth);
-      return;
-    case ExpressionTag::AwaitExpression:
-      print_await_expression(w, *cell.as_await_expression(), "AwaitExpression", depth);
-      return;
-    case ExpressionTag::BinaryExpression:
-      print_binary_expression(w, *cell.as_binary_expression(), "BinaryExpression", depth);
-      return;
-    case ExpressionTag::CallExpression:
-      print_call_expression(w, *cell.as_call_expression(), "CallExpression", depth);
-      return;
-    case ExpressionTag::ChainExpression:
-      print_chain_expression(w, *cell.as_chain_expression(), "ChainExpression", depth);
-      return;
-    case ExpressionTag::Class:
-      print_class(w, *cell.as_class(), "Class", depth);
-      return;
-    case ExpressionTag::ConditionalExpression:
-      print_conditional_expression(w, *cell.as_conditional_expression(), "ConditionalExpression", depth);
-      return;
-    case ExpressionTag::Function:
-      print_function(w, *cell.as_function(), "Function", depth);
-      return;
-    case ExpressionTag::ImportExpression:
-      print_import_expression(w, *cell.as_import_expression(), "ImportExpression", depth);
-      return;
-    case ExpressionTag::LogicalExpression:
-      print_logical_expression(w, *cell.as_logical_expression(), "LogicalExpression", depth);
-      return;
-    case ExpressionTag::NewExpression:
-      print_new_expression(w, *cell.as_new_expression(), "NewExpression", depth);
-      return;
-    case ExpressionTag::ObjectExpression:
-      print_object_expression(w, *cell.as_object_expression(), "ObjectExpression", depth);
-      return;
-    case ExpressionTag::ParenthesizedExpression:
-      print_parenthesized_expression(w, *cell.as_parenthesized_expression(), "ParenthesizedExpression", depth);
-      return;
-    case ExpressionTag::SequenceExpression:
-      print_sequence_expression(w, *cell.as_sequence_expression(), "SequenceExpression", depth);
-      return;
-    case ExpressionTag::TaggedTemplateExpression:
-      print_tagged_template_expression(w, *cell.as_tagged_template_expression(), "TaggedTemplateExpression", depth);
-      return;
-    case ExpressionTag::ThisExpression:
-      print_this_expression(w, *cell.as_this_expression(), "ThisExpression", depth);
-      return;
-    case ExpressionTag::UnaryExpression:
-      print_unary_expression(w, *cell.as_unary_expression(), "UnaryExpression", depth);
-      return;
-    case ExpressionTag::UpdateExpression:
-      print_update_expression(w, *cell.as_update_expression(), "UpdateExpression", depth);
-      return;
-    case ExpressionTag::YieldExpression:
-      print_yield_expression(w, *cell.as_yield_expression(), "YieldExpression", depth);
-      return;
-    case ExpressionTag::PrivateInExpression:
-      print_private_in_expression(w, *cell.as_private_in_expression(), "PrivateInExpression", depth);
-      return;
-    case ExpressionTag::JSXElement:
-      print_jsx_element(w, *cell.as_jsx_element(), "JSXElement", depth);
-      return;
-    case ExpressionTag::JSXFragment:
-      print_jsx_fragment(w, *cell.as_jsx_fragment(), "JSXFragment", depth);
-      return;
-    case ExpressionTag::TSAsExpression:
-      print_ts_as_expression(w, *cell.as_ts_as_expression(), "TSAsExpression", depth);
-      return;
-    case ExpressionTag::TSSatisfiesExpression:
-      print_ts_satisfies_expression(w, *cell.as_ts_satisfies_expression(), "TSSatisfiesExpression", depth);
-      return;
-    case ExpressionTag::TSTypeAssertion:
-      print_ts_type_assertion(w, *cell.as_ts_type_assertion(), "TSTypeAssertion", depth);
-      return;
-    case ExpressionTag::TSNonNullExpression:
-      print_ts_non_null_expression(w, *cell.as_ts_non_null_expression(), "TSNonNullExpression", depth);
-      return;
-    case ExpressionTag::TSInstantiationExpression:
-      print_ts_instantiation_expression(w, *cell.as_ts_instantiation_expression(), "TSInstantiationExpression", depth);
-      return;
-    case ExpressionTag::V8IntrinsicExpression:
-      print_v8_intrinsic_expression(w, *cell.as_v8_intrinsic_expression(), "V8IntrinsicExpression", depth);
-      return;
-    case ExpressionTag::ComputedMemberExpression:
-      print_computed_member_expression(w, *cell.as_computed_member_expression(), "ComputedMemberExpression", depth);
-      return;
-    case ExpressionTag::StaticMemberExpression:
-      print_static_member_expression(w, *cell.as_static_member_expression(), "StaticMemberExpression", depth);
-      return;
-    case ExpressionTag::PrivateMemberExpression:
-      print_private_member_expression(w, *cell.as_private_member_expression(), "PrivateMemberExpression", depth);
-      return;
-    default:
-      break;
+  const std::size_t base = w.spine.size();
+  const Expression* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case ExpressionTag::BooleanLiteral: {
+        print_boolean_literal(w, *(*at).as_boolean_literal(), "BooleanLiteral", depth);
+        break;
+      }
+      case ExpressionTag::NullLiteral: {
+        print_null_literal(w, *(*at).as_null_literal(), "NullLiteral", depth);
+        break;
+      }
+      case ExpressionTag::NumericLiteral: {
+        print_numeric_literal(w, *(*at).as_numeric_literal(), "NumericLiteral", depth);
+        break;
+      }
+      case ExpressionTag::BigIntLiteral: {
+        print_bigint_literal(w, *(*at).as_bigint_literal(), "BigIntLiteral", depth);
+        break;
+      }
+      case ExpressionTag::RegExpLiteral: {
+        print_regexp_literal(w, *(*at).as_regexp_literal(), "RegExpLiteral", depth);
+        break;
+      }
+      case ExpressionTag::StringLiteral: {
+        print_string_literal(w, *(*at).as_string_literal(), "StringLiteral", depth);
+        break;
+      }
+      case ExpressionTag::TemplateLiteral: {
+        print_template_literal(w, *(*at).as_template_literal(), "TemplateLiteral", depth);
+        break;
+      }
+      case ExpressionTag::IdentifierReference: {
+        print_identifier_reference(w, *(*at).as_identifier_reference(), "IdentifierReference", depth);
+        break;
+      }
+      case ExpressionTag::MetaProperty: {
+        print_meta_property(w, *(*at).as_meta_property(), "MetaProperty", depth);
+        break;
+      }
+      case ExpressionTag::Super: {
+        print_super(w, *(*at).as_super(), "Super", depth);
+        break;
+      }
+      case ExpressionTag::ArrayExpression: {
+        print_array_expression(w, *(*at).as_array_expression(), "ArrayExpression", depth);
+        break;
+      }
+      case ExpressionTag::ArrowFunctionExpression: {
+        print_arrow_function_expression(w, *(*at).as_arrow_function_expression(), "ArrowFunctionExpression", depth);
+        break;
+      }
+      case ExpressionTag::AssignmentExpression: {
+        print_assignment_expression(w, *(*at).as_assignment_expression(), "AssignmentExpression", depth);
+        break;
+      }
+      case ExpressionTag::AwaitExpression: {
+        print_await_expression(w, *(*at).as_await_expression(), "AwaitExpression", depth);
+        break;
+      }
+      case ExpressionTag::BinaryExpression: {
+        const BinaryExpression& node = *at->as_binary_expression();
+        w.open(depth, "BinaryExpression", node.span);
+        w.enumeration("operator", static_cast<std::uint8_t>(node.operator_), BINARY_OPERATOR_TEXTS);
+        w.end_line();
+        w.key(depth + 1, "left");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<BinaryExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::BinaryExpression)});
+        at = &node.left;
+        continue;
+      }
+      case ExpressionTag::CallExpression: {
+        const CallExpression& node = *at->as_call_expression();
+        w.open(depth, "CallExpression", node.span);
+        if (node.optional) w.flag("optional");
+        if (node.pure) w.flag("pure");
+        w.end_line();
+        w.key(depth + 1, "callee");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<CallExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::CallExpression)});
+        at = &node.callee;
+        continue;
+      }
+      case ExpressionTag::ChainExpression: {
+        print_chain_expression(w, *(*at).as_chain_expression(), "ChainExpression", depth);
+        break;
+      }
+      case ExpressionTag::Class: {
+        print_class(w, *(*at).as_class(), "Class", depth);
+        break;
+      }
+      case ExpressionTag::ConditionalExpression: {
+        const ConditionalExpression& node = *at->as_conditional_expression();
+        w.open(depth, "ConditionalExpression", node.span);
+        w.end_line();
+        w.key(depth + 1, "test");
+        print_expression(w, node.test, depth + 2);
+        w.key(depth + 1, "consequent");
+        print_expression(w, node.consequent, depth + 2);
+        w.key(depth + 1, "alternate");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<ConditionalExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::ConditionalExpression)});
+        at = &node.alternate;
+        continue;
+      }
+      case ExpressionTag::Function: {
+        print_function(w, *(*at).as_function(), "Function", depth);
+        break;
+      }
+      case ExpressionTag::ImportExpression: {
+        print_import_expression(w, *(*at).as_import_expression(), "ImportExpression", depth);
+        break;
+      }
+      case ExpressionTag::LogicalExpression: {
+        const LogicalExpression& node = *at->as_logical_expression();
+        w.open(depth, "LogicalExpression", node.span);
+        w.enumeration("operator", static_cast<std::uint8_t>(node.operator_), LOGICAL_OPERATOR_TEXTS);
+        w.end_line();
+        w.key(depth + 1, "left");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<LogicalExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::LogicalExpression)});
+        at = &node.left;
+        continue;
+      }
+      case ExpressionTag::NewExpression: {
+        print_new_expression(w, *(*at).as_new_expression(), "NewExpression", depth);
+        break;
+      }
+      case ExpressionTag::ObjectExpression: {
+        print_object_expression(w, *(*at).as_object_expression(), "ObjectExpression", depth);
+        break;
+      }
+      case ExpressionTag::ParenthesizedExpression: {
+        print_parenthesized_expression(w, *(*at).as_parenthesized_expression(), "ParenthesizedExpression", depth);
+        break;
+      }
+      case ExpressionTag::SequenceExpression: {
+        print_sequence_expression(w, *(*at).as_sequence_expression(), "SequenceExpression", depth);
+        break;
+      }
+      case ExpressionTag::TaggedTemplateExpression: {
+        const TaggedTemplateExpression& node = *at->as_tagged_template_expression();
+        w.open(depth, "TaggedTemplateExpression", node.span);
+        w.end_line();
+        w.key(depth + 1, "tag");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<TaggedTemplateExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TaggedTemplateExpression)});
+        at = &node.tag;
+        continue;
+      }
+      case ExpressionTag::ThisExpression: {
+        print_this_expression(w, *(*at).as_this_expression(), "ThisExpression", depth);
+        break;
+      }
+      case ExpressionTag::UnaryExpression: {
+        print_unary_expression(w, *(*at).as_unary_expression(), "UnaryExpression", depth);
+        break;
+      }
+      case ExpressionTag::UpdateExpression: {
+        print_update_expression(w, *(*at).as_update_expression(), "UpdateExpression", depth);
+        break;
+      }
+      case ExpressionTag::YieldExpression: {
+        print_yield_expression(w, *(*at).as_yield_expression(), "YieldExpression", depth);
+        break;
+      }
+      case ExpressionTag::PrivateInExpression: {
+        print_private_in_expression(w, *(*at).as_private_in_expression(), "PrivateInExpression", depth);
+        break;
+      }
+      case ExpressionTag::JSXElement: {
+        print_jsx_element(w, *(*at).as_jsx_element(), "JSXElement", depth);
+        break;
+      }
+      case ExpressionTag::JSXFragment: {
+        print_jsx_fragment(w, *(*at).as_jsx_fragment(), "JSXFragment", depth);
+        break;
+      }
+      case ExpressionTag::TSAsExpression: {
+        const TSAsExpression& node = *at->as_ts_as_expression();
+        w.open(depth, "TSAsExpression", node.span);
+        w.end_line();
+        w.key(depth + 1, "expression");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<TSAsExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSAsExpression)});
+        at = &node.expression;
+        continue;
+      }
+      case ExpressionTag::TSSatisfiesExpression: {
+        const TSSatisfiesExpression& node = *at->as_ts_satisfies_expression();
+        w.open(depth, "TSSatisfiesExpression", node.span);
+        w.end_line();
+        w.key(depth + 1, "expression");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<TSSatisfiesExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSSatisfiesExpression)});
+        at = &node.expression;
+        continue;
+      }
+      case ExpressionTag::TSTypeAssertion: {
+        print_ts_type_assertion(w, *(*at).as_ts_type_assertion(), "TSTypeAssertion", depth);
+        break;
+      }
+      case ExpressionTag::TSNonNullExpression: {
+        const TSNonNullExpression& node = *at->as_ts_non_null_expression();
+        w.open(depth, "TSNonNullExpression", node.span);
+        w.end_line();
+        w.key(depth + 1, "expression");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<TSNonNullExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSNonNullExpression)});
+        at = &node.expression;
+        continue;
+      }
+      case ExpressionTag::TSInstantiationExpression: {
+        const TSInstantiationExpression& node = *at->as_ts_instantiation_expression();
+        w.open(depth, "TSInstantiationExpression", node.span);
+        w.end_line();
+        w.key(depth + 1, "expression");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<TSInstantiationExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSInstantiationExpression)});
+        at = &node.expression;
+        continue;
+      }
+      case ExpressionTag::V8IntrinsicExpression: {
+        print_v8_intrinsic_expression(w, *(*at).as_v8_intrinsic_expression(), "V8IntrinsicExpression", depth);
+        break;
+      }
+      case ExpressionTag::ComputedMemberExpression: {
+        const ComputedMemberExpression& node = *at->as_computed_member_expression();
+        w.open(depth, "ComputedMemberExpression", node.span);
+        if (node.optional) w.flag("optional");
+        w.end_line();
+        w.key(depth + 1, "object");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<ComputedMemberExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::ComputedMemberExpression)});
+        at = &node.object;
+        continue;
+      }
+      case ExpressionTag::StaticMemberExpression: {
+        const StaticMemberExpression& node = *at->as_static_member_expression();
+        w.open(depth, "StaticMemberExpression", node.span);
+        if (node.optional) w.flag("optional");
+        w.end_line();
+        w.key(depth + 1, "object");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<StaticMemberExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::StaticMemberExpression)});
+        at = &node.object;
+        continue;
+      }
+      case ExpressionTag::PrivateMemberExpression: {
+        const PrivateMemberExpression& node = *at->as_private_member_expression();
+        w.open(depth, "PrivateMemberExpression", node.span);
+        if (node.optional) w.flag("optional");
+        w.end_line();
+        w.key(depth + 1, "object");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<PrivateMemberExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::PrivateMemberExpression)});
+        at = &node.object;
+        continue;
+      }
+      default:
+        if ((*at).is_absent()) {
+          w.absent(depth);
+        } else {
+          w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
+        }
+        break;
+    }
+    break;
   }
-  if (cell.is_absent()) {
-    w.absent(depth);
-    return;
+  while (w.spine.size() > base) {
+    const SpineLink link = w.spine.top();
+    w.spine.pop();
+    switch (static_cast<ExpressionTag>(link.tag)) {
+      case ExpressionTag::BinaryExpression: {
+        const BinaryExpression& node = *static_cast<BinaryExpression*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "right");
+        print_expression(w, node.right, depth + 2);
+        break;
+      }
+      case ExpressionTag::CallExpression: {
+        const CallExpression& node = *static_cast<CallExpression*>(link.node);
+        depth -= 2;
+        if (node.typeArguments.get() != nullptr) {
+          w.key(depth + 1, "typeArguments");
+          print_ts_type_parameter_instantiation(w, *node.typeArguments, "TSTypeParameterInstantiation", depth + 2);
+        }
+        if (!node.arguments.empty()) {
+          w.list_key(depth + 1, "arguments", node.arguments.size());
+          for (const CallArgument& item : node.arguments) {
+            print_call_argument(w, item, depth + 2);
+          }
+        }
+        break;
+      }
+      case ExpressionTag::ConditionalExpression: {
+        depth -= 2;
+        break;
+      }
+      case ExpressionTag::LogicalExpression: {
+        const LogicalExpression& node = *static_cast<LogicalExpression*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "right");
+        print_expression(w, node.right, depth + 2);
+        break;
+      }
+      case ExpressionTag::TaggedTemplateExpression: {
+        const TaggedTemplateExpression& node = *static_cast<TaggedTemplateExpression*>(link.node);
+        depth -= 2;
+        if (node.typeArguments.get() != nullptr) {
+          w.key(depth + 1, "typeArguments");
+          print_ts_type_parameter_instantiation(w, *node.typeArguments, "TSTypeParameterInstantiation", depth + 2);
+        }
+        w.key(depth + 1, "quasi");
+        print_template_literal(w, node.quasi, "TemplateLiteral", depth + 2);
+        break;
+      }
+      case ExpressionTag::TSAsExpression: {
+        const TSAsExpression& node = *static_cast<TSAsExpression*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "typeAnnotation");
+        print_ts_type(w, node.typeAnnotation, depth + 2);
+        break;
+      }
+      case ExpressionTag::TSSatisfiesExpression: {
+        const TSSatisfiesExpression& node = *static_cast<TSSatisfiesExpression*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "typeAnnotation");
+        print_ts_type(w, node.typeAnnotation, depth + 2);
+        break;
+      }
+      case ExpressionTag::TSNonNullExpression: {
+        depth -= 2;
+        break;
+      }
+      case ExpressionTag::TSInstantiationExpression: {
+        const TSInstantiationExpression& node = *static_cast<TSInstantiationExpression*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "typeArguments");
+        if (node.typeArguments.get() == nullptr) {
+          w.null_box(depth + 2);
+        } else {
+          print_ts_type_parameter_instantiation(w, *node.typeArguments, "TSTypeParameterInstantiation", depth + 2);
+        }
+        break;
+      }
+      case ExpressionTag::ComputedMemberExpression: {
+        const ComputedMemberExpression& node = *static_cast<ComputedMemberExpression*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "property");
+        print_expression(w, node.property, depth + 2);
+        break;
+      }
+      case ExpressionTag::StaticMemberExpression: {
+        const StaticMemberExpression& node = *static_cast<StaticMemberExpression*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "property");
+        print_identifier_name(w, node.property, "IdentifierName", depth + 2);
+        break;
+      }
+      case ExpressionTag::PrivateMemberExpression: {
+        const PrivateMemberExpression& node = *static_cast<PrivateMemberExpression*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "property");
+        print_private_identifier(w, node.property, "PrivateIdentifier", depth + 2);
+        break;
+      }
+      default:
+        break;
+    }
   }
-  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
 }
 
 void print_array_element(DumpWriter& w, const ArrayElement& cell, int depth) {
@@ -2623,91 +2857,177 @@ void print_object_literal_entry(DumpWriter& w, const ObjectLiteralEntry& cell, i
 }
 
 void print_statement(DumpWriter& w, const Statement& cell, int depth) {
-  switch (cell.tag) {
-    case StatementTag::BlockStatement:
-      print_block_statement(w, *cell.as_block_statement(), "BlockStatement", depth);
-      return;
-    case StatementTag::BreakStatement:
-      print_break_statement(w, *cell.as_break_statement(), "BreakStatement", depth);
-      return;
-    case StatementTag::ContinueStatement:
-      print_continue_statement(w, *cell.as_continue_statement(), "ContinueStatement", depth);
-      return;
-    case StatementTag::DebuggerStatement:
-      print_debugger_statement(w, *cell.as_debugger_statement(), "DebuggerStatement", depth);
-      return;
-    case StatementTag::DoWhileStatement:
-      print_do_while_statement(w, *cell.as_do_while_statement(), "DoWhileStatement", depth);
-      return;
-    case StatementTag::EmptyStatement:
-      print_empty_statement(w, *cell.as_empty_statement(), "EmptyStatement", depth);
-      return;
-    case StatementTag::ExpressionStatement:
-      print_expression_statement(w, *cell.as_expression_statement(), "ExpressionStatement", depth);
-      return;
-    case StatementTag::ForInStatement:
-      print_for_in_statement(w, *cell.as_for_in_statement(), "ForInStatement", depth);
-      return;
-    case StatementTag::ForOfStatement:
-      print_for_of_statement(w, *cell.as_for_of_statement(), "ForOfStatement", depth);
-      return;
-    case StatementTag::ForStatement:
-      print_for_statement(w, *cell.as_for_statement(), "ForStatement", depth);
-      return;
-    case StatementTag::IfStatement:
-      print_if_statement(w, *cell.as_if_statement(), "IfStatement", depth);
-      return;
-    case StatementTag::LabeledStatement:
-      print_labeled_statement(w, *cell.as_labeled_statement(), "LabeledStatement", depth);
-      return;
-    case StatementTag::ReturnStatement:
-      print_return_statement(w, *cell.as_return_statement(), "ReturnStatement", depth);
-      return;
-    case StatementTag::SwitchStatement:
-      print_switch_statement(w, *cell.as_switch_statement(), "SwitchStatement", depth);
-      return;
-    case StatementTag::ThrowStatement:
-      print_throw_statement(w, *cell.as_throw_statement(), "ThrowStatement", depth);
-      return;
-    case StatementTag::TryStatement:
-      print_try_statement(w, *cell.as_try_statement(), "TryStatement", depth);
-      return;
-    case StatementTag::WhileStatement:
-      print_while_statement(w, *cell.as_while_statement(), "WhileStatement", depth);
-      return;
-    case StatementTag::WithStatement:
-      print_with_statement(w, *cell.as_with_statement(), "WithStatement", depth);
-      return;
-    case StatementTag::ImportDeclaration:
-      print_import_declaration(w, *cell.as_import_declaration(), "ImportDeclaration", depth);
-      return;
-    case StatementTag::ExportAllDeclaration:
-      print_export_all_declaration(w, *cell.as_export_all_declaration(), "ExportAllDeclaration", depth);
-      return;
-    case StatementTag::ExportDefaultDeclaration:
-      print_export_default_declaration(w, *cell.as_export_default_declaration(), "ExportDefaultDeclaration", depth);
-      return;
-    case StatementTag::ExportNamedDeclaration:
-      print_export_named_declaration(w, *cell.as_export_named_declaration(), "ExportNamedDeclaration", depth);
-      return;
-    case StatementTag::TSExportAssignment:
-      print_ts_export_assignment(w, *cell.as_ts_export_assignment(), "TSExportAssignment", depth);
-      return;
-    case StatementTag::TSNamespaceExportDeclaration:
-      print_ts_namespace_export_declaration(w, *cell.as_ts_namespace_export_declaration(), "TSNamespaceExportDeclaration", depth);
-      return;
-    default:
-      break;
+  const std::size_t base = w.spine.size();
+  const Statement* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case StatementTag::BlockStatement: {
+        print_block_statement(w, *(*at).as_block_statement(), "BlockStatement", depth);
+        break;
+      }
+      case StatementTag::BreakStatement: {
+        print_break_statement(w, *(*at).as_break_statement(), "BreakStatement", depth);
+        break;
+      }
+      case StatementTag::ContinueStatement: {
+        print_continue_statement(w, *(*at).as_continue_statement(), "ContinueStatement", depth);
+        break;
+      }
+      case StatementTag::DebuggerStatement: {
+        print_debugger_statement(w, *(*at).as_debugger_statement(), "DebuggerStatement", depth);
+        break;
+      }
+      case StatementTag::DoWhileStatement: {
+        print_do_while_statement(w, *(*at).as_do_while_statement(), "DoWhileStatement", depth);
+        break;
+      }
+      case StatementTag::EmptyStatement: {
+        print_empty_statement(w, *(*at).as_empty_statement(), "EmptyStatement", depth);
+        break;
+      }
+      case StatementTag::ExpressionStatement: {
+        print_expression_statement(w, *(*at).as_expression_statement(), "ExpressionStatement", depth);
+        break;
+      }
+      case StatementTag::ForInStatement: {
+        print_for_in_statement(w, *(*at).as_for_in_statement(), "ForInStatement", depth);
+        break;
+      }
+      case StatementTag::ForOfStatement: {
+        print_for_of_statement(w, *(*at).as_for_of_statement(), "ForOfStatement", depth);
+        break;
+      }
+      case StatementTag::ForStatement: {
+        print_for_statement(w, *(*at).as_for_statement(), "ForStatement", depth);
+        break;
+      }
+      case StatementTag::IfStatement: {
+        const IfStatement& node = *at->as_if_statement();
+        w.open(depth, "IfStatement", node.span);
+        w.end_line();
+        w.key(depth + 1, "test");
+        print_expression(w, node.test, depth + 2);
+        w.key(depth + 1, "consequent");
+        print_statement(w, node.consequent, depth + 2);
+        if (!node.alternate.is_absent()) w.key(depth + 1, "alternate");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<IfStatement*>(&node), static_cast<std::uint8_t>(StatementTag::IfStatement)});
+        if (node.alternate.is_absent()) {
+          break;
+        }
+        at = &node.alternate;
+        continue;
+      }
+      case StatementTag::LabeledStatement: {
+        print_labeled_statement(w, *(*at).as_labeled_statement(), "LabeledStatement", depth);
+        break;
+      }
+      case StatementTag::ReturnStatement: {
+        print_return_statement(w, *(*at).as_return_statement(), "ReturnStatement", depth);
+        break;
+      }
+      case StatementTag::SwitchStatement: {
+        print_switch_statement(w, *(*at).as_switch_statement(), "SwitchStatement", depth);
+        break;
+      }
+      case StatementTag::ThrowStatement: {
+        print_throw_statement(w, *(*at).as_throw_statement(), "ThrowStatement", depth);
+        break;
+      }
+      case StatementTag::TryStatement: {
+        print_try_statement(w, *(*at).as_try_statement(), "TryStatement", depth);
+        break;
+      }
+      case StatementTag::WhileStatement: {
+        print_while_statement(w, *(*at).as_while_statement(), "WhileStatement", depth);
+        break;
+      }
+      case StatementTag::WithStatement: {
+        print_with_statement(w, *(*at).as_with_statement(), "WithStatement", depth);
+        break;
+      }
+      case StatementTag::VariableDeclaration: {
+        print_declaration(w, (*at).as_declaration(), depth);
+        break;
+      }
+      case StatementTag::Function: {
+        print_declaration(w, (*at).as_declaration(), depth);
+        break;
+      }
+      case StatementTag::Class: {
+        print_declaration(w, (*at).as_declaration(), depth);
+        break;
+      }
+      case StatementTag::TSTypeAliasDeclaration: {
+        print_declaration(w, (*at).as_declaration(), depth);
+        break;
+      }
+      case StatementTag::TSInterfaceDeclaration: {
+        print_declaration(w, (*at).as_declaration(), depth);
+        break;
+      }
+      case StatementTag::TSEnumDeclaration: {
+        print_declaration(w, (*at).as_declaration(), depth);
+        break;
+      }
+      case StatementTag::TSModuleDeclaration: {
+        print_declaration(w, (*at).as_declaration(), depth);
+        break;
+      }
+      case StatementTag::TSGlobalDeclaration: {
+        print_declaration(w, (*at).as_declaration(), depth);
+        break;
+      }
+      case StatementTag::TSImportEqualsDeclaration: {
+        print_declaration(w, (*at).as_declaration(), depth);
+        break;
+      }
+      case StatementTag::ImportDeclaration: {
+        print_import_declaration(w, *(*at).as_import_declaration(), "ImportDeclaration", depth);
+        break;
+      }
+      case StatementTag::ExportAllDeclaration: {
+        print_export_all_declaration(w, *(*at).as_export_all_declaration(), "ExportAllDeclaration", depth);
+        break;
+      }
+      case StatementTag::ExportDefaultDeclaration: {
+        print_export_default_declaration(w, *(*at).as_export_default_declaration(), "ExportDefaultDeclaration", depth);
+        break;
+      }
+      case StatementTag::ExportNamedDeclaration: {
+        print_export_named_declaration(w, *(*at).as_export_named_declaration(), "ExportNamedDeclaration", depth);
+        break;
+      }
+      case StatementTag::TSExportAssignment: {
+        print_ts_export_assignment(w, *(*at).as_ts_export_assignment(), "TSExportAssignment", depth);
+        break;
+      }
+      case StatementTag::TSNamespaceExportDeclaration: {
+        print_ts_namespace_export_declaration(w, *(*at).as_ts_namespace_export_declaration(), "TSNamespaceExportDeclaration", depth);
+        break;
+      }
+      default:
+        if ((*at).is_absent()) {
+          w.absent(depth);
+        } else {
+          w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
+        }
+        break;
+    }
+    break;
   }
-  if (cell.is_absent()) {
-    w.absent(depth);
-    return;
+  while (w.spine.size() > base) {
+    const SpineLink link = w.spine.top();
+    w.spine.pop();
+    switch (static_cast<StatementTag>(link.tag)) {
+      case StatementTag::IfStatement: {
+        depth -= 2;
+        break;
+      }
+      default:
+        break;
+    }
   }
-  if (cell.is_declaration()) {
-    print_declaration(w, cell.as_declaration(), depth);
-    return;
-  }
-  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
 }
 
 void print_declaration(DumpWriter& w, const Declaration& cell, int depth) {
@@ -2978,20 +3298,49 @@ void print_jsx_element_name(DumpWriter& w, const JSXElementName& cell, int depth
 }
 
 void print_jsx_member_expression_object(DumpWriter& w, const JSXMemberExpressionObject& cell, int depth) {
-  switch (cell.tag) {
-    case JSXMemberExpressionObjectTag::IdentifierReference:
-      print_identifier_reference(w, *cell.as_identifier_reference(), "IdentifierReference", depth);
-      return;
-    case JSXMemberExpressionObjectTag::JSXMemberExpression:
-      print_jsx_member_expression(w, *cell.as_jsx_member_expression(), "JSXMemberExpression", depth);
-      return;
-    case JSXMemberExpressionObjectTag::ThisExpression:
-      print_this_expression(w, *cell.as_this_expression(), "ThisExpression", depth);
-      return;
-    default:
-      break;
+  const std::size_t base = w.spine.size();
+  const JSXMemberExpressionObject* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case JSXMemberExpressionObjectTag::IdentifierReference: {
+        print_identifier_reference(w, *(*at).as_identifier_reference(), "IdentifierReference", depth);
+        break;
+      }
+      case JSXMemberExpressionObjectTag::JSXMemberExpression: {
+        const JSXMemberExpression& node = *at->as_jsx_member_expression();
+        w.open(depth, "JSXMemberExpression", node.span);
+        w.end_line();
+        w.key(depth + 1, "object");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<JSXMemberExpression*>(&node), static_cast<std::uint8_t>(JSXMemberExpressionObjectTag::JSXMemberExpression)});
+        at = &node.object;
+        continue;
+      }
+      case JSXMemberExpressionObjectTag::ThisExpression: {
+        print_this_expression(w, *(*at).as_this_expression(), "ThisExpression", depth);
+        break;
+      }
+      default:
+        w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
+        break;
+    }
+    break;
   }
-  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
+  while (w.spine.size() > base) {
+    const SpineLink link = w.spine.top();
+    w.spine.pop();
+    switch (static_cast<JSXMemberExpressionObjectTag>(link.tag)) {
+      case JSXMemberExpressionObjectTag::JSXMemberExpression: {
+        const JSXMemberExpression& node = *static_cast<JSXMemberExpression*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "property");
+        print_jsx_identifier(w, node.property, "JSXIdentifier", depth + 2);
+        break;
+      }
+      default:
+        break;
+    }
+  }
 }
 
 void print_jsx_attribute_item(DumpWriter& w, const JSXAttributeItem& cell, int depth) {
@@ -3085,126 +3434,221 @@ void print_jsx_expression(DumpWriter& w, const JSXExpression& cell, int depth) {
 }
 
 void print_ts_type(DumpWriter& w, const TSType& cell, int depth) {
-  switch (cell.tag) {
-    case TSTypeTag::TSAnyKeyword:
-      print_ts_any_keyword(w, *cell.as_ts_any_keyword(), "TSAnyKeyword", depth);
-      return;
-    case TSTypeTag::TSBigIntKeyword:
-      print_ts_bigint_keyword(w, *cell.as_ts_bigint_keyword(), "TSBigIntKeyword", depth);
-      return;
-    case TSTypeTag::TSBooleanKeyword:
-      print_ts_boolean_keyword(w, *cell.as_ts_boolean_keyword(), "TSBooleanKeyword", depth);
-      return;
-    case TSTypeTag::TSIntrinsicKeyword:
-      print_ts_intrinsic_keyword(w, *cell.as_ts_intrinsic_keyword(), "TSIntrinsicKeyword", depth);
-      return;
-    case TSTypeTag::TSNeverKeyword:
-      print_ts_never_keyword(w, *cell.as_ts_never_keyword(), "TSNeverKeyword", depth);
-      return;
-    case TSTypeTag::TSNullKeyword:
-      print_ts_null_keyword(w, *cell.as_ts_null_keyword(), "TSNullKeyword", depth);
-      return;
-    case TSTypeTag::TSNumberKeyword:
-      print_ts_number_keyword(w, *cell.as_ts_number_keyword(), "TSNumberKeyword", depth);
-      return;
-    case TSTypeTag::TSObjectKeyword:
-      print_ts_object_keyword(w, *cell.as_ts_object_keyword(), "TSObjectKeyword", depth);
-      return;
-    case TSTypeTag::TSStringKeyword:
-      print_ts_string_keyword(w, *cell.as_ts_string_keyword(), "TSStringKeyword", depth);
-      return;
-    case TSTypeTag::TSSymbolKeyword:
-      print_ts_symbol_keyword(w, *cell.as_ts_symbol_keyword(), "TSSymbolKeyword", depth);
-      return;
-    case TSTypeTag::TSThisType:
-      print_ts_this_type(w, *cell.as_ts_this_type(), "TSThisType", depth);
-      return;
-    case TSTypeTag::TSUndefinedKeyword:
-      print_ts_undefined_keyword(w, *cell.as_ts_undefined_keyword(), "TSUndefinedKeyword", depth);
-      return;
-    case TSTypeTag::TSUnknownKeyword:
-      print_ts_unknown_keyword(w, *cell.as_ts_unknown_keyword(), "TSUnknownKeyword", depth);
-      return;
-    case TSTypeTag::TSVoidKeyword:
-      print_ts_void_keyword(w, *cell.as_ts_void_keyword(), "TSVoidKeyword", depth);
-      return;
-    case TSTypeTag::TSArrayType:
-      print_ts_array_type(w, *cell.as_ts_array_type(), "TSArrayType", depth);
-      return;
-    case TSTypeTag::TSConditionalType:
-      print_ts_conditional_type(w, *cell.as_ts_conditional_type(), "TSConditionalType", depth);
-      return;
-    case TSTypeTag::TSConstructorType:
-      print_ts_constructor_type(w, *cell.as_ts_constructor_type(), "TSConstructorType", depth);
-      return;
-    case TSTypeTag::TSFunctionType:
-      print_ts_function_type(w, *cell.as_ts_function_type(), "TSFunctionType", depth);
-      return;
-    case TSTypeTag::TSImportType:
-      print_ts_import_type(w, *cell.as_ts_import_type(), "TSImportType", depth);
-      return;
-    case TSTypeTag::TSIndexedAccessType:
-      print_ts_indexed_access_type(w, *cell.as_ts_indexed_access_type(), "TSIndexedAccessType", depth);
-      return;
-    case TSTypeTag::TSInferType:
-      print_ts_infer_type(w, *cell.as_ts_infer_type(), "TSInferType", depth);
-      return;
-    case TSTypeTag::TSIntersectionType:
-      print_ts_intersection_type(w, *cell.as_ts_intersection_type(), "TSIntersectionType", depth);
-      return;
-    case TSTypeTag::TSLiteralType:
-      print_ts_literal_type(w, *cell.as_ts_literal_type(), "TSLiteralType", depth);
-      return;
-    case TSTypeTag::TSMappedType:
-      print_ts_mapped_type(w, *cell.as_ts_mapped_type(), "TSMappedType", depth);
-      return;
-    case TSTypeTag::TSNamedTupleMember:
-      print_ts_named_tuple_member(w, *cell.as_ts_named_tuple_member(), "TSNamedTupleMember", depth);
-      return;
-    case TSTypeTag::TSTemplateLiteralType:
-      print_ts_template_literal_type(w, *cell.as_ts_template_literal_type(), "TSTemplateLiteralType", depth);
-      return;
-    case TSTypeTag::TSTupleType:
-      print_ts_tuple_type(w, *cell.as_ts_tuple_type(), "TSTupleType", depth);
-      return;
-    case TSTypeTag::TSTypeLiteral:
-      print_ts_type_literal(w, *cell.as_ts_type_literal(), "TSTypeLiteral", depth);
-      return;
-    case TSTypeTag::TSTypeOperator:
-      print_ts_type_operator(w, *cell.as_ts_type_operator(), "TSTypeOperator", depth);
-      return;
-    case TSTypeTag::TSTypePredicate:
-      print_ts_type_predicate(w, *cell.as_ts_type_predicate(), "TSTypePredicate", depth);
-      return;
-    case TSTypeTag::TSTypeQuery:
-      print_ts_type_query(w, *cell.as_ts_type_query(), "TSTypeQuery", depth);
-      return;
-    case TSTypeTag::TSTypeReference:
-      print_ts_type_reference(w, *cell.as_ts_type_reference(), "TSTypeReference", depth);
-      return;
-    case TSTypeTag::TSUnionType:
-      print_ts_union_type(w, *cell.as_ts_union_type(), "TSUnionType", depth);
-      return;
-    case TSTypeTag::TSParenthesizedType:
-      print_ts_parenthesized_type(w, *cell.as_ts_parenthesized_type(), "TSParenthesizedType", depth);
-      return;
-    case TSTypeTag::TSJSDocNullableType:
-      print_ts_jsdoc_nullable_type(w, *cell.as_ts_jsdoc_nullable_type(), "TSJSDocNullableType", depth);
-      return;
-    case TSTypeTag::TSJSDocNonNullableType:
-      print_ts_jsdoc_non_nullable_type(w, *cell.as_ts_jsdoc_non_nullable_type(), "TSJSDocNonNullableType", depth);
-      return;
-    case TSTypeTag::TSJSDocUnknownType:
-      print_ts_jsdoc_unknown_type(w, *cell.as_ts_jsdoc_unknown_type(), "TSJSDocUnknownType", depth);
-      return;
-    default:
-      break;
+  const std::size_t base = w.spine.size();
+  const TSType* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case TSTypeTag::TSAnyKeyword: {
+        print_ts_any_keyword(w, *(*at).as_ts_any_keyword(), "TSAnyKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSBigIntKeyword: {
+        print_ts_bigint_keyword(w, *(*at).as_ts_bigint_keyword(), "TSBigIntKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSBooleanKeyword: {
+        print_ts_boolean_keyword(w, *(*at).as_ts_boolean_keyword(), "TSBooleanKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSIntrinsicKeyword: {
+        print_ts_intrinsic_keyword(w, *(*at).as_ts_intrinsic_keyword(), "TSIntrinsicKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSNeverKeyword: {
+        print_ts_never_keyword(w, *(*at).as_ts_never_keyword(), "TSNeverKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSNullKeyword: {
+        print_ts_null_keyword(w, *(*at).as_ts_null_keyword(), "TSNullKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSNumberKeyword: {
+        print_ts_number_keyword(w, *(*at).as_ts_number_keyword(), "TSNumberKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSObjectKeyword: {
+        print_ts_object_keyword(w, *(*at).as_ts_object_keyword(), "TSObjectKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSStringKeyword: {
+        print_ts_string_keyword(w, *(*at).as_ts_string_keyword(), "TSStringKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSSymbolKeyword: {
+        print_ts_symbol_keyword(w, *(*at).as_ts_symbol_keyword(), "TSSymbolKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSThisType: {
+        print_ts_this_type(w, *(*at).as_ts_this_type(), "TSThisType", depth);
+        break;
+      }
+      case TSTypeTag::TSUndefinedKeyword: {
+        print_ts_undefined_keyword(w, *(*at).as_ts_undefined_keyword(), "TSUndefinedKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSUnknownKeyword: {
+        print_ts_unknown_keyword(w, *(*at).as_ts_unknown_keyword(), "TSUnknownKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSVoidKeyword: {
+        print_ts_void_keyword(w, *(*at).as_ts_void_keyword(), "TSVoidKeyword", depth);
+        break;
+      }
+      case TSTypeTag::TSArrayType: {
+        const TSArrayType& node = *at->as_ts_array_type();
+        w.open(depth, "TSArrayType", node.span);
+        w.end_line();
+        w.key(depth + 1, "elementType");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<TSArrayType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSArrayType)});
+        at = &node.elementType;
+        continue;
+      }
+      case TSTypeTag::TSConditionalType: {
+        print_ts_conditional_type(w, *(*at).as_ts_conditional_type(), "TSConditionalType", depth);
+        break;
+      }
+      case TSTypeTag::TSConstructorType: {
+        print_ts_constructor_type(w, *(*at).as_ts_constructor_type(), "TSConstructorType", depth);
+        break;
+      }
+      case TSTypeTag::TSFunctionType: {
+        print_ts_function_type(w, *(*at).as_ts_function_type(), "TSFunctionType", depth);
+        break;
+      }
+      case TSTypeTag::TSImportType: {
+        print_ts_import_type(w, *(*at).as_ts_import_type(), "TSImportType", depth);
+        break;
+      }
+      case TSTypeTag::TSIndexedAccessType: {
+        const TSIndexedAccessType& node = *at->as_ts_indexed_access_type();
+        w.open(depth, "TSIndexedAccessType", node.span);
+        w.end_line();
+        w.key(depth + 1, "objectType");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<TSIndexedAccessType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSIndexedAccessType)});
+        at = &node.objectType;
+        continue;
+      }
+      case TSTypeTag::TSInferType: {
+        print_ts_infer_type(w, *(*at).as_ts_infer_type(), "TSInferType", depth);
+        break;
+      }
+      case TSTypeTag::TSIntersectionType: {
+        print_ts_intersection_type(w, *(*at).as_ts_intersection_type(), "TSIntersectionType", depth);
+        break;
+      }
+      case TSTypeTag::TSLiteralType: {
+        print_ts_literal_type(w, *(*at).as_ts_literal_type(), "TSLiteralType", depth);
+        break;
+      }
+      case TSTypeTag::TSMappedType: {
+        print_ts_mapped_type(w, *(*at).as_ts_mapped_type(), "TSMappedType", depth);
+        break;
+      }
+      case TSTypeTag::TSNamedTupleMember: {
+        print_ts_named_tuple_member(w, *(*at).as_ts_named_tuple_member(), "TSNamedTupleMember", depth);
+        break;
+      }
+      case TSTypeTag::TSTemplateLiteralType: {
+        print_ts_template_literal_type(w, *(*at).as_ts_template_literal_type(), "TSTemplateLiteralType", depth);
+        break;
+      }
+      case TSTypeTag::TSTupleType: {
+        print_ts_tuple_type(w, *(*at).as_ts_tuple_type(), "TSTupleType", depth);
+        break;
+      }
+      case TSTypeTag::TSTypeLiteral: {
+        print_ts_type_literal(w, *(*at).as_ts_type_literal(), "TSTypeLiteral", depth);
+        break;
+      }
+      case TSTypeTag::TSTypeOperator: {
+        print_ts_type_operator(w, *(*at).as_ts_type_operator(), "TSTypeOperator", depth);
+        break;
+      }
+      case TSTypeTag::TSTypePredicate: {
+        print_ts_type_predicate(w, *(*at).as_ts_type_predicate(), "TSTypePredicate", depth);
+        break;
+      }
+      case TSTypeTag::TSTypeQuery: {
+        print_ts_type_query(w, *(*at).as_ts_type_query(), "TSTypeQuery", depth);
+        break;
+      }
+      case TSTypeTag::TSTypeReference: {
+        print_ts_type_reference(w, *(*at).as_ts_type_reference(), "TSTypeReference", depth);
+        break;
+      }
+      case TSTypeTag::TSUnionType: {
+        print_ts_union_type(w, *(*at).as_ts_union_type(), "TSUnionType", depth);
+        break;
+      }
+      case TSTypeTag::TSParenthesizedType: {
+        print_ts_parenthesized_type(w, *(*at).as_ts_parenthesized_type(), "TSParenthesizedType", depth);
+        break;
+      }
+      case TSTypeTag::TSJSDocNullableType: {
+        const TSJSDocNullableType& node = *at->as_ts_jsdoc_nullable_type();
+        w.open(depth, "TSJSDocNullableType", node.span);
+        if (node.postfix) w.flag("postfix");
+        w.end_line();
+        w.key(depth + 1, "typeAnnotation");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<TSJSDocNullableType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSJSDocNullableType)});
+        at = &node.typeAnnotation;
+        continue;
+      }
+      case TSTypeTag::TSJSDocNonNullableType: {
+        const TSJSDocNonNullableType& node = *at->as_ts_jsdoc_non_nullable_type();
+        w.open(depth, "TSJSDocNonNullableType", node.span);
+        if (node.postfix) w.flag("postfix");
+        w.end_line();
+        w.key(depth + 1, "typeAnnotation");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<TSJSDocNonNullableType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSJSDocNonNullableType)});
+        at = &node.typeAnnotation;
+        continue;
+      }
+      case TSTypeTag::TSJSDocUnknownType: {
+        print_ts_jsdoc_unknown_type(w, *(*at).as_ts_jsdoc_unknown_type(), "TSJSDocUnknownType", depth);
+        break;
+      }
+      default:
+        if ((*at).is_absent()) {
+          w.absent(depth);
+        } else {
+          w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
+        }
+        break;
+    }
+    break;
   }
-  if (cell.is_absent()) {
-    w.absent(depth);
-    return;
+  while (w.spine.size() > base) {
+    const SpineLink link = w.spine.top();
+    w.spine.pop();
+    switch (static_cast<TSTypeTag>(link.tag)) {
+      case TSTypeTag::TSArrayType: {
+        depth -= 2;
+        break;
+      }
+      case TSTypeTag::TSIndexedAccessType: {
+        const TSIndexedAccessType& node = *static_cast<TSIndexedAccessType*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "indexType");
+        print_ts_type(w, node.indexType, depth + 2);
+        break;
+      }
+      case TSTypeTag::TSJSDocNullableType: {
+        depth -= 2;
+        break;
+      }
+      case TSTypeTag::TSJSDocNonNullableType: {
+        depth -= 2;
+        break;
+      }
+      default:
+        break;
+    }
   }
-  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
 }
 
 void print_ts_tuple_element(DumpWriter& w, const TSTupleElement& cell, int depth) {
@@ -3226,20 +3670,49 @@ void print_ts_tuple_element(DumpWriter& w, const TSTupleElement& cell, int depth
 }
 
 void print_ts_type_name(DumpWriter& w, const TSTypeName& cell, int depth) {
-  switch (cell.tag) {
-    case TSTypeNameTag::IdentifierReference:
-      print_identifier_reference(w, *cell.as_identifier_reference(), "IdentifierReference", depth);
-      return;
-    case TSTypeNameTag::TSQualifiedName:
-      print_ts_qualified_name(w, *cell.as_ts_qualified_name(), "TSQualifiedName", depth);
-      return;
-    case TSTypeNameTag::ThisExpression:
-      print_this_expression(w, *cell.as_this_expression(), "ThisExpression", depth);
-      return;
-    default:
-      break;
+  const std::size_t base = w.spine.size();
+  const TSTypeName* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case TSTypeNameTag::IdentifierReference: {
+        print_identifier_reference(w, *(*at).as_identifier_reference(), "IdentifierReference", depth);
+        break;
+      }
+      case TSTypeNameTag::TSQualifiedName: {
+        const TSQualifiedName& node = *at->as_ts_qualified_name();
+        w.open(depth, "TSQualifiedName", node.span);
+        w.end_line();
+        w.key(depth + 1, "left");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<TSQualifiedName*>(&node), static_cast<std::uint8_t>(TSTypeNameTag::TSQualifiedName)});
+        at = &node.left;
+        continue;
+      }
+      case TSTypeNameTag::ThisExpression: {
+        print_this_expression(w, *(*at).as_this_expression(), "ThisExpression", depth);
+        break;
+      }
+      default:
+        w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
+        break;
+    }
+    break;
   }
-  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
+  while (w.spine.size() > base) {
+    const SpineLink link = w.spine.top();
+    w.spine.pop();
+    switch (static_cast<TSTypeNameTag>(link.tag)) {
+      case TSTypeNameTag::TSQualifiedName: {
+        const TSQualifiedName& node = *static_cast<TSQualifiedName*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "right");
+        print_identifier_name(w, node.right, "IdentifierName", depth + 2);
+        break;
+      }
+      default:
+        break;
+    }
+  }
 }
 
 void print_ts_type_query_expr_name(DumpWriter& w, const TSTypeQueryExprName& cell, int depth) {
@@ -3258,21 +3731,49 @@ void print_ts_type_query_expr_name(DumpWriter& w, const TSTypeQueryExprName& cel
 }
 
 void print_ts_import_type_qualifier(DumpWriter& w, const TSImportTypeQualifier& cell, int depth) {
-  switch (cell.tag) {
-    case TSImportTypeQualifierTag::IdentifierName:
-      print_identifier_name(w, *cell.as_identifier_name(), "IdentifierName", depth);
-      return;
-    case TSImportTypeQualifierTag::TSImportTypeQualifiedName:
-      print_ts_import_type_qualified_name(w, *cell.as_ts_import_type_qualified_name(), "TSImportTypeQualifiedName", depth);
-      return;
-    default:
-      break;
+  const std::size_t base = w.spine.size();
+  const TSImportTypeQualifier* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case TSImportTypeQualifierTag::IdentifierName: {
+        print_identifier_name(w, *(*at).as_identifier_name(), "IdentifierName", depth);
+        break;
+      }
+      case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
+        const TSImportTypeQualifiedName& node = *at->as_ts_import_type_qualified_name();
+        w.open(depth, "TSImportTypeQualifiedName", node.span);
+        w.end_line();
+        w.key(depth + 1, "left");
+        depth += 2;
+        w.spine.push(SpineLink{const_cast<TSImportTypeQualifiedName*>(&node), static_cast<std::uint8_t>(TSImportTypeQualifierTag::TSImportTypeQualifiedName)});
+        at = &node.left;
+        continue;
+      }
+      default:
+        if ((*at).is_absent()) {
+          w.absent(depth);
+        } else {
+          w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
+        }
+        break;
+    }
+    break;
   }
-  if (cell.is_absent()) {
-    w.absent(depth);
-    return;
+  while (w.spine.size() > base) {
+    const SpineLink link = w.spine.top();
+    w.spine.pop();
+    switch (static_cast<TSImportTypeQualifierTag>(link.tag)) {
+      case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
+        const TSImportTypeQualifiedName& node = *static_cast<TSImportTypeQualifiedName*>(link.node);
+        depth -= 2;
+        w.key(depth + 1, "right");
+        print_identifier_name(w, node.right, "IdentifierName", depth + 2);
+        break;
+      }
+      default:
+        break;
+    }
   }
-  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
 }
 
 void print_ts_type_predicate_name(DumpWriter& w, const TSTypePredicateName& cell, int depth) {
@@ -3443,8 +3944,10 @@ void print_ts_module_declaration_name(DumpWriter& w, const TSModuleDeclarationNa
 }  // namespace
 
 void dump_program(const Program& program, std::string& out) {
-  DumpWriter w(out);
-  print_program(w, program, "Program", 0);
+  with_deep_stack([&] {
+    DumpWriter w(out);
+    print_program(w, program, "Program", 0);
+  });
 }
 
 }  // namespace zyf

@@ -43,6 +43,11 @@
 //                         values; `@absent(src)` is true when src is absent
 //             span@hook   last: the span keys from a hook in place of the
 //                         record's own span
+//   spine   the child field through which the record chains to one more of
+//           its kind (`left` of `a + b + c`, `alternate` of `else if`): a
+//           cell of a sum that holds the record as a variant. A chain of
+//           any length is followed in a loop by every walk, writer and
+//           reader, with no stack frame per link.
 //   hook    the hook that writes the whole record wherever it is a value
 //           (for records with estree null whose shape is irregular).
 //   parent  the record that holds this one, for `^` sources.
@@ -327,18 +332,18 @@ export const types = {
      40 operator          AssignmentOperator`),
   AwaitExpression: node(24, { keys: { both: 'argument' } }, `
       8 argument          Expression`),
-  BinaryExpression: node(48, { keys: { both: 'left operator right' } }, `
+  BinaryExpression: node(48, { spine: 'left', keys: { both: 'left operator right' } }, `
       8 left              Expression
      24 right             Expression
      40 operator          BinaryOperator`),
   PrivateInExpression: node(48, { estree: 'BinaryExpression', keys: { both: 'left operator="in" right' } }, `
       8 left              PrivateIdentifier
      32 right             Expression`),
-  LogicalExpression: node(48, { keys: { both: 'left operator right' } }, `
+  LogicalExpression: node(48, { spine: 'left', keys: { both: 'left operator right' } }, `
       8 left              Expression
      24 right             Expression
      40 operator          LogicalOperator`),
-  ConditionalExpression: node(56, { keys: { both: 'test consequent alternate' } }, `
+  ConditionalExpression: node(56, { spine: 'alternate', keys: { both: 'test consequent alternate' } }, `
       8 test              Expression
      24 consequent        Expression
      40 alternate         Expression`),
@@ -356,7 +361,7 @@ export const types = {
       8 expressions       Vec<Expression>`),
   ParenthesizedExpression: node(24, { keys: { both: 'expression' } }, `
       8 expression        Expression             # kept only when parentheses are preserved`),
-  CallExpression: node(64, { keys: {
+  CallExpression: node(64, { spine: 'callee', keys: {
       js: 'callee arguments optional',
       ts: 'callee typeArguments arguments optional' } }, `
       8 callee            Expression
@@ -375,7 +380,7 @@ export const types = {
       8 source            Expression
      24 options           ?Expression
      40 phase             ?ImportPhase`),
-  TaggedTemplateExpression: node(88, { keys: {
+  TaggedTemplateExpression: node(88, { spine: 'tag', keys: {
       js: 'tag quasi',
       ts: 'tag typeArguments quasi' } }, `
       8 tag               Expression
@@ -383,33 +388,33 @@ export const types = {
      32 quasi             TemplateLiteral`),
   ChainExpression: node(24, { keys: { both: 'expression' } }, `
       8 expression        ChainElement`),
-  ComputedMemberExpression: node(48, { estree: 'MemberExpression', keys: { both: 'object property optional computed=true' } }, `
+  ComputedMemberExpression: node(48, { spine: 'object', estree: 'MemberExpression', keys: { both: 'object property optional computed=true' } }, `
       8 object            Expression
      24 property          Expression
      40 optional          bool`),
-  StaticMemberExpression: node(56, { estree: 'MemberExpression', keys: { both: 'object property optional computed=false' } }, `
+  StaticMemberExpression: node(56, { spine: 'object', estree: 'MemberExpression', keys: { both: 'object property optional computed=false' } }, `
       8 object            Expression
      24 property          IdentifierName
      48 optional          bool`),
-  PrivateMemberExpression: node(56, { estree: 'MemberExpression', aliases: ['PrivateFieldExpression'], keys: { both: 'object property optional computed=false' } }, `
+  PrivateMemberExpression: node(56, { spine: 'object', estree: 'MemberExpression', aliases: ['PrivateFieldExpression'], keys: { both: 'object property optional computed=false' } }, `
       8 object            Expression
      24 property          PrivateIdentifier
      48 optional          bool`),
   V8IntrinsicExpression: node(56, { keys: { both: 'name arguments' } }, `
       8 name              IdentifierName         # the name after %
      32 arguments         Vec<CallArgument>`),
-  TSAsExpression: node(40, { keys: { both: 'expression typeAnnotation' } }, `
+  TSAsExpression: node(40, { spine: 'expression', keys: { both: 'expression typeAnnotation' } }, `
       8 expression        Expression
      24 typeAnnotation    TSType`),
-  TSSatisfiesExpression: node(40, { keys: { both: 'expression typeAnnotation' } }, `
+  TSSatisfiesExpression: node(40, { spine: 'expression', keys: { both: 'expression typeAnnotation' } }, `
       8 expression        Expression
      24 typeAnnotation    TSType`),
   TSTypeAssertion: node(40, { keys: { both: 'typeAnnotation expression' } }, `
       8 typeAnnotation    TSType
      24 expression        Expression`),
-  TSNonNullExpression: node(24, { keys: { both: 'expression' } }, `
+  TSNonNullExpression: node(24, { spine: 'expression', keys: { both: 'expression' } }, `
       8 expression        Expression`),
-  TSInstantiationExpression: node(32, { keys: { both: 'expression typeArguments' } }, `
+  TSInstantiationExpression: node(32, { spine: 'expression', keys: { both: 'expression typeArguments' } }, `
       8 expression        Expression
      24 typeArguments     Box<TSTypeParameterInstantiation>`),
 
@@ -574,7 +579,7 @@ export const types = {
      40 update            ?Expression
      56 body              Statement
      72 scope_id          id`),
-  IfStatement: node(56, { keys: { both: 'test consequent alternate' } }, `
+  IfStatement: node(56, { spine: 'alternate', keys: { both: 'test consequent alternate' } }, `
       8 test              Expression
      24 consequent        Statement
      40 alternate         ?Statement`),
@@ -978,7 +983,7 @@ export const types = {
   JSXNamespacedName: node(56, { keys: { both: 'namespace name' } }, `
       8 namespace         JSXIdentifier
      32 name              JSXIdentifier`),
-  JSXMemberExpression: node(48, { keys: { both: 'object property' } }, `
+  JSXMemberExpression: node(48, { spine: 'object', keys: { both: 'object property' } }, `
       8 object            JSXMemberExpressionObject
      24 property          JSXIdentifier`),
   JSXMemberExpressionObject: sum({}, `
@@ -1075,7 +1080,7 @@ export const types = {
   TSUnknownKeyword: node(8, { keys: { both: '' } }),
   TSVoidKeyword: node(8, { keys: { both: '' } }),
   TSJSDocUnknownType: node(8, { keys: { both: '' } }),
-  TSArrayType: node(24, { keys: { both: 'elementType' } }, `
+  TSArrayType: node(24, { spine: 'elementType', keys: { both: 'elementType' } }, `
       8 elementType       TSType`),
   TSConditionalType: node(80, { keys: { both: 'checkType extendsType trueType falseType' } }, `
       8 checkType         TSType
@@ -1102,7 +1107,7 @@ export const types = {
      56 options           ?Box<ObjectExpression>
      64 qualifier         ?TSImportTypeQualifier
      80 typeArguments     ?Box<TSTypeParameterInstantiation>`),
-  TSIndexedAccessType: node(40, { keys: { both: 'objectType indexType' } }, `
+  TSIndexedAccessType: node(40, { spine: 'objectType', keys: { both: 'objectType indexType' } }, `
       8 objectType        TSType
      24 indexType         TSType`),
   TSInferType: node(16, { keys: { both: 'typeParameter' } }, `
@@ -1151,10 +1156,10 @@ export const types = {
   TSTypeReference: node(32, { keys: { both: 'typeName typeArguments' } }, `
       8 typeName          TSTypeName
      24 typeArguments     ?Box<TSTypeParameterInstantiation>`),
-  TSJSDocNullableType: node(32, { keys: { both: 'typeAnnotation postfix' } }, `
+  TSJSDocNullableType: node(32, { spine: 'typeAnnotation', keys: { both: 'typeAnnotation postfix' } }, `
       8 typeAnnotation    TSType
      24 postfix           bool`),
-  TSJSDocNonNullableType: node(32, { keys: { both: 'typeAnnotation postfix' } }, `
+  TSJSDocNonNullableType: node(32, { spine: 'typeAnnotation', keys: { both: 'typeAnnotation postfix' } }, `
       8 typeAnnotation    TSType
      24 postfix           bool`),
   TSTypeOperatorKind: enumeration(`
@@ -1171,7 +1176,7 @@ export const types = {
       0 IdentifierReference
       1 TSQualifiedName
       2 ThisExpression`),
-  TSQualifiedName: node(48, { keys: { both: 'left right' } }, `
+  TSQualifiedName: node(48, { spine: 'left', keys: { both: 'left right' } }, `
       8 left              TSTypeName
      24 right             IdentifierName`),
   TSTypeQueryExprName: sum({ extends: 'TSTypeName' }, `
@@ -1179,7 +1184,7 @@ export const types = {
   TSImportTypeQualifier: sum({ absent: 2 }, `
       0 IdentifierName
       1 TSImportTypeQualifiedName`),
-  TSImportTypeQualifiedName: node(48, { estree: 'TSQualifiedName', keys: { both: 'left right' } }, `
+  TSImportTypeQualifiedName: node(48, { spine: 'left', estree: 'TSQualifiedName', keys: { both: 'left right' } }, `
       8 left              TSImportTypeQualifier
      24 right             IdentifierName`),
   TSTypePredicateName: sum({}, `

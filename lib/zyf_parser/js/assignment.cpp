@@ -284,31 +284,80 @@ bool is_async_simple_arrow(Parser& p) {
   return make_assignment(p, start, op, target, right);
 }
 
-[[gnu::noinline]] Expression make_conditional(Parser& p, std::uint32_t start, Expression test,
-                                              Expression consequent, Expression alternate) {
-  return Expression::from(p.build([&] {
-    return ConditionalExpression{
-        .span = p.end_span(start), .test = test, .consequent = consequent, .alternate = alternate};
-  }));
-}
-
 [[gnu::cold]] [[gnu::noinline]] void report_missing_colon(Parser& p, Span question) {
   p.set_fatal_error(
       diagnostics::expect_conditional_colon(kind_to_str(p.token.kind), p.cur_span(), question));
 }
 
+Expression finish_plain_assignment(Parser& p, std::uint32_t start, Kind left_first, Expression left,
+                                   bool allow_return_type_in_arrow);
+
+// Whether an alternate that starts here is, up to its first operator, a
+// binary expression that parse_assignment_general would read with no prefix
+// and no annotation.
+bool is_plain_alternate_start(Parser& p) {
+  switch (p.token.kind) {
+    case Kind::Yield:
+    case Kind::Async:
+    case Kind::LParen:
+    case Kind::LessThan:
+      return false;
+    default:
+      return !p.cur_has_pure_comment() && !p.cur_has_no_side_effects_comment();
+  }
+}
+
+// `a ? b : c ? d : e`: a conditional in the alternate is read in this loop,
+// not by recursion, so that a chain of any length costs no nesting. Every
+// link ends where the last alternate ends.
 [[gnu::noinline]] Expression parse_conditional(Parser& p, std::uint32_t start, Expression test,
                                                bool allow_return_type_in_arrow) {
-  const Span question = p.cur_span();
-  p.advance(Kind::Question);
-  const ParserContext saved = p.context;
-  p.set_context(ParserContext::In, true);
-  Expression consequent = p.parse_assignment_expression(false);
-  p.context = saved;
-  if (!p.at(Kind::Colon)) report_missing_colon(p, question);
-  p.advance(Kind::Colon);
-  Expression alternate = p.parse_assignment_expression(allow_return_type_in_arrow);
-  return make_conditional(p, start, test, consequent, alternate);
+  ConditionalExpression* first = nullptr;
+  ConditionalExpression* last = nullptr;
+  for (;;) {
+    const Span question = p.cur_span();
+    p.advance(Kind::Question);
+    const ParserContext saved = p.context;
+    p.set_context(ParserContext::In, true);
+    Expression consequent = p.parse_assignment_expression(false);
+    p.context = saved;
+    if (!p.at(Kind::Colon)) report_missing_colon(p, question);
+    p.advance(Kind::Colon);
+    ConditionalExpression* node = p.build([&] {
+      return ConditionalExpression{.span = Span{start, start},
+                                   .test = test,
+                                   .consequent = consequent,
+                                   .alternate = Expression::absent()};
+    });
+    if (last == nullptr) {
+      first = node;
+    } else {
+      last->alternate = Expression::from(node);
+    }
+    last = node;
+    if (p.has_fatal_error() || !is_plain_alternate_start(p)) {
+      node->alternate = p.parse_assignment_expression(allow_return_type_in_arrow);
+      break;
+    }
+    const std::uint32_t alternate_start = p.cur_start();
+    const Kind left_first = p.token.kind;
+    Expression left = p.parse_binary_expression(Precedence::Lowest);
+    if (p.at(Kind::Question) && !p.has_fatal_error()) {
+      start = alternate_start;
+      test = left;
+      continue;
+    }
+    node->alternate =
+        finish_plain_assignment(p, alternate_start, left_first, left, allow_return_type_in_arrow);
+    break;
+  }
+  const std::uint32_t end = p.prev_token_end;
+  for (ConditionalExpression* link = first;;) {
+    link->span.end = end;
+    if (link == last) break;
+    link = link->alternate.as_conditional_expression();
+  }
+  return Expression::from(first);
 }
 
 // What may follow the left side: `=>` after a name, a conditional, and the
@@ -339,6 +388,19 @@ bool is_async_simple_arrow(Parser& p) {
     }
   }
   return result;
+}
+
+// The rest of an assignment expression with no prefix and no annotation
+// after its binary expression `left`, at anything but `?`.
+Expression finish_plain_assignment(Parser& p, std::uint32_t start, Kind left_first, Expression left,
+                                   bool allow_return_type_in_arrow) {
+  if (is_assignment_operator(p.token.kind)) {
+    return parse_assignment_operator(p, start, left_first, left, allow_return_type_in_arrow);
+  }
+  if (p.at(Kind::Arrow)) {
+    return finish_assignment_expression(p, start, left, allow_return_type_in_arrow, false, false);
+  }
+  return left;
 }
 
 // Every form of an assignment expression; Parser::parse_assignment_expression

@@ -88,19 +88,40 @@ Statement parse_for_declaration_head(Parser& p, std::uint32_t start, Span paren,
 
 }  // namespace
 
+// `else if` is read in this loop, not by recursion through the statement
+// dispatch, so that a chain of any length costs no nesting. Every link ends
+// where the last one does.
 Statement Parser::parse_if_statement() {
-  const std::uint32_t start = cur_start();
-  IfStatement* node = new_node<IfStatement>(*this);
-  advance(Kind::If);
-  node->test = parse_paren_expression();
-  node->consequent = parse_statement_list_item(StatementContext::If);
-  node->alternate = Statement::absent();
-  if (at(Kind::Else)) {
+  IfStatement* first = nullptr;
+  IfStatement* last = nullptr;
+  for (;;) {
+    const std::uint32_t start = cur_start();
+    IfStatement* node = new_node<IfStatement>(*this);
+    advance(Kind::If);
+    node->test = parse_paren_expression();
+    node->consequent = parse_statement_list_item(StatementContext::If);
+    node->alternate = Statement::absent();
+    node->span = Span{start, start};
+    if (last == nullptr) {
+      first = node;
+    } else {
+      last->alternate = Statement::from(node);
+    }
+    last = node;
+    if (!at(Kind::Else)) break;
     advance(Kind::Else);
+    // What the dispatch would do with this `if`, but in place.
+    if (at(Kind::If) && !has_fatal_error() && !cur_has_no_side_effects_comment()) continue;
     node->alternate = parse_statement_list_item(StatementContext::If);
+    break;
   }
-  node->span = end_span(start);
-  return Statement::from(node);
+  const std::uint32_t end = prev_token_end;
+  for (IfStatement* link = first;;) {
+    link->span.end = end;
+    if (link == last) break;
+    link = link->alternate.as_if_statement();
+  }
+  return Statement::from(first);
 }
 
 Statement Parser::parse_while_statement() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "zyf_data_structures/deep_stack.h"
 #include "zyf_parser/parser.h"
 #include "zyf_parser/tests/parser_fixture.h"
 #include "zyf_parser/tests/stack_harness.h"
@@ -14,13 +15,13 @@ namespace zyf {
 namespace {
 
 TEST(BindingPatterns, DeepNestingIsAFatalErrorNotACrash) {
-  std::string arrays(200000, '[');
+  std::string arrays(1'000'000, '[');
   std::string objects;
-  for (int i = 0; i < 100000; ++i) objects += "{a:";
+  for (int i = 0; i < 1'000'000; ++i) objects += "{a:";
   for (const std::string& text : {arrays, objects}) {
     ParserFixture f(text, SourceType::js());
     Parser& p = *f.parser;
-    p.parse_binding_pattern();
+    with_deep_stack([&] { p.parse_binding_pattern(); });
     ASSERT_TRUE(p.fatal);
     EXPECT_EQ(p.fatal->diagnostic.message(), "Maximum nesting depth exceeded");
     EXPECT_EQ(p.depth, 0u);

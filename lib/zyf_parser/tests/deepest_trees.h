@@ -26,6 +26,8 @@ struct ProgramShape {
   std::string text(std::size_t n) const {
     return std::string(prefix) + nested(open, middle, close, n) + std::string(suffix);
   }
+  // A chain read in a loop: any length parses, and costs no nesting.
+  bool chain() const { return open.empty(); }
 };
 
 inline const ProgramShape PROGRAM_SHAPES[] = {
@@ -37,7 +39,7 @@ inline const ProgramShape PROGRAM_SHAPES[] = {
     {"templates", "", "`${", "x", "}`", "", SourceType::js()},
     {"computed members", "", "a[", "x", "]", "", SourceType::js()},
     {"assignments", "", "a=", "x", "", "", SourceType::js()},
-    {"conditionals", "", "a?b:", "x", "", "", SourceType::js()},
+    {"conditionals in the consequent", "", "a?", "x", ":b", "", SourceType::js()},
     {"exponents", "", "a**", "x", "", "", SourceType::js()},
     {"operands", "", "a+(", "x", ")", "", SourceType::js()},
     {"new", "", "new ", "A", "", "", SourceType::js()},
@@ -53,7 +55,8 @@ inline const ProgramShape PROGRAM_SHAPES[] = {
     // Statements.
     {"blocks", "", "{", "", "}", "", SourceType::js()},
     {"if", "", "if(a)", "b", "", "", SourceType::js()},
-    {"else", "", "if(a)b;else ", "c", "", "", SourceType::js()},
+    {"else if", "", "", "if(a)b", ";else if(a)b", "", SourceType::js()},
+    {"conditionals in the alternate", "", "", "x", "?b:x", "", SourceType::js()},
     {"labels", "", "a:", "b", "", "", SourceType::js()},
     {"for", "", "for(;;)", "b", "", "", SourceType::js()},
     {"for-of", "", "for(x of y)", "b", "", "", SourceType::js()},

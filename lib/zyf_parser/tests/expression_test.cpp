@@ -23,8 +23,11 @@ struct ParsedExpression {
                             ParsingOptions options = ParsingOptions{})
       : text(std::move(text_in)),
         parser(std::make_unique<Parser>(text, text, arena, options, type)) {
-    parser->token = parser->lexer.next_token();
-    expression = parser->parse_expression();
+    // On the deep stack, as Parser::parse runs.
+    with_deep_stack([&] {
+      parser->token = parser->lexer.next_token();
+      expression = parser->parse_expression();
+    });
   }
 
   // The lexer's errors, the parser's, then the fatal one.
@@ -52,8 +55,7 @@ struct DeepShape {
   std::string text;
 };
 
-// Every shape a million levels deep: recursion in the parser, or a chain
-// that the parser builds in a loop but later tree walks recurse through.
+// Every shape a million levels deep: recursion in the parser.
 std::vector<DeepShape> deep_shapes() {
   constexpr std::size_t N = 1'000'000;
   return {
@@ -64,7 +66,7 @@ std::vector<DeepShape> deep_shapes() {
       {"calls in arguments", repeat("f(", N)},
       {"templates", repeat("`${", N)},
       {"exponents", repeat("a**", N) + "a"},
-      {"conditionals", repeat("a?b:", N) + "c"},
+      {"conditionals in the consequent", repeat("a?", N) + "b" + repeat(":c", N)},
       {"arrows", repeat("x=>", N) + "x"},
       {"new", repeat("new ", N) + "A"},
       {"decorators", repeat("@", N)},
@@ -75,11 +77,29 @@ std::vector<DeepShape> deep_shapes() {
       {"class expressions", repeat("(class{[", N)},
       {"arrows with blocks", repeat("x=>{return ", N)},
       {"private-in chain", "class C { #a; m() { " + repeat("#a in ", N) + "x } }"},
+  };
+}
+
+// Chains that the parser reads in a loop, a million links long: no nesting.
+std::vector<DeepShape> long_chains() {
+  constexpr std::size_t N = 1'000'000;
+  return {
+      {"conditionals in the alternate", repeat("a?b:", N) + "c"},
       {"call chain", "f" + repeat("()", N)},
       {"member chain", "a" + repeat(".b", N)},
       {"computed member chain", "a" + repeat("[0]", N)},
       {"operator chain", "a" + repeat("+a", N)},
+      {"as chain", "a" + repeat(" as T", N)},
+      {"non-null chain", "a" + repeat("!", N)},
   };
+}
+
+TEST(NestingLimit, LongChainsCostNoNesting) {
+  for (const DeepShape& shape : long_chains()) {
+    ParsedExpression e(shape.text, SourceType::ts());
+    EXPECT_EQ(e.messages(), std::vector<std::string>{}) << shape.name;
+    EXPECT_EQ(e.expression.span().end, shape.text.size()) << shape.name;
+  }
 }
 
 TEST(NestingLimit, DeepInputsEndWithTheFatalError) {

@@ -1,8 +1,8 @@
-// Runs a parse on a thread with a stack of a chosen size and measures how
-// much of it the parse used: the nesting tests check that deep inputs end
-// with the nesting error rather than an overflow, and that the deepest
-// input the limit accepts leaves most of a small stack to the walks of the
-// tree that follow the parse.
+// Runs a parse on a thread with a stack of a chosen size, and measures how
+// much of the deep stack a parse or a walk uses: the nesting tests check
+// that deep inputs end with the nesting error rather than an overflow on
+// any thread, and that the deepest input the limit accepts takes a small
+// part of the deep stack.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "zyf_data_structures/deep_stack.h"
 #include "zyf_parser/parser.h"
 
 namespace zyf {
@@ -32,9 +33,9 @@ inline constexpr bool LEAN_FRAMES = true;
 
 inline constexpr std::size_t MEBIBYTE = 1024 * 1024;
 
-// The stack the deepest accepted input of any shape may take: a third of a
-// 1 MiB thread stack.
-inline constexpr std::size_t STACK_BUDGET = MEBIBYTE / 3;
+// The stack the deepest accepted input of any shape may take, in the parse
+// or in any one walk of its tree: a quarter of the deep stack.
+inline constexpr std::size_t STACK_BUDGET = DEEP_STACK_SIZE / 4;
 
 // The stack of a worker thread a host may start, on which inputs past the
 // limit must end with the nesting error; instrumented builds get more room.
@@ -91,6 +92,20 @@ std::size_t run_on_stack(std::size_t size, Job&& job) {
   return size - untouched;
 }
 
+// How many bytes of the deep stack `job` used, the parse and the walks of
+// the library running there whatever thread calls them.
+template <class Job>
+std::size_t deep_stack_use(Job&& job) {
+  std::size_t used = 0;
+  with_deep_stack([&] {
+    release_deep_stack_below_caller();
+    const std::size_t before = deep_stack_reach();
+    job();
+    used = deep_stack_reach() - before;
+  });
+  return used;
+}
+
 // The deepest nesting n, from 1 up to the limit, at which `accepted(n)`
 // holds, for a shape accepted up to some depth and rejected past it.
 template <class Accepted>
@@ -105,19 +120,18 @@ std::size_t deepest_accepted(Accepted&& accepted) {
 }
 
 // Checks the deepest input of a shape that the limit accepts: it is at least
-// 100 levels deep (a shape that fails for another reason would be accepted
-// at no depth), and its parse, run again on a 1 MiB stack, accepts it within
-// STACK_BUDGET. `shape.text(n)` is the shape nested n deep (`shape.name`
+// 10,000 levels deep, and its parse, run again, accepts it within
+// STACK_BUDGET of the deep stack. `shape.text(n)` is the shape nested n deep (`shape.name`
 // names it); `accepted(source)` parses a source and tells whether it was
 // taken without the nesting error.
 template <class Shape, class Accepted>
 void expect_deepest_within_budget(const Shape& shape, Accepted&& accepted) {
   const std::size_t depth =
       deepest_accepted([&](std::size_t n) { return accepted(shape.text(n)); });
-  ASSERT_GE(depth, 100u) << shape.name;
+  ASSERT_GE(depth, 10'000u) << shape.name;
   const std::string source = shape.text(depth);
   bool again = false;
-  const std::size_t used = run_on_stack(MEBIBYTE, [&] { again = accepted(source); });
+  const std::size_t used = deep_stack_use([&] { again = accepted(source); });
   EXPECT_TRUE(again) << shape.name;
   EXPECT_LE(used, STACK_BUDGET) << shape.name << " at depth " << depth;
 }

@@ -16,7 +16,6 @@ namespace {
 constexpr NestedShape SHAPES[] = {
     {"blocks", "{", "", "}"},
     {"if", "if(a)", "b", ""},
-    {"else", "if(a)b;else ", "c", ""},
     {"labels", "a:", "b", ""},
     {"for", "for(;;)", "b", ""},
     {"for-of", "for(x of y)", "b", ""},
@@ -35,7 +34,7 @@ constexpr NestedShape ARROW_BODIES{"arrow bodies", "()=>{", "", "}"};
 
 TEST(StatementNesting, DeepInputsEndWithTheFatalErrorOnASmallStack) {
   auto check = [&](const NestedShape& shape) {
-    EXPECT_EQ(fatal_on_small_stack(shape.text(100'000), SourceType::js()),
+    EXPECT_EQ(fatal_on_small_stack(shape.text(1'000'000), SourceType::js()),
               "Maximum nesting depth exceeded")
         << shape.name;
   };

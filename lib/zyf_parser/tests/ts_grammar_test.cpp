@@ -20,8 +20,12 @@ namespace {
 std::string parse_type(std::string_view text, ParsingOptions options = ParsingOptions{}) {
   Allocator arena;
   Parser parser(text, text, arena, options, SourceType::ts());
-  parser.token = parser.lexer.next_token();
-  TSType ty = parser.parse_ts_type();
+  TSType ty;
+  // On the deep stack, as Parser::parse runs.
+  with_deep_stack([&] {
+    parser.token = parser.lexer.next_token();
+    ty = parser.parse_ts_type();
+  });
   std::string out;
   for (const ZyfDiagnostic& e : parser.lexer.errors) out += "lexer: " + std::string(e.message()) + "\n";
   for (const ZyfDiagnostic& e : parser.errors) out += "error: " + std::string(e.message()) + "\n";
@@ -65,7 +69,7 @@ std::string parse_expr(std::string_view text, bool in = true) {
   Parser parser(text, text, arena, ParsingOptions{}, SourceType::ts());
   parser.token = parser.lexer.next_token();
   parser.set_context(ParserContext::In, in);
-  Expression expression = parser.parse_expression();
+  Expression expression = with_deep_stack([&] { return parser.parse_expression(); });
   std::string out;
   for (const ZyfDiagnostic& e : parser.lexer.errors) out += "lexer: " + std::string(e.message()) + "\n";
   for (const ZyfDiagnostic& e : parser.errors) out += "error: " + std::string(e.message()) + "\n";
@@ -1924,7 +1928,7 @@ TEST(TsGrammarChecks, TuplesFieldsDeclarationsImportsAndAccessors) {
 // Types nested past the limit end in the nesting error, not in a stack
 // overflow, whatever construct does the nesting.
 TEST(TsType, DeepNestingStopsAtTheLimit) {
-  constexpr std::size_t N = 5000;
+  constexpr std::size_t N = 1'000'000;
   const std::string sources[] = {
       repeat("A<", N) + "B",
       repeat("[", N),
@@ -1946,9 +1950,8 @@ TEST(TsType, DeepNestingStopsAtTheLimit) {
 }
 
 // The stack the parse of the deepest accepted type of each shape takes: at
-// most a third of a 1 MiB thread stack, so that the walks of the tree that
-// follow the parse have the rest.
-TEST(TsType, TheDeepestAcceptedTypeUsesAThirdOfAMebibyte) {
+// most a quarter of the deep stack.
+TEST(TsType, TheDeepestAcceptedTypeFitsTheDeepStack) {
   if (!LEAN_FRAMES) GTEST_SKIP() << "frames of instrumented builds are larger";
   const NestedShape shapes[] = {
       {"parentheses", "(", "X", ")"},

@@ -40,10 +40,7 @@ test("a million levels of nesting end in the nesting error on every road", async
     ["TypeScript type literals", "a.ts", "type T = ", "{a:", "X", "}"],
     ["TypeScript parenthesised types", "a.ts", "type T = ", "(", "X", ")"],
     ["unary operators", "a.js", "", "!", "x", ""],
-    ["member chains", "a.js", "", "", "a", ".b"],
-    ["call chains", "a.js", "", "", "f", "()"],
-    ["binary operators", "a.js", "", "", "a", "+a"],
-    ["conditionals", "a.js", "", "a?b:", "x", ""],
+    ["conditionals in the consequent", "a.js", "", "a?", "x", ":b"],
   ];
   const n = 1_000_000;
   for (const [name, fileName, prefix, open, middle, close] of cases) {

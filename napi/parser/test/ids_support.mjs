@@ -21,7 +21,8 @@ export function idCellsOfDump(text) {
   const cells = [];
   for (const line of text.split("\n")) {
     const bare = line.replace(/"(?:[^"\\]|\\.)*"/g, '""');
-    const node = /^\s*(?:\w+\()?([A-Za-z]\w*)\)? (\d+)\.\.(\d+)/.exec(bare);
+    // Lines past 50 levels carry their depth, `[51] `, after the indent.
+    const node = /^\s*(?:\[\d+\] )?(?:\w+\()?([A-Za-z]\w*)\)? (\d+)\.\.(\d+)/.exec(bare);
     if (!node) continue;
     for (const [, key, hex] of bare.matchAll(/ (scope_id|symbol_id|reference_id)=0x([0-9A-F]{8})\b/g)) {
       cells.push({ key, value: ~parseInt(hex, 16) >>> 0, start: Number(node[2]), end: Number(node[3]), record: node[1] });
