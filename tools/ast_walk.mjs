@@ -66,40 +66,38 @@ export function chainLinks(schema, s) {
   return s.variants.filter((v) => !v.inlineSpan && schema.defs.get(v.record).spineSum === s);
 }
 
-// The body of a walk's visit of sum `s` whose chains are followed in a loop:
-// down the spine, each link's `head` runs and the link is pushed on the
-// walk's SpineStack (`stack`); the cell at the bottom is visited by
-// `variant(v, cell)` (or `other(cell)` for a tag no variant uses); then the
-// links are popped, innermost first, and each one's `tail` runs. `head`,
-// `tail` and `absent` (an optional spine left empty) see the link as `node`;
-// `each(cell)` runs for every cell reached. The parameter is `cell`; `mut`
-// is '' when the walk changes the nodes, else 'const ' (`cellMut` the same
-// for the cells). Null when `s` has no chains.
-export function chainLoop(schema, s, { stack, mut, cellMut = mut, head, tail, absent = () => [], variant, other, each = () => [] }) {
+// The body of a walk's chain visit of sum `s`, which the plain visit of
+// `s` hands every link (a record that chains through its spine to another
+// cell of `s`): down the spine, each link's `head` runs and the link is
+// pushed on the walk's SpineStack (`stack`); the first cell that is no link
+// goes to the plain visit (`plain(cell)`); then the links are popped,
+// innermost first, and each one's `tail` runs. `head`, `tail` and `absent`
+// (an optional spine left empty) see the link as `node`; `each(cell)` runs
+// for every link below the first, as the plain visit runs it for the cells
+// it is handed. The parameter is `cell`; `mut` is '' when the walk changes
+// the nodes, else 'const ' (`cellMut` the same for the cells). The plain
+// visit stays a switch of tail calls, so that nesting that is no chain
+// costs no frame of this loop.
+export function chainLoop(schema, s, { stack, mut, cellMut = mut, head, tail, absent = () => [], plain, each = () => [] }) {
   const links = chainLinks(schema, s);
-  if (links.length === 0) return null;
-  const isLink = new Set(links.map((v) => v.name));
   const ind = (lines, n) => lines.map((l) => (l ? '  '.repeat(n) + l : l));
   const out = [`const std::size_t base = ${stack}.size();`, `${cellMut}${s.name}* at = &cell;`, 'for (;;) {'];
-  out.push(...ind(each('*at'), 1));
   out.push('  switch (at->tag) {');
-  for (const v of s.variants) {
+  for (const v of links) {
+    const r = schema.defs.get(v.record);
+    const f = r.spineField;
     out.push(`    case ${s.name}Tag::${v.name}: {`);
-    if (isLink.has(v.name)) {
-      const r = schema.defs.get(v.record);
-      const f = r.spineField;
-      out.push(`      ${mut}${r.name}& node = *at->as_${snakeCase(v.name)}();`);
-      out.push(...ind(head(r), 3));
-      out.push(`      ${stack}.push(SpineLink{const_cast<${r.name}*>(&node), static_cast<std::uint8_t>(${s.name}Tag::${v.name})});`);
-      if (f.type.optional) {
-        out.push(`      if (node.${f.cname}.is_absent()) {`, ...ind(absent(r), 4), '        break;', '      }');
-      }
-      out.push(`      at = &node.${f.cname};`, '      continue;', '    }');
-    } else {
-      out.push(...ind(variant(v, '(*at)'), 3), '      break;', '    }');
+    const hooks = each('*at');
+    if (hooks.length) out.push('      if (at != &cell) {', ...ind(hooks, 4), '      }');
+    out.push(`      ${mut}${r.name}& node = *at->as_${snakeCase(v.name)}();`);
+    out.push(...ind(head(r), 3));
+    out.push(`      ${stack}.push(SpineLink{const_cast<${r.name}*>(&node), static_cast<std::uint8_t>(${s.name}Tag::${v.name})});`);
+    if (f.type.optional) {
+      out.push(`      if (node.${f.cname}.is_absent()) {`, ...ind(absent(r), 4), '        break;', '      }');
     }
+    out.push(`      at = &node.${f.cname};`, '      continue;', '    }');
   }
-  out.push('    default:', ...ind(other('(*at)'), 3), '      break;', '  }', '  break;', '}');
+  out.push('    default:', ...ind(plain('*at'), 3), '      break;', '  }', '  break;', '}');
   out.push(`while (${stack}.size() > base) {`, `  const SpineLink link = ${stack}.top();`, `  ${stack}.pop();`,
     `  switch (static_cast<${s.name}Tag>(link.tag)) {`);
   for (const v of links) {

@@ -11,7 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { loadSchema, SchemaError, snakeCase } from './ast_schema.mjs';
-import { chainLoop } from './ast_walk.mjs';
+import { chainLinks, chainLoop } from './ast_walk.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
 const OUT = join(ROOT, 'lib/zyf_ast/generated/ast_dump.cpp');
@@ -127,6 +127,9 @@ function generate(schema) {
   const unused = (r) => (r.spineField ? '[[maybe_unused]] ' : '');
   for (const r of records) out.push(`${unused(r)}void ${printer(r.name)}(DumpWriter& w, const ${r.name}& node, std::string_view name, int depth);`);
   for (const s of [...sums, ...unions]) out.push(`void ${printer(s.name)}(DumpWriter& w, const ${s.name}& cell, int depth);`);
+  for (const s of sums) {
+    if (chainLinks(schema, s).length) out.push(`void ${printer(s.name)}_chain(DumpWriter& w, const ${s.name}& cell, int depth);`);
+  }
   out.push('');
 
   // ----------------------------------------------------------- records
@@ -228,32 +231,14 @@ function generate(schema) {
   const label = (v) => cString(v.name === v.record || v.inlineSpan ? v.name : `${v.name}(${v.record})`);
 
   for (const s of sums) {
+    const links = new Set(chainLinks(schema, s).map((v) => v.name));
     out.push(`void ${printer(s.name)}(DumpWriter& w, const ${s.name}& cell, int depth) {`);
-    const own = new Set(s.ownVariants.map((v) => v.name));
-    const loop = chainLoop(schema, s, {
-      stack: 'w.spine',
-      mut: 'const ',
-      head: (r) => recordLines(r, label(s.variants.find((v) => v.record === r.name))).head,
-      tail: (r) => recordLines(r, '""').tail,
-      variant: (v, c) => {
-        const f = snakeCase(v.name);
-        if (!own.has(v.name)) return [`${printer(s.extends)}(w, ${c}.as_${snakeCase(s.extends)}(), depth);`];
-        if (v.inlineSpan) return [`w.span_line(depth, ${label(v)}, ${c}.as_${f}());`];
-        return [`${printer(v.record)}(w, *${c}.as_${f}(), ${label(v)}, depth);`];
-      },
-      other: (c) => (s.absent !== undefined
-        ? [`if (${c}.is_absent()) {`, '  w.absent(depth);', '} else {', `  w.bad_tag(depth, static_cast<std::uint8_t>(${c}.tag));`, '}']
-        : [`w.bad_tag(depth, static_cast<std::uint8_t>(${c}.tag));`]),
-    });
-    if (loop) {
-      out.push(...loop.map((l) => `  ${l}`), '}', '');
-      continue;
-    }
     out.push('  switch (cell.tag) {');
     for (const v of s.ownVariants) {
       const f = snakeCase(v.name);
       out.push(`    case ${s.name}Tag::${v.name}:`);
-      if (v.inlineSpan) out.push(`      w.span_line(depth, ${label(v)}, cell.as_${f}());`);
+      if (links.has(v.name)) out.push(`      ${printer(s.name)}_chain(w, cell, depth);`);
+      else if (v.inlineSpan) out.push(`      w.span_line(depth, ${label(v)}, cell.as_${f}());`);
       else out.push(`      ${printer(v.record)}(w, *cell.as_${f}(), ${label(v)}, depth);`);
       out.push('      return;');
     }
@@ -266,6 +251,16 @@ function generate(schema) {
       out.push(`  if (cell.is_${f}()) {`, `    ${printer(s.extends)}(w, cell.as_${f}(), depth);`, '    return;', '  }');
     }
     out.push('  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));', '}', '');
+    if (links.size) {
+      out.push(`void ${printer(s.name)}_chain(DumpWriter& w, const ${s.name}& cell, int depth) {`);
+      out.push(...chainLoop(schema, s, {
+        stack: 'w.spine',
+        mut: 'const ',
+        head: (r) => recordLines(r, label(s.variants.find((v) => v.record === r.name))).head,
+        tail: (r) => recordLines(r, '""').tail,
+        plain: (c) => [`${printer(s.name)}(w, ${c}, depth);`],
+      }).map((l) => `  ${l}`), '}', '');
+    }
   }
 
   for (const u of unions) {

@@ -14,7 +14,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { loadSchema, SchemaError, snakeCase } from './ast_schema.mjs';
-import { chainLoop, reachedFromProgram, splitAtSpine, walkField } from './ast_walk.mjs';
+import { chainLinks, chainLoop, reachedFromProgram, splitAtSpine, walkField } from './ast_walk.mjs';
 import { generateSemanticWalk } from './semantic_walk.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
@@ -27,6 +27,7 @@ function fail(message) {
 }
 
 const visit = (name) => `visit_${snakeCase(name)}`;
+const chain = (name) => `visit_${snakeCase(name)}_chain`;
 const rule = (name) => `walk_${snakeCase(name)}`;
 
 function generate(schema) {
@@ -88,6 +89,7 @@ function generate(schema) {
     if (r.walkPlan.hook) decls.push(`void ${rule(r.name)}(${r.name}& node);`);
   }
   for (const s of [...sums, ...unions]) decls.push(`void ${visit(s.name)}(${param(s)});`);
+  for (const s of sums) if (chainLinks(schema, s).length) decls.push(`void ${chain(s.name)}(${param(s)});`);
   decls.push('');
 
   const out = [
@@ -135,26 +137,15 @@ function generate(schema) {
     };
   };
   for (const s of sums) {
+    const links = new Set(chainLinks(schema, s).map((v) => v.name));
     out.push(`void Utf16OffsetConverter::${visit(s.name)}(${param(s)}) {`);
-    const loop = chainLoop(schema, s, {
-      stack: 'spine_',
-      mut: '',
-      head: (r) => linkParts(r).head,
-      tail: (r) => linkParts(r).tail,
-      variant: (v, cell) => (v.inlineSpan
-        ? [`Span span = ${cell}.as_${snakeCase(v.name)}();`, 'convert_span(span);', `${cell}.payload = span.to_u64();`]
-        : [`${visit(v.record)}(*${cell}.as_${snakeCase(v.name)}());`]),
-      other: () => [],
-    });
-    if (loop) {
-      out.push(...loop.map((l) => `  ${l}`), '}', '');
-      continue;
-    }
     out.push('  switch (cell.tag) {');
     for (const v of s.variants) {
       const f = snakeCase(v.name);
       out.push(`    case ${s.name}Tag::${v.name}:`);
-      if (v.inlineSpan) {
+      if (links.has(v.name)) {
+        out.push(`      return ${chain(s.name)}(cell);`);
+      } else if (v.inlineSpan) {
         out.push('    {', `      Span span = cell.as_${f}();`, '      convert_span(span);', '      cell.payload = span.to_u64();', '      return;', '    }');
       } else {
         out.push(`      return ${visit(v.record)}(*cell.as_${f}());`);
@@ -162,6 +153,16 @@ function generate(schema) {
     }
     // The absent tag: nothing to walk.
     out.push('    default:', '      return;', '  }', '}', '');
+    if (links.size) {
+      out.push(`void Utf16OffsetConverter::${chain(s.name)}(${param(s)}) {`);
+      out.push(...chainLoop(schema, s, {
+        stack: 'spine_',
+        mut: '',
+        head: (r) => linkParts(r).head,
+        tail: (r) => linkParts(r).tail,
+        plain: (c) => [`${visit(s.name)}(${c});`],
+      }).map((l) => `  ${l}`), '}', '');
+    }
   }
 
   for (const u of unions) {

@@ -14,7 +14,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { FLAVOURS, loadSchema, projectionTargets, SchemaError, snakeCase } from './ast_schema.mjs';
-import { chainLoop } from './ast_walk.mjs';
+import { chainLinks, chainLoop } from './ast_walk.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
 const OUT_DIR = join(ROOT, 'lib/zyf_estree/generated');
@@ -459,7 +459,9 @@ function generate(schema) {
 
     // Sums and unions: a switch over the tag; an unknown tag is a broken
     // invariant.
+    const chainWriter = (name) => `${writer(name, fl)}_chain`;
     const dispatch = (s, annotated) => {
+      const links = new Set(annotated ? [] : chainLinks(schema, s).map((v) => v.name));
       const lines = ['switch (cell.tag) {'];
       const isUnion = s.form === 'union';
       const variants = s.variants;
@@ -468,7 +470,9 @@ function generate(schema) {
         const access = isUnion ? `cell.as_${f}()` : `*cell.as_${f}()`;
         lines.push(`  case ${s.name}Tag::${v.name}:`);
         let call;
-        if (v.inlineSpan) {
+        if (links.has(v.name)) {
+          call = `${chainWriter(s.name)}(s, cell);`;
+        } else if (v.inlineSpan) {
           if (v.as?.null) call = 's.put("null");';
           else call = `s.write_span_node(${cString(`{"type":"${v.record}"`)}, cell.as_${f}());`;
         } else {
@@ -486,23 +490,31 @@ function generate(schema) {
       lines.push(`zyf_abort(${cString(`${s.name} holds a tag that no variant uses`)});`);
       return lines;
     };
+    // The chain writers, declared here: only their sum's writer calls them.
+    const chained = sums.filter((s) => chainLinks(schema, s).length);
+    if (chained.length) {
+      out.push('namespace {', '');
+      for (const s of chained) out.push(`void ${chainWriter(s.name)}(EstreeSerializer& s, const ${s.name}& cell);`);
+      out.push('', '}  // namespace', '');
+    }
     for (const s of sums) {
       out.push(`void ${writer(s.name, fl)}(EstreeSerializer& s, const ${s.name}& cell) {`);
-      const lines = dispatch(s, false);
-      const loop = chainLoop(schema, s, {
-        stack: 's.spine',
-        mut: 'const ',
-        head: (r) => linkWriter(r, fl).head,
-        tail: (r) => linkWriter(r, fl).tail,
-        absent: () => ['s.put("null");'],
-        variant: (v) => {
-          // The variant's line of the plain dispatch, on the cell reached.
-          const i = lines.indexOf(`  case ${s.name}Tag::${v.name}:`);
-          return [lines[i + 1].trim().replaceAll('cell.', 'at->')];
-        },
-        other: () => [`zyf_abort(${cString(`${s.name} holds a tag that no variant uses`)});`],
-      });
-      out.push(...indent(loop ?? lines), '}', '');
+      out.push(...indent(dispatch(s, false)), '}', '');
+    }
+    if (chained.length) {
+      out.push('namespace {', '');
+      for (const s of chained) {
+        out.push(`void ${chainWriter(s.name)}(EstreeSerializer& s, const ${s.name}& cell) {`);
+        out.push(...indent(chainLoop(schema, s, {
+          stack: 's.spine',
+          mut: 'const ',
+          head: (r) => linkWriter(r, fl).head,
+          tail: (r) => linkWriter(r, fl).tail,
+          absent: () => ['s.put("null");'],
+          plain: (c) => [`${writer(s.name, fl)}(s, ${c});`],
+        })), '}', '');
+      }
+      out.push('}  // namespace', '');
     }
     for (const s of annotatedSums) {
       out.push(`void ${annotatedWriter(s.name, fl)}(EstreeSerializer& s, const ${s.name}& cell, const PatternOuter& outer) {`);

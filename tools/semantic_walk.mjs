@@ -12,7 +12,7 @@
 // calls them all the same.
 
 import { SchemaError, snakeCase } from './ast_schema.mjs';
-import { chainLoop, reachedFromProgram, splitAtSpine, walkField } from './ast_walk.mjs';
+import { chainLinks, chainLoop, reachedFromProgram, splitAtSpine, walkField } from './ast_walk.mjs';
 import { nodeChildren } from './scope_schema.mjs';
 
 const BANNER =
@@ -24,6 +24,7 @@ function fail(message) {
 
 const visit = (name) => `visit_${snakeCase(name)}`;
 const count = (name) => `count_${snakeCase(name)}`;
+const chainOf = (name) => `${name}_chain`;
 const hex = (n, width) => `0x${n.toString(16).toUpperCase().padStart(width, '0')}`;
 
 export function generateSemanticWalk(schema) {
@@ -222,29 +223,17 @@ export function generateSemanticWalk(schema) {
   }
   const unreachable = ['    default:', '      unreachable_tag();', '  }', '}', ''];
   for (const s of sums) {
+    const links = new Set(chainLinks(schema, s).map((v) => v.name));
     walkDecls.push(`void ${visit(s.name)}(const ${s.name}& cell);`);
+    if (links.size) walkDecls.push(`void ${chainOf(visit(s.name))}(const ${s.name}& cell);`);
     walkOut.push(`void SemanticBuilder::${visit(s.name)}(const ${s.name}& cell) {`);
-    const loop = chainLoop(schema, s, {
-      stack: 'spine',
-      mut: '',
-      cellMut: 'const ',
-      head: (r) => linkParts.get(r.name).head,
-      tail: (r) => linkParts.get(r.name).tail,
-      each: (c) => (hooks.sum.has(s.name) ? [`on_${snakeCase(s.name)}(${c});`] : []),
-      variant: (v, c) => (v.inlineSpan
-        ? [`visit_leaf(NodeKind::${spanKind(s, v).name}, &${c});`]
-        : [`${visit(v.record)}(*${c}.as_${snakeCase(v.name)}());`]),
-      other: () => ['unreachable_tag();'],
-    });
-    if (loop) {
-      walkOut.push(...loop.map((l) => `  ${l}`), '}', '');
-      continue;
-    }
     if (hooks.sum.has(s.name)) walkOut.push(`  on_${snakeCase(s.name)}(cell);`);
     walkOut.push('  switch (cell.tag) {');
     for (const v of s.variants) {
       walkOut.push(`    case ${s.name}Tag::${v.name}:`);
-      if (v.inlineSpan) {
+      if (links.has(v.name)) {
+        walkOut.push(`      return ${chainOf(visit(s.name))}(cell);`);
+      } else if (v.inlineSpan) {
         const k = `NodeKind::${spanKind(s, v).name}`;
         walkOut.push(`      return visit_leaf(${k}, &cell);`);
       } else {
@@ -252,6 +241,18 @@ export function generateSemanticWalk(schema) {
       }
     }
     walkOut.push(...unreachable);
+    if (links.size) {
+      walkOut.push(`void SemanticBuilder::${chainOf(visit(s.name))}(const ${s.name}& cell) {`);
+      walkOut.push(...chainLoop(schema, s, {
+        stack: 'spine',
+        mut: '',
+        cellMut: 'const ',
+        head: (r) => linkParts.get(r.name).head,
+        tail: (r) => linkParts.get(r.name).tail,
+        each: (c) => (hooks.sum.has(s.name) ? [`on_${snakeCase(s.name)}(${c});`] : []),
+        plain: (c) => [`${visit(s.name)}(${c});`],
+      }).map((l) => `  ${l}`), '}', '');
+    }
   }
   for (const u of unions) {
     walkDecls.push(`void ${visit(u.name)}(${u.name}& cell);`);
@@ -297,27 +298,28 @@ export function generateSemanticWalk(schema) {
     statsOut.push(`void Stats::${count(r.name)}(${param}) {`, ...body.map((l) => `  ${l}`), '}', '');
   }
   for (const s of sums) {
+    const links = new Set(chainLinks(schema, s).map((v) => v.name));
     statsDecls.push(`void ${count(s.name)}(const ${s.name}& cell);`);
-    const loop = chainLoop(schema, s, {
-      stack: '(*spine)',
-      mut: 'const ',
-      head: (r) => countParts.get(r.name).head,
-      tail: (r) => countParts.get(r.name).tail,
-      variant: (v, c) => (v.inlineSpan ? ['nodes += 1;'] : [`${count(v.record)}(*${c}.as_${snakeCase(v.name)}());`]),
-      other: () => [],
-    });
-    if (loop) {
-      statsOut.push(`void Stats::${count(s.name)}(const ${s.name}& cell) {`, ...loop.map((l) => `  ${l}`), '}', '');
-      continue;
-    }
+    if (links.size) statsDecls.push(`void ${chainOf(count(s.name))}(const ${s.name}& cell);`);
     statsOut.push(`void Stats::${count(s.name)}(const ${s.name}& cell) {`, '  switch (cell.tag) {');
     for (const v of s.variants) {
       statsOut.push(`    case ${s.name}Tag::${v.name}:`);
-      if (v.inlineSpan) statsOut.push('      nodes += 1;', '      return;');
+      if (links.has(v.name)) statsOut.push(`      return ${chainOf(count(s.name))}(cell);`);
+      else if (v.inlineSpan) statsOut.push('      nodes += 1;', '      return;');
       else statsOut.push(`      return ${count(v.record)}(*cell.as_${snakeCase(v.name)}());`);
     }
     // A tag no variant uses counts nothing: the counts only size tables.
     statsOut.push('    default:', '      return;', '  }', '}', '');
+    if (links.size) {
+      statsOut.push(`void Stats::${chainOf(count(s.name))}(const ${s.name}& cell) {`);
+      statsOut.push(...chainLoop(schema, s, {
+        stack: '(*spine)',
+        mut: 'const ',
+        head: (r) => countParts.get(r.name).head,
+        tail: (r) => countParts.get(r.name).tail,
+        plain: (c) => [`${count(s.name)}(${c});`],
+      }).map((l) => `  ${l}`), '}', '');
+    }
   }
   for (const u of unions) {
     statsDecls.push(`void ${count(u.name)}(const ${u.name}& cell);`);

@@ -263,6 +263,12 @@ void print_ts_module_reference(DumpWriter& w, const TSModuleReference& cell, int
 void print_import_attribute_key(DumpWriter& w, const ImportAttributeKey& cell, int depth);
 void print_module_export_name(DumpWriter& w, const ModuleExportName& cell, int depth);
 void print_ts_module_declaration_name(DumpWriter& w, const TSModuleDeclarationName& cell, int depth);
+void print_expression_chain(DumpWriter& w, const Expression& cell, int depth);
+void print_statement_chain(DumpWriter& w, const Statement& cell, int depth);
+void print_jsx_member_expression_object_chain(DumpWriter& w, const JSXMemberExpressionObject& cell, int depth);
+void print_ts_type_chain(DumpWriter& w, const TSType& cell, int depth);
+void print_ts_type_name_chain(DumpWriter& w, const TSTypeName& cell, int depth);
+void print_ts_import_type_qualifier_chain(DumpWriter& w, const TSImportTypeQualifier& cell, int depth);
 
 void print_program(DumpWriter& w, const Program& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
@@ -2395,66 +2401,151 @@ void print_ts_external_module_reference(DumpWriter& w, const TSExternalModuleRef
 }
 
 void print_expression(DumpWriter& w, const Expression& cell, int depth) {
+  switch (cell.tag) {
+    case ExpressionTag::BooleanLiteral:
+      print_boolean_literal(w, *cell.as_boolean_literal(), "BooleanLiteral", depth);
+      return;
+    case ExpressionTag::NullLiteral:
+      print_null_literal(w, *cell.as_null_literal(), "NullLiteral", depth);
+      return;
+    case ExpressionTag::NumericLiteral:
+      print_numeric_literal(w, *cell.as_numeric_literal(), "NumericLiteral", depth);
+      return;
+    case ExpressionTag::BigIntLiteral:
+      print_bigint_literal(w, *cell.as_bigint_literal(), "BigIntLiteral", depth);
+      return;
+    case ExpressionTag::RegExpLiteral:
+      print_regexp_literal(w, *cell.as_regexp_literal(), "RegExpLiteral", depth);
+      return;
+    case ExpressionTag::StringLiteral:
+      print_string_literal(w, *cell.as_string_literal(), "StringLiteral", depth);
+      return;
+    case ExpressionTag::TemplateLiteral:
+      print_template_literal(w, *cell.as_template_literal(), "TemplateLiteral", depth);
+      return;
+    case ExpressionTag::IdentifierReference:
+      print_identifier_reference(w, *cell.as_identifier_reference(), "IdentifierReference", depth);
+      return;
+    case ExpressionTag::MetaProperty:
+      print_meta_property(w, *cell.as_meta_property(), "MetaProperty", depth);
+      return;
+    case ExpressionTag::Super:
+      print_super(w, *cell.as_super(), "Super", depth);
+      return;
+    case ExpressionTag::ArrayExpression:
+      print_array_expression(w, *cell.as_array_expression(), "ArrayExpression", depth);
+      return;
+    case ExpressionTag::ArrowFunctionExpression:
+      print_arrow_function_expression(w, *cell.as_arrow_function_expression(), "ArrowFunctionExpression", depth);
+      return;
+    case ExpressionTag::AssignmentExpression:
+      print_assignment_expression(w, *cell.as_assignment_expression(), "AssignmentExpression", depth);
+      return;
+    case ExpressionTag::AwaitExpression:
+      print_await_expression(w, *cell.as_await_expression(), "AwaitExpression", depth);
+      return;
+    case ExpressionTag::BinaryExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    case ExpressionTag::CallExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    case ExpressionTag::ChainExpression:
+      print_chain_expression(w, *cell.as_chain_expression(), "ChainExpression", depth);
+      return;
+    case ExpressionTag::Class:
+      print_class(w, *cell.as_class(), "Class", depth);
+      return;
+    case ExpressionTag::ConditionalExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    case ExpressionTag::Function:
+      print_function(w, *cell.as_function(), "Function", depth);
+      return;
+    case ExpressionTag::ImportExpression:
+      print_import_expression(w, *cell.as_import_expression(), "ImportExpression", depth);
+      return;
+    case ExpressionTag::LogicalExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    case ExpressionTag::NewExpression:
+      print_new_expression(w, *cell.as_new_expression(), "NewExpression", depth);
+      return;
+    case ExpressionTag::ObjectExpression:
+      print_object_expression(w, *cell.as_object_expression(), "ObjectExpression", depth);
+      return;
+    case ExpressionTag::ParenthesizedExpression:
+      print_parenthesized_expression(w, *cell.as_parenthesized_expression(), "ParenthesizedExpression", depth);
+      return;
+    case ExpressionTag::SequenceExpression:
+      print_sequence_expression(w, *cell.as_sequence_expression(), "SequenceExpression", depth);
+      return;
+    case ExpressionTag::TaggedTemplateExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    case ExpressionTag::ThisExpression:
+      print_this_expression(w, *cell.as_this_expression(), "ThisExpression", depth);
+      return;
+    case ExpressionTag::UnaryExpression:
+      print_unary_expression(w, *cell.as_unary_expression(), "UnaryExpression", depth);
+      return;
+    case ExpressionTag::UpdateExpression:
+      print_update_expression(w, *cell.as_update_expression(), "UpdateExpression", depth);
+      return;
+    case ExpressionTag::YieldExpression:
+      print_yield_expression(w, *cell.as_yield_expression(), "YieldExpression", depth);
+      return;
+    case ExpressionTag::PrivateInExpression:
+      print_private_in_expression(w, *cell.as_private_in_expression(), "PrivateInExpression", depth);
+      return;
+    case ExpressionTag::JSXElement:
+      print_jsx_element(w, *cell.as_jsx_element(), "JSXElement", depth);
+      return;
+    case ExpressionTag::JSXFragment:
+      print_jsx_fragment(w, *cell.as_jsx_fragment(), "JSXFragment", depth);
+      return;
+    case ExpressionTag::TSAsExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    case ExpressionTag::TSSatisfiesExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    case ExpressionTag::TSTypeAssertion:
+      print_ts_type_assertion(w, *cell.as_ts_type_assertion(), "TSTypeAssertion", depth);
+      return;
+    case ExpressionTag::TSNonNullExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    case ExpressionTag::TSInstantiationExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    case ExpressionTag::V8IntrinsicExpression:
+      print_v8_intrinsic_expression(w, *cell.as_v8_intrinsic_expression(), "V8IntrinsicExpression", depth);
+      return;
+    case ExpressionTag::ComputedMemberExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    case ExpressionTag::StaticMemberExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    case ExpressionTag::PrivateMemberExpression:
+      print_expression_chain(w, cell, depth);
+      return;
+    default:
+      break;
+  }
+  if (cell.is_absent()) {
+    w.absent(depth);
+    return;
+  }
+  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
+}
+
+void print_expression_chain(DumpWriter& w, const Expression& cell, int depth) {
   const std::size_t base = w.spine.size();
   const Expression* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case ExpressionTag::BooleanLiteral: {
-        print_boolean_literal(w, *(*at).as_boolean_literal(), "BooleanLiteral", depth);
-        break;
-      }
-      case ExpressionTag::NullLiteral: {
-        print_null_literal(w, *(*at).as_null_literal(), "NullLiteral", depth);
-        break;
-      }
-      case ExpressionTag::NumericLiteral: {
-        print_numeric_literal(w, *(*at).as_numeric_literal(), "NumericLiteral", depth);
-        break;
-      }
-      case ExpressionTag::BigIntLiteral: {
-        print_bigint_literal(w, *(*at).as_bigint_literal(), "BigIntLiteral", depth);
-        break;
-      }
-      case ExpressionTag::RegExpLiteral: {
-        print_regexp_literal(w, *(*at).as_regexp_literal(), "RegExpLiteral", depth);
-        break;
-      }
-      case ExpressionTag::StringLiteral: {
-        print_string_literal(w, *(*at).as_string_literal(), "StringLiteral", depth);
-        break;
-      }
-      case ExpressionTag::TemplateLiteral: {
-        print_template_literal(w, *(*at).as_template_literal(), "TemplateLiteral", depth);
-        break;
-      }
-      case ExpressionTag::IdentifierReference: {
-        print_identifier_reference(w, *(*at).as_identifier_reference(), "IdentifierReference", depth);
-        break;
-      }
-      case ExpressionTag::MetaProperty: {
-        print_meta_property(w, *(*at).as_meta_property(), "MetaProperty", depth);
-        break;
-      }
-      case ExpressionTag::Super: {
-        print_super(w, *(*at).as_super(), "Super", depth);
-        break;
-      }
-      case ExpressionTag::ArrayExpression: {
-        print_array_expression(w, *(*at).as_array_expression(), "ArrayExpression", depth);
-        break;
-      }
-      case ExpressionTag::ArrowFunctionExpression: {
-        print_arrow_function_expression(w, *(*at).as_arrow_function_expression(), "ArrowFunctionExpression", depth);
-        break;
-      }
-      case ExpressionTag::AssignmentExpression: {
-        print_assignment_expression(w, *(*at).as_assignment_expression(), "AssignmentExpression", depth);
-        break;
-      }
-      case ExpressionTag::AwaitExpression: {
-        print_await_expression(w, *(*at).as_await_expression(), "AwaitExpression", depth);
-        break;
-      }
       case ExpressionTag::BinaryExpression: {
         const BinaryExpression& node = *at->as_binary_expression();
         w.open(depth, "BinaryExpression", node.span);
@@ -2478,14 +2569,6 @@ void print_expression(DumpWriter& w, const Expression& cell, int depth) {
         at = &node.callee;
         continue;
       }
-      case ExpressionTag::ChainExpression: {
-        print_chain_expression(w, *(*at).as_chain_expression(), "ChainExpression", depth);
-        break;
-      }
-      case ExpressionTag::Class: {
-        print_class(w, *(*at).as_class(), "Class", depth);
-        break;
-      }
       case ExpressionTag::ConditionalExpression: {
         const ConditionalExpression& node = *at->as_conditional_expression();
         w.open(depth, "ConditionalExpression", node.span);
@@ -2500,14 +2583,6 @@ void print_expression(DumpWriter& w, const Expression& cell, int depth) {
         at = &node.alternate;
         continue;
       }
-      case ExpressionTag::Function: {
-        print_function(w, *(*at).as_function(), "Function", depth);
-        break;
-      }
-      case ExpressionTag::ImportExpression: {
-        print_import_expression(w, *(*at).as_import_expression(), "ImportExpression", depth);
-        break;
-      }
       case ExpressionTag::LogicalExpression: {
         const LogicalExpression& node = *at->as_logical_expression();
         w.open(depth, "LogicalExpression", node.span);
@@ -2519,22 +2594,6 @@ void print_expression(DumpWriter& w, const Expression& cell, int depth) {
         at = &node.left;
         continue;
       }
-      case ExpressionTag::NewExpression: {
-        print_new_expression(w, *(*at).as_new_expression(), "NewExpression", depth);
-        break;
-      }
-      case ExpressionTag::ObjectExpression: {
-        print_object_expression(w, *(*at).as_object_expression(), "ObjectExpression", depth);
-        break;
-      }
-      case ExpressionTag::ParenthesizedExpression: {
-        print_parenthesized_expression(w, *(*at).as_parenthesized_expression(), "ParenthesizedExpression", depth);
-        break;
-      }
-      case ExpressionTag::SequenceExpression: {
-        print_sequence_expression(w, *(*at).as_sequence_expression(), "SequenceExpression", depth);
-        break;
-      }
       case ExpressionTag::TaggedTemplateExpression: {
         const TaggedTemplateExpression& node = *at->as_tagged_template_expression();
         w.open(depth, "TaggedTemplateExpression", node.span);
@@ -2544,34 +2603,6 @@ void print_expression(DumpWriter& w, const Expression& cell, int depth) {
         w.spine.push(SpineLink{const_cast<TaggedTemplateExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TaggedTemplateExpression)});
         at = &node.tag;
         continue;
-      }
-      case ExpressionTag::ThisExpression: {
-        print_this_expression(w, *(*at).as_this_expression(), "ThisExpression", depth);
-        break;
-      }
-      case ExpressionTag::UnaryExpression: {
-        print_unary_expression(w, *(*at).as_unary_expression(), "UnaryExpression", depth);
-        break;
-      }
-      case ExpressionTag::UpdateExpression: {
-        print_update_expression(w, *(*at).as_update_expression(), "UpdateExpression", depth);
-        break;
-      }
-      case ExpressionTag::YieldExpression: {
-        print_yield_expression(w, *(*at).as_yield_expression(), "YieldExpression", depth);
-        break;
-      }
-      case ExpressionTag::PrivateInExpression: {
-        print_private_in_expression(w, *(*at).as_private_in_expression(), "PrivateInExpression", depth);
-        break;
-      }
-      case ExpressionTag::JSXElement: {
-        print_jsx_element(w, *(*at).as_jsx_element(), "JSXElement", depth);
-        break;
-      }
-      case ExpressionTag::JSXFragment: {
-        print_jsx_fragment(w, *(*at).as_jsx_fragment(), "JSXFragment", depth);
-        break;
       }
       case ExpressionTag::TSAsExpression: {
         const TSAsExpression& node = *at->as_ts_as_expression();
@@ -2593,10 +2624,6 @@ void print_expression(DumpWriter& w, const Expression& cell, int depth) {
         at = &node.expression;
         continue;
       }
-      case ExpressionTag::TSTypeAssertion: {
-        print_ts_type_assertion(w, *(*at).as_ts_type_assertion(), "TSTypeAssertion", depth);
-        break;
-      }
       case ExpressionTag::TSNonNullExpression: {
         const TSNonNullExpression& node = *at->as_ts_non_null_expression();
         w.open(depth, "TSNonNullExpression", node.span);
@@ -2616,10 +2643,6 @@ void print_expression(DumpWriter& w, const Expression& cell, int depth) {
         w.spine.push(SpineLink{const_cast<TSInstantiationExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSInstantiationExpression)});
         at = &node.expression;
         continue;
-      }
-      case ExpressionTag::V8IntrinsicExpression: {
-        print_v8_intrinsic_expression(w, *(*at).as_v8_intrinsic_expression(), "V8IntrinsicExpression", depth);
-        break;
       }
       case ExpressionTag::ComputedMemberExpression: {
         const ComputedMemberExpression& node = *at->as_computed_member_expression();
@@ -2655,11 +2678,7 @@ void print_expression(DumpWriter& w, const Expression& cell, int depth) {
         continue;
       }
       default:
-        if ((*at).is_absent()) {
-          w.absent(depth);
-        } else {
-          w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
-        }
+        print_expression(w, *at, depth);
         break;
     }
     break;
@@ -2857,50 +2876,98 @@ void print_object_literal_entry(DumpWriter& w, const ObjectLiteralEntry& cell, i
 }
 
 void print_statement(DumpWriter& w, const Statement& cell, int depth) {
+  switch (cell.tag) {
+    case StatementTag::BlockStatement:
+      print_block_statement(w, *cell.as_block_statement(), "BlockStatement", depth);
+      return;
+    case StatementTag::BreakStatement:
+      print_break_statement(w, *cell.as_break_statement(), "BreakStatement", depth);
+      return;
+    case StatementTag::ContinueStatement:
+      print_continue_statement(w, *cell.as_continue_statement(), "ContinueStatement", depth);
+      return;
+    case StatementTag::DebuggerStatement:
+      print_debugger_statement(w, *cell.as_debugger_statement(), "DebuggerStatement", depth);
+      return;
+    case StatementTag::DoWhileStatement:
+      print_do_while_statement(w, *cell.as_do_while_statement(), "DoWhileStatement", depth);
+      return;
+    case StatementTag::EmptyStatement:
+      print_empty_statement(w, *cell.as_empty_statement(), "EmptyStatement", depth);
+      return;
+    case StatementTag::ExpressionStatement:
+      print_expression_statement(w, *cell.as_expression_statement(), "ExpressionStatement", depth);
+      return;
+    case StatementTag::ForInStatement:
+      print_for_in_statement(w, *cell.as_for_in_statement(), "ForInStatement", depth);
+      return;
+    case StatementTag::ForOfStatement:
+      print_for_of_statement(w, *cell.as_for_of_statement(), "ForOfStatement", depth);
+      return;
+    case StatementTag::ForStatement:
+      print_for_statement(w, *cell.as_for_statement(), "ForStatement", depth);
+      return;
+    case StatementTag::IfStatement:
+      print_statement_chain(w, cell, depth);
+      return;
+    case StatementTag::LabeledStatement:
+      print_labeled_statement(w, *cell.as_labeled_statement(), "LabeledStatement", depth);
+      return;
+    case StatementTag::ReturnStatement:
+      print_return_statement(w, *cell.as_return_statement(), "ReturnStatement", depth);
+      return;
+    case StatementTag::SwitchStatement:
+      print_switch_statement(w, *cell.as_switch_statement(), "SwitchStatement", depth);
+      return;
+    case StatementTag::ThrowStatement:
+      print_throw_statement(w, *cell.as_throw_statement(), "ThrowStatement", depth);
+      return;
+    case StatementTag::TryStatement:
+      print_try_statement(w, *cell.as_try_statement(), "TryStatement", depth);
+      return;
+    case StatementTag::WhileStatement:
+      print_while_statement(w, *cell.as_while_statement(), "WhileStatement", depth);
+      return;
+    case StatementTag::WithStatement:
+      print_with_statement(w, *cell.as_with_statement(), "WithStatement", depth);
+      return;
+    case StatementTag::ImportDeclaration:
+      print_import_declaration(w, *cell.as_import_declaration(), "ImportDeclaration", depth);
+      return;
+    case StatementTag::ExportAllDeclaration:
+      print_export_all_declaration(w, *cell.as_export_all_declaration(), "ExportAllDeclaration", depth);
+      return;
+    case StatementTag::ExportDefaultDeclaration:
+      print_export_default_declaration(w, *cell.as_export_default_declaration(), "ExportDefaultDeclaration", depth);
+      return;
+    case StatementTag::ExportNamedDeclaration:
+      print_export_named_declaration(w, *cell.as_export_named_declaration(), "ExportNamedDeclaration", depth);
+      return;
+    case StatementTag::TSExportAssignment:
+      print_ts_export_assignment(w, *cell.as_ts_export_assignment(), "TSExportAssignment", depth);
+      return;
+    case StatementTag::TSNamespaceExportDeclaration:
+      print_ts_namespace_export_declaration(w, *cell.as_ts_namespace_export_declaration(), "TSNamespaceExportDeclaration", depth);
+      return;
+    default:
+      break;
+  }
+  if (cell.is_absent()) {
+    w.absent(depth);
+    return;
+  }
+  if (cell.is_declaration()) {
+    print_declaration(w, cell.as_declaration(), depth);
+    return;
+  }
+  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
+}
+
+void print_statement_chain(DumpWriter& w, const Statement& cell, int depth) {
   const std::size_t base = w.spine.size();
   const Statement* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case StatementTag::BlockStatement: {
-        print_block_statement(w, *(*at).as_block_statement(), "BlockStatement", depth);
-        break;
-      }
-      case StatementTag::BreakStatement: {
-        print_break_statement(w, *(*at).as_break_statement(), "BreakStatement", depth);
-        break;
-      }
-      case StatementTag::ContinueStatement: {
-        print_continue_statement(w, *(*at).as_continue_statement(), "ContinueStatement", depth);
-        break;
-      }
-      case StatementTag::DebuggerStatement: {
-        print_debugger_statement(w, *(*at).as_debugger_statement(), "DebuggerStatement", depth);
-        break;
-      }
-      case StatementTag::DoWhileStatement: {
-        print_do_while_statement(w, *(*at).as_do_while_statement(), "DoWhileStatement", depth);
-        break;
-      }
-      case StatementTag::EmptyStatement: {
-        print_empty_statement(w, *(*at).as_empty_statement(), "EmptyStatement", depth);
-        break;
-      }
-      case StatementTag::ExpressionStatement: {
-        print_expression_statement(w, *(*at).as_expression_statement(), "ExpressionStatement", depth);
-        break;
-      }
-      case StatementTag::ForInStatement: {
-        print_for_in_statement(w, *(*at).as_for_in_statement(), "ForInStatement", depth);
-        break;
-      }
-      case StatementTag::ForOfStatement: {
-        print_for_of_statement(w, *(*at).as_for_of_statement(), "ForOfStatement", depth);
-        break;
-      }
-      case StatementTag::ForStatement: {
-        print_for_statement(w, *(*at).as_for_statement(), "ForStatement", depth);
-        break;
-      }
       case StatementTag::IfStatement: {
         const IfStatement& node = *at->as_if_statement();
         w.open(depth, "IfStatement", node.span);
@@ -2918,100 +2985,8 @@ void print_statement(DumpWriter& w, const Statement& cell, int depth) {
         at = &node.alternate;
         continue;
       }
-      case StatementTag::LabeledStatement: {
-        print_labeled_statement(w, *(*at).as_labeled_statement(), "LabeledStatement", depth);
-        break;
-      }
-      case StatementTag::ReturnStatement: {
-        print_return_statement(w, *(*at).as_return_statement(), "ReturnStatement", depth);
-        break;
-      }
-      case StatementTag::SwitchStatement: {
-        print_switch_statement(w, *(*at).as_switch_statement(), "SwitchStatement", depth);
-        break;
-      }
-      case StatementTag::ThrowStatement: {
-        print_throw_statement(w, *(*at).as_throw_statement(), "ThrowStatement", depth);
-        break;
-      }
-      case StatementTag::TryStatement: {
-        print_try_statement(w, *(*at).as_try_statement(), "TryStatement", depth);
-        break;
-      }
-      case StatementTag::WhileStatement: {
-        print_while_statement(w, *(*at).as_while_statement(), "WhileStatement", depth);
-        break;
-      }
-      case StatementTag::WithStatement: {
-        print_with_statement(w, *(*at).as_with_statement(), "WithStatement", depth);
-        break;
-      }
-      case StatementTag::VariableDeclaration: {
-        print_declaration(w, (*at).as_declaration(), depth);
-        break;
-      }
-      case StatementTag::Function: {
-        print_declaration(w, (*at).as_declaration(), depth);
-        break;
-      }
-      case StatementTag::Class: {
-        print_declaration(w, (*at).as_declaration(), depth);
-        break;
-      }
-      case StatementTag::TSTypeAliasDeclaration: {
-        print_declaration(w, (*at).as_declaration(), depth);
-        break;
-      }
-      case StatementTag::TSInterfaceDeclaration: {
-        print_declaration(w, (*at).as_declaration(), depth);
-        break;
-      }
-      case StatementTag::TSEnumDeclaration: {
-        print_declaration(w, (*at).as_declaration(), depth);
-        break;
-      }
-      case StatementTag::TSModuleDeclaration: {
-        print_declaration(w, (*at).as_declaration(), depth);
-        break;
-      }
-      case StatementTag::TSGlobalDeclaration: {
-        print_declaration(w, (*at).as_declaration(), depth);
-        break;
-      }
-      case StatementTag::TSImportEqualsDeclaration: {
-        print_declaration(w, (*at).as_declaration(), depth);
-        break;
-      }
-      case StatementTag::ImportDeclaration: {
-        print_import_declaration(w, *(*at).as_import_declaration(), "ImportDeclaration", depth);
-        break;
-      }
-      case StatementTag::ExportAllDeclaration: {
-        print_export_all_declaration(w, *(*at).as_export_all_declaration(), "ExportAllDeclaration", depth);
-        break;
-      }
-      case StatementTag::ExportDefaultDeclaration: {
-        print_export_default_declaration(w, *(*at).as_export_default_declaration(), "ExportDefaultDeclaration", depth);
-        break;
-      }
-      case StatementTag::ExportNamedDeclaration: {
-        print_export_named_declaration(w, *(*at).as_export_named_declaration(), "ExportNamedDeclaration", depth);
-        break;
-      }
-      case StatementTag::TSExportAssignment: {
-        print_ts_export_assignment(w, *(*at).as_ts_export_assignment(), "TSExportAssignment", depth);
-        break;
-      }
-      case StatementTag::TSNamespaceExportDeclaration: {
-        print_ts_namespace_export_declaration(w, *(*at).as_ts_namespace_export_declaration(), "TSNamespaceExportDeclaration", depth);
-        break;
-      }
       default:
-        if ((*at).is_absent()) {
-          w.absent(depth);
-        } else {
-          w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
-        }
+        print_statement(w, *at, depth);
         break;
     }
     break;
@@ -3298,14 +3273,27 @@ void print_jsx_element_name(DumpWriter& w, const JSXElementName& cell, int depth
 }
 
 void print_jsx_member_expression_object(DumpWriter& w, const JSXMemberExpressionObject& cell, int depth) {
+  switch (cell.tag) {
+    case JSXMemberExpressionObjectTag::IdentifierReference:
+      print_identifier_reference(w, *cell.as_identifier_reference(), "IdentifierReference", depth);
+      return;
+    case JSXMemberExpressionObjectTag::JSXMemberExpression:
+      print_jsx_member_expression_object_chain(w, cell, depth);
+      return;
+    case JSXMemberExpressionObjectTag::ThisExpression:
+      print_this_expression(w, *cell.as_this_expression(), "ThisExpression", depth);
+      return;
+    default:
+      break;
+  }
+  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
+}
+
+void print_jsx_member_expression_object_chain(DumpWriter& w, const JSXMemberExpressionObject& cell, int depth) {
   const std::size_t base = w.spine.size();
   const JSXMemberExpressionObject* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case JSXMemberExpressionObjectTag::IdentifierReference: {
-        print_identifier_reference(w, *(*at).as_identifier_reference(), "IdentifierReference", depth);
-        break;
-      }
       case JSXMemberExpressionObjectTag::JSXMemberExpression: {
         const JSXMemberExpression& node = *at->as_jsx_member_expression();
         w.open(depth, "JSXMemberExpression", node.span);
@@ -3316,12 +3304,8 @@ void print_jsx_member_expression_object(DumpWriter& w, const JSXMemberExpression
         at = &node.object;
         continue;
       }
-      case JSXMemberExpressionObjectTag::ThisExpression: {
-        print_this_expression(w, *(*at).as_this_expression(), "ThisExpression", depth);
-        break;
-      }
       default:
-        w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
+        print_jsx_member_expression_object(w, *at, depth);
         break;
     }
     break;
@@ -3434,66 +3418,133 @@ void print_jsx_expression(DumpWriter& w, const JSXExpression& cell, int depth) {
 }
 
 void print_ts_type(DumpWriter& w, const TSType& cell, int depth) {
+  switch (cell.tag) {
+    case TSTypeTag::TSAnyKeyword:
+      print_ts_any_keyword(w, *cell.as_ts_any_keyword(), "TSAnyKeyword", depth);
+      return;
+    case TSTypeTag::TSBigIntKeyword:
+      print_ts_bigint_keyword(w, *cell.as_ts_bigint_keyword(), "TSBigIntKeyword", depth);
+      return;
+    case TSTypeTag::TSBooleanKeyword:
+      print_ts_boolean_keyword(w, *cell.as_ts_boolean_keyword(), "TSBooleanKeyword", depth);
+      return;
+    case TSTypeTag::TSIntrinsicKeyword:
+      print_ts_intrinsic_keyword(w, *cell.as_ts_intrinsic_keyword(), "TSIntrinsicKeyword", depth);
+      return;
+    case TSTypeTag::TSNeverKeyword:
+      print_ts_never_keyword(w, *cell.as_ts_never_keyword(), "TSNeverKeyword", depth);
+      return;
+    case TSTypeTag::TSNullKeyword:
+      print_ts_null_keyword(w, *cell.as_ts_null_keyword(), "TSNullKeyword", depth);
+      return;
+    case TSTypeTag::TSNumberKeyword:
+      print_ts_number_keyword(w, *cell.as_ts_number_keyword(), "TSNumberKeyword", depth);
+      return;
+    case TSTypeTag::TSObjectKeyword:
+      print_ts_object_keyword(w, *cell.as_ts_object_keyword(), "TSObjectKeyword", depth);
+      return;
+    case TSTypeTag::TSStringKeyword:
+      print_ts_string_keyword(w, *cell.as_ts_string_keyword(), "TSStringKeyword", depth);
+      return;
+    case TSTypeTag::TSSymbolKeyword:
+      print_ts_symbol_keyword(w, *cell.as_ts_symbol_keyword(), "TSSymbolKeyword", depth);
+      return;
+    case TSTypeTag::TSThisType:
+      print_ts_this_type(w, *cell.as_ts_this_type(), "TSThisType", depth);
+      return;
+    case TSTypeTag::TSUndefinedKeyword:
+      print_ts_undefined_keyword(w, *cell.as_ts_undefined_keyword(), "TSUndefinedKeyword", depth);
+      return;
+    case TSTypeTag::TSUnknownKeyword:
+      print_ts_unknown_keyword(w, *cell.as_ts_unknown_keyword(), "TSUnknownKeyword", depth);
+      return;
+    case TSTypeTag::TSVoidKeyword:
+      print_ts_void_keyword(w, *cell.as_ts_void_keyword(), "TSVoidKeyword", depth);
+      return;
+    case TSTypeTag::TSArrayType:
+      print_ts_type_chain(w, cell, depth);
+      return;
+    case TSTypeTag::TSConditionalType:
+      print_ts_conditional_type(w, *cell.as_ts_conditional_type(), "TSConditionalType", depth);
+      return;
+    case TSTypeTag::TSConstructorType:
+      print_ts_constructor_type(w, *cell.as_ts_constructor_type(), "TSConstructorType", depth);
+      return;
+    case TSTypeTag::TSFunctionType:
+      print_ts_function_type(w, *cell.as_ts_function_type(), "TSFunctionType", depth);
+      return;
+    case TSTypeTag::TSImportType:
+      print_ts_import_type(w, *cell.as_ts_import_type(), "TSImportType", depth);
+      return;
+    case TSTypeTag::TSIndexedAccessType:
+      print_ts_type_chain(w, cell, depth);
+      return;
+    case TSTypeTag::TSInferType:
+      print_ts_infer_type(w, *cell.as_ts_infer_type(), "TSInferType", depth);
+      return;
+    case TSTypeTag::TSIntersectionType:
+      print_ts_intersection_type(w, *cell.as_ts_intersection_type(), "TSIntersectionType", depth);
+      return;
+    case TSTypeTag::TSLiteralType:
+      print_ts_literal_type(w, *cell.as_ts_literal_type(), "TSLiteralType", depth);
+      return;
+    case TSTypeTag::TSMappedType:
+      print_ts_mapped_type(w, *cell.as_ts_mapped_type(), "TSMappedType", depth);
+      return;
+    case TSTypeTag::TSNamedTupleMember:
+      print_ts_named_tuple_member(w, *cell.as_ts_named_tuple_member(), "TSNamedTupleMember", depth);
+      return;
+    case TSTypeTag::TSTemplateLiteralType:
+      print_ts_template_literal_type(w, *cell.as_ts_template_literal_type(), "TSTemplateLiteralType", depth);
+      return;
+    case TSTypeTag::TSTupleType:
+      print_ts_tuple_type(w, *cell.as_ts_tuple_type(), "TSTupleType", depth);
+      return;
+    case TSTypeTag::TSTypeLiteral:
+      print_ts_type_literal(w, *cell.as_ts_type_literal(), "TSTypeLiteral", depth);
+      return;
+    case TSTypeTag::TSTypeOperator:
+      print_ts_type_operator(w, *cell.as_ts_type_operator(), "TSTypeOperator", depth);
+      return;
+    case TSTypeTag::TSTypePredicate:
+      print_ts_type_predicate(w, *cell.as_ts_type_predicate(), "TSTypePredicate", depth);
+      return;
+    case TSTypeTag::TSTypeQuery:
+      print_ts_type_query(w, *cell.as_ts_type_query(), "TSTypeQuery", depth);
+      return;
+    case TSTypeTag::TSTypeReference:
+      print_ts_type_reference(w, *cell.as_ts_type_reference(), "TSTypeReference", depth);
+      return;
+    case TSTypeTag::TSUnionType:
+      print_ts_union_type(w, *cell.as_ts_union_type(), "TSUnionType", depth);
+      return;
+    case TSTypeTag::TSParenthesizedType:
+      print_ts_parenthesized_type(w, *cell.as_ts_parenthesized_type(), "TSParenthesizedType", depth);
+      return;
+    case TSTypeTag::TSJSDocNullableType:
+      print_ts_type_chain(w, cell, depth);
+      return;
+    case TSTypeTag::TSJSDocNonNullableType:
+      print_ts_type_chain(w, cell, depth);
+      return;
+    case TSTypeTag::TSJSDocUnknownType:
+      print_ts_jsdoc_unknown_type(w, *cell.as_ts_jsdoc_unknown_type(), "TSJSDocUnknownType", depth);
+      return;
+    default:
+      break;
+  }
+  if (cell.is_absent()) {
+    w.absent(depth);
+    return;
+  }
+  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
+}
+
+void print_ts_type_chain(DumpWriter& w, const TSType& cell, int depth) {
   const std::size_t base = w.spine.size();
   const TSType* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case TSTypeTag::TSAnyKeyword: {
-        print_ts_any_keyword(w, *(*at).as_ts_any_keyword(), "TSAnyKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSBigIntKeyword: {
-        print_ts_bigint_keyword(w, *(*at).as_ts_bigint_keyword(), "TSBigIntKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSBooleanKeyword: {
-        print_ts_boolean_keyword(w, *(*at).as_ts_boolean_keyword(), "TSBooleanKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSIntrinsicKeyword: {
-        print_ts_intrinsic_keyword(w, *(*at).as_ts_intrinsic_keyword(), "TSIntrinsicKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSNeverKeyword: {
-        print_ts_never_keyword(w, *(*at).as_ts_never_keyword(), "TSNeverKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSNullKeyword: {
-        print_ts_null_keyword(w, *(*at).as_ts_null_keyword(), "TSNullKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSNumberKeyword: {
-        print_ts_number_keyword(w, *(*at).as_ts_number_keyword(), "TSNumberKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSObjectKeyword: {
-        print_ts_object_keyword(w, *(*at).as_ts_object_keyword(), "TSObjectKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSStringKeyword: {
-        print_ts_string_keyword(w, *(*at).as_ts_string_keyword(), "TSStringKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSSymbolKeyword: {
-        print_ts_symbol_keyword(w, *(*at).as_ts_symbol_keyword(), "TSSymbolKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSThisType: {
-        print_ts_this_type(w, *(*at).as_ts_this_type(), "TSThisType", depth);
-        break;
-      }
-      case TSTypeTag::TSUndefinedKeyword: {
-        print_ts_undefined_keyword(w, *(*at).as_ts_undefined_keyword(), "TSUndefinedKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSUnknownKeyword: {
-        print_ts_unknown_keyword(w, *(*at).as_ts_unknown_keyword(), "TSUnknownKeyword", depth);
-        break;
-      }
-      case TSTypeTag::TSVoidKeyword: {
-        print_ts_void_keyword(w, *(*at).as_ts_void_keyword(), "TSVoidKeyword", depth);
-        break;
-      }
       case TSTypeTag::TSArrayType: {
         const TSArrayType& node = *at->as_ts_array_type();
         w.open(depth, "TSArrayType", node.span);
@@ -3504,22 +3555,6 @@ void print_ts_type(DumpWriter& w, const TSType& cell, int depth) {
         at = &node.elementType;
         continue;
       }
-      case TSTypeTag::TSConditionalType: {
-        print_ts_conditional_type(w, *(*at).as_ts_conditional_type(), "TSConditionalType", depth);
-        break;
-      }
-      case TSTypeTag::TSConstructorType: {
-        print_ts_constructor_type(w, *(*at).as_ts_constructor_type(), "TSConstructorType", depth);
-        break;
-      }
-      case TSTypeTag::TSFunctionType: {
-        print_ts_function_type(w, *(*at).as_ts_function_type(), "TSFunctionType", depth);
-        break;
-      }
-      case TSTypeTag::TSImportType: {
-        print_ts_import_type(w, *(*at).as_ts_import_type(), "TSImportType", depth);
-        break;
-      }
       case TSTypeTag::TSIndexedAccessType: {
         const TSIndexedAccessType& node = *at->as_ts_indexed_access_type();
         w.open(depth, "TSIndexedAccessType", node.span);
@@ -3529,62 +3564,6 @@ void print_ts_type(DumpWriter& w, const TSType& cell, int depth) {
         w.spine.push(SpineLink{const_cast<TSIndexedAccessType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSIndexedAccessType)});
         at = &node.objectType;
         continue;
-      }
-      case TSTypeTag::TSInferType: {
-        print_ts_infer_type(w, *(*at).as_ts_infer_type(), "TSInferType", depth);
-        break;
-      }
-      case TSTypeTag::TSIntersectionType: {
-        print_ts_intersection_type(w, *(*at).as_ts_intersection_type(), "TSIntersectionType", depth);
-        break;
-      }
-      case TSTypeTag::TSLiteralType: {
-        print_ts_literal_type(w, *(*at).as_ts_literal_type(), "TSLiteralType", depth);
-        break;
-      }
-      case TSTypeTag::TSMappedType: {
-        print_ts_mapped_type(w, *(*at).as_ts_mapped_type(), "TSMappedType", depth);
-        break;
-      }
-      case TSTypeTag::TSNamedTupleMember: {
-        print_ts_named_tuple_member(w, *(*at).as_ts_named_tuple_member(), "TSNamedTupleMember", depth);
-        break;
-      }
-      case TSTypeTag::TSTemplateLiteralType: {
-        print_ts_template_literal_type(w, *(*at).as_ts_template_literal_type(), "TSTemplateLiteralType", depth);
-        break;
-      }
-      case TSTypeTag::TSTupleType: {
-        print_ts_tuple_type(w, *(*at).as_ts_tuple_type(), "TSTupleType", depth);
-        break;
-      }
-      case TSTypeTag::TSTypeLiteral: {
-        print_ts_type_literal(w, *(*at).as_ts_type_literal(), "TSTypeLiteral", depth);
-        break;
-      }
-      case TSTypeTag::TSTypeOperator: {
-        print_ts_type_operator(w, *(*at).as_ts_type_operator(), "TSTypeOperator", depth);
-        break;
-      }
-      case TSTypeTag::TSTypePredicate: {
-        print_ts_type_predicate(w, *(*at).as_ts_type_predicate(), "TSTypePredicate", depth);
-        break;
-      }
-      case TSTypeTag::TSTypeQuery: {
-        print_ts_type_query(w, *(*at).as_ts_type_query(), "TSTypeQuery", depth);
-        break;
-      }
-      case TSTypeTag::TSTypeReference: {
-        print_ts_type_reference(w, *(*at).as_ts_type_reference(), "TSTypeReference", depth);
-        break;
-      }
-      case TSTypeTag::TSUnionType: {
-        print_ts_union_type(w, *(*at).as_ts_union_type(), "TSUnionType", depth);
-        break;
-      }
-      case TSTypeTag::TSParenthesizedType: {
-        print_ts_parenthesized_type(w, *(*at).as_ts_parenthesized_type(), "TSParenthesizedType", depth);
-        break;
       }
       case TSTypeTag::TSJSDocNullableType: {
         const TSJSDocNullableType& node = *at->as_ts_jsdoc_nullable_type();
@@ -3608,16 +3587,8 @@ void print_ts_type(DumpWriter& w, const TSType& cell, int depth) {
         at = &node.typeAnnotation;
         continue;
       }
-      case TSTypeTag::TSJSDocUnknownType: {
-        print_ts_jsdoc_unknown_type(w, *(*at).as_ts_jsdoc_unknown_type(), "TSJSDocUnknownType", depth);
-        break;
-      }
       default:
-        if ((*at).is_absent()) {
-          w.absent(depth);
-        } else {
-          w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
-        }
+        print_ts_type(w, *at, depth);
         break;
     }
     break;
@@ -3670,14 +3641,27 @@ void print_ts_tuple_element(DumpWriter& w, const TSTupleElement& cell, int depth
 }
 
 void print_ts_type_name(DumpWriter& w, const TSTypeName& cell, int depth) {
+  switch (cell.tag) {
+    case TSTypeNameTag::IdentifierReference:
+      print_identifier_reference(w, *cell.as_identifier_reference(), "IdentifierReference", depth);
+      return;
+    case TSTypeNameTag::TSQualifiedName:
+      print_ts_type_name_chain(w, cell, depth);
+      return;
+    case TSTypeNameTag::ThisExpression:
+      print_this_expression(w, *cell.as_this_expression(), "ThisExpression", depth);
+      return;
+    default:
+      break;
+  }
+  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
+}
+
+void print_ts_type_name_chain(DumpWriter& w, const TSTypeName& cell, int depth) {
   const std::size_t base = w.spine.size();
   const TSTypeName* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case TSTypeNameTag::IdentifierReference: {
-        print_identifier_reference(w, *(*at).as_identifier_reference(), "IdentifierReference", depth);
-        break;
-      }
       case TSTypeNameTag::TSQualifiedName: {
         const TSQualifiedName& node = *at->as_ts_qualified_name();
         w.open(depth, "TSQualifiedName", node.span);
@@ -3688,12 +3672,8 @@ void print_ts_type_name(DumpWriter& w, const TSTypeName& cell, int depth) {
         at = &node.left;
         continue;
       }
-      case TSTypeNameTag::ThisExpression: {
-        print_this_expression(w, *(*at).as_this_expression(), "ThisExpression", depth);
-        break;
-      }
       default:
-        w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
+        print_ts_type_name(w, *at, depth);
         break;
     }
     break;
@@ -3731,14 +3711,28 @@ void print_ts_type_query_expr_name(DumpWriter& w, const TSTypeQueryExprName& cel
 }
 
 void print_ts_import_type_qualifier(DumpWriter& w, const TSImportTypeQualifier& cell, int depth) {
+  switch (cell.tag) {
+    case TSImportTypeQualifierTag::IdentifierName:
+      print_identifier_name(w, *cell.as_identifier_name(), "IdentifierName", depth);
+      return;
+    case TSImportTypeQualifierTag::TSImportTypeQualifiedName:
+      print_ts_import_type_qualifier_chain(w, cell, depth);
+      return;
+    default:
+      break;
+  }
+  if (cell.is_absent()) {
+    w.absent(depth);
+    return;
+  }
+  w.bad_tag(depth, static_cast<std::uint8_t>(cell.tag));
+}
+
+void print_ts_import_type_qualifier_chain(DumpWriter& w, const TSImportTypeQualifier& cell, int depth) {
   const std::size_t base = w.spine.size();
   const TSImportTypeQualifier* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case TSImportTypeQualifierTag::IdentifierName: {
-        print_identifier_name(w, *(*at).as_identifier_name(), "IdentifierName", depth);
-        break;
-      }
       case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
         const TSImportTypeQualifiedName& node = *at->as_ts_import_type_qualified_name();
         w.open(depth, "TSImportTypeQualifiedName", node.span);
@@ -3750,11 +3744,7 @@ void print_ts_import_type_qualifier(DumpWriter& w, const TSImportTypeQualifier& 
         continue;
       }
       default:
-        if ((*at).is_absent()) {
-          w.absent(depth);
-        } else {
-          w.bad_tag(depth, static_cast<std::uint8_t>((*at).tag));
-        }
+        print_ts_import_type_qualifier(w, *at, depth);
         break;
     }
     break;

@@ -1218,66 +1218,103 @@ void Utf16OffsetConverter::visit_ts_external_module_reference(TSExternalModuleRe
 }
 
 void Utf16OffsetConverter::visit_expression(Expression cell) {
+  switch (cell.tag) {
+    case ExpressionTag::BooleanLiteral:
+      return visit_boolean_literal(*cell.as_boolean_literal());
+    case ExpressionTag::NullLiteral:
+      return visit_null_literal(*cell.as_null_literal());
+    case ExpressionTag::NumericLiteral:
+      return visit_numeric_literal(*cell.as_numeric_literal());
+    case ExpressionTag::BigIntLiteral:
+      return visit_bigint_literal(*cell.as_bigint_literal());
+    case ExpressionTag::RegExpLiteral:
+      return visit_regexp_literal(*cell.as_regexp_literal());
+    case ExpressionTag::StringLiteral:
+      return visit_string_literal(*cell.as_string_literal());
+    case ExpressionTag::TemplateLiteral:
+      return visit_template_literal(*cell.as_template_literal());
+    case ExpressionTag::IdentifierReference:
+      return visit_identifier_reference(*cell.as_identifier_reference());
+    case ExpressionTag::MetaProperty:
+      return visit_meta_property(*cell.as_meta_property());
+    case ExpressionTag::Super:
+      return visit_super(*cell.as_super());
+    case ExpressionTag::ArrayExpression:
+      return visit_array_expression(*cell.as_array_expression());
+    case ExpressionTag::ArrowFunctionExpression:
+      return visit_arrow_function_expression(*cell.as_arrow_function_expression());
+    case ExpressionTag::AssignmentExpression:
+      return visit_assignment_expression(*cell.as_assignment_expression());
+    case ExpressionTag::AwaitExpression:
+      return visit_await_expression(*cell.as_await_expression());
+    case ExpressionTag::BinaryExpression:
+      return visit_expression_chain(cell);
+    case ExpressionTag::CallExpression:
+      return visit_expression_chain(cell);
+    case ExpressionTag::ChainExpression:
+      return visit_chain_expression(*cell.as_chain_expression());
+    case ExpressionTag::Class:
+      return visit_class(*cell.as_class());
+    case ExpressionTag::ConditionalExpression:
+      return visit_expression_chain(cell);
+    case ExpressionTag::Function:
+      return visit_function(*cell.as_function());
+    case ExpressionTag::ImportExpression:
+      return visit_import_expression(*cell.as_import_expression());
+    case ExpressionTag::LogicalExpression:
+      return visit_expression_chain(cell);
+    case ExpressionTag::NewExpression:
+      return visit_new_expression(*cell.as_new_expression());
+    case ExpressionTag::ObjectExpression:
+      return visit_object_expression(*cell.as_object_expression());
+    case ExpressionTag::ParenthesizedExpression:
+      return visit_parenthesized_expression(*cell.as_parenthesized_expression());
+    case ExpressionTag::SequenceExpression:
+      return visit_sequence_expression(*cell.as_sequence_expression());
+    case ExpressionTag::TaggedTemplateExpression:
+      return visit_expression_chain(cell);
+    case ExpressionTag::ThisExpression:
+      return visit_this_expression(*cell.as_this_expression());
+    case ExpressionTag::UnaryExpression:
+      return visit_unary_expression(*cell.as_unary_expression());
+    case ExpressionTag::UpdateExpression:
+      return visit_update_expression(*cell.as_update_expression());
+    case ExpressionTag::YieldExpression:
+      return visit_yield_expression(*cell.as_yield_expression());
+    case ExpressionTag::PrivateInExpression:
+      return visit_private_in_expression(*cell.as_private_in_expression());
+    case ExpressionTag::JSXElement:
+      return visit_jsx_element(*cell.as_jsx_element());
+    case ExpressionTag::JSXFragment:
+      return visit_jsx_fragment(*cell.as_jsx_fragment());
+    case ExpressionTag::TSAsExpression:
+      return visit_expression_chain(cell);
+    case ExpressionTag::TSSatisfiesExpression:
+      return visit_expression_chain(cell);
+    case ExpressionTag::TSTypeAssertion:
+      return visit_ts_type_assertion(*cell.as_ts_type_assertion());
+    case ExpressionTag::TSNonNullExpression:
+      return visit_expression_chain(cell);
+    case ExpressionTag::TSInstantiationExpression:
+      return visit_expression_chain(cell);
+    case ExpressionTag::V8IntrinsicExpression:
+      return visit_v8_intrinsic_expression(*cell.as_v8_intrinsic_expression());
+    case ExpressionTag::ComputedMemberExpression:
+      return visit_expression_chain(cell);
+    case ExpressionTag::StaticMemberExpression:
+      return visit_expression_chain(cell);
+    case ExpressionTag::PrivateMemberExpression:
+      return visit_expression_chain(cell);
+    default:
+      return;
+  }
+}
+
+void Utf16OffsetConverter::visit_expression_chain(Expression cell) {
   const std::size_t base = spine_.size();
   Expression* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case ExpressionTag::BooleanLiteral: {
-        visit_boolean_literal(*(*at).as_boolean_literal());
-        break;
-      }
-      case ExpressionTag::NullLiteral: {
-        visit_null_literal(*(*at).as_null_literal());
-        break;
-      }
-      case ExpressionTag::NumericLiteral: {
-        visit_numeric_literal(*(*at).as_numeric_literal());
-        break;
-      }
-      case ExpressionTag::BigIntLiteral: {
-        visit_bigint_literal(*(*at).as_bigint_literal());
-        break;
-      }
-      case ExpressionTag::RegExpLiteral: {
-        visit_regexp_literal(*(*at).as_regexp_literal());
-        break;
-      }
-      case ExpressionTag::StringLiteral: {
-        visit_string_literal(*(*at).as_string_literal());
-        break;
-      }
-      case ExpressionTag::TemplateLiteral: {
-        visit_template_literal(*(*at).as_template_literal());
-        break;
-      }
-      case ExpressionTag::IdentifierReference: {
-        visit_identifier_reference(*(*at).as_identifier_reference());
-        break;
-      }
-      case ExpressionTag::MetaProperty: {
-        visit_meta_property(*(*at).as_meta_property());
-        break;
-      }
-      case ExpressionTag::Super: {
-        visit_super(*(*at).as_super());
-        break;
-      }
-      case ExpressionTag::ArrayExpression: {
-        visit_array_expression(*(*at).as_array_expression());
-        break;
-      }
-      case ExpressionTag::ArrowFunctionExpression: {
-        visit_arrow_function_expression(*(*at).as_arrow_function_expression());
-        break;
-      }
-      case ExpressionTag::AssignmentExpression: {
-        visit_assignment_expression(*(*at).as_assignment_expression());
-        break;
-      }
-      case ExpressionTag::AwaitExpression: {
-        visit_await_expression(*(*at).as_await_expression());
-        break;
-      }
       case ExpressionTag::BinaryExpression: {
         BinaryExpression& node = *at->as_binary_expression();
         convert(node.span.start);
@@ -1292,14 +1329,6 @@ void Utf16OffsetConverter::visit_expression(Expression cell) {
         at = &node.callee;
         continue;
       }
-      case ExpressionTag::ChainExpression: {
-        visit_chain_expression(*(*at).as_chain_expression());
-        break;
-      }
-      case ExpressionTag::Class: {
-        visit_class(*(*at).as_class());
-        break;
-      }
       case ExpressionTag::ConditionalExpression: {
         ConditionalExpression& node = *at->as_conditional_expression();
         convert(node.span.start);
@@ -1309,14 +1338,6 @@ void Utf16OffsetConverter::visit_expression(Expression cell) {
         at = &node.alternate;
         continue;
       }
-      case ExpressionTag::Function: {
-        visit_function(*(*at).as_function());
-        break;
-      }
-      case ExpressionTag::ImportExpression: {
-        visit_import_expression(*(*at).as_import_expression());
-        break;
-      }
       case ExpressionTag::LogicalExpression: {
         LogicalExpression& node = *at->as_logical_expression();
         convert(node.span.start);
@@ -1324,56 +1345,12 @@ void Utf16OffsetConverter::visit_expression(Expression cell) {
         at = &node.left;
         continue;
       }
-      case ExpressionTag::NewExpression: {
-        visit_new_expression(*(*at).as_new_expression());
-        break;
-      }
-      case ExpressionTag::ObjectExpression: {
-        visit_object_expression(*(*at).as_object_expression());
-        break;
-      }
-      case ExpressionTag::ParenthesizedExpression: {
-        visit_parenthesized_expression(*(*at).as_parenthesized_expression());
-        break;
-      }
-      case ExpressionTag::SequenceExpression: {
-        visit_sequence_expression(*(*at).as_sequence_expression());
-        break;
-      }
       case ExpressionTag::TaggedTemplateExpression: {
         TaggedTemplateExpression& node = *at->as_tagged_template_expression();
         convert(node.span.start);
         spine_.push(SpineLink{const_cast<TaggedTemplateExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TaggedTemplateExpression)});
         at = &node.tag;
         continue;
-      }
-      case ExpressionTag::ThisExpression: {
-        visit_this_expression(*(*at).as_this_expression());
-        break;
-      }
-      case ExpressionTag::UnaryExpression: {
-        visit_unary_expression(*(*at).as_unary_expression());
-        break;
-      }
-      case ExpressionTag::UpdateExpression: {
-        visit_update_expression(*(*at).as_update_expression());
-        break;
-      }
-      case ExpressionTag::YieldExpression: {
-        visit_yield_expression(*(*at).as_yield_expression());
-        break;
-      }
-      case ExpressionTag::PrivateInExpression: {
-        visit_private_in_expression(*(*at).as_private_in_expression());
-        break;
-      }
-      case ExpressionTag::JSXElement: {
-        visit_jsx_element(*(*at).as_jsx_element());
-        break;
-      }
-      case ExpressionTag::JSXFragment: {
-        visit_jsx_fragment(*(*at).as_jsx_fragment());
-        break;
       }
       case ExpressionTag::TSAsExpression: {
         TSAsExpression& node = *at->as_ts_as_expression();
@@ -1389,10 +1366,6 @@ void Utf16OffsetConverter::visit_expression(Expression cell) {
         at = &node.expression;
         continue;
       }
-      case ExpressionTag::TSTypeAssertion: {
-        visit_ts_type_assertion(*(*at).as_ts_type_assertion());
-        break;
-      }
       case ExpressionTag::TSNonNullExpression: {
         TSNonNullExpression& node = *at->as_ts_non_null_expression();
         convert(node.span.start);
@@ -1406,10 +1379,6 @@ void Utf16OffsetConverter::visit_expression(Expression cell) {
         spine_.push(SpineLink{const_cast<TSInstantiationExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSInstantiationExpression)});
         at = &node.expression;
         continue;
-      }
-      case ExpressionTag::V8IntrinsicExpression: {
-        visit_v8_intrinsic_expression(*(*at).as_v8_intrinsic_expression());
-        break;
       }
       case ExpressionTag::ComputedMemberExpression: {
         ComputedMemberExpression& node = *at->as_computed_member_expression();
@@ -1433,6 +1402,7 @@ void Utf16OffsetConverter::visit_expression(Expression cell) {
         continue;
       }
       default:
+        visit_expression(*at);
         break;
     }
     break;
@@ -1842,50 +1812,83 @@ void Utf16OffsetConverter::visit_object_literal_entry(ObjectLiteralEntry cell) {
 }
 
 void Utf16OffsetConverter::visit_statement(Statement cell) {
+  switch (cell.tag) {
+    case StatementTag::BlockStatement:
+      return visit_block_statement(*cell.as_block_statement());
+    case StatementTag::BreakStatement:
+      return visit_break_statement(*cell.as_break_statement());
+    case StatementTag::ContinueStatement:
+      return visit_continue_statement(*cell.as_continue_statement());
+    case StatementTag::DebuggerStatement:
+      return visit_debugger_statement(*cell.as_debugger_statement());
+    case StatementTag::DoWhileStatement:
+      return visit_do_while_statement(*cell.as_do_while_statement());
+    case StatementTag::EmptyStatement:
+      return visit_empty_statement(*cell.as_empty_statement());
+    case StatementTag::ExpressionStatement:
+      return visit_expression_statement(*cell.as_expression_statement());
+    case StatementTag::ForInStatement:
+      return visit_for_in_statement(*cell.as_for_in_statement());
+    case StatementTag::ForOfStatement:
+      return visit_for_of_statement(*cell.as_for_of_statement());
+    case StatementTag::ForStatement:
+      return visit_for_statement(*cell.as_for_statement());
+    case StatementTag::IfStatement:
+      return visit_statement_chain(cell);
+    case StatementTag::LabeledStatement:
+      return visit_labeled_statement(*cell.as_labeled_statement());
+    case StatementTag::ReturnStatement:
+      return visit_return_statement(*cell.as_return_statement());
+    case StatementTag::SwitchStatement:
+      return visit_switch_statement(*cell.as_switch_statement());
+    case StatementTag::ThrowStatement:
+      return visit_throw_statement(*cell.as_throw_statement());
+    case StatementTag::TryStatement:
+      return visit_try_statement(*cell.as_try_statement());
+    case StatementTag::WhileStatement:
+      return visit_while_statement(*cell.as_while_statement());
+    case StatementTag::WithStatement:
+      return visit_with_statement(*cell.as_with_statement());
+    case StatementTag::VariableDeclaration:
+      return visit_variable_declaration(*cell.as_variable_declaration());
+    case StatementTag::Function:
+      return visit_function(*cell.as_function());
+    case StatementTag::Class:
+      return visit_class(*cell.as_class());
+    case StatementTag::TSTypeAliasDeclaration:
+      return visit_ts_type_alias_declaration(*cell.as_ts_type_alias_declaration());
+    case StatementTag::TSInterfaceDeclaration:
+      return visit_ts_interface_declaration(*cell.as_ts_interface_declaration());
+    case StatementTag::TSEnumDeclaration:
+      return visit_ts_enum_declaration(*cell.as_ts_enum_declaration());
+    case StatementTag::TSModuleDeclaration:
+      return visit_ts_module_declaration(*cell.as_ts_module_declaration());
+    case StatementTag::TSGlobalDeclaration:
+      return visit_ts_global_declaration(*cell.as_ts_global_declaration());
+    case StatementTag::TSImportEqualsDeclaration:
+      return visit_ts_import_equals_declaration(*cell.as_ts_import_equals_declaration());
+    case StatementTag::ImportDeclaration:
+      return visit_import_declaration(*cell.as_import_declaration());
+    case StatementTag::ExportAllDeclaration:
+      return visit_export_all_declaration(*cell.as_export_all_declaration());
+    case StatementTag::ExportDefaultDeclaration:
+      return visit_export_default_declaration(*cell.as_export_default_declaration());
+    case StatementTag::ExportNamedDeclaration:
+      return visit_export_named_declaration(*cell.as_export_named_declaration());
+    case StatementTag::TSExportAssignment:
+      return visit_ts_export_assignment(*cell.as_ts_export_assignment());
+    case StatementTag::TSNamespaceExportDeclaration:
+      return visit_ts_namespace_export_declaration(*cell.as_ts_namespace_export_declaration());
+    default:
+      return;
+  }
+}
+
+void Utf16OffsetConverter::visit_statement_chain(Statement cell) {
   const std::size_t base = spine_.size();
   Statement* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case StatementTag::BlockStatement: {
-        visit_block_statement(*(*at).as_block_statement());
-        break;
-      }
-      case StatementTag::BreakStatement: {
-        visit_break_statement(*(*at).as_break_statement());
-        break;
-      }
-      case StatementTag::ContinueStatement: {
-        visit_continue_statement(*(*at).as_continue_statement());
-        break;
-      }
-      case StatementTag::DebuggerStatement: {
-        visit_debugger_statement(*(*at).as_debugger_statement());
-        break;
-      }
-      case StatementTag::DoWhileStatement: {
-        visit_do_while_statement(*(*at).as_do_while_statement());
-        break;
-      }
-      case StatementTag::EmptyStatement: {
-        visit_empty_statement(*(*at).as_empty_statement());
-        break;
-      }
-      case StatementTag::ExpressionStatement: {
-        visit_expression_statement(*(*at).as_expression_statement());
-        break;
-      }
-      case StatementTag::ForInStatement: {
-        visit_for_in_statement(*(*at).as_for_in_statement());
-        break;
-      }
-      case StatementTag::ForOfStatement: {
-        visit_for_of_statement(*(*at).as_for_of_statement());
-        break;
-      }
-      case StatementTag::ForStatement: {
-        visit_for_statement(*(*at).as_for_statement());
-        break;
-      }
       case StatementTag::IfStatement: {
         IfStatement& node = *at->as_if_statement();
         convert(node.span.start);
@@ -1898,95 +1901,8 @@ void Utf16OffsetConverter::visit_statement(Statement cell) {
         at = &node.alternate;
         continue;
       }
-      case StatementTag::LabeledStatement: {
-        visit_labeled_statement(*(*at).as_labeled_statement());
-        break;
-      }
-      case StatementTag::ReturnStatement: {
-        visit_return_statement(*(*at).as_return_statement());
-        break;
-      }
-      case StatementTag::SwitchStatement: {
-        visit_switch_statement(*(*at).as_switch_statement());
-        break;
-      }
-      case StatementTag::ThrowStatement: {
-        visit_throw_statement(*(*at).as_throw_statement());
-        break;
-      }
-      case StatementTag::TryStatement: {
-        visit_try_statement(*(*at).as_try_statement());
-        break;
-      }
-      case StatementTag::WhileStatement: {
-        visit_while_statement(*(*at).as_while_statement());
-        break;
-      }
-      case StatementTag::WithStatement: {
-        visit_with_statement(*(*at).as_with_statement());
-        break;
-      }
-      case StatementTag::VariableDeclaration: {
-        visit_variable_declaration(*(*at).as_variable_declaration());
-        break;
-      }
-      case StatementTag::Function: {
-        visit_function(*(*at).as_function());
-        break;
-      }
-      case StatementTag::Class: {
-        visit_class(*(*at).as_class());
-        break;
-      }
-      case StatementTag::TSTypeAliasDeclaration: {
-        visit_ts_type_alias_declaration(*(*at).as_ts_type_alias_declaration());
-        break;
-      }
-      case StatementTag::TSInterfaceDeclaration: {
-        visit_ts_interface_declaration(*(*at).as_ts_interface_declaration());
-        break;
-      }
-      case StatementTag::TSEnumDeclaration: {
-        visit_ts_enum_declaration(*(*at).as_ts_enum_declaration());
-        break;
-      }
-      case StatementTag::TSModuleDeclaration: {
-        visit_ts_module_declaration(*(*at).as_ts_module_declaration());
-        break;
-      }
-      case StatementTag::TSGlobalDeclaration: {
-        visit_ts_global_declaration(*(*at).as_ts_global_declaration());
-        break;
-      }
-      case StatementTag::TSImportEqualsDeclaration: {
-        visit_ts_import_equals_declaration(*(*at).as_ts_import_equals_declaration());
-        break;
-      }
-      case StatementTag::ImportDeclaration: {
-        visit_import_declaration(*(*at).as_import_declaration());
-        break;
-      }
-      case StatementTag::ExportAllDeclaration: {
-        visit_export_all_declaration(*(*at).as_export_all_declaration());
-        break;
-      }
-      case StatementTag::ExportDefaultDeclaration: {
-        visit_export_default_declaration(*(*at).as_export_default_declaration());
-        break;
-      }
-      case StatementTag::ExportNamedDeclaration: {
-        visit_export_named_declaration(*(*at).as_export_named_declaration());
-        break;
-      }
-      case StatementTag::TSExportAssignment: {
-        visit_ts_export_assignment(*(*at).as_ts_export_assignment());
-        break;
-      }
-      case StatementTag::TSNamespaceExportDeclaration: {
-        visit_ts_namespace_export_declaration(*(*at).as_ts_namespace_export_declaration());
-        break;
-      }
       default:
+        visit_statement(*at);
         break;
     }
     break;
@@ -2415,14 +2331,23 @@ void Utf16OffsetConverter::visit_jsx_element_name(JSXElementName cell) {
 }
 
 void Utf16OffsetConverter::visit_jsx_member_expression_object(JSXMemberExpressionObject cell) {
+  switch (cell.tag) {
+    case JSXMemberExpressionObjectTag::IdentifierReference:
+      return visit_identifier_reference(*cell.as_identifier_reference());
+    case JSXMemberExpressionObjectTag::JSXMemberExpression:
+      return visit_jsx_member_expression_object_chain(cell);
+    case JSXMemberExpressionObjectTag::ThisExpression:
+      return visit_this_expression(*cell.as_this_expression());
+    default:
+      return;
+  }
+}
+
+void Utf16OffsetConverter::visit_jsx_member_expression_object_chain(JSXMemberExpressionObject cell) {
   const std::size_t base = spine_.size();
   JSXMemberExpressionObject* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case JSXMemberExpressionObjectTag::IdentifierReference: {
-        visit_identifier_reference(*(*at).as_identifier_reference());
-        break;
-      }
       case JSXMemberExpressionObjectTag::JSXMemberExpression: {
         JSXMemberExpression& node = *at->as_jsx_member_expression();
         convert(node.span.start);
@@ -2430,11 +2355,8 @@ void Utf16OffsetConverter::visit_jsx_member_expression_object(JSXMemberExpressio
         at = &node.object;
         continue;
       }
-      case JSXMemberExpressionObjectTag::ThisExpression: {
-        visit_this_expression(*(*at).as_this_expression());
-        break;
-      }
       default:
+        visit_jsx_member_expression_object(*at);
         break;
     }
     break;
@@ -2610,66 +2532,91 @@ void Utf16OffsetConverter::visit_jsx_expression(JSXExpression& cell) {
 }
 
 void Utf16OffsetConverter::visit_ts_type(TSType cell) {
+  switch (cell.tag) {
+    case TSTypeTag::TSAnyKeyword:
+      return visit_ts_any_keyword(*cell.as_ts_any_keyword());
+    case TSTypeTag::TSBigIntKeyword:
+      return visit_ts_bigint_keyword(*cell.as_ts_bigint_keyword());
+    case TSTypeTag::TSBooleanKeyword:
+      return visit_ts_boolean_keyword(*cell.as_ts_boolean_keyword());
+    case TSTypeTag::TSIntrinsicKeyword:
+      return visit_ts_intrinsic_keyword(*cell.as_ts_intrinsic_keyword());
+    case TSTypeTag::TSNeverKeyword:
+      return visit_ts_never_keyword(*cell.as_ts_never_keyword());
+    case TSTypeTag::TSNullKeyword:
+      return visit_ts_null_keyword(*cell.as_ts_null_keyword());
+    case TSTypeTag::TSNumberKeyword:
+      return visit_ts_number_keyword(*cell.as_ts_number_keyword());
+    case TSTypeTag::TSObjectKeyword:
+      return visit_ts_object_keyword(*cell.as_ts_object_keyword());
+    case TSTypeTag::TSStringKeyword:
+      return visit_ts_string_keyword(*cell.as_ts_string_keyword());
+    case TSTypeTag::TSSymbolKeyword:
+      return visit_ts_symbol_keyword(*cell.as_ts_symbol_keyword());
+    case TSTypeTag::TSThisType:
+      return visit_ts_this_type(*cell.as_ts_this_type());
+    case TSTypeTag::TSUndefinedKeyword:
+      return visit_ts_undefined_keyword(*cell.as_ts_undefined_keyword());
+    case TSTypeTag::TSUnknownKeyword:
+      return visit_ts_unknown_keyword(*cell.as_ts_unknown_keyword());
+    case TSTypeTag::TSVoidKeyword:
+      return visit_ts_void_keyword(*cell.as_ts_void_keyword());
+    case TSTypeTag::TSArrayType:
+      return visit_ts_type_chain(cell);
+    case TSTypeTag::TSConditionalType:
+      return visit_ts_conditional_type(*cell.as_ts_conditional_type());
+    case TSTypeTag::TSConstructorType:
+      return visit_ts_constructor_type(*cell.as_ts_constructor_type());
+    case TSTypeTag::TSFunctionType:
+      return visit_ts_function_type(*cell.as_ts_function_type());
+    case TSTypeTag::TSImportType:
+      return visit_ts_import_type(*cell.as_ts_import_type());
+    case TSTypeTag::TSIndexedAccessType:
+      return visit_ts_type_chain(cell);
+    case TSTypeTag::TSInferType:
+      return visit_ts_infer_type(*cell.as_ts_infer_type());
+    case TSTypeTag::TSIntersectionType:
+      return visit_ts_intersection_type(*cell.as_ts_intersection_type());
+    case TSTypeTag::TSLiteralType:
+      return visit_ts_literal_type(*cell.as_ts_literal_type());
+    case TSTypeTag::TSMappedType:
+      return visit_ts_mapped_type(*cell.as_ts_mapped_type());
+    case TSTypeTag::TSNamedTupleMember:
+      return visit_ts_named_tuple_member(*cell.as_ts_named_tuple_member());
+    case TSTypeTag::TSTemplateLiteralType:
+      return visit_ts_template_literal_type(*cell.as_ts_template_literal_type());
+    case TSTypeTag::TSTupleType:
+      return visit_ts_tuple_type(*cell.as_ts_tuple_type());
+    case TSTypeTag::TSTypeLiteral:
+      return visit_ts_type_literal(*cell.as_ts_type_literal());
+    case TSTypeTag::TSTypeOperator:
+      return visit_ts_type_operator(*cell.as_ts_type_operator());
+    case TSTypeTag::TSTypePredicate:
+      return visit_ts_type_predicate(*cell.as_ts_type_predicate());
+    case TSTypeTag::TSTypeQuery:
+      return visit_ts_type_query(*cell.as_ts_type_query());
+    case TSTypeTag::TSTypeReference:
+      return visit_ts_type_reference(*cell.as_ts_type_reference());
+    case TSTypeTag::TSUnionType:
+      return visit_ts_union_type(*cell.as_ts_union_type());
+    case TSTypeTag::TSParenthesizedType:
+      return visit_ts_parenthesized_type(*cell.as_ts_parenthesized_type());
+    case TSTypeTag::TSJSDocNullableType:
+      return visit_ts_type_chain(cell);
+    case TSTypeTag::TSJSDocNonNullableType:
+      return visit_ts_type_chain(cell);
+    case TSTypeTag::TSJSDocUnknownType:
+      return visit_ts_jsdoc_unknown_type(*cell.as_ts_jsdoc_unknown_type());
+    default:
+      return;
+  }
+}
+
+void Utf16OffsetConverter::visit_ts_type_chain(TSType cell) {
   const std::size_t base = spine_.size();
   TSType* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case TSTypeTag::TSAnyKeyword: {
-        visit_ts_any_keyword(*(*at).as_ts_any_keyword());
-        break;
-      }
-      case TSTypeTag::TSBigIntKeyword: {
-        visit_ts_bigint_keyword(*(*at).as_ts_bigint_keyword());
-        break;
-      }
-      case TSTypeTag::TSBooleanKeyword: {
-        visit_ts_boolean_keyword(*(*at).as_ts_boolean_keyword());
-        break;
-      }
-      case TSTypeTag::TSIntrinsicKeyword: {
-        visit_ts_intrinsic_keyword(*(*at).as_ts_intrinsic_keyword());
-        break;
-      }
-      case TSTypeTag::TSNeverKeyword: {
-        visit_ts_never_keyword(*(*at).as_ts_never_keyword());
-        break;
-      }
-      case TSTypeTag::TSNullKeyword: {
-        visit_ts_null_keyword(*(*at).as_ts_null_keyword());
-        break;
-      }
-      case TSTypeTag::TSNumberKeyword: {
-        visit_ts_number_keyword(*(*at).as_ts_number_keyword());
-        break;
-      }
-      case TSTypeTag::TSObjectKeyword: {
-        visit_ts_object_keyword(*(*at).as_ts_object_keyword());
-        break;
-      }
-      case TSTypeTag::TSStringKeyword: {
-        visit_ts_string_keyword(*(*at).as_ts_string_keyword());
-        break;
-      }
-      case TSTypeTag::TSSymbolKeyword: {
-        visit_ts_symbol_keyword(*(*at).as_ts_symbol_keyword());
-        break;
-      }
-      case TSTypeTag::TSThisType: {
-        visit_ts_this_type(*(*at).as_ts_this_type());
-        break;
-      }
-      case TSTypeTag::TSUndefinedKeyword: {
-        visit_ts_undefined_keyword(*(*at).as_ts_undefined_keyword());
-        break;
-      }
-      case TSTypeTag::TSUnknownKeyword: {
-        visit_ts_unknown_keyword(*(*at).as_ts_unknown_keyword());
-        break;
-      }
-      case TSTypeTag::TSVoidKeyword: {
-        visit_ts_void_keyword(*(*at).as_ts_void_keyword());
-        break;
-      }
       case TSTypeTag::TSArrayType: {
         TSArrayType& node = *at->as_ts_array_type();
         convert(node.span.start);
@@ -2677,84 +2624,12 @@ void Utf16OffsetConverter::visit_ts_type(TSType cell) {
         at = &node.elementType;
         continue;
       }
-      case TSTypeTag::TSConditionalType: {
-        visit_ts_conditional_type(*(*at).as_ts_conditional_type());
-        break;
-      }
-      case TSTypeTag::TSConstructorType: {
-        visit_ts_constructor_type(*(*at).as_ts_constructor_type());
-        break;
-      }
-      case TSTypeTag::TSFunctionType: {
-        visit_ts_function_type(*(*at).as_ts_function_type());
-        break;
-      }
-      case TSTypeTag::TSImportType: {
-        visit_ts_import_type(*(*at).as_ts_import_type());
-        break;
-      }
       case TSTypeTag::TSIndexedAccessType: {
         TSIndexedAccessType& node = *at->as_ts_indexed_access_type();
         convert(node.span.start);
         spine_.push(SpineLink{const_cast<TSIndexedAccessType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSIndexedAccessType)});
         at = &node.objectType;
         continue;
-      }
-      case TSTypeTag::TSInferType: {
-        visit_ts_infer_type(*(*at).as_ts_infer_type());
-        break;
-      }
-      case TSTypeTag::TSIntersectionType: {
-        visit_ts_intersection_type(*(*at).as_ts_intersection_type());
-        break;
-      }
-      case TSTypeTag::TSLiteralType: {
-        visit_ts_literal_type(*(*at).as_ts_literal_type());
-        break;
-      }
-      case TSTypeTag::TSMappedType: {
-        visit_ts_mapped_type(*(*at).as_ts_mapped_type());
-        break;
-      }
-      case TSTypeTag::TSNamedTupleMember: {
-        visit_ts_named_tuple_member(*(*at).as_ts_named_tuple_member());
-        break;
-      }
-      case TSTypeTag::TSTemplateLiteralType: {
-        visit_ts_template_literal_type(*(*at).as_ts_template_literal_type());
-        break;
-      }
-      case TSTypeTag::TSTupleType: {
-        visit_ts_tuple_type(*(*at).as_ts_tuple_type());
-        break;
-      }
-      case TSTypeTag::TSTypeLiteral: {
-        visit_ts_type_literal(*(*at).as_ts_type_literal());
-        break;
-      }
-      case TSTypeTag::TSTypeOperator: {
-        visit_ts_type_operator(*(*at).as_ts_type_operator());
-        break;
-      }
-      case TSTypeTag::TSTypePredicate: {
-        visit_ts_type_predicate(*(*at).as_ts_type_predicate());
-        break;
-      }
-      case TSTypeTag::TSTypeQuery: {
-        visit_ts_type_query(*(*at).as_ts_type_query());
-        break;
-      }
-      case TSTypeTag::TSTypeReference: {
-        visit_ts_type_reference(*(*at).as_ts_type_reference());
-        break;
-      }
-      case TSTypeTag::TSUnionType: {
-        visit_ts_union_type(*(*at).as_ts_union_type());
-        break;
-      }
-      case TSTypeTag::TSParenthesizedType: {
-        visit_ts_parenthesized_type(*(*at).as_ts_parenthesized_type());
-        break;
       }
       case TSTypeTag::TSJSDocNullableType: {
         TSJSDocNullableType& node = *at->as_ts_jsdoc_nullable_type();
@@ -2770,11 +2645,8 @@ void Utf16OffsetConverter::visit_ts_type(TSType cell) {
         at = &node.typeAnnotation;
         continue;
       }
-      case TSTypeTag::TSJSDocUnknownType: {
-        visit_ts_jsdoc_unknown_type(*(*at).as_ts_jsdoc_unknown_type());
-        break;
-      }
       default:
+        visit_ts_type(*at);
         break;
     }
     break;
@@ -2896,14 +2768,23 @@ void Utf16OffsetConverter::visit_ts_tuple_element(TSTupleElement cell) {
 }
 
 void Utf16OffsetConverter::visit_ts_type_name(TSTypeName cell) {
+  switch (cell.tag) {
+    case TSTypeNameTag::IdentifierReference:
+      return visit_identifier_reference(*cell.as_identifier_reference());
+    case TSTypeNameTag::TSQualifiedName:
+      return visit_ts_type_name_chain(cell);
+    case TSTypeNameTag::ThisExpression:
+      return visit_this_expression(*cell.as_this_expression());
+    default:
+      return;
+  }
+}
+
+void Utf16OffsetConverter::visit_ts_type_name_chain(TSTypeName cell) {
   const std::size_t base = spine_.size();
   TSTypeName* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case TSTypeNameTag::IdentifierReference: {
-        visit_identifier_reference(*(*at).as_identifier_reference());
-        break;
-      }
       case TSTypeNameTag::TSQualifiedName: {
         TSQualifiedName& node = *at->as_ts_qualified_name();
         convert(node.span.start);
@@ -2911,11 +2792,8 @@ void Utf16OffsetConverter::visit_ts_type_name(TSTypeName cell) {
         at = &node.left;
         continue;
       }
-      case TSTypeNameTag::ThisExpression: {
-        visit_this_expression(*(*at).as_this_expression());
-        break;
-      }
       default:
+        visit_ts_type_name(*at);
         break;
     }
     break;
@@ -2952,14 +2830,21 @@ void Utf16OffsetConverter::visit_ts_type_query_expr_name(TSTypeQueryExprName cel
 }
 
 void Utf16OffsetConverter::visit_ts_import_type_qualifier(TSImportTypeQualifier cell) {
+  switch (cell.tag) {
+    case TSImportTypeQualifierTag::IdentifierName:
+      return visit_identifier_name(*cell.as_identifier_name());
+    case TSImportTypeQualifierTag::TSImportTypeQualifiedName:
+      return visit_ts_import_type_qualifier_chain(cell);
+    default:
+      return;
+  }
+}
+
+void Utf16OffsetConverter::visit_ts_import_type_qualifier_chain(TSImportTypeQualifier cell) {
   const std::size_t base = spine_.size();
   TSImportTypeQualifier* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case TSImportTypeQualifierTag::IdentifierName: {
-        visit_identifier_name(*(*at).as_identifier_name());
-        break;
-      }
       case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
         TSImportTypeQualifiedName& node = *at->as_ts_import_type_qualified_name();
         convert(node.span.start);
@@ -2968,6 +2853,7 @@ void Utf16OffsetConverter::visit_ts_import_type_qualifier(TSImportTypeQualifier 
         continue;
       }
       default:
+        visit_ts_import_type_qualifier(*at);
         break;
     }
     break;

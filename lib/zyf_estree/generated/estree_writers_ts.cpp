@@ -2874,386 +2874,152 @@ void serialize_this_expression_as_jsx_identifier_ts(EstreeSerializer& s, const T
   s.end_leaf(node.span);
 }
 
+namespace {
+
+void serialize_expression_ts_chain(EstreeSerializer& s, const Expression& cell);
+void serialize_statement_ts_chain(EstreeSerializer& s, const Statement& cell);
+void serialize_jsx_member_expression_object_ts_chain(EstreeSerializer& s, const JSXMemberExpressionObject& cell);
+void serialize_ts_type_ts_chain(EstreeSerializer& s, const TSType& cell);
+void serialize_ts_type_name_ts_chain(EstreeSerializer& s, const TSTypeName& cell);
+void serialize_ts_import_type_qualifier_ts_chain(EstreeSerializer& s, const TSImportTypeQualifier& cell);
+
+}  // namespace
+
 void serialize_expression_ts(EstreeSerializer& s, const Expression& cell) {
-  const std::size_t base = s.spine.size();
-  const Expression* at = &cell;
-  for (;;) {
-    switch (at->tag) {
-      case ExpressionTag::BooleanLiteral: {
-        serialize_boolean_literal_ts(s, *at->as_boolean_literal());
-        break;
-      }
-      case ExpressionTag::NullLiteral: {
-        serialize_null_literal_ts(s, *at->as_null_literal());
-        break;
-      }
-      case ExpressionTag::NumericLiteral: {
-        serialize_numeric_literal_ts(s, *at->as_numeric_literal());
-        break;
-      }
-      case ExpressionTag::BigIntLiteral: {
-        serialize_bigint_literal_ts(s, *at->as_bigint_literal());
-        break;
-      }
-      case ExpressionTag::RegExpLiteral: {
-        serialize_regexp_literal_ts(s, *at->as_regexp_literal());
-        break;
-      }
-      case ExpressionTag::StringLiteral: {
-        serialize_string_literal_ts(s, *at->as_string_literal());
-        break;
-      }
-      case ExpressionTag::TemplateLiteral: {
-        serialize_template_literal_ts(s, *at->as_template_literal());
-        break;
-      }
-      case ExpressionTag::IdentifierReference: {
-        serialize_identifier_reference_ts(s, *at->as_identifier_reference());
-        break;
-      }
-      case ExpressionTag::MetaProperty: {
-        serialize_meta_property_ts(s, *at->as_meta_property());
-        break;
-      }
-      case ExpressionTag::Super: {
-        serialize_super_ts(s, *at->as_super());
-        break;
-      }
-      case ExpressionTag::ArrayExpression: {
-        serialize_array_expression_ts(s, *at->as_array_expression());
-        break;
-      }
-      case ExpressionTag::ArrowFunctionExpression: {
-        serialize_arrow_function_expression_ts(s, *at->as_arrow_function_expression());
-        break;
-      }
-      case ExpressionTag::AssignmentExpression: {
-        serialize_assignment_expression_ts(s, *at->as_assignment_expression());
-        break;
-      }
-      case ExpressionTag::AwaitExpression: {
-        serialize_await_expression_ts(s, *at->as_await_expression());
-        break;
-      }
-      case ExpressionTag::BinaryExpression: {
-        const BinaryExpression& node = *at->as_binary_expression();
-        s.push_path();
-        s.set_key("left", 4);
-        s.put("{\"type\":\"BinaryExpression\",\"left\":");
-        s.spine.push(SpineLink{const_cast<BinaryExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::BinaryExpression)});
-        at = &node.left;
-        continue;
-      }
-      case ExpressionTag::CallExpression: {
-        const CallExpression& node = *at->as_call_expression();
-        s.push_path();
-        s.set_key("callee", 6);
-        s.put("{\"type\":\"CallExpression\",\"callee\":");
-        s.spine.push(SpineLink{const_cast<CallExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::CallExpression)});
-        at = &node.callee;
-        continue;
-      }
-      case ExpressionTag::ChainExpression: {
-        serialize_chain_expression_ts(s, *at->as_chain_expression());
-        break;
-      }
-      case ExpressionTag::Class: {
-        serialize_class_ts(s, *at->as_class());
-        break;
-      }
-      case ExpressionTag::ConditionalExpression: {
-        const ConditionalExpression& node = *at->as_conditional_expression();
-        s.push_path();
-        s.set_key("test", 4);
-        s.put("{\"type\":\"ConditionalExpression\",\"test\":");
-        serialize_expression_ts(s, node.test);
-        s.set_key("consequent", 10);
-        s.put(",\"consequent\":");
-        serialize_expression_ts(s, node.consequent);
-        s.set_key("alternate", 9);
-        s.put(",\"alternate\":");
-        s.spine.push(SpineLink{const_cast<ConditionalExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::ConditionalExpression)});
-        at = &node.alternate;
-        continue;
-      }
-      case ExpressionTag::Function: {
-        serialize_function_ts(s, *at->as_function());
-        break;
-      }
-      case ExpressionTag::ImportExpression: {
-        serialize_import_expression_ts(s, *at->as_import_expression());
-        break;
-      }
-      case ExpressionTag::LogicalExpression: {
-        const LogicalExpression& node = *at->as_logical_expression();
-        s.push_path();
-        s.set_key("left", 4);
-        s.put("{\"type\":\"LogicalExpression\",\"left\":");
-        s.spine.push(SpineLink{const_cast<LogicalExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::LogicalExpression)});
-        at = &node.left;
-        continue;
-      }
-      case ExpressionTag::NewExpression: {
-        serialize_new_expression_ts(s, *at->as_new_expression());
-        break;
-      }
-      case ExpressionTag::ObjectExpression: {
-        serialize_object_expression_ts(s, *at->as_object_expression());
-        break;
-      }
-      case ExpressionTag::ParenthesizedExpression: {
-        serialize_parenthesized_expression_ts(s, *at->as_parenthesized_expression());
-        break;
-      }
-      case ExpressionTag::SequenceExpression: {
-        serialize_sequence_expression_ts(s, *at->as_sequence_expression());
-        break;
-      }
-      case ExpressionTag::TaggedTemplateExpression: {
-        const TaggedTemplateExpression& node = *at->as_tagged_template_expression();
-        s.push_path();
-        s.set_key("tag", 3);
-        s.put("{\"type\":\"TaggedTemplateExpression\",\"tag\":");
-        s.spine.push(SpineLink{const_cast<TaggedTemplateExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TaggedTemplateExpression)});
-        at = &node.tag;
-        continue;
-      }
-      case ExpressionTag::ThisExpression: {
-        serialize_this_expression_ts(s, *at->as_this_expression());
-        break;
-      }
-      case ExpressionTag::UnaryExpression: {
-        serialize_unary_expression_ts(s, *at->as_unary_expression());
-        break;
-      }
-      case ExpressionTag::UpdateExpression: {
-        serialize_update_expression_ts(s, *at->as_update_expression());
-        break;
-      }
-      case ExpressionTag::YieldExpression: {
-        serialize_yield_expression_ts(s, *at->as_yield_expression());
-        break;
-      }
-      case ExpressionTag::PrivateInExpression: {
-        serialize_private_in_expression_ts(s, *at->as_private_in_expression());
-        break;
-      }
-      case ExpressionTag::JSXElement: {
-        serialize_jsx_element_ts(s, *at->as_jsx_element());
-        break;
-      }
-      case ExpressionTag::JSXFragment: {
-        serialize_jsx_fragment_ts(s, *at->as_jsx_fragment());
-        break;
-      }
-      case ExpressionTag::TSAsExpression: {
-        const TSAsExpression& node = *at->as_ts_as_expression();
-        s.push_path();
-        s.set_key("expression", 10);
-        s.put("{\"type\":\"TSAsExpression\",\"expression\":");
-        s.spine.push(SpineLink{const_cast<TSAsExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSAsExpression)});
-        at = &node.expression;
-        continue;
-      }
-      case ExpressionTag::TSSatisfiesExpression: {
-        const TSSatisfiesExpression& node = *at->as_ts_satisfies_expression();
-        s.push_path();
-        s.set_key("expression", 10);
-        s.put("{\"type\":\"TSSatisfiesExpression\",\"expression\":");
-        s.spine.push(SpineLink{const_cast<TSSatisfiesExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSSatisfiesExpression)});
-        at = &node.expression;
-        continue;
-      }
-      case ExpressionTag::TSTypeAssertion: {
-        serialize_ts_type_assertion_ts(s, *at->as_ts_type_assertion());
-        break;
-      }
-      case ExpressionTag::TSNonNullExpression: {
-        const TSNonNullExpression& node = *at->as_ts_non_null_expression();
-        s.push_path();
-        s.set_key("expression", 10);
-        s.put("{\"type\":\"TSNonNullExpression\",\"expression\":");
-        s.spine.push(SpineLink{const_cast<TSNonNullExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSNonNullExpression)});
-        at = &node.expression;
-        continue;
-      }
-      case ExpressionTag::TSInstantiationExpression: {
-        const TSInstantiationExpression& node = *at->as_ts_instantiation_expression();
-        s.push_path();
-        s.set_key("expression", 10);
-        s.put("{\"type\":\"TSInstantiationExpression\",\"expression\":");
-        s.spine.push(SpineLink{const_cast<TSInstantiationExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSInstantiationExpression)});
-        at = &node.expression;
-        continue;
-      }
-      case ExpressionTag::V8IntrinsicExpression: {
-        serialize_v8_intrinsic_expression_ts(s, *at->as_v8_intrinsic_expression());
-        break;
-      }
-      case ExpressionTag::ComputedMemberExpression: {
-        const ComputedMemberExpression& node = *at->as_computed_member_expression();
-        s.push_path();
-        s.set_key("object", 6);
-        s.put("{\"type\":\"MemberExpression\",\"object\":");
-        s.spine.push(SpineLink{const_cast<ComputedMemberExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::ComputedMemberExpression)});
-        at = &node.object;
-        continue;
-      }
-      case ExpressionTag::StaticMemberExpression: {
-        const StaticMemberExpression& node = *at->as_static_member_expression();
-        s.push_path();
-        s.set_key("object", 6);
-        s.put("{\"type\":\"MemberExpression\",\"object\":");
-        s.spine.push(SpineLink{const_cast<StaticMemberExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::StaticMemberExpression)});
-        at = &node.object;
-        continue;
-      }
-      case ExpressionTag::PrivateMemberExpression: {
-        const PrivateMemberExpression& node = *at->as_private_member_expression();
-        s.push_path();
-        s.set_key("object", 6);
-        s.put("{\"type\":\"MemberExpression\",\"object\":");
-        s.spine.push(SpineLink{const_cast<PrivateMemberExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::PrivateMemberExpression)});
-        at = &node.object;
-        continue;
-      }
-      default:
-        zyf_abort("Expression holds a tag that no variant uses");
-        break;
-    }
-    break;
+  switch (cell.tag) {
+    case ExpressionTag::BooleanLiteral:
+      serialize_boolean_literal_ts(s, *cell.as_boolean_literal());
+      return;
+    case ExpressionTag::NullLiteral:
+      serialize_null_literal_ts(s, *cell.as_null_literal());
+      return;
+    case ExpressionTag::NumericLiteral:
+      serialize_numeric_literal_ts(s, *cell.as_numeric_literal());
+      return;
+    case ExpressionTag::BigIntLiteral:
+      serialize_bigint_literal_ts(s, *cell.as_bigint_literal());
+      return;
+    case ExpressionTag::RegExpLiteral:
+      serialize_regexp_literal_ts(s, *cell.as_regexp_literal());
+      return;
+    case ExpressionTag::StringLiteral:
+      serialize_string_literal_ts(s, *cell.as_string_literal());
+      return;
+    case ExpressionTag::TemplateLiteral:
+      serialize_template_literal_ts(s, *cell.as_template_literal());
+      return;
+    case ExpressionTag::IdentifierReference:
+      serialize_identifier_reference_ts(s, *cell.as_identifier_reference());
+      return;
+    case ExpressionTag::MetaProperty:
+      serialize_meta_property_ts(s, *cell.as_meta_property());
+      return;
+    case ExpressionTag::Super:
+      serialize_super_ts(s, *cell.as_super());
+      return;
+    case ExpressionTag::ArrayExpression:
+      serialize_array_expression_ts(s, *cell.as_array_expression());
+      return;
+    case ExpressionTag::ArrowFunctionExpression:
+      serialize_arrow_function_expression_ts(s, *cell.as_arrow_function_expression());
+      return;
+    case ExpressionTag::AssignmentExpression:
+      serialize_assignment_expression_ts(s, *cell.as_assignment_expression());
+      return;
+    case ExpressionTag::AwaitExpression:
+      serialize_await_expression_ts(s, *cell.as_await_expression());
+      return;
+    case ExpressionTag::BinaryExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    case ExpressionTag::CallExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    case ExpressionTag::ChainExpression:
+      serialize_chain_expression_ts(s, *cell.as_chain_expression());
+      return;
+    case ExpressionTag::Class:
+      serialize_class_ts(s, *cell.as_class());
+      return;
+    case ExpressionTag::ConditionalExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    case ExpressionTag::Function:
+      serialize_function_ts(s, *cell.as_function());
+      return;
+    case ExpressionTag::ImportExpression:
+      serialize_import_expression_ts(s, *cell.as_import_expression());
+      return;
+    case ExpressionTag::LogicalExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    case ExpressionTag::NewExpression:
+      serialize_new_expression_ts(s, *cell.as_new_expression());
+      return;
+    case ExpressionTag::ObjectExpression:
+      serialize_object_expression_ts(s, *cell.as_object_expression());
+      return;
+    case ExpressionTag::ParenthesizedExpression:
+      serialize_parenthesized_expression_ts(s, *cell.as_parenthesized_expression());
+      return;
+    case ExpressionTag::SequenceExpression:
+      serialize_sequence_expression_ts(s, *cell.as_sequence_expression());
+      return;
+    case ExpressionTag::TaggedTemplateExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    case ExpressionTag::ThisExpression:
+      serialize_this_expression_ts(s, *cell.as_this_expression());
+      return;
+    case ExpressionTag::UnaryExpression:
+      serialize_unary_expression_ts(s, *cell.as_unary_expression());
+      return;
+    case ExpressionTag::UpdateExpression:
+      serialize_update_expression_ts(s, *cell.as_update_expression());
+      return;
+    case ExpressionTag::YieldExpression:
+      serialize_yield_expression_ts(s, *cell.as_yield_expression());
+      return;
+    case ExpressionTag::PrivateInExpression:
+      serialize_private_in_expression_ts(s, *cell.as_private_in_expression());
+      return;
+    case ExpressionTag::JSXElement:
+      serialize_jsx_element_ts(s, *cell.as_jsx_element());
+      return;
+    case ExpressionTag::JSXFragment:
+      serialize_jsx_fragment_ts(s, *cell.as_jsx_fragment());
+      return;
+    case ExpressionTag::TSAsExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    case ExpressionTag::TSSatisfiesExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    case ExpressionTag::TSTypeAssertion:
+      serialize_ts_type_assertion_ts(s, *cell.as_ts_type_assertion());
+      return;
+    case ExpressionTag::TSNonNullExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    case ExpressionTag::TSInstantiationExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    case ExpressionTag::V8IntrinsicExpression:
+      serialize_v8_intrinsic_expression_ts(s, *cell.as_v8_intrinsic_expression());
+      return;
+    case ExpressionTag::ComputedMemberExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    case ExpressionTag::StaticMemberExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    case ExpressionTag::PrivateMemberExpression:
+      serialize_expression_ts_chain(s, cell);
+      return;
+    default:
+      break;
   }
-  while (s.spine.size() > base) {
-    const SpineLink link = s.spine.top();
-    s.spine.pop();
-    switch (static_cast<ExpressionTag>(link.tag)) {
-      case ExpressionTag::BinaryExpression: {
-        const BinaryExpression& node = *static_cast<BinaryExpression*>(link.node);
-        s.put(",\"operator\":");
-        s.put(json_text(node.operator_));
-        s.set_key("right", 5);
-        s.put(",\"right\":");
-        serialize_expression_ts(s, node.right);
-        s.end_node(node.span);
-        break;
-      }
-      case ExpressionTag::CallExpression: {
-        const CallExpression& node = *static_cast<CallExpression*>(link.node);
-        s.set_key("typeArguments", 13);
-        if (node.typeArguments.get() == nullptr) {
-          s.put(",\"typeArguments\":null");
-        } else {
-          s.put(",\"typeArguments\":");
-          serialize_ts_type_parameter_instantiation_ts(s, *node.typeArguments);
-        }
-        s.set_key("arguments", 9);
-        s.put(",\"arguments\":");
-        s.begin_array();
-        {
-          std::uint64_t index = 0;
-          for (const CallArgument& item : node.arguments) {
-            s.element(index++);
-            serialize_call_argument_ts(s, item);
-          }
-        }
-        s.end_array();
-        s.put(node.optional ? ",\"optional\":true" : ",\"optional\":false");
-        s.end_node(node.span);
-        break;
-      }
-      case ExpressionTag::ConditionalExpression: {
-        const ConditionalExpression& node = *static_cast<ConditionalExpression*>(link.node);
-        s.end_node(node.span);
-        break;
-      }
-      case ExpressionTag::LogicalExpression: {
-        const LogicalExpression& node = *static_cast<LogicalExpression*>(link.node);
-        s.put(",\"operator\":");
-        s.put(json_text(node.operator_));
-        s.set_key("right", 5);
-        s.put(",\"right\":");
-        serialize_expression_ts(s, node.right);
-        s.end_node(node.span);
-        break;
-      }
-      case ExpressionTag::TaggedTemplateExpression: {
-        const TaggedTemplateExpression& node = *static_cast<TaggedTemplateExpression*>(link.node);
-        s.set_key("typeArguments", 13);
-        if (node.typeArguments.get() == nullptr) {
-          s.put(",\"typeArguments\":null");
-        } else {
-          s.put(",\"typeArguments\":");
-          serialize_ts_type_parameter_instantiation_ts(s, *node.typeArguments);
-        }
-        s.set_key("quasi", 5);
-        s.put(",\"quasi\":");
-        serialize_template_literal_ts(s, node.quasi);
-        s.end_node(node.span);
-        break;
-      }
-      case ExpressionTag::TSAsExpression: {
-        const TSAsExpression& node = *static_cast<TSAsExpression*>(link.node);
-        s.set_key("typeAnnotation", 14);
-        s.put(",\"typeAnnotation\":");
-        serialize_ts_type_ts(s, node.typeAnnotation);
-        s.end_node(node.span);
-        break;
-      }
-      case ExpressionTag::TSSatisfiesExpression: {
-        const TSSatisfiesExpression& node = *static_cast<TSSatisfiesExpression*>(link.node);
-        s.set_key("typeAnnotation", 14);
-        s.put(",\"typeAnnotation\":");
-        serialize_ts_type_ts(s, node.typeAnnotation);
-        s.end_node(node.span);
-        break;
-      }
-      case ExpressionTag::TSNonNullExpression: {
-        const TSNonNullExpression& node = *static_cast<TSNonNullExpression*>(link.node);
-        s.end_node(node.span);
-        break;
-      }
-      case ExpressionTag::TSInstantiationExpression: {
-        const TSInstantiationExpression& node = *static_cast<TSInstantiationExpression*>(link.node);
-        s.set_key("typeArguments", 13);
-        s.put(",\"typeArguments\":");
-        serialize_ts_type_parameter_instantiation_ts(s, *node.typeArguments);
-        s.end_node(node.span);
-        break;
-      }
-      case ExpressionTag::ComputedMemberExpression: {
-        const ComputedMemberExpression& node = *static_cast<ComputedMemberExpression*>(link.node);
-        s.set_key("property", 8);
-        s.put(",\"property\":");
-        serialize_expression_ts(s, node.property);
-        s.put(node.optional ? ",\"optional\":true" : ",\"optional\":false");
-        s.put(",\"computed\":true");
-        s.end_node(node.span);
-        break;
-      }
-      case ExpressionTag::StaticMemberExpression: {
-        const StaticMemberExpression& node = *static_cast<StaticMemberExpression*>(link.node);
-        s.set_key("property", 8);
-        s.put(",\"property\":");
-        serialize_identifier_name_ts(s, node.property);
-        s.put(node.optional ? ",\"optional\":true" : ",\"optional\":false");
-        s.put(",\"computed\":false");
-        s.end_node(node.span);
-        break;
-      }
-      case ExpressionTag::PrivateMemberExpression: {
-        const PrivateMemberExpression& node = *static_cast<PrivateMemberExpression*>(link.node);
-        s.set_key("property", 8);
-        s.put(",\"property\":");
-        serialize_private_identifier_ts(s, node.property);
-        s.put(node.optional ? ",\"optional\":true" : ",\"optional\":false");
-        s.put(",\"computed\":false");
-        s.end_node(node.span);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  zyf_abort("Expression holds a tag that no variant uses");
 }
 
 void serialize_array_element_ts(EstreeSerializer& s, const ArrayElement& cell) {
@@ -3720,176 +3486,110 @@ void serialize_object_literal_entry_ts(EstreeSerializer& s, const ObjectLiteralE
 }
 
 void serialize_statement_ts(EstreeSerializer& s, const Statement& cell) {
-  const std::size_t base = s.spine.size();
-  const Statement* at = &cell;
-  for (;;) {
-    switch (at->tag) {
-      case StatementTag::BlockStatement: {
-        serialize_block_statement_ts(s, *at->as_block_statement());
-        break;
-      }
-      case StatementTag::BreakStatement: {
-        serialize_break_statement_ts(s, *at->as_break_statement());
-        break;
-      }
-      case StatementTag::ContinueStatement: {
-        serialize_continue_statement_ts(s, *at->as_continue_statement());
-        break;
-      }
-      case StatementTag::DebuggerStatement: {
-        serialize_debugger_statement_ts(s, *at->as_debugger_statement());
-        break;
-      }
-      case StatementTag::DoWhileStatement: {
-        serialize_do_while_statement_ts(s, *at->as_do_while_statement());
-        break;
-      }
-      case StatementTag::EmptyStatement: {
-        serialize_empty_statement_ts(s, *at->as_empty_statement());
-        break;
-      }
-      case StatementTag::ExpressionStatement: {
-        serialize_expression_statement_ts(s, *at->as_expression_statement());
-        break;
-      }
-      case StatementTag::ForInStatement: {
-        serialize_for_in_statement_ts(s, *at->as_for_in_statement());
-        break;
-      }
-      case StatementTag::ForOfStatement: {
-        serialize_for_of_statement_ts(s, *at->as_for_of_statement());
-        break;
-      }
-      case StatementTag::ForStatement: {
-        serialize_for_statement_ts(s, *at->as_for_statement());
-        break;
-      }
-      case StatementTag::IfStatement: {
-        const IfStatement& node = *at->as_if_statement();
-        s.push_path();
-        s.set_key("test", 4);
-        s.put("{\"type\":\"IfStatement\",\"test\":");
-        serialize_expression_ts(s, node.test);
-        s.set_key("consequent", 10);
-        s.put(",\"consequent\":");
-        serialize_statement_ts(s, node.consequent);
-        s.set_key("alternate", 9);
-        s.put(",\"alternate\":");
-        s.spine.push(SpineLink{const_cast<IfStatement*>(&node), static_cast<std::uint8_t>(StatementTag::IfStatement)});
-        if (node.alternate.is_absent()) {
-          s.put("null");
-          break;
-        }
-        at = &node.alternate;
-        continue;
-      }
-      case StatementTag::LabeledStatement: {
-        serialize_labeled_statement_ts(s, *at->as_labeled_statement());
-        break;
-      }
-      case StatementTag::ReturnStatement: {
-        serialize_return_statement_ts(s, *at->as_return_statement());
-        break;
-      }
-      case StatementTag::SwitchStatement: {
-        serialize_switch_statement_ts(s, *at->as_switch_statement());
-        break;
-      }
-      case StatementTag::ThrowStatement: {
-        serialize_throw_statement_ts(s, *at->as_throw_statement());
-        break;
-      }
-      case StatementTag::TryStatement: {
-        serialize_try_statement_ts(s, *at->as_try_statement());
-        break;
-      }
-      case StatementTag::WhileStatement: {
-        serialize_while_statement_ts(s, *at->as_while_statement());
-        break;
-      }
-      case StatementTag::WithStatement: {
-        serialize_with_statement_ts(s, *at->as_with_statement());
-        break;
-      }
-      case StatementTag::VariableDeclaration: {
-        serialize_variable_declaration_ts(s, *at->as_variable_declaration());
-        break;
-      }
-      case StatementTag::Function: {
-        serialize_function_ts(s, *at->as_function());
-        break;
-      }
-      case StatementTag::Class: {
-        serialize_class_ts(s, *at->as_class());
-        break;
-      }
-      case StatementTag::TSTypeAliasDeclaration: {
-        serialize_ts_type_alias_declaration_ts(s, *at->as_ts_type_alias_declaration());
-        break;
-      }
-      case StatementTag::TSInterfaceDeclaration: {
-        serialize_ts_interface_declaration_ts(s, *at->as_ts_interface_declaration());
-        break;
-      }
-      case StatementTag::TSEnumDeclaration: {
-        serialize_ts_enum_declaration_ts(s, *at->as_ts_enum_declaration());
-        break;
-      }
-      case StatementTag::TSModuleDeclaration: {
-        serialize_module_declaration_ts(s, *at->as_ts_module_declaration());
-        break;
-      }
-      case StatementTag::TSGlobalDeclaration: {
-        serialize_ts_global_declaration_ts(s, *at->as_ts_global_declaration());
-        break;
-      }
-      case StatementTag::TSImportEqualsDeclaration: {
-        serialize_ts_import_equals_declaration_ts(s, *at->as_ts_import_equals_declaration());
-        break;
-      }
-      case StatementTag::ImportDeclaration: {
-        serialize_import_declaration_ts(s, *at->as_import_declaration());
-        break;
-      }
-      case StatementTag::ExportAllDeclaration: {
-        serialize_export_all_declaration_ts(s, *at->as_export_all_declaration());
-        break;
-      }
-      case StatementTag::ExportDefaultDeclaration: {
-        serialize_export_default_declaration_ts(s, *at->as_export_default_declaration());
-        break;
-      }
-      case StatementTag::ExportNamedDeclaration: {
-        serialize_export_named_declaration_ts(s, *at->as_export_named_declaration());
-        break;
-      }
-      case StatementTag::TSExportAssignment: {
-        serialize_ts_export_assignment_ts(s, *at->as_ts_export_assignment());
-        break;
-      }
-      case StatementTag::TSNamespaceExportDeclaration: {
-        serialize_ts_namespace_export_declaration_ts(s, *at->as_ts_namespace_export_declaration());
-        break;
-      }
-      default:
-        zyf_abort("Statement holds a tag that no variant uses");
-        break;
-    }
-    break;
+  switch (cell.tag) {
+    case StatementTag::BlockStatement:
+      serialize_block_statement_ts(s, *cell.as_block_statement());
+      return;
+    case StatementTag::BreakStatement:
+      serialize_break_statement_ts(s, *cell.as_break_statement());
+      return;
+    case StatementTag::ContinueStatement:
+      serialize_continue_statement_ts(s, *cell.as_continue_statement());
+      return;
+    case StatementTag::DebuggerStatement:
+      serialize_debugger_statement_ts(s, *cell.as_debugger_statement());
+      return;
+    case StatementTag::DoWhileStatement:
+      serialize_do_while_statement_ts(s, *cell.as_do_while_statement());
+      return;
+    case StatementTag::EmptyStatement:
+      serialize_empty_statement_ts(s, *cell.as_empty_statement());
+      return;
+    case StatementTag::ExpressionStatement:
+      serialize_expression_statement_ts(s, *cell.as_expression_statement());
+      return;
+    case StatementTag::ForInStatement:
+      serialize_for_in_statement_ts(s, *cell.as_for_in_statement());
+      return;
+    case StatementTag::ForOfStatement:
+      serialize_for_of_statement_ts(s, *cell.as_for_of_statement());
+      return;
+    case StatementTag::ForStatement:
+      serialize_for_statement_ts(s, *cell.as_for_statement());
+      return;
+    case StatementTag::IfStatement:
+      serialize_statement_ts_chain(s, cell);
+      return;
+    case StatementTag::LabeledStatement:
+      serialize_labeled_statement_ts(s, *cell.as_labeled_statement());
+      return;
+    case StatementTag::ReturnStatement:
+      serialize_return_statement_ts(s, *cell.as_return_statement());
+      return;
+    case StatementTag::SwitchStatement:
+      serialize_switch_statement_ts(s, *cell.as_switch_statement());
+      return;
+    case StatementTag::ThrowStatement:
+      serialize_throw_statement_ts(s, *cell.as_throw_statement());
+      return;
+    case StatementTag::TryStatement:
+      serialize_try_statement_ts(s, *cell.as_try_statement());
+      return;
+    case StatementTag::WhileStatement:
+      serialize_while_statement_ts(s, *cell.as_while_statement());
+      return;
+    case StatementTag::WithStatement:
+      serialize_with_statement_ts(s, *cell.as_with_statement());
+      return;
+    case StatementTag::VariableDeclaration:
+      serialize_variable_declaration_ts(s, *cell.as_variable_declaration());
+      return;
+    case StatementTag::Function:
+      serialize_function_ts(s, *cell.as_function());
+      return;
+    case StatementTag::Class:
+      serialize_class_ts(s, *cell.as_class());
+      return;
+    case StatementTag::TSTypeAliasDeclaration:
+      serialize_ts_type_alias_declaration_ts(s, *cell.as_ts_type_alias_declaration());
+      return;
+    case StatementTag::TSInterfaceDeclaration:
+      serialize_ts_interface_declaration_ts(s, *cell.as_ts_interface_declaration());
+      return;
+    case StatementTag::TSEnumDeclaration:
+      serialize_ts_enum_declaration_ts(s, *cell.as_ts_enum_declaration());
+      return;
+    case StatementTag::TSModuleDeclaration:
+      serialize_module_declaration_ts(s, *cell.as_ts_module_declaration());
+      return;
+    case StatementTag::TSGlobalDeclaration:
+      serialize_ts_global_declaration_ts(s, *cell.as_ts_global_declaration());
+      return;
+    case StatementTag::TSImportEqualsDeclaration:
+      serialize_ts_import_equals_declaration_ts(s, *cell.as_ts_import_equals_declaration());
+      return;
+    case StatementTag::ImportDeclaration:
+      serialize_import_declaration_ts(s, *cell.as_import_declaration());
+      return;
+    case StatementTag::ExportAllDeclaration:
+      serialize_export_all_declaration_ts(s, *cell.as_export_all_declaration());
+      return;
+    case StatementTag::ExportDefaultDeclaration:
+      serialize_export_default_declaration_ts(s, *cell.as_export_default_declaration());
+      return;
+    case StatementTag::ExportNamedDeclaration:
+      serialize_export_named_declaration_ts(s, *cell.as_export_named_declaration());
+      return;
+    case StatementTag::TSExportAssignment:
+      serialize_ts_export_assignment_ts(s, *cell.as_ts_export_assignment());
+      return;
+    case StatementTag::TSNamespaceExportDeclaration:
+      serialize_ts_namespace_export_declaration_ts(s, *cell.as_ts_namespace_export_declaration());
+      return;
+    default:
+      break;
   }
-  while (s.spine.size() > base) {
-    const SpineLink link = s.spine.top();
-    s.spine.pop();
-    switch (static_cast<StatementTag>(link.tag)) {
-      case StatementTag::IfStatement: {
-        const IfStatement& node = *static_cast<IfStatement*>(link.node);
-        s.end_node(node.span);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  zyf_abort("Statement holds a tag that no variant uses");
 }
 
 void serialize_declaration_ts(EstreeSerializer& s, const Declaration& cell) {
@@ -4475,49 +4175,20 @@ void serialize_jsx_element_name_ts(EstreeSerializer& s, const JSXElementName& ce
 }
 
 void serialize_jsx_member_expression_object_ts(EstreeSerializer& s, const JSXMemberExpressionObject& cell) {
-  const std::size_t base = s.spine.size();
-  const JSXMemberExpressionObject* at = &cell;
-  for (;;) {
-    switch (at->tag) {
-      case JSXMemberExpressionObjectTag::IdentifierReference: {
-        serialize_identifier_reference_as_jsx_identifier_ts(s, *at->as_identifier_reference());
-        break;
-      }
-      case JSXMemberExpressionObjectTag::JSXMemberExpression: {
-        const JSXMemberExpression& node = *at->as_jsx_member_expression();
-        s.push_path();
-        s.set_key("object", 6);
-        s.put("{\"type\":\"JSXMemberExpression\",\"object\":");
-        s.spine.push(SpineLink{const_cast<JSXMemberExpression*>(&node), static_cast<std::uint8_t>(JSXMemberExpressionObjectTag::JSXMemberExpression)});
-        at = &node.object;
-        continue;
-      }
-      case JSXMemberExpressionObjectTag::ThisExpression: {
-        serialize_this_expression_as_jsx_identifier_ts(s, *at->as_this_expression());
-        break;
-      }
-      default:
-        zyf_abort("JSXMemberExpressionObject holds a tag that no variant uses");
-        break;
-    }
-    break;
+  switch (cell.tag) {
+    case JSXMemberExpressionObjectTag::IdentifierReference:
+      serialize_identifier_reference_as_jsx_identifier_ts(s, *cell.as_identifier_reference());
+      return;
+    case JSXMemberExpressionObjectTag::JSXMemberExpression:
+      serialize_jsx_member_expression_object_ts_chain(s, cell);
+      return;
+    case JSXMemberExpressionObjectTag::ThisExpression:
+      serialize_this_expression_as_jsx_identifier_ts(s, *cell.as_this_expression());
+      return;
+    default:
+      break;
   }
-  while (s.spine.size() > base) {
-    const SpineLink link = s.spine.top();
-    s.spine.pop();
-    switch (static_cast<JSXMemberExpressionObjectTag>(link.tag)) {
-      case JSXMemberExpressionObjectTag::JSXMemberExpression: {
-        const JSXMemberExpression& node = *static_cast<JSXMemberExpression*>(link.node);
-        s.set_key("property", 8);
-        s.put(",\"property\":");
-        serialize_jsx_identifier_ts(s, node.property);
-        s.end_node(node.span);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  zyf_abort("JSXMemberExpressionObject holds a tag that no variant uses");
 }
 
 void serialize_jsx_attribute_item_ts(EstreeSerializer& s, const JSXAttributeItem& cell) {
@@ -4732,217 +4403,122 @@ void serialize_jsx_expression_ts(EstreeSerializer& s, const JSXExpression& cell)
 }
 
 void serialize_ts_type_ts(EstreeSerializer& s, const TSType& cell) {
-  const std::size_t base = s.spine.size();
-  const TSType* at = &cell;
-  for (;;) {
-    switch (at->tag) {
-      case TSTypeTag::TSAnyKeyword: {
-        serialize_ts_any_keyword_ts(s, *at->as_ts_any_keyword());
-        break;
-      }
-      case TSTypeTag::TSBigIntKeyword: {
-        serialize_ts_bigint_keyword_ts(s, *at->as_ts_bigint_keyword());
-        break;
-      }
-      case TSTypeTag::TSBooleanKeyword: {
-        serialize_ts_boolean_keyword_ts(s, *at->as_ts_boolean_keyword());
-        break;
-      }
-      case TSTypeTag::TSIntrinsicKeyword: {
-        serialize_ts_intrinsic_keyword_ts(s, *at->as_ts_intrinsic_keyword());
-        break;
-      }
-      case TSTypeTag::TSNeverKeyword: {
-        serialize_ts_never_keyword_ts(s, *at->as_ts_never_keyword());
-        break;
-      }
-      case TSTypeTag::TSNullKeyword: {
-        serialize_ts_null_keyword_ts(s, *at->as_ts_null_keyword());
-        break;
-      }
-      case TSTypeTag::TSNumberKeyword: {
-        serialize_ts_number_keyword_ts(s, *at->as_ts_number_keyword());
-        break;
-      }
-      case TSTypeTag::TSObjectKeyword: {
-        serialize_ts_object_keyword_ts(s, *at->as_ts_object_keyword());
-        break;
-      }
-      case TSTypeTag::TSStringKeyword: {
-        serialize_ts_string_keyword_ts(s, *at->as_ts_string_keyword());
-        break;
-      }
-      case TSTypeTag::TSSymbolKeyword: {
-        serialize_ts_symbol_keyword_ts(s, *at->as_ts_symbol_keyword());
-        break;
-      }
-      case TSTypeTag::TSThisType: {
-        serialize_ts_this_type_ts(s, *at->as_ts_this_type());
-        break;
-      }
-      case TSTypeTag::TSUndefinedKeyword: {
-        serialize_ts_undefined_keyword_ts(s, *at->as_ts_undefined_keyword());
-        break;
-      }
-      case TSTypeTag::TSUnknownKeyword: {
-        serialize_ts_unknown_keyword_ts(s, *at->as_ts_unknown_keyword());
-        break;
-      }
-      case TSTypeTag::TSVoidKeyword: {
-        serialize_ts_void_keyword_ts(s, *at->as_ts_void_keyword());
-        break;
-      }
-      case TSTypeTag::TSArrayType: {
-        const TSArrayType& node = *at->as_ts_array_type();
-        s.push_path();
-        s.set_key("elementType", 11);
-        s.put("{\"type\":\"TSArrayType\",\"elementType\":");
-        s.spine.push(SpineLink{const_cast<TSArrayType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSArrayType)});
-        at = &node.elementType;
-        continue;
-      }
-      case TSTypeTag::TSConditionalType: {
-        serialize_ts_conditional_type_ts(s, *at->as_ts_conditional_type());
-        break;
-      }
-      case TSTypeTag::TSConstructorType: {
-        serialize_ts_constructor_type_ts(s, *at->as_ts_constructor_type());
-        break;
-      }
-      case TSTypeTag::TSFunctionType: {
-        serialize_ts_function_type_ts(s, *at->as_ts_function_type());
-        break;
-      }
-      case TSTypeTag::TSImportType: {
-        serialize_ts_import_type_ts(s, *at->as_ts_import_type());
-        break;
-      }
-      case TSTypeTag::TSIndexedAccessType: {
-        const TSIndexedAccessType& node = *at->as_ts_indexed_access_type();
-        s.push_path();
-        s.set_key("objectType", 10);
-        s.put("{\"type\":\"TSIndexedAccessType\",\"objectType\":");
-        s.spine.push(SpineLink{const_cast<TSIndexedAccessType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSIndexedAccessType)});
-        at = &node.objectType;
-        continue;
-      }
-      case TSTypeTag::TSInferType: {
-        serialize_ts_infer_type_ts(s, *at->as_ts_infer_type());
-        break;
-      }
-      case TSTypeTag::TSIntersectionType: {
-        serialize_ts_intersection_type_ts(s, *at->as_ts_intersection_type());
-        break;
-      }
-      case TSTypeTag::TSLiteralType: {
-        serialize_ts_literal_type_ts(s, *at->as_ts_literal_type());
-        break;
-      }
-      case TSTypeTag::TSMappedType: {
-        serialize_ts_mapped_type_ts(s, *at->as_ts_mapped_type());
-        break;
-      }
-      case TSTypeTag::TSNamedTupleMember: {
-        serialize_ts_named_tuple_member_ts(s, *at->as_ts_named_tuple_member());
-        break;
-      }
-      case TSTypeTag::TSTemplateLiteralType: {
-        serialize_ts_template_literal_type_ts(s, *at->as_ts_template_literal_type());
-        break;
-      }
-      case TSTypeTag::TSTupleType: {
-        serialize_ts_tuple_type_ts(s, *at->as_ts_tuple_type());
-        break;
-      }
-      case TSTypeTag::TSTypeLiteral: {
-        serialize_ts_type_literal_ts(s, *at->as_ts_type_literal());
-        break;
-      }
-      case TSTypeTag::TSTypeOperator: {
-        serialize_ts_type_operator_ts(s, *at->as_ts_type_operator());
-        break;
-      }
-      case TSTypeTag::TSTypePredicate: {
-        serialize_ts_type_predicate_ts(s, *at->as_ts_type_predicate());
-        break;
-      }
-      case TSTypeTag::TSTypeQuery: {
-        serialize_ts_type_query_ts(s, *at->as_ts_type_query());
-        break;
-      }
-      case TSTypeTag::TSTypeReference: {
-        serialize_ts_type_reference_ts(s, *at->as_ts_type_reference());
-        break;
-      }
-      case TSTypeTag::TSUnionType: {
-        serialize_ts_union_type_ts(s, *at->as_ts_union_type());
-        break;
-      }
-      case TSTypeTag::TSParenthesizedType: {
-        serialize_ts_parenthesized_type_ts(s, *at->as_ts_parenthesized_type());
-        break;
-      }
-      case TSTypeTag::TSJSDocNullableType: {
-        const TSJSDocNullableType& node = *at->as_ts_jsdoc_nullable_type();
-        s.push_path();
-        s.set_key("typeAnnotation", 14);
-        s.put("{\"type\":\"TSJSDocNullableType\",\"typeAnnotation\":");
-        s.spine.push(SpineLink{const_cast<TSJSDocNullableType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSJSDocNullableType)});
-        at = &node.typeAnnotation;
-        continue;
-      }
-      case TSTypeTag::TSJSDocNonNullableType: {
-        const TSJSDocNonNullableType& node = *at->as_ts_jsdoc_non_nullable_type();
-        s.push_path();
-        s.set_key("typeAnnotation", 14);
-        s.put("{\"type\":\"TSJSDocNonNullableType\",\"typeAnnotation\":");
-        s.spine.push(SpineLink{const_cast<TSJSDocNonNullableType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSJSDocNonNullableType)});
-        at = &node.typeAnnotation;
-        continue;
-      }
-      case TSTypeTag::TSJSDocUnknownType: {
-        serialize_ts_jsdoc_unknown_type_ts(s, *at->as_ts_jsdoc_unknown_type());
-        break;
-      }
-      default:
-        zyf_abort("TSType holds a tag that no variant uses");
-        break;
-    }
-    break;
+  switch (cell.tag) {
+    case TSTypeTag::TSAnyKeyword:
+      serialize_ts_any_keyword_ts(s, *cell.as_ts_any_keyword());
+      return;
+    case TSTypeTag::TSBigIntKeyword:
+      serialize_ts_bigint_keyword_ts(s, *cell.as_ts_bigint_keyword());
+      return;
+    case TSTypeTag::TSBooleanKeyword:
+      serialize_ts_boolean_keyword_ts(s, *cell.as_ts_boolean_keyword());
+      return;
+    case TSTypeTag::TSIntrinsicKeyword:
+      serialize_ts_intrinsic_keyword_ts(s, *cell.as_ts_intrinsic_keyword());
+      return;
+    case TSTypeTag::TSNeverKeyword:
+      serialize_ts_never_keyword_ts(s, *cell.as_ts_never_keyword());
+      return;
+    case TSTypeTag::TSNullKeyword:
+      serialize_ts_null_keyword_ts(s, *cell.as_ts_null_keyword());
+      return;
+    case TSTypeTag::TSNumberKeyword:
+      serialize_ts_number_keyword_ts(s, *cell.as_ts_number_keyword());
+      return;
+    case TSTypeTag::TSObjectKeyword:
+      serialize_ts_object_keyword_ts(s, *cell.as_ts_object_keyword());
+      return;
+    case TSTypeTag::TSStringKeyword:
+      serialize_ts_string_keyword_ts(s, *cell.as_ts_string_keyword());
+      return;
+    case TSTypeTag::TSSymbolKeyword:
+      serialize_ts_symbol_keyword_ts(s, *cell.as_ts_symbol_keyword());
+      return;
+    case TSTypeTag::TSThisType:
+      serialize_ts_this_type_ts(s, *cell.as_ts_this_type());
+      return;
+    case TSTypeTag::TSUndefinedKeyword:
+      serialize_ts_undefined_keyword_ts(s, *cell.as_ts_undefined_keyword());
+      return;
+    case TSTypeTag::TSUnknownKeyword:
+      serialize_ts_unknown_keyword_ts(s, *cell.as_ts_unknown_keyword());
+      return;
+    case TSTypeTag::TSVoidKeyword:
+      serialize_ts_void_keyword_ts(s, *cell.as_ts_void_keyword());
+      return;
+    case TSTypeTag::TSArrayType:
+      serialize_ts_type_ts_chain(s, cell);
+      return;
+    case TSTypeTag::TSConditionalType:
+      serialize_ts_conditional_type_ts(s, *cell.as_ts_conditional_type());
+      return;
+    case TSTypeTag::TSConstructorType:
+      serialize_ts_constructor_type_ts(s, *cell.as_ts_constructor_type());
+      return;
+    case TSTypeTag::TSFunctionType:
+      serialize_ts_function_type_ts(s, *cell.as_ts_function_type());
+      return;
+    case TSTypeTag::TSImportType:
+      serialize_ts_import_type_ts(s, *cell.as_ts_import_type());
+      return;
+    case TSTypeTag::TSIndexedAccessType:
+      serialize_ts_type_ts_chain(s, cell);
+      return;
+    case TSTypeTag::TSInferType:
+      serialize_ts_infer_type_ts(s, *cell.as_ts_infer_type());
+      return;
+    case TSTypeTag::TSIntersectionType:
+      serialize_ts_intersection_type_ts(s, *cell.as_ts_intersection_type());
+      return;
+    case TSTypeTag::TSLiteralType:
+      serialize_ts_literal_type_ts(s, *cell.as_ts_literal_type());
+      return;
+    case TSTypeTag::TSMappedType:
+      serialize_ts_mapped_type_ts(s, *cell.as_ts_mapped_type());
+      return;
+    case TSTypeTag::TSNamedTupleMember:
+      serialize_ts_named_tuple_member_ts(s, *cell.as_ts_named_tuple_member());
+      return;
+    case TSTypeTag::TSTemplateLiteralType:
+      serialize_ts_template_literal_type_ts(s, *cell.as_ts_template_literal_type());
+      return;
+    case TSTypeTag::TSTupleType:
+      serialize_ts_tuple_type_ts(s, *cell.as_ts_tuple_type());
+      return;
+    case TSTypeTag::TSTypeLiteral:
+      serialize_ts_type_literal_ts(s, *cell.as_ts_type_literal());
+      return;
+    case TSTypeTag::TSTypeOperator:
+      serialize_ts_type_operator_ts(s, *cell.as_ts_type_operator());
+      return;
+    case TSTypeTag::TSTypePredicate:
+      serialize_ts_type_predicate_ts(s, *cell.as_ts_type_predicate());
+      return;
+    case TSTypeTag::TSTypeQuery:
+      serialize_ts_type_query_ts(s, *cell.as_ts_type_query());
+      return;
+    case TSTypeTag::TSTypeReference:
+      serialize_ts_type_reference_ts(s, *cell.as_ts_type_reference());
+      return;
+    case TSTypeTag::TSUnionType:
+      serialize_ts_union_type_ts(s, *cell.as_ts_union_type());
+      return;
+    case TSTypeTag::TSParenthesizedType:
+      serialize_ts_parenthesized_type_ts(s, *cell.as_ts_parenthesized_type());
+      return;
+    case TSTypeTag::TSJSDocNullableType:
+      serialize_ts_type_ts_chain(s, cell);
+      return;
+    case TSTypeTag::TSJSDocNonNullableType:
+      serialize_ts_type_ts_chain(s, cell);
+      return;
+    case TSTypeTag::TSJSDocUnknownType:
+      serialize_ts_jsdoc_unknown_type_ts(s, *cell.as_ts_jsdoc_unknown_type());
+      return;
+    default:
+      break;
   }
-  while (s.spine.size() > base) {
-    const SpineLink link = s.spine.top();
-    s.spine.pop();
-    switch (static_cast<TSTypeTag>(link.tag)) {
-      case TSTypeTag::TSArrayType: {
-        const TSArrayType& node = *static_cast<TSArrayType*>(link.node);
-        s.end_node(node.span);
-        break;
-      }
-      case TSTypeTag::TSIndexedAccessType: {
-        const TSIndexedAccessType& node = *static_cast<TSIndexedAccessType*>(link.node);
-        s.set_key("indexType", 9);
-        s.put(",\"indexType\":");
-        serialize_ts_type_ts(s, node.indexType);
-        s.end_node(node.span);
-        break;
-      }
-      case TSTypeTag::TSJSDocNullableType: {
-        const TSJSDocNullableType& node = *static_cast<TSJSDocNullableType*>(link.node);
-        s.put(node.postfix ? ",\"postfix\":true" : ",\"postfix\":false");
-        s.end_node(node.span);
-        break;
-      }
-      case TSTypeTag::TSJSDocNonNullableType: {
-        const TSJSDocNonNullableType& node = *static_cast<TSJSDocNonNullableType*>(link.node);
-        s.put(node.postfix ? ",\"postfix\":true" : ",\"postfix\":false");
-        s.end_node(node.span);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  zyf_abort("TSType holds a tag that no variant uses");
 }
 
 void serialize_ts_tuple_element_ts(EstreeSerializer& s, const TSTupleElement& cell) {
@@ -5071,49 +4647,20 @@ void serialize_ts_tuple_element_ts(EstreeSerializer& s, const TSTupleElement& ce
 }
 
 void serialize_ts_type_name_ts(EstreeSerializer& s, const TSTypeName& cell) {
-  const std::size_t base = s.spine.size();
-  const TSTypeName* at = &cell;
-  for (;;) {
-    switch (at->tag) {
-      case TSTypeNameTag::IdentifierReference: {
-        serialize_identifier_reference_ts(s, *at->as_identifier_reference());
-        break;
-      }
-      case TSTypeNameTag::TSQualifiedName: {
-        const TSQualifiedName& node = *at->as_ts_qualified_name();
-        s.push_path();
-        s.set_key("left", 4);
-        s.put("{\"type\":\"TSQualifiedName\",\"left\":");
-        s.spine.push(SpineLink{const_cast<TSQualifiedName*>(&node), static_cast<std::uint8_t>(TSTypeNameTag::TSQualifiedName)});
-        at = &node.left;
-        continue;
-      }
-      case TSTypeNameTag::ThisExpression: {
-        serialize_this_expression_ts(s, *at->as_this_expression());
-        break;
-      }
-      default:
-        zyf_abort("TSTypeName holds a tag that no variant uses");
-        break;
-    }
-    break;
+  switch (cell.tag) {
+    case TSTypeNameTag::IdentifierReference:
+      serialize_identifier_reference_ts(s, *cell.as_identifier_reference());
+      return;
+    case TSTypeNameTag::TSQualifiedName:
+      serialize_ts_type_name_ts_chain(s, cell);
+      return;
+    case TSTypeNameTag::ThisExpression:
+      serialize_this_expression_ts(s, *cell.as_this_expression());
+      return;
+    default:
+      break;
   }
-  while (s.spine.size() > base) {
-    const SpineLink link = s.spine.top();
-    s.spine.pop();
-    switch (static_cast<TSTypeNameTag>(link.tag)) {
-      case TSTypeNameTag::TSQualifiedName: {
-        const TSQualifiedName& node = *static_cast<TSQualifiedName*>(link.node);
-        s.set_key("right", 5);
-        s.put(",\"right\":");
-        serialize_identifier_name_ts(s, node.right);
-        s.end_node(node.span);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  zyf_abort("TSTypeName holds a tag that no variant uses");
 }
 
 void serialize_ts_type_query_expr_name_ts(EstreeSerializer& s, const TSTypeQueryExprName& cell) {
@@ -5137,45 +4684,17 @@ void serialize_ts_type_query_expr_name_ts(EstreeSerializer& s, const TSTypeQuery
 }
 
 void serialize_ts_import_type_qualifier_ts(EstreeSerializer& s, const TSImportTypeQualifier& cell) {
-  const std::size_t base = s.spine.size();
-  const TSImportTypeQualifier* at = &cell;
-  for (;;) {
-    switch (at->tag) {
-      case TSImportTypeQualifierTag::IdentifierName: {
-        serialize_identifier_name_ts(s, *at->as_identifier_name());
-        break;
-      }
-      case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
-        const TSImportTypeQualifiedName& node = *at->as_ts_import_type_qualified_name();
-        s.push_path();
-        s.set_key("left", 4);
-        s.put("{\"type\":\"TSQualifiedName\",\"left\":");
-        s.spine.push(SpineLink{const_cast<TSImportTypeQualifiedName*>(&node), static_cast<std::uint8_t>(TSImportTypeQualifierTag::TSImportTypeQualifiedName)});
-        at = &node.left;
-        continue;
-      }
-      default:
-        zyf_abort("TSImportTypeQualifier holds a tag that no variant uses");
-        break;
-    }
-    break;
+  switch (cell.tag) {
+    case TSImportTypeQualifierTag::IdentifierName:
+      serialize_identifier_name_ts(s, *cell.as_identifier_name());
+      return;
+    case TSImportTypeQualifierTag::TSImportTypeQualifiedName:
+      serialize_ts_import_type_qualifier_ts_chain(s, cell);
+      return;
+    default:
+      break;
   }
-  while (s.spine.size() > base) {
-    const SpineLink link = s.spine.top();
-    s.spine.pop();
-    switch (static_cast<TSImportTypeQualifierTag>(link.tag)) {
-      case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
-        const TSImportTypeQualifiedName& node = *static_cast<TSImportTypeQualifiedName*>(link.node);
-        s.set_key("right", 5);
-        s.put(",\"right\":");
-        serialize_identifier_name_ts(s, node.right);
-        s.end_node(node.span);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  zyf_abort("TSImportTypeQualifier holds a tag that no variant uses");
 }
 
 void serialize_ts_type_predicate_name_ts(EstreeSerializer& s, const TSTypePredicateName& cell) {
@@ -5339,6 +4858,509 @@ void serialize_ts_module_declaration_name_ts(EstreeSerializer& s, const TSModule
   }
   zyf_abort("TSModuleDeclarationName holds a tag that no variant uses");
 }
+
+namespace {
+
+void serialize_expression_ts_chain(EstreeSerializer& s, const Expression& cell) {
+  const std::size_t base = s.spine.size();
+  const Expression* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case ExpressionTag::BinaryExpression: {
+        const BinaryExpression& node = *at->as_binary_expression();
+        s.push_path();
+        s.set_key("left", 4);
+        s.put("{\"type\":\"BinaryExpression\",\"left\":");
+        s.spine.push(SpineLink{const_cast<BinaryExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::BinaryExpression)});
+        at = &node.left;
+        continue;
+      }
+      case ExpressionTag::CallExpression: {
+        const CallExpression& node = *at->as_call_expression();
+        s.push_path();
+        s.set_key("callee", 6);
+        s.put("{\"type\":\"CallExpression\",\"callee\":");
+        s.spine.push(SpineLink{const_cast<CallExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::CallExpression)});
+        at = &node.callee;
+        continue;
+      }
+      case ExpressionTag::ConditionalExpression: {
+        const ConditionalExpression& node = *at->as_conditional_expression();
+        s.push_path();
+        s.set_key("test", 4);
+        s.put("{\"type\":\"ConditionalExpression\",\"test\":");
+        serialize_expression_ts(s, node.test);
+        s.set_key("consequent", 10);
+        s.put(",\"consequent\":");
+        serialize_expression_ts(s, node.consequent);
+        s.set_key("alternate", 9);
+        s.put(",\"alternate\":");
+        s.spine.push(SpineLink{const_cast<ConditionalExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::ConditionalExpression)});
+        at = &node.alternate;
+        continue;
+      }
+      case ExpressionTag::LogicalExpression: {
+        const LogicalExpression& node = *at->as_logical_expression();
+        s.push_path();
+        s.set_key("left", 4);
+        s.put("{\"type\":\"LogicalExpression\",\"left\":");
+        s.spine.push(SpineLink{const_cast<LogicalExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::LogicalExpression)});
+        at = &node.left;
+        continue;
+      }
+      case ExpressionTag::TaggedTemplateExpression: {
+        const TaggedTemplateExpression& node = *at->as_tagged_template_expression();
+        s.push_path();
+        s.set_key("tag", 3);
+        s.put("{\"type\":\"TaggedTemplateExpression\",\"tag\":");
+        s.spine.push(SpineLink{const_cast<TaggedTemplateExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TaggedTemplateExpression)});
+        at = &node.tag;
+        continue;
+      }
+      case ExpressionTag::TSAsExpression: {
+        const TSAsExpression& node = *at->as_ts_as_expression();
+        s.push_path();
+        s.set_key("expression", 10);
+        s.put("{\"type\":\"TSAsExpression\",\"expression\":");
+        s.spine.push(SpineLink{const_cast<TSAsExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSAsExpression)});
+        at = &node.expression;
+        continue;
+      }
+      case ExpressionTag::TSSatisfiesExpression: {
+        const TSSatisfiesExpression& node = *at->as_ts_satisfies_expression();
+        s.push_path();
+        s.set_key("expression", 10);
+        s.put("{\"type\":\"TSSatisfiesExpression\",\"expression\":");
+        s.spine.push(SpineLink{const_cast<TSSatisfiesExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSSatisfiesExpression)});
+        at = &node.expression;
+        continue;
+      }
+      case ExpressionTag::TSNonNullExpression: {
+        const TSNonNullExpression& node = *at->as_ts_non_null_expression();
+        s.push_path();
+        s.set_key("expression", 10);
+        s.put("{\"type\":\"TSNonNullExpression\",\"expression\":");
+        s.spine.push(SpineLink{const_cast<TSNonNullExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSNonNullExpression)});
+        at = &node.expression;
+        continue;
+      }
+      case ExpressionTag::TSInstantiationExpression: {
+        const TSInstantiationExpression& node = *at->as_ts_instantiation_expression();
+        s.push_path();
+        s.set_key("expression", 10);
+        s.put("{\"type\":\"TSInstantiationExpression\",\"expression\":");
+        s.spine.push(SpineLink{const_cast<TSInstantiationExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSInstantiationExpression)});
+        at = &node.expression;
+        continue;
+      }
+      case ExpressionTag::ComputedMemberExpression: {
+        const ComputedMemberExpression& node = *at->as_computed_member_expression();
+        s.push_path();
+        s.set_key("object", 6);
+        s.put("{\"type\":\"MemberExpression\",\"object\":");
+        s.spine.push(SpineLink{const_cast<ComputedMemberExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::ComputedMemberExpression)});
+        at = &node.object;
+        continue;
+      }
+      case ExpressionTag::StaticMemberExpression: {
+        const StaticMemberExpression& node = *at->as_static_member_expression();
+        s.push_path();
+        s.set_key("object", 6);
+        s.put("{\"type\":\"MemberExpression\",\"object\":");
+        s.spine.push(SpineLink{const_cast<StaticMemberExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::StaticMemberExpression)});
+        at = &node.object;
+        continue;
+      }
+      case ExpressionTag::PrivateMemberExpression: {
+        const PrivateMemberExpression& node = *at->as_private_member_expression();
+        s.push_path();
+        s.set_key("object", 6);
+        s.put("{\"type\":\"MemberExpression\",\"object\":");
+        s.spine.push(SpineLink{const_cast<PrivateMemberExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::PrivateMemberExpression)});
+        at = &node.object;
+        continue;
+      }
+      default:
+        serialize_expression_ts(s, *at);
+        break;
+    }
+    break;
+  }
+  while (s.spine.size() > base) {
+    const SpineLink link = s.spine.top();
+    s.spine.pop();
+    switch (static_cast<ExpressionTag>(link.tag)) {
+      case ExpressionTag::BinaryExpression: {
+        const BinaryExpression& node = *static_cast<BinaryExpression*>(link.node);
+        s.put(",\"operator\":");
+        s.put(json_text(node.operator_));
+        s.set_key("right", 5);
+        s.put(",\"right\":");
+        serialize_expression_ts(s, node.right);
+        s.end_node(node.span);
+        break;
+      }
+      case ExpressionTag::CallExpression: {
+        const CallExpression& node = *static_cast<CallExpression*>(link.node);
+        s.set_key("typeArguments", 13);
+        if (node.typeArguments.get() == nullptr) {
+          s.put(",\"typeArguments\":null");
+        } else {
+          s.put(",\"typeArguments\":");
+          serialize_ts_type_parameter_instantiation_ts(s, *node.typeArguments);
+        }
+        s.set_key("arguments", 9);
+        s.put(",\"arguments\":");
+        s.begin_array();
+        {
+          std::uint64_t index = 0;
+          for (const CallArgument& item : node.arguments) {
+            s.element(index++);
+            serialize_call_argument_ts(s, item);
+          }
+        }
+        s.end_array();
+        s.put(node.optional ? ",\"optional\":true" : ",\"optional\":false");
+        s.end_node(node.span);
+        break;
+      }
+      case ExpressionTag::ConditionalExpression: {
+        const ConditionalExpression& node = *static_cast<ConditionalExpression*>(link.node);
+        s.end_node(node.span);
+        break;
+      }
+      case ExpressionTag::LogicalExpression: {
+        const LogicalExpression& node = *static_cast<LogicalExpression*>(link.node);
+        s.put(",\"operator\":");
+        s.put(json_text(node.operator_));
+        s.set_key("right", 5);
+        s.put(",\"right\":");
+        serialize_expression_ts(s, node.right);
+        s.end_node(node.span);
+        break;
+      }
+      case ExpressionTag::TaggedTemplateExpression: {
+        const TaggedTemplateExpression& node = *static_cast<TaggedTemplateExpression*>(link.node);
+        s.set_key("typeArguments", 13);
+        if (node.typeArguments.get() == nullptr) {
+          s.put(",\"typeArguments\":null");
+        } else {
+          s.put(",\"typeArguments\":");
+          serialize_ts_type_parameter_instantiation_ts(s, *node.typeArguments);
+        }
+        s.set_key("quasi", 5);
+        s.put(",\"quasi\":");
+        serialize_template_literal_ts(s, node.quasi);
+        s.end_node(node.span);
+        break;
+      }
+      case ExpressionTag::TSAsExpression: {
+        const TSAsExpression& node = *static_cast<TSAsExpression*>(link.node);
+        s.set_key("typeAnnotation", 14);
+        s.put(",\"typeAnnotation\":");
+        serialize_ts_type_ts(s, node.typeAnnotation);
+        s.end_node(node.span);
+        break;
+      }
+      case ExpressionTag::TSSatisfiesExpression: {
+        const TSSatisfiesExpression& node = *static_cast<TSSatisfiesExpression*>(link.node);
+        s.set_key("typeAnnotation", 14);
+        s.put(",\"typeAnnotation\":");
+        serialize_ts_type_ts(s, node.typeAnnotation);
+        s.end_node(node.span);
+        break;
+      }
+      case ExpressionTag::TSNonNullExpression: {
+        const TSNonNullExpression& node = *static_cast<TSNonNullExpression*>(link.node);
+        s.end_node(node.span);
+        break;
+      }
+      case ExpressionTag::TSInstantiationExpression: {
+        const TSInstantiationExpression& node = *static_cast<TSInstantiationExpression*>(link.node);
+        s.set_key("typeArguments", 13);
+        s.put(",\"typeArguments\":");
+        serialize_ts_type_parameter_instantiation_ts(s, *node.typeArguments);
+        s.end_node(node.span);
+        break;
+      }
+      case ExpressionTag::ComputedMemberExpression: {
+        const ComputedMemberExpression& node = *static_cast<ComputedMemberExpression*>(link.node);
+        s.set_key("property", 8);
+        s.put(",\"property\":");
+        serialize_expression_ts(s, node.property);
+        s.put(node.optional ? ",\"optional\":true" : ",\"optional\":false");
+        s.put(",\"computed\":true");
+        s.end_node(node.span);
+        break;
+      }
+      case ExpressionTag::StaticMemberExpression: {
+        const StaticMemberExpression& node = *static_cast<StaticMemberExpression*>(link.node);
+        s.set_key("property", 8);
+        s.put(",\"property\":");
+        serialize_identifier_name_ts(s, node.property);
+        s.put(node.optional ? ",\"optional\":true" : ",\"optional\":false");
+        s.put(",\"computed\":false");
+        s.end_node(node.span);
+        break;
+      }
+      case ExpressionTag::PrivateMemberExpression: {
+        const PrivateMemberExpression& node = *static_cast<PrivateMemberExpression*>(link.node);
+        s.set_key("property", 8);
+        s.put(",\"property\":");
+        serialize_private_identifier_ts(s, node.property);
+        s.put(node.optional ? ",\"optional\":true" : ",\"optional\":false");
+        s.put(",\"computed\":false");
+        s.end_node(node.span);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void serialize_statement_ts_chain(EstreeSerializer& s, const Statement& cell) {
+  const std::size_t base = s.spine.size();
+  const Statement* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case StatementTag::IfStatement: {
+        const IfStatement& node = *at->as_if_statement();
+        s.push_path();
+        s.set_key("test", 4);
+        s.put("{\"type\":\"IfStatement\",\"test\":");
+        serialize_expression_ts(s, node.test);
+        s.set_key("consequent", 10);
+        s.put(",\"consequent\":");
+        serialize_statement_ts(s, node.consequent);
+        s.set_key("alternate", 9);
+        s.put(",\"alternate\":");
+        s.spine.push(SpineLink{const_cast<IfStatement*>(&node), static_cast<std::uint8_t>(StatementTag::IfStatement)});
+        if (node.alternate.is_absent()) {
+          s.put("null");
+          break;
+        }
+        at = &node.alternate;
+        continue;
+      }
+      default:
+        serialize_statement_ts(s, *at);
+        break;
+    }
+    break;
+  }
+  while (s.spine.size() > base) {
+    const SpineLink link = s.spine.top();
+    s.spine.pop();
+    switch (static_cast<StatementTag>(link.tag)) {
+      case StatementTag::IfStatement: {
+        const IfStatement& node = *static_cast<IfStatement*>(link.node);
+        s.end_node(node.span);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void serialize_jsx_member_expression_object_ts_chain(EstreeSerializer& s, const JSXMemberExpressionObject& cell) {
+  const std::size_t base = s.spine.size();
+  const JSXMemberExpressionObject* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case JSXMemberExpressionObjectTag::JSXMemberExpression: {
+        const JSXMemberExpression& node = *at->as_jsx_member_expression();
+        s.push_path();
+        s.set_key("object", 6);
+        s.put("{\"type\":\"JSXMemberExpression\",\"object\":");
+        s.spine.push(SpineLink{const_cast<JSXMemberExpression*>(&node), static_cast<std::uint8_t>(JSXMemberExpressionObjectTag::JSXMemberExpression)});
+        at = &node.object;
+        continue;
+      }
+      default:
+        serialize_jsx_member_expression_object_ts(s, *at);
+        break;
+    }
+    break;
+  }
+  while (s.spine.size() > base) {
+    const SpineLink link = s.spine.top();
+    s.spine.pop();
+    switch (static_cast<JSXMemberExpressionObjectTag>(link.tag)) {
+      case JSXMemberExpressionObjectTag::JSXMemberExpression: {
+        const JSXMemberExpression& node = *static_cast<JSXMemberExpression*>(link.node);
+        s.set_key("property", 8);
+        s.put(",\"property\":");
+        serialize_jsx_identifier_ts(s, node.property);
+        s.end_node(node.span);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void serialize_ts_type_ts_chain(EstreeSerializer& s, const TSType& cell) {
+  const std::size_t base = s.spine.size();
+  const TSType* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case TSTypeTag::TSArrayType: {
+        const TSArrayType& node = *at->as_ts_array_type();
+        s.push_path();
+        s.set_key("elementType", 11);
+        s.put("{\"type\":\"TSArrayType\",\"elementType\":");
+        s.spine.push(SpineLink{const_cast<TSArrayType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSArrayType)});
+        at = &node.elementType;
+        continue;
+      }
+      case TSTypeTag::TSIndexedAccessType: {
+        const TSIndexedAccessType& node = *at->as_ts_indexed_access_type();
+        s.push_path();
+        s.set_key("objectType", 10);
+        s.put("{\"type\":\"TSIndexedAccessType\",\"objectType\":");
+        s.spine.push(SpineLink{const_cast<TSIndexedAccessType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSIndexedAccessType)});
+        at = &node.objectType;
+        continue;
+      }
+      case TSTypeTag::TSJSDocNullableType: {
+        const TSJSDocNullableType& node = *at->as_ts_jsdoc_nullable_type();
+        s.push_path();
+        s.set_key("typeAnnotation", 14);
+        s.put("{\"type\":\"TSJSDocNullableType\",\"typeAnnotation\":");
+        s.spine.push(SpineLink{const_cast<TSJSDocNullableType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSJSDocNullableType)});
+        at = &node.typeAnnotation;
+        continue;
+      }
+      case TSTypeTag::TSJSDocNonNullableType: {
+        const TSJSDocNonNullableType& node = *at->as_ts_jsdoc_non_nullable_type();
+        s.push_path();
+        s.set_key("typeAnnotation", 14);
+        s.put("{\"type\":\"TSJSDocNonNullableType\",\"typeAnnotation\":");
+        s.spine.push(SpineLink{const_cast<TSJSDocNonNullableType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSJSDocNonNullableType)});
+        at = &node.typeAnnotation;
+        continue;
+      }
+      default:
+        serialize_ts_type_ts(s, *at);
+        break;
+    }
+    break;
+  }
+  while (s.spine.size() > base) {
+    const SpineLink link = s.spine.top();
+    s.spine.pop();
+    switch (static_cast<TSTypeTag>(link.tag)) {
+      case TSTypeTag::TSArrayType: {
+        const TSArrayType& node = *static_cast<TSArrayType*>(link.node);
+        s.end_node(node.span);
+        break;
+      }
+      case TSTypeTag::TSIndexedAccessType: {
+        const TSIndexedAccessType& node = *static_cast<TSIndexedAccessType*>(link.node);
+        s.set_key("indexType", 9);
+        s.put(",\"indexType\":");
+        serialize_ts_type_ts(s, node.indexType);
+        s.end_node(node.span);
+        break;
+      }
+      case TSTypeTag::TSJSDocNullableType: {
+        const TSJSDocNullableType& node = *static_cast<TSJSDocNullableType*>(link.node);
+        s.put(node.postfix ? ",\"postfix\":true" : ",\"postfix\":false");
+        s.end_node(node.span);
+        break;
+      }
+      case TSTypeTag::TSJSDocNonNullableType: {
+        const TSJSDocNonNullableType& node = *static_cast<TSJSDocNonNullableType*>(link.node);
+        s.put(node.postfix ? ",\"postfix\":true" : ",\"postfix\":false");
+        s.end_node(node.span);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void serialize_ts_type_name_ts_chain(EstreeSerializer& s, const TSTypeName& cell) {
+  const std::size_t base = s.spine.size();
+  const TSTypeName* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case TSTypeNameTag::TSQualifiedName: {
+        const TSQualifiedName& node = *at->as_ts_qualified_name();
+        s.push_path();
+        s.set_key("left", 4);
+        s.put("{\"type\":\"TSQualifiedName\",\"left\":");
+        s.spine.push(SpineLink{const_cast<TSQualifiedName*>(&node), static_cast<std::uint8_t>(TSTypeNameTag::TSQualifiedName)});
+        at = &node.left;
+        continue;
+      }
+      default:
+        serialize_ts_type_name_ts(s, *at);
+        break;
+    }
+    break;
+  }
+  while (s.spine.size() > base) {
+    const SpineLink link = s.spine.top();
+    s.spine.pop();
+    switch (static_cast<TSTypeNameTag>(link.tag)) {
+      case TSTypeNameTag::TSQualifiedName: {
+        const TSQualifiedName& node = *static_cast<TSQualifiedName*>(link.node);
+        s.set_key("right", 5);
+        s.put(",\"right\":");
+        serialize_identifier_name_ts(s, node.right);
+        s.end_node(node.span);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void serialize_ts_import_type_qualifier_ts_chain(EstreeSerializer& s, const TSImportTypeQualifier& cell) {
+  const std::size_t base = s.spine.size();
+  const TSImportTypeQualifier* at = &cell;
+  for (;;) {
+    switch (at->tag) {
+      case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
+        const TSImportTypeQualifiedName& node = *at->as_ts_import_type_qualified_name();
+        s.push_path();
+        s.set_key("left", 4);
+        s.put("{\"type\":\"TSQualifiedName\",\"left\":");
+        s.spine.push(SpineLink{const_cast<TSImportTypeQualifiedName*>(&node), static_cast<std::uint8_t>(TSImportTypeQualifierTag::TSImportTypeQualifiedName)});
+        at = &node.left;
+        continue;
+      }
+      default:
+        serialize_ts_import_type_qualifier_ts(s, *at);
+        break;
+    }
+    break;
+  }
+  while (s.spine.size() > base) {
+    const SpineLink link = s.spine.top();
+    s.spine.pop();
+    switch (static_cast<TSImportTypeQualifierTag>(link.tag)) {
+      case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
+        const TSImportTypeQualifiedName& node = *static_cast<TSImportTypeQualifiedName*>(link.node);
+        s.set_key("right", 5);
+        s.put(",\"right\":");
+        serialize_identifier_name_ts(s, node.right);
+        s.end_node(node.span);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
 
 void serialize_binding_pattern_annotated_ts(EstreeSerializer& s, const BindingPattern& cell, const PatternOuter& outer) {
   switch (cell.tag) {

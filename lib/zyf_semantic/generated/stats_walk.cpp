@@ -1077,66 +1077,103 @@ void Stats::count_ts_external_module_reference(const TSExternalModuleReference& 
 }
 
 void Stats::count_expression(const Expression& cell) {
+  switch (cell.tag) {
+    case ExpressionTag::BooleanLiteral:
+      return count_boolean_literal(*cell.as_boolean_literal());
+    case ExpressionTag::NullLiteral:
+      return count_null_literal(*cell.as_null_literal());
+    case ExpressionTag::NumericLiteral:
+      return count_numeric_literal(*cell.as_numeric_literal());
+    case ExpressionTag::BigIntLiteral:
+      return count_bigint_literal(*cell.as_bigint_literal());
+    case ExpressionTag::RegExpLiteral:
+      return count_regexp_literal(*cell.as_regexp_literal());
+    case ExpressionTag::StringLiteral:
+      return count_string_literal(*cell.as_string_literal());
+    case ExpressionTag::TemplateLiteral:
+      return count_template_literal(*cell.as_template_literal());
+    case ExpressionTag::IdentifierReference:
+      return count_identifier_reference(*cell.as_identifier_reference());
+    case ExpressionTag::MetaProperty:
+      return count_meta_property(*cell.as_meta_property());
+    case ExpressionTag::Super:
+      return count_super(*cell.as_super());
+    case ExpressionTag::ArrayExpression:
+      return count_array_expression(*cell.as_array_expression());
+    case ExpressionTag::ArrowFunctionExpression:
+      return count_arrow_function_expression(*cell.as_arrow_function_expression());
+    case ExpressionTag::AssignmentExpression:
+      return count_assignment_expression(*cell.as_assignment_expression());
+    case ExpressionTag::AwaitExpression:
+      return count_await_expression(*cell.as_await_expression());
+    case ExpressionTag::BinaryExpression:
+      return count_expression_chain(cell);
+    case ExpressionTag::CallExpression:
+      return count_expression_chain(cell);
+    case ExpressionTag::ChainExpression:
+      return count_chain_expression(*cell.as_chain_expression());
+    case ExpressionTag::Class:
+      return count_class(*cell.as_class());
+    case ExpressionTag::ConditionalExpression:
+      return count_expression_chain(cell);
+    case ExpressionTag::Function:
+      return count_function(*cell.as_function());
+    case ExpressionTag::ImportExpression:
+      return count_import_expression(*cell.as_import_expression());
+    case ExpressionTag::LogicalExpression:
+      return count_expression_chain(cell);
+    case ExpressionTag::NewExpression:
+      return count_new_expression(*cell.as_new_expression());
+    case ExpressionTag::ObjectExpression:
+      return count_object_expression(*cell.as_object_expression());
+    case ExpressionTag::ParenthesizedExpression:
+      return count_parenthesized_expression(*cell.as_parenthesized_expression());
+    case ExpressionTag::SequenceExpression:
+      return count_sequence_expression(*cell.as_sequence_expression());
+    case ExpressionTag::TaggedTemplateExpression:
+      return count_expression_chain(cell);
+    case ExpressionTag::ThisExpression:
+      return count_this_expression(*cell.as_this_expression());
+    case ExpressionTag::UnaryExpression:
+      return count_unary_expression(*cell.as_unary_expression());
+    case ExpressionTag::UpdateExpression:
+      return count_update_expression(*cell.as_update_expression());
+    case ExpressionTag::YieldExpression:
+      return count_yield_expression(*cell.as_yield_expression());
+    case ExpressionTag::PrivateInExpression:
+      return count_private_in_expression(*cell.as_private_in_expression());
+    case ExpressionTag::JSXElement:
+      return count_jsx_element(*cell.as_jsx_element());
+    case ExpressionTag::JSXFragment:
+      return count_jsx_fragment(*cell.as_jsx_fragment());
+    case ExpressionTag::TSAsExpression:
+      return count_expression_chain(cell);
+    case ExpressionTag::TSSatisfiesExpression:
+      return count_expression_chain(cell);
+    case ExpressionTag::TSTypeAssertion:
+      return count_ts_type_assertion(*cell.as_ts_type_assertion());
+    case ExpressionTag::TSNonNullExpression:
+      return count_expression_chain(cell);
+    case ExpressionTag::TSInstantiationExpression:
+      return count_expression_chain(cell);
+    case ExpressionTag::V8IntrinsicExpression:
+      return count_v8_intrinsic_expression(*cell.as_v8_intrinsic_expression());
+    case ExpressionTag::ComputedMemberExpression:
+      return count_expression_chain(cell);
+    case ExpressionTag::StaticMemberExpression:
+      return count_expression_chain(cell);
+    case ExpressionTag::PrivateMemberExpression:
+      return count_expression_chain(cell);
+    default:
+      return;
+  }
+}
+
+void Stats::count_expression_chain(const Expression& cell) {
   const std::size_t base = (*spine).size();
   const Expression* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case ExpressionTag::BooleanLiteral: {
-        count_boolean_literal(*(*at).as_boolean_literal());
-        break;
-      }
-      case ExpressionTag::NullLiteral: {
-        count_null_literal(*(*at).as_null_literal());
-        break;
-      }
-      case ExpressionTag::NumericLiteral: {
-        count_numeric_literal(*(*at).as_numeric_literal());
-        break;
-      }
-      case ExpressionTag::BigIntLiteral: {
-        count_bigint_literal(*(*at).as_bigint_literal());
-        break;
-      }
-      case ExpressionTag::RegExpLiteral: {
-        count_regexp_literal(*(*at).as_regexp_literal());
-        break;
-      }
-      case ExpressionTag::StringLiteral: {
-        count_string_literal(*(*at).as_string_literal());
-        break;
-      }
-      case ExpressionTag::TemplateLiteral: {
-        count_template_literal(*(*at).as_template_literal());
-        break;
-      }
-      case ExpressionTag::IdentifierReference: {
-        count_identifier_reference(*(*at).as_identifier_reference());
-        break;
-      }
-      case ExpressionTag::MetaProperty: {
-        count_meta_property(*(*at).as_meta_property());
-        break;
-      }
-      case ExpressionTag::Super: {
-        count_super(*(*at).as_super());
-        break;
-      }
-      case ExpressionTag::ArrayExpression: {
-        count_array_expression(*(*at).as_array_expression());
-        break;
-      }
-      case ExpressionTag::ArrowFunctionExpression: {
-        count_arrow_function_expression(*(*at).as_arrow_function_expression());
-        break;
-      }
-      case ExpressionTag::AssignmentExpression: {
-        count_assignment_expression(*(*at).as_assignment_expression());
-        break;
-      }
-      case ExpressionTag::AwaitExpression: {
-        count_await_expression(*(*at).as_await_expression());
-        break;
-      }
       case ExpressionTag::BinaryExpression: {
         const BinaryExpression& node = *at->as_binary_expression();
         nodes += 1;
@@ -1151,14 +1188,6 @@ void Stats::count_expression(const Expression& cell) {
         at = &node.callee;
         continue;
       }
-      case ExpressionTag::ChainExpression: {
-        count_chain_expression(*(*at).as_chain_expression());
-        break;
-      }
-      case ExpressionTag::Class: {
-        count_class(*(*at).as_class());
-        break;
-      }
       case ExpressionTag::ConditionalExpression: {
         const ConditionalExpression& node = *at->as_conditional_expression();
         nodes += 1;
@@ -1168,14 +1197,6 @@ void Stats::count_expression(const Expression& cell) {
         at = &node.alternate;
         continue;
       }
-      case ExpressionTag::Function: {
-        count_function(*(*at).as_function());
-        break;
-      }
-      case ExpressionTag::ImportExpression: {
-        count_import_expression(*(*at).as_import_expression());
-        break;
-      }
       case ExpressionTag::LogicalExpression: {
         const LogicalExpression& node = *at->as_logical_expression();
         nodes += 1;
@@ -1183,56 +1204,12 @@ void Stats::count_expression(const Expression& cell) {
         at = &node.left;
         continue;
       }
-      case ExpressionTag::NewExpression: {
-        count_new_expression(*(*at).as_new_expression());
-        break;
-      }
-      case ExpressionTag::ObjectExpression: {
-        count_object_expression(*(*at).as_object_expression());
-        break;
-      }
-      case ExpressionTag::ParenthesizedExpression: {
-        count_parenthesized_expression(*(*at).as_parenthesized_expression());
-        break;
-      }
-      case ExpressionTag::SequenceExpression: {
-        count_sequence_expression(*(*at).as_sequence_expression());
-        break;
-      }
       case ExpressionTag::TaggedTemplateExpression: {
         const TaggedTemplateExpression& node = *at->as_tagged_template_expression();
         nodes += 1;
         (*spine).push(SpineLink{const_cast<TaggedTemplateExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TaggedTemplateExpression)});
         at = &node.tag;
         continue;
-      }
-      case ExpressionTag::ThisExpression: {
-        count_this_expression(*(*at).as_this_expression());
-        break;
-      }
-      case ExpressionTag::UnaryExpression: {
-        count_unary_expression(*(*at).as_unary_expression());
-        break;
-      }
-      case ExpressionTag::UpdateExpression: {
-        count_update_expression(*(*at).as_update_expression());
-        break;
-      }
-      case ExpressionTag::YieldExpression: {
-        count_yield_expression(*(*at).as_yield_expression());
-        break;
-      }
-      case ExpressionTag::PrivateInExpression: {
-        count_private_in_expression(*(*at).as_private_in_expression());
-        break;
-      }
-      case ExpressionTag::JSXElement: {
-        count_jsx_element(*(*at).as_jsx_element());
-        break;
-      }
-      case ExpressionTag::JSXFragment: {
-        count_jsx_fragment(*(*at).as_jsx_fragment());
-        break;
       }
       case ExpressionTag::TSAsExpression: {
         const TSAsExpression& node = *at->as_ts_as_expression();
@@ -1248,10 +1225,6 @@ void Stats::count_expression(const Expression& cell) {
         at = &node.expression;
         continue;
       }
-      case ExpressionTag::TSTypeAssertion: {
-        count_ts_type_assertion(*(*at).as_ts_type_assertion());
-        break;
-      }
       case ExpressionTag::TSNonNullExpression: {
         const TSNonNullExpression& node = *at->as_ts_non_null_expression();
         nodes += 1;
@@ -1265,10 +1238,6 @@ void Stats::count_expression(const Expression& cell) {
         (*spine).push(SpineLink{const_cast<TSInstantiationExpression*>(&node), static_cast<std::uint8_t>(ExpressionTag::TSInstantiationExpression)});
         at = &node.expression;
         continue;
-      }
-      case ExpressionTag::V8IntrinsicExpression: {
-        count_v8_intrinsic_expression(*(*at).as_v8_intrinsic_expression());
-        break;
       }
       case ExpressionTag::ComputedMemberExpression: {
         const ComputedMemberExpression& node = *at->as_computed_member_expression();
@@ -1292,6 +1261,7 @@ void Stats::count_expression(const Expression& cell) {
         continue;
       }
       default:
+        count_expression(*at);
         break;
     }
     break;
@@ -1683,50 +1653,83 @@ void Stats::count_object_literal_entry(const ObjectLiteralEntry& cell) {
 }
 
 void Stats::count_statement(const Statement& cell) {
+  switch (cell.tag) {
+    case StatementTag::BlockStatement:
+      return count_block_statement(*cell.as_block_statement());
+    case StatementTag::BreakStatement:
+      return count_break_statement(*cell.as_break_statement());
+    case StatementTag::ContinueStatement:
+      return count_continue_statement(*cell.as_continue_statement());
+    case StatementTag::DebuggerStatement:
+      return count_debugger_statement(*cell.as_debugger_statement());
+    case StatementTag::DoWhileStatement:
+      return count_do_while_statement(*cell.as_do_while_statement());
+    case StatementTag::EmptyStatement:
+      return count_empty_statement(*cell.as_empty_statement());
+    case StatementTag::ExpressionStatement:
+      return count_expression_statement(*cell.as_expression_statement());
+    case StatementTag::ForInStatement:
+      return count_for_in_statement(*cell.as_for_in_statement());
+    case StatementTag::ForOfStatement:
+      return count_for_of_statement(*cell.as_for_of_statement());
+    case StatementTag::ForStatement:
+      return count_for_statement(*cell.as_for_statement());
+    case StatementTag::IfStatement:
+      return count_statement_chain(cell);
+    case StatementTag::LabeledStatement:
+      return count_labeled_statement(*cell.as_labeled_statement());
+    case StatementTag::ReturnStatement:
+      return count_return_statement(*cell.as_return_statement());
+    case StatementTag::SwitchStatement:
+      return count_switch_statement(*cell.as_switch_statement());
+    case StatementTag::ThrowStatement:
+      return count_throw_statement(*cell.as_throw_statement());
+    case StatementTag::TryStatement:
+      return count_try_statement(*cell.as_try_statement());
+    case StatementTag::WhileStatement:
+      return count_while_statement(*cell.as_while_statement());
+    case StatementTag::WithStatement:
+      return count_with_statement(*cell.as_with_statement());
+    case StatementTag::VariableDeclaration:
+      return count_variable_declaration(*cell.as_variable_declaration());
+    case StatementTag::Function:
+      return count_function(*cell.as_function());
+    case StatementTag::Class:
+      return count_class(*cell.as_class());
+    case StatementTag::TSTypeAliasDeclaration:
+      return count_ts_type_alias_declaration(*cell.as_ts_type_alias_declaration());
+    case StatementTag::TSInterfaceDeclaration:
+      return count_ts_interface_declaration(*cell.as_ts_interface_declaration());
+    case StatementTag::TSEnumDeclaration:
+      return count_ts_enum_declaration(*cell.as_ts_enum_declaration());
+    case StatementTag::TSModuleDeclaration:
+      return count_ts_module_declaration(*cell.as_ts_module_declaration());
+    case StatementTag::TSGlobalDeclaration:
+      return count_ts_global_declaration(*cell.as_ts_global_declaration());
+    case StatementTag::TSImportEqualsDeclaration:
+      return count_ts_import_equals_declaration(*cell.as_ts_import_equals_declaration());
+    case StatementTag::ImportDeclaration:
+      return count_import_declaration(*cell.as_import_declaration());
+    case StatementTag::ExportAllDeclaration:
+      return count_export_all_declaration(*cell.as_export_all_declaration());
+    case StatementTag::ExportDefaultDeclaration:
+      return count_export_default_declaration(*cell.as_export_default_declaration());
+    case StatementTag::ExportNamedDeclaration:
+      return count_export_named_declaration(*cell.as_export_named_declaration());
+    case StatementTag::TSExportAssignment:
+      return count_ts_export_assignment(*cell.as_ts_export_assignment());
+    case StatementTag::TSNamespaceExportDeclaration:
+      return count_ts_namespace_export_declaration(*cell.as_ts_namespace_export_declaration());
+    default:
+      return;
+  }
+}
+
+void Stats::count_statement_chain(const Statement& cell) {
   const std::size_t base = (*spine).size();
   const Statement* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case StatementTag::BlockStatement: {
-        count_block_statement(*(*at).as_block_statement());
-        break;
-      }
-      case StatementTag::BreakStatement: {
-        count_break_statement(*(*at).as_break_statement());
-        break;
-      }
-      case StatementTag::ContinueStatement: {
-        count_continue_statement(*(*at).as_continue_statement());
-        break;
-      }
-      case StatementTag::DebuggerStatement: {
-        count_debugger_statement(*(*at).as_debugger_statement());
-        break;
-      }
-      case StatementTag::DoWhileStatement: {
-        count_do_while_statement(*(*at).as_do_while_statement());
-        break;
-      }
-      case StatementTag::EmptyStatement: {
-        count_empty_statement(*(*at).as_empty_statement());
-        break;
-      }
-      case StatementTag::ExpressionStatement: {
-        count_expression_statement(*(*at).as_expression_statement());
-        break;
-      }
-      case StatementTag::ForInStatement: {
-        count_for_in_statement(*(*at).as_for_in_statement());
-        break;
-      }
-      case StatementTag::ForOfStatement: {
-        count_for_of_statement(*(*at).as_for_of_statement());
-        break;
-      }
-      case StatementTag::ForStatement: {
-        count_for_statement(*(*at).as_for_statement());
-        break;
-      }
       case StatementTag::IfStatement: {
         const IfStatement& node = *at->as_if_statement();
         nodes += 1;
@@ -1739,95 +1742,8 @@ void Stats::count_statement(const Statement& cell) {
         at = &node.alternate;
         continue;
       }
-      case StatementTag::LabeledStatement: {
-        count_labeled_statement(*(*at).as_labeled_statement());
-        break;
-      }
-      case StatementTag::ReturnStatement: {
-        count_return_statement(*(*at).as_return_statement());
-        break;
-      }
-      case StatementTag::SwitchStatement: {
-        count_switch_statement(*(*at).as_switch_statement());
-        break;
-      }
-      case StatementTag::ThrowStatement: {
-        count_throw_statement(*(*at).as_throw_statement());
-        break;
-      }
-      case StatementTag::TryStatement: {
-        count_try_statement(*(*at).as_try_statement());
-        break;
-      }
-      case StatementTag::WhileStatement: {
-        count_while_statement(*(*at).as_while_statement());
-        break;
-      }
-      case StatementTag::WithStatement: {
-        count_with_statement(*(*at).as_with_statement());
-        break;
-      }
-      case StatementTag::VariableDeclaration: {
-        count_variable_declaration(*(*at).as_variable_declaration());
-        break;
-      }
-      case StatementTag::Function: {
-        count_function(*(*at).as_function());
-        break;
-      }
-      case StatementTag::Class: {
-        count_class(*(*at).as_class());
-        break;
-      }
-      case StatementTag::TSTypeAliasDeclaration: {
-        count_ts_type_alias_declaration(*(*at).as_ts_type_alias_declaration());
-        break;
-      }
-      case StatementTag::TSInterfaceDeclaration: {
-        count_ts_interface_declaration(*(*at).as_ts_interface_declaration());
-        break;
-      }
-      case StatementTag::TSEnumDeclaration: {
-        count_ts_enum_declaration(*(*at).as_ts_enum_declaration());
-        break;
-      }
-      case StatementTag::TSModuleDeclaration: {
-        count_ts_module_declaration(*(*at).as_ts_module_declaration());
-        break;
-      }
-      case StatementTag::TSGlobalDeclaration: {
-        count_ts_global_declaration(*(*at).as_ts_global_declaration());
-        break;
-      }
-      case StatementTag::TSImportEqualsDeclaration: {
-        count_ts_import_equals_declaration(*(*at).as_ts_import_equals_declaration());
-        break;
-      }
-      case StatementTag::ImportDeclaration: {
-        count_import_declaration(*(*at).as_import_declaration());
-        break;
-      }
-      case StatementTag::ExportAllDeclaration: {
-        count_export_all_declaration(*(*at).as_export_all_declaration());
-        break;
-      }
-      case StatementTag::ExportDefaultDeclaration: {
-        count_export_default_declaration(*(*at).as_export_default_declaration());
-        break;
-      }
-      case StatementTag::ExportNamedDeclaration: {
-        count_export_named_declaration(*(*at).as_export_named_declaration());
-        break;
-      }
-      case StatementTag::TSExportAssignment: {
-        count_ts_export_assignment(*(*at).as_ts_export_assignment());
-        break;
-      }
-      case StatementTag::TSNamespaceExportDeclaration: {
-        count_ts_namespace_export_declaration(*(*at).as_ts_namespace_export_declaration());
-        break;
-      }
       default:
+        count_statement(*at);
         break;
     }
     break;
@@ -2254,14 +2170,23 @@ void Stats::count_jsx_element_name(const JSXElementName& cell) {
 }
 
 void Stats::count_jsx_member_expression_object(const JSXMemberExpressionObject& cell) {
+  switch (cell.tag) {
+    case JSXMemberExpressionObjectTag::IdentifierReference:
+      return count_identifier_reference(*cell.as_identifier_reference());
+    case JSXMemberExpressionObjectTag::JSXMemberExpression:
+      return count_jsx_member_expression_object_chain(cell);
+    case JSXMemberExpressionObjectTag::ThisExpression:
+      return count_this_expression(*cell.as_this_expression());
+    default:
+      return;
+  }
+}
+
+void Stats::count_jsx_member_expression_object_chain(const JSXMemberExpressionObject& cell) {
   const std::size_t base = (*spine).size();
   const JSXMemberExpressionObject* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case JSXMemberExpressionObjectTag::IdentifierReference: {
-        count_identifier_reference(*(*at).as_identifier_reference());
-        break;
-      }
       case JSXMemberExpressionObjectTag::JSXMemberExpression: {
         const JSXMemberExpression& node = *at->as_jsx_member_expression();
         nodes += 1;
@@ -2269,11 +2194,8 @@ void Stats::count_jsx_member_expression_object(const JSXMemberExpressionObject& 
         at = &node.object;
         continue;
       }
-      case JSXMemberExpressionObjectTag::ThisExpression: {
-        count_this_expression(*(*at).as_this_expression());
-        break;
-      }
       default:
+        count_jsx_member_expression_object(*at);
         break;
     }
     break;
@@ -2444,66 +2366,91 @@ void Stats::count_jsx_expression(const JSXExpression& cell) {
 }
 
 void Stats::count_ts_type(const TSType& cell) {
+  switch (cell.tag) {
+    case TSTypeTag::TSAnyKeyword:
+      return count_ts_any_keyword(*cell.as_ts_any_keyword());
+    case TSTypeTag::TSBigIntKeyword:
+      return count_ts_bigint_keyword(*cell.as_ts_bigint_keyword());
+    case TSTypeTag::TSBooleanKeyword:
+      return count_ts_boolean_keyword(*cell.as_ts_boolean_keyword());
+    case TSTypeTag::TSIntrinsicKeyword:
+      return count_ts_intrinsic_keyword(*cell.as_ts_intrinsic_keyword());
+    case TSTypeTag::TSNeverKeyword:
+      return count_ts_never_keyword(*cell.as_ts_never_keyword());
+    case TSTypeTag::TSNullKeyword:
+      return count_ts_null_keyword(*cell.as_ts_null_keyword());
+    case TSTypeTag::TSNumberKeyword:
+      return count_ts_number_keyword(*cell.as_ts_number_keyword());
+    case TSTypeTag::TSObjectKeyword:
+      return count_ts_object_keyword(*cell.as_ts_object_keyword());
+    case TSTypeTag::TSStringKeyword:
+      return count_ts_string_keyword(*cell.as_ts_string_keyword());
+    case TSTypeTag::TSSymbolKeyword:
+      return count_ts_symbol_keyword(*cell.as_ts_symbol_keyword());
+    case TSTypeTag::TSThisType:
+      return count_ts_this_type(*cell.as_ts_this_type());
+    case TSTypeTag::TSUndefinedKeyword:
+      return count_ts_undefined_keyword(*cell.as_ts_undefined_keyword());
+    case TSTypeTag::TSUnknownKeyword:
+      return count_ts_unknown_keyword(*cell.as_ts_unknown_keyword());
+    case TSTypeTag::TSVoidKeyword:
+      return count_ts_void_keyword(*cell.as_ts_void_keyword());
+    case TSTypeTag::TSArrayType:
+      return count_ts_type_chain(cell);
+    case TSTypeTag::TSConditionalType:
+      return count_ts_conditional_type(*cell.as_ts_conditional_type());
+    case TSTypeTag::TSConstructorType:
+      return count_ts_constructor_type(*cell.as_ts_constructor_type());
+    case TSTypeTag::TSFunctionType:
+      return count_ts_function_type(*cell.as_ts_function_type());
+    case TSTypeTag::TSImportType:
+      return count_ts_import_type(*cell.as_ts_import_type());
+    case TSTypeTag::TSIndexedAccessType:
+      return count_ts_type_chain(cell);
+    case TSTypeTag::TSInferType:
+      return count_ts_infer_type(*cell.as_ts_infer_type());
+    case TSTypeTag::TSIntersectionType:
+      return count_ts_intersection_type(*cell.as_ts_intersection_type());
+    case TSTypeTag::TSLiteralType:
+      return count_ts_literal_type(*cell.as_ts_literal_type());
+    case TSTypeTag::TSMappedType:
+      return count_ts_mapped_type(*cell.as_ts_mapped_type());
+    case TSTypeTag::TSNamedTupleMember:
+      return count_ts_named_tuple_member(*cell.as_ts_named_tuple_member());
+    case TSTypeTag::TSTemplateLiteralType:
+      return count_ts_template_literal_type(*cell.as_ts_template_literal_type());
+    case TSTypeTag::TSTupleType:
+      return count_ts_tuple_type(*cell.as_ts_tuple_type());
+    case TSTypeTag::TSTypeLiteral:
+      return count_ts_type_literal(*cell.as_ts_type_literal());
+    case TSTypeTag::TSTypeOperator:
+      return count_ts_type_operator(*cell.as_ts_type_operator());
+    case TSTypeTag::TSTypePredicate:
+      return count_ts_type_predicate(*cell.as_ts_type_predicate());
+    case TSTypeTag::TSTypeQuery:
+      return count_ts_type_query(*cell.as_ts_type_query());
+    case TSTypeTag::TSTypeReference:
+      return count_ts_type_reference(*cell.as_ts_type_reference());
+    case TSTypeTag::TSUnionType:
+      return count_ts_union_type(*cell.as_ts_union_type());
+    case TSTypeTag::TSParenthesizedType:
+      return count_ts_parenthesized_type(*cell.as_ts_parenthesized_type());
+    case TSTypeTag::TSJSDocNullableType:
+      return count_ts_type_chain(cell);
+    case TSTypeTag::TSJSDocNonNullableType:
+      return count_ts_type_chain(cell);
+    case TSTypeTag::TSJSDocUnknownType:
+      return count_ts_jsdoc_unknown_type(*cell.as_ts_jsdoc_unknown_type());
+    default:
+      return;
+  }
+}
+
+void Stats::count_ts_type_chain(const TSType& cell) {
   const std::size_t base = (*spine).size();
   const TSType* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case TSTypeTag::TSAnyKeyword: {
-        count_ts_any_keyword(*(*at).as_ts_any_keyword());
-        break;
-      }
-      case TSTypeTag::TSBigIntKeyword: {
-        count_ts_bigint_keyword(*(*at).as_ts_bigint_keyword());
-        break;
-      }
-      case TSTypeTag::TSBooleanKeyword: {
-        count_ts_boolean_keyword(*(*at).as_ts_boolean_keyword());
-        break;
-      }
-      case TSTypeTag::TSIntrinsicKeyword: {
-        count_ts_intrinsic_keyword(*(*at).as_ts_intrinsic_keyword());
-        break;
-      }
-      case TSTypeTag::TSNeverKeyword: {
-        count_ts_never_keyword(*(*at).as_ts_never_keyword());
-        break;
-      }
-      case TSTypeTag::TSNullKeyword: {
-        count_ts_null_keyword(*(*at).as_ts_null_keyword());
-        break;
-      }
-      case TSTypeTag::TSNumberKeyword: {
-        count_ts_number_keyword(*(*at).as_ts_number_keyword());
-        break;
-      }
-      case TSTypeTag::TSObjectKeyword: {
-        count_ts_object_keyword(*(*at).as_ts_object_keyword());
-        break;
-      }
-      case TSTypeTag::TSStringKeyword: {
-        count_ts_string_keyword(*(*at).as_ts_string_keyword());
-        break;
-      }
-      case TSTypeTag::TSSymbolKeyword: {
-        count_ts_symbol_keyword(*(*at).as_ts_symbol_keyword());
-        break;
-      }
-      case TSTypeTag::TSThisType: {
-        count_ts_this_type(*(*at).as_ts_this_type());
-        break;
-      }
-      case TSTypeTag::TSUndefinedKeyword: {
-        count_ts_undefined_keyword(*(*at).as_ts_undefined_keyword());
-        break;
-      }
-      case TSTypeTag::TSUnknownKeyword: {
-        count_ts_unknown_keyword(*(*at).as_ts_unknown_keyword());
-        break;
-      }
-      case TSTypeTag::TSVoidKeyword: {
-        count_ts_void_keyword(*(*at).as_ts_void_keyword());
-        break;
-      }
       case TSTypeTag::TSArrayType: {
         const TSArrayType& node = *at->as_ts_array_type();
         nodes += 1;
@@ -2511,84 +2458,12 @@ void Stats::count_ts_type(const TSType& cell) {
         at = &node.elementType;
         continue;
       }
-      case TSTypeTag::TSConditionalType: {
-        count_ts_conditional_type(*(*at).as_ts_conditional_type());
-        break;
-      }
-      case TSTypeTag::TSConstructorType: {
-        count_ts_constructor_type(*(*at).as_ts_constructor_type());
-        break;
-      }
-      case TSTypeTag::TSFunctionType: {
-        count_ts_function_type(*(*at).as_ts_function_type());
-        break;
-      }
-      case TSTypeTag::TSImportType: {
-        count_ts_import_type(*(*at).as_ts_import_type());
-        break;
-      }
       case TSTypeTag::TSIndexedAccessType: {
         const TSIndexedAccessType& node = *at->as_ts_indexed_access_type();
         nodes += 1;
         (*spine).push(SpineLink{const_cast<TSIndexedAccessType*>(&node), static_cast<std::uint8_t>(TSTypeTag::TSIndexedAccessType)});
         at = &node.objectType;
         continue;
-      }
-      case TSTypeTag::TSInferType: {
-        count_ts_infer_type(*(*at).as_ts_infer_type());
-        break;
-      }
-      case TSTypeTag::TSIntersectionType: {
-        count_ts_intersection_type(*(*at).as_ts_intersection_type());
-        break;
-      }
-      case TSTypeTag::TSLiteralType: {
-        count_ts_literal_type(*(*at).as_ts_literal_type());
-        break;
-      }
-      case TSTypeTag::TSMappedType: {
-        count_ts_mapped_type(*(*at).as_ts_mapped_type());
-        break;
-      }
-      case TSTypeTag::TSNamedTupleMember: {
-        count_ts_named_tuple_member(*(*at).as_ts_named_tuple_member());
-        break;
-      }
-      case TSTypeTag::TSTemplateLiteralType: {
-        count_ts_template_literal_type(*(*at).as_ts_template_literal_type());
-        break;
-      }
-      case TSTypeTag::TSTupleType: {
-        count_ts_tuple_type(*(*at).as_ts_tuple_type());
-        break;
-      }
-      case TSTypeTag::TSTypeLiteral: {
-        count_ts_type_literal(*(*at).as_ts_type_literal());
-        break;
-      }
-      case TSTypeTag::TSTypeOperator: {
-        count_ts_type_operator(*(*at).as_ts_type_operator());
-        break;
-      }
-      case TSTypeTag::TSTypePredicate: {
-        count_ts_type_predicate(*(*at).as_ts_type_predicate());
-        break;
-      }
-      case TSTypeTag::TSTypeQuery: {
-        count_ts_type_query(*(*at).as_ts_type_query());
-        break;
-      }
-      case TSTypeTag::TSTypeReference: {
-        count_ts_type_reference(*(*at).as_ts_type_reference());
-        break;
-      }
-      case TSTypeTag::TSUnionType: {
-        count_ts_union_type(*(*at).as_ts_union_type());
-        break;
-      }
-      case TSTypeTag::TSParenthesizedType: {
-        count_ts_parenthesized_type(*(*at).as_ts_parenthesized_type());
-        break;
       }
       case TSTypeTag::TSJSDocNullableType: {
         const TSJSDocNullableType& node = *at->as_ts_jsdoc_nullable_type();
@@ -2604,11 +2479,8 @@ void Stats::count_ts_type(const TSType& cell) {
         at = &node.typeAnnotation;
         continue;
       }
-      case TSTypeTag::TSJSDocUnknownType: {
-        count_ts_jsdoc_unknown_type(*(*at).as_ts_jsdoc_unknown_type());
-        break;
-      }
       default:
+        count_ts_type(*at);
         break;
     }
     break;
@@ -2723,14 +2595,23 @@ void Stats::count_ts_tuple_element(const TSTupleElement& cell) {
 }
 
 void Stats::count_ts_type_name(const TSTypeName& cell) {
+  switch (cell.tag) {
+    case TSTypeNameTag::IdentifierReference:
+      return count_identifier_reference(*cell.as_identifier_reference());
+    case TSTypeNameTag::TSQualifiedName:
+      return count_ts_type_name_chain(cell);
+    case TSTypeNameTag::ThisExpression:
+      return count_this_expression(*cell.as_this_expression());
+    default:
+      return;
+  }
+}
+
+void Stats::count_ts_type_name_chain(const TSTypeName& cell) {
   const std::size_t base = (*spine).size();
   const TSTypeName* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case TSTypeNameTag::IdentifierReference: {
-        count_identifier_reference(*(*at).as_identifier_reference());
-        break;
-      }
       case TSTypeNameTag::TSQualifiedName: {
         const TSQualifiedName& node = *at->as_ts_qualified_name();
         nodes += 1;
@@ -2738,11 +2619,8 @@ void Stats::count_ts_type_name(const TSTypeName& cell) {
         at = &node.left;
         continue;
       }
-      case TSTypeNameTag::ThisExpression: {
-        count_this_expression(*(*at).as_this_expression());
-        break;
-      }
       default:
+        count_ts_type_name(*at);
         break;
     }
     break;
@@ -2778,14 +2656,21 @@ void Stats::count_ts_type_query_expr_name(const TSTypeQueryExprName& cell) {
 }
 
 void Stats::count_ts_import_type_qualifier(const TSImportTypeQualifier& cell) {
+  switch (cell.tag) {
+    case TSImportTypeQualifierTag::IdentifierName:
+      return count_identifier_name(*cell.as_identifier_name());
+    case TSImportTypeQualifierTag::TSImportTypeQualifiedName:
+      return count_ts_import_type_qualifier_chain(cell);
+    default:
+      return;
+  }
+}
+
+void Stats::count_ts_import_type_qualifier_chain(const TSImportTypeQualifier& cell) {
   const std::size_t base = (*spine).size();
   const TSImportTypeQualifier* at = &cell;
   for (;;) {
     switch (at->tag) {
-      case TSImportTypeQualifierTag::IdentifierName: {
-        count_identifier_name(*(*at).as_identifier_name());
-        break;
-      }
       case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
         const TSImportTypeQualifiedName& node = *at->as_ts_import_type_qualified_name();
         nodes += 1;
@@ -2794,6 +2679,7 @@ void Stats::count_ts_import_type_qualifier(const TSImportTypeQualifier& cell) {
         continue;
       }
       default:
+        count_ts_import_type_qualifier(*at);
         break;
     }
     break;
