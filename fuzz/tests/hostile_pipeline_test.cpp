@@ -69,6 +69,22 @@ TEST(HostilePipeline, FarPastTheLimitEveryStageEndsInTheNestingError) {
   }
 }
 
+// A chain read in a loop costs no nesting: a million links pass every
+// stage, with the analysis, from a 1 MiB thread; a tenth of that (within
+// the fuzzers' arena limit) passes the fuzzers' checks of every stage.
+TEST(HostilePipeline, ChainsOfAMillionLinksPassEveryStage) {
+  const std::size_t links = LEAN_FRAMES ? 1'000'000 : 20'000;
+  for (const ProgramShape& shape : PROGRAM_SHAPES) {
+    if (!shape.chain()) continue;
+    run_pipeline(shape.text(links / 10), shape.type);
+    const std::string text = shape.text(links);
+    const napi::ParseResult result = parse_on_small_stack(text, shape.type);
+    EXPECT_EQ(result.errors.size(), 0u) << shape.name;
+    EXPECT_EQ(json_fault(result, text), std::nullopt) << shape.name;
+    EXPECT_GT(napi::json_text(result.program).size(), links) << shape.name;
+  }
+}
+
 // Below the limit nothing stops early: the deepest tree the limit lets
 // through is walked by the analysis, the offset conversion and both
 // writers, and laid into the raw buffer. Some shapes are semantic errors
@@ -77,7 +93,7 @@ TEST(HostilePipeline, FarPastTheLimitEveryStageEndsInTheNestingError) {
 TEST(HostilePipeline, TheDeepestAcceptedTreesPassEveryStage) {
   for (const ProgramShape& shape : PROGRAM_SHAPES) {
     const std::size_t depth = deepest_accepted(shape);
-    ASSERT_GE(depth, 10'000u) << shape.name;
+    ASSERT_GE(depth, LEAN_FRAMES ? 10'000u : INSTRUMENTED_DEPTH) << shape.name;
     const std::string text = shape.text(depth);
     run_pipeline(text, shape.type);
     const napi::ParseResult parsed = parse_on_small_stack(text, shape.type, false);

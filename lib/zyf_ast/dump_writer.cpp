@@ -118,15 +118,14 @@ void append_quoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// Past 50 levels a line shows its depth as a number after 100 spaces, so
-// that the text of a deep tree or a long chain stays linear in its size.
+// Past 50 levels a line starts with its depth as a number instead, so that
+// the text of a deep tree or a long chain stays linear in its size.
 void DumpWriter::indent(int depth) {
   constexpr int DEEPEST_INDENT = 50;
   if (depth <= DEEPEST_INDENT) {
     out_.append(static_cast<std::size_t>(depth) * 2, ' ');
     return;
   }
-  out_.append(static_cast<std::size_t>(DEEPEST_INDENT) * 2, ' ');
   out_ += '[';
   out_ += std::to_string(depth);
   out_ += "] ";

@@ -81,14 +81,14 @@ TEST(Utf16Walk, TheDeepestAcceptedTreesAreConvertedOnAMebibyteStack) {
     const std::size_t depth = deepest_accepted([&](std::size_t n) {
       return accepted(std::string(PREFIX) + shape.text(n), shape.type);
     });
-    ASSERT_GE(depth, 100u) << shape.name;
+    ASSERT_GE(depth, LEAN_FRAMES ? 10'000u : INSTRUMENTED_DEPTH) << shape.name;
     const std::string text = std::string(PREFIX) + shape.text(depth);
     Allocator arena;
     ParserReturn result = Parser::parse(text, arena, ParsingOptions{}, shape.type);
     ASSERT_TRUE(result.errors.empty()) << shape.name;
     Utf16OffsetTable table(text);
     const std::size_t used =
-        run_on_stack(SMALL_STACK, [&] { table.convert_program(result.program); });
+        deep_stack_use_on_small_thread([&] { table.convert_program(result.program); });
     EXPECT_EQ(result.program.span.end, text.size() - 1) << shape.name;
     if (LEAN_FRAMES) {
       EXPECT_LE(used, STACK_BUDGET) << shape.name << " at depth " << depth;

@@ -1,6 +1,7 @@
-// The writers recurse once per level of the tree: the deepest input that the
-// parser's nesting limit accepts, of every nested shape, is written in both
-// flavours on a 1 MiB thread within a third of its stack.
+// The writers recurse once per level of the tree and follow chains in a
+// loop: the deepest input that the parser's nesting limit accepts, of every
+// nested shape, is written in both flavours from a 1 MiB thread within a
+// quarter of its deep stack.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,7 +68,7 @@ bool accepted(const Shape& shape, std::size_t n) {
 TEST(WriterDepth, TheDeepestAcceptedInputIsWrittenOnAMebibyteStack) {
   for (const Shape& shape : SHAPES) {
     const std::size_t depth = deepest_accepted([&](std::size_t n) { return accepted(shape, n); });
-    ASSERT_GE(depth, 100u) << shape.name;
+    ASSERT_GE(depth, LEAN_FRAMES ? 10'000u : INSTRUMENTED_DEPTH) << shape.name;
     // Names in the tree are slices of the text: it outlives the writing.
     const std::string text = shape.text(depth);
     Allocator arena;
@@ -75,9 +76,7 @@ TEST(WriterDepth, TheDeepestAcceptedInputIsWrittenOnAMebibyteStack) {
     ASSERT_FALSE(result.panicked) << shape.name;
     for (EstreeFlavour flavour : {EstreeFlavour::Js, EstreeFlavour::Ts}) {
       std::size_t length = 0;
-      // Instrumented frames are several times larger (clang at -O0 with
-      // ASan overflows 1 MiB here): they get the harness's larger stack.
-      const std::size_t used = run_on_stack(LEAN_FRAMES ? MEBIBYTE : SMALL_STACK, [&] {
+      const std::size_t used = deep_stack_use_on_small_thread([&] {
         length = serialize_program(result.program, flavour, true).size();
       });
       EXPECT_GT(length, depth) << shape.name;
@@ -99,14 +98,14 @@ TEST(WriterDepth, TheDeepestAcceptedTypeScriptIsWrittenOnAMebibyteStack) {
   shapes.push_back({"interfaces in type literals", "interface I {a:", "{b:", "X", "}", "}", SourceType::ts()});
   for (const ProgramShape& shape : shapes) {
     const std::size_t depth = deepest_accepted(shape);
-    ASSERT_GE(depth, 100u) << shape.name;
+    ASSERT_GE(depth, LEAN_FRAMES ? 10'000u : INSTRUMENTED_DEPTH) << shape.name;
     const std::string text = shape.text(depth);
     Allocator arena;
     ParserReturn result = Parser::parse(text, arena, ParsingOptions{}, shape.type);
     ASSERT_TRUE(result.errors.empty()) << shape.name;
     for (EstreeFlavour flavour : {EstreeFlavour::Js, EstreeFlavour::Ts}) {
       std::size_t length = 0;
-      const std::size_t used = run_on_stack(MEBIBYTE, [&] {
+      const std::size_t used = deep_stack_use_on_small_thread([&] {
         length = serialize_program(result.program, flavour, true).size();
       });
       // The js flavour leaves out the annotation of `let x: T`.

@@ -61,7 +61,7 @@ TEST(BindingPatterns, DeepPatternsEndWithTheFatalErrorOnASmallStack) {
   for (SourceType type : TYPES) {
     SCOPED_TRACE(type.is_typescript() ? "ts" : "js");
     for (const PatternShape& shape : SHAPES) {
-      EXPECT_EQ(fatal_on_small_stack(shape.text(100'000), type), "Maximum nesting depth exceeded")
+      EXPECT_EQ(fatal_on_small_stack(shape.text(1'000'000), type), "Maximum nesting depth exceeded")
           << shape.name;
     }
   }

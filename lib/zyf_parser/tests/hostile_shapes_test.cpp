@@ -187,7 +187,7 @@ TEST(HostileShapes, WorkStaysLinearThroughTheNestingLimit) {
 TEST(HostileShapes, TheDeepestAcceptedTreesAreWalkedOnAMebibyteStack) {
   for (const ProgramShape& shape : PROGRAM_SHAPES) {
     const std::size_t depth = deepest_accepted(shape);
-    ASSERT_GE(depth, 100u) << shape.name;
+    ASSERT_GE(depth, LEAN_FRAMES ? 10'000u : INSTRUMENTED_DEPTH) << shape.name;
     const Outcome outcome = parse_on_small_stack(shape.text(depth), shape.type);
     EXPECT_FALSE(outcome.has_errors) << shape.name;
     EXPECT_GT(outcome.dump_size, 0u) << shape.name;

@@ -24,7 +24,7 @@ constexpr NestedShape SHAPES[] = {
 
 TEST(JsxNesting, DeepInputsEndWithTheFatalErrorOnASmallStack) {
   for (const NestedShape& shape : SHAPES) {
-    EXPECT_EQ(fatal_on_small_stack(shape.text(100'000), SourceType::jsx()),
+    EXPECT_EQ(fatal_on_small_stack(shape.text(1'000'000), SourceType::jsx()),
               "Maximum nesting depth exceeded")
         << shape.name;
   }

@@ -106,12 +106,26 @@ std::size_t deep_stack_use(Job&& job) {
   return used;
 }
 
-// The deepest nesting n, from 1 up to the limit, at which `accepted(n)`
-// holds, for a shape accepted up to some depth and rejected past it.
+// Runs `job` on a thread of SMALL_STACK and tells how much of the thread's
+// deep stack it used.
+template <class Job>
+std::size_t deep_stack_use_on_small_thread(Job&& job) {
+  std::size_t used = 0;
+  run_on_stack(SMALL_STACK, [&] { used = deep_stack_use(job); });
+  return used;
+}
+
+// Instrumented builds take several times the time and the stack a level:
+// their searches for the deepest accepted input stop at this depth.
+inline constexpr std::size_t INSTRUMENTED_DEPTH = 2'000;
+
+// The deepest nesting n, from 1 up to the limit (INSTRUMENTED_DEPTH where
+// frames are not lean), at which `accepted(n)` holds, for a shape accepted
+// up to some depth and rejected past it.
 template <class Accepted>
 std::size_t deepest_accepted(Accepted&& accepted) {
   std::size_t low = 1;
-  std::size_t high = MAX_NESTING_DEPTH + 1;
+  std::size_t high = (LEAN_FRAMES ? MAX_NESTING_DEPTH : INSTRUMENTED_DEPTH) + 1;
   while (high - low > 1) {
     const std::size_t mid = (low + high) / 2;
     (accepted(mid) ? low : high) = mid;
@@ -128,7 +142,7 @@ template <class Shape, class Accepted>
 void expect_deepest_within_budget(const Shape& shape, Accepted&& accepted) {
   const std::size_t depth =
       deepest_accepted([&](std::size_t n) { return accepted(shape.text(n)); });
-  ASSERT_GE(depth, 10'000u) << shape.name;
+  ASSERT_GE(depth, LEAN_FRAMES ? 10'000u : INSTRUMENTED_DEPTH) << shape.name;
   const std::string source = shape.text(depth);
   bool again = false;
   const std::size_t used = deep_stack_use([&] { again = accepted(source); });
