@@ -23,6 +23,7 @@
 #endif
 #endif
 #if defined(ZYF_ASAN)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -37,6 +38,10 @@ namespace ctx = boost::context::detail;
 // one deep source once did.
 constexpr std::size_t KEPT_DEPTH = std::size_t{1} << 20;
 constexpr std::uint64_t MARK = 0x5a79665f64656570;  // "zyf_deep"
+#if defined(ZYF_ASAN)
+// The top of the region, where the entry frame of a call lies.
+constexpr std::size_t ENTRY_FRAMES = std::size_t{64} << 10;
+#endif
 
 struct Region {
   unsigned char* mapping = nullptr;  // the guard page, then the stack
@@ -130,6 +135,11 @@ void run_on_deep_stack(void (*run)(void*), void* context) {
   ctx::jump_fcontext(entry, &call);
 #if defined(ZYF_ASAN)
   __sanitizer_finish_switch_fiber(fake_stack, nullptr, nullptr);
+  // Every frame of the call returned and cleaned its redzones but the entry
+  // frame, which the last switch left: its marks would be taken for those
+  // of frames that later take the same addresses, here or, once the region
+  // is unmapped, in a mapping laid over it.
+  ASAN_UNPOISON_MEMORY_REGION(r.top() - ENTRY_FRAMES, ENTRY_FRAMES);
 #endif
   r.active = false;
   r.trim();
