@@ -33,10 +33,14 @@ namespace {
 
 namespace ctx = boost::context::detail;
 
-// How deep a call may reach before the pages below are handed back to the
-// kernel when it returns: a thread keeps what common parses touch, not what
-// one deep source once did.
-constexpr std::size_t KEPT_DEPTH = std::size_t{1} << 20;
+// How deep a call may reach before the pages below are offered back to the
+// kernel when it returns: a thread keeps what a main thread's stack would
+// hold, not all that one deep source once touched. The pages are freed
+// lazily (MADV_FREE), when memory runs short: the next deep call finds
+// them still in place most often, where dropping them at once made every
+// page of a deep parse a fault and the parse of 65,536 nested parentheses
+// three times slower.
+constexpr std::size_t KEPT_DEPTH = std::size_t{8} << 20;
 constexpr std::uint64_t MARK = 0x5a79665f64656570;  // "zyf_deep"
 #if defined(ZYF_ASAN)
 // The top of the region, where the entry frame of a call lies.
@@ -66,14 +70,14 @@ struct Region {
     *mark() = MARK;
   }
 
-  // After a call that went past KEPT_DEPTH: the pages below it are dropped
-  // (they read as zeros when touched again).
+  // After a call that went past KEPT_DEPTH: the pages below it are freed
+  // lazily.
   void trim() {
     if (!released && *mark() == MARK) return;
     released = false;
     const std::size_t below = static_cast<std::size_t>(reinterpret_cast<unsigned char*>(mark()) - bottom()) &
                               ~(page - 1);
-    madvise(bottom(), below, MADV_DONTNEED);
+    madvise(bottom(), below, MADV_FREE);
     *mark() = MARK;
   }
 

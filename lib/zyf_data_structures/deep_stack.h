@@ -36,9 +36,9 @@ bool on_deep_stack();
 // is carried back and rethrown on the caller's stack.
 void run_on_deep_stack(void (*run)(void*), void* context);
 
-// For measuring stack use, on the deep stack only: hands back the pages
-// below the caller's frame, and tells how far below the region's top the
-// deepest page in use lies.
+// For measuring stack use, on the deep stack only: drops the pages below
+// the caller's frame, and tells how far below the region's top the deepest
+// page in use lies.
 void release_deep_stack_below_caller();
 std::size_t deep_stack_reach();
 
