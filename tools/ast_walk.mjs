@@ -118,3 +118,31 @@ export function splitAtSpine(r, items, isSpine) {
   if (i < 0) throw new SchemaError(`${r.name}: no step walks its spine ${r.spineField.key}`);
   return [items.slice(0, i), items.slice(i + 1)];
 }
+
+// The lines of the plain visit's case for the link `v` of sum `s`: a link
+// whose spine holds no further link is visited directly (`direct`, a tail
+// call: most chains are one link long, `a.b`, `f()`); so is a link of a
+// longer chain while the walk has fewer than SpineStack::RECURSED_LINKS
+// links open by recursion (`a.b()`, `a.b.c`: the loop costs more than a
+// frame for so short a chain); past that, the chain visit (`chain`) takes
+// the chain. `node` names the link's record; `stack` the walk's SpineStack.
+export function chainCase(schema, s, v, { mut, stack, direct, chain }) {
+  const links = chainLinks(schema, s);
+  if (links.some((l) => l.tag >= 64)) throw new SchemaError(`${s.name}: a chain's link has a tag past 63`);
+  const mask = links.reduce((m, l) => m | (1n << BigInt(l.tag)), 0n);
+  const r = schema.defs.get(v.record);
+  return [
+    `case ${s.name}Tag::${v.name}: {`,
+    `  ${mut}${r.name}& node = *cell.as_${snakeCase(v.name)}();`,
+    `  const auto next = static_cast<std::uint8_t>(node.${r.spineField.cname}.tag);`,
+    `  if (next >= 64 || ((0x${mask.toString(16).toUpperCase()}ull >> next) & 1) == 0) return ${direct};`,
+    `  if (${stack}.recursed < SpineStack::RECURSED_LINKS) {`,
+    `    ++${stack}.recursed;`,
+    `    ${direct};`,
+    `    --${stack}.recursed;`,
+    '    return;',
+    '  }',
+    `  return ${chain};`,
+    '}',
+  ];
+}

@@ -11,7 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { loadSchema, SchemaError, snakeCase } from './ast_schema.mjs';
-import { chainLinks, chainLoop } from './ast_walk.mjs';
+import { chainCase, chainLinks, chainLoop } from './ast_walk.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
 const OUT = join(ROOT, 'lib/zyf_ast/generated/ast_dump.cpp');
@@ -123,9 +123,7 @@ function generate(schema) {
   out.push('');
 
   // ------------------------------------------------------ declarations
-  // A chain's link may be printed only by its sum's loop.
-  const unused = (r) => (r.spineField ? '[[maybe_unused]] ' : '');
-  for (const r of records) out.push(`${unused(r)}void ${printer(r.name)}(DumpWriter& w, const ${r.name}& node, std::string_view name, int depth);`);
+  for (const r of records) out.push(`void ${printer(r.name)}(DumpWriter& w, const ${r.name}& node, std::string_view name, int depth);`);
   for (const s of [...sums, ...unions]) out.push(`void ${printer(s.name)}(DumpWriter& w, const ${s.name}& cell, int depth);`);
   for (const s of sums) {
     if (chainLinks(schema, s).length) out.push(`void ${printer(s.name)}_chain(DumpWriter& w, const ${s.name}& cell, int depth);`);
@@ -218,7 +216,7 @@ function generate(schema) {
     return { head, tail };
   }
   for (const r of records) {
-    out.push(`${unused(r)}void ${printer(r.name)}(DumpWriter& w, const ${r.name}& node, std::string_view name, int depth) {`);
+    out.push(`void ${printer(r.name)}(DumpWriter& w, const ${r.name}& node, std::string_view name, int depth) {`);
     const { head, tail } = recordLines({ ...r, spineField: undefined }, 'name');
     if (tail) fail(`${r.name}: split without a spine`);
     out.push(...head.map((l) => `  ${l}`));
@@ -236,9 +234,17 @@ function generate(schema) {
     out.push('  switch (cell.tag) {');
     for (const v of s.ownVariants) {
       const f = snakeCase(v.name);
+      if (links.has(v.name)) {
+        out.push(...chainCase(schema, s, v, {
+          mut: 'const ',
+          stack: 'w.spine',
+          direct: `${printer(v.record)}(w, node, ${label(v)}, depth)`,
+          chain: `${printer(s.name)}_chain(w, cell, depth)`,
+        }).map((l) => `    ${l}`));
+        continue;
+      }
       out.push(`    case ${s.name}Tag::${v.name}:`);
-      if (links.has(v.name)) out.push(`      ${printer(s.name)}_chain(w, cell, depth);`);
-      else if (v.inlineSpan) out.push(`      w.span_line(depth, ${label(v)}, cell.as_${f}());`);
+      if (v.inlineSpan) out.push(`      w.span_line(depth, ${label(v)}, cell.as_${f}());`);
       else out.push(`      ${printer(v.record)}(w, *cell.as_${f}(), ${label(v)}, depth);`);
       out.push('      return;');
     }

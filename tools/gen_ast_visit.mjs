@@ -14,7 +14,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { loadSchema, SchemaError, snakeCase } from './ast_schema.mjs';
-import { chainLinks, chainLoop, reachedFromProgram, splitAtSpine, walkField } from './ast_walk.mjs';
+import { chainCase, chainLinks, chainLoop, reachedFromProgram, splitAtSpine, walkField } from './ast_walk.mjs';
 import { generateSemanticWalk } from './semantic_walk.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
@@ -142,10 +142,13 @@ function generate(schema) {
     out.push('  switch (cell.tag) {');
     for (const v of s.variants) {
       const f = snakeCase(v.name);
-      out.push(`    case ${s.name}Tag::${v.name}:`);
       if (links.has(v.name)) {
-        out.push(`      return ${chain(s.name)}(cell);`);
-      } else if (v.inlineSpan) {
+        out.push(...chainCase(schema, s, v, { mut: '', stack: 'spine_', direct: `${visit(v.record)}(node)`, chain: `${chain(s.name)}(cell)` })
+          .map((l) => `    ${l}`));
+        continue;
+      }
+      out.push(`    case ${s.name}Tag::${v.name}:`);
+      if (v.inlineSpan) {
         out.push('    {', `      Span span = cell.as_${f}();`, '      convert_span(span);', '      cell.payload = span.to_u64();', '      return;', '    }');
       } else {
         out.push(`      return ${visit(v.record)}(*cell.as_${f}());`);

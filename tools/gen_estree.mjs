@@ -14,7 +14,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { FLAVOURS, loadSchema, projectionTargets, SchemaError, snakeCase } from './ast_schema.mjs';
-import { chainLinks, chainLoop } from './ast_walk.mjs';
+import { chainCase, chainLinks, chainLoop } from './ast_walk.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..');
 const OUT_DIR = join(ROOT, 'lib/zyf_estree/generated');
@@ -468,11 +468,18 @@ function generate(schema) {
       for (const v of variants) {
         const f = snakeCase(v.name);
         const access = isUnion ? `cell.as_${f}()` : `*cell.as_${f}()`;
+        if (links.has(v.name)) {
+          lines.push(...chainCase(schema, s, v, {
+            mut: 'const ',
+            stack: 's.spine',
+            direct: `${writer(v.record, fl)}(s, node)`,
+            chain: `${chainWriter(s.name)}(s, cell)`,
+          }).map((l) => `  ${l}`));
+          continue;
+        }
         lines.push(`  case ${s.name}Tag::${v.name}:`);
         let call;
-        if (links.has(v.name)) {
-          call = `${chainWriter(s.name)}(s, cell);`;
-        } else if (v.inlineSpan) {
+        if (v.inlineSpan) {
           if (v.as?.null) call = 's.put("null");';
           else call = `s.write_span_node(${cString(`{"type":"${v.record}"`)}, cell.as_${f}());`;
         } else {

@@ -12,7 +12,7 @@
 // calls them all the same.
 
 import { SchemaError, snakeCase } from './ast_schema.mjs';
-import { chainLinks, chainLoop, reachedFromProgram, splitAtSpine, walkField } from './ast_walk.mjs';
+import { chainCase, chainLinks, chainLoop, reachedFromProgram, splitAtSpine, walkField } from './ast_walk.mjs';
 import { nodeChildren } from './scope_schema.mjs';
 
 const BANNER =
@@ -230,10 +230,17 @@ export function generateSemanticWalk(schema) {
     if (hooks.sum.has(s.name)) walkOut.push(`  on_${snakeCase(s.name)}(cell);`);
     walkOut.push('  switch (cell.tag) {');
     for (const v of s.variants) {
-      walkOut.push(`    case ${s.name}Tag::${v.name}:`);
       if (links.has(v.name)) {
-        walkOut.push(`      return ${chainOf(visit(s.name))}(cell);`);
-      } else if (v.inlineSpan) {
+        walkOut.push(...chainCase(schema, s, v, {
+          mut: '',
+          stack: 'spine',
+          direct: `${visit(v.record)}(node)`,
+          chain: `${chainOf(visit(s.name))}(cell)`,
+        }).map((l) => `    ${l}`));
+        continue;
+      }
+      walkOut.push(`    case ${s.name}Tag::${v.name}:`);
+      if (v.inlineSpan) {
         const k = `NodeKind::${spanKind(s, v).name}`;
         walkOut.push(`      return visit_leaf(${k}, &cell);`);
       } else {
@@ -303,9 +310,17 @@ export function generateSemanticWalk(schema) {
     if (links.size) statsDecls.push(`void ${chainOf(count(s.name))}(const ${s.name}& cell);`);
     statsOut.push(`void Stats::${count(s.name)}(const ${s.name}& cell) {`, '  switch (cell.tag) {');
     for (const v of s.variants) {
+      if (links.has(v.name)) {
+        statsOut.push(...chainCase(schema, s, v, {
+          mut: 'const ',
+          stack: '(*spine)',
+          direct: `${count(v.record)}(node)`,
+          chain: `${chainOf(count(s.name))}(cell)`,
+        }).map((l) => `    ${l}`));
+        continue;
+      }
       statsOut.push(`    case ${s.name}Tag::${v.name}:`);
-      if (links.has(v.name)) statsOut.push(`      return ${chainOf(count(s.name))}(cell);`);
-      else if (v.inlineSpan) statsOut.push('      nodes += 1;', '      return;');
+      if (v.inlineSpan) statsOut.push('      nodes += 1;', '      return;');
       else statsOut.push(`      return ${count(v.record)}(*cell.as_${snakeCase(v.name)}());`);
     }
     // A tag no variant uses counts nothing: the counts only size tables.

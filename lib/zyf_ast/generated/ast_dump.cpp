@@ -63,29 +63,29 @@ void print_spread_element(DumpWriter& w, const SpreadElement& node, std::string_
 void print_meta_property(DumpWriter& w, const MetaProperty& node, std::string_view name, int depth);
 void print_assignment_expression(DumpWriter& w, const AssignmentExpression& node, std::string_view name, int depth);
 void print_await_expression(DumpWriter& w, const AwaitExpression& node, std::string_view name, int depth);
-[[maybe_unused]] void print_binary_expression(DumpWriter& w, const BinaryExpression& node, std::string_view name, int depth);
+void print_binary_expression(DumpWriter& w, const BinaryExpression& node, std::string_view name, int depth);
 void print_private_in_expression(DumpWriter& w, const PrivateInExpression& node, std::string_view name, int depth);
-[[maybe_unused]] void print_logical_expression(DumpWriter& w, const LogicalExpression& node, std::string_view name, int depth);
-[[maybe_unused]] void print_conditional_expression(DumpWriter& w, const ConditionalExpression& node, std::string_view name, int depth);
+void print_logical_expression(DumpWriter& w, const LogicalExpression& node, std::string_view name, int depth);
+void print_conditional_expression(DumpWriter& w, const ConditionalExpression& node, std::string_view name, int depth);
 void print_unary_expression(DumpWriter& w, const UnaryExpression& node, std::string_view name, int depth);
 void print_update_expression(DumpWriter& w, const UpdateExpression& node, std::string_view name, int depth);
 void print_yield_expression(DumpWriter& w, const YieldExpression& node, std::string_view name, int depth);
 void print_sequence_expression(DumpWriter& w, const SequenceExpression& node, std::string_view name, int depth);
 void print_parenthesized_expression(DumpWriter& w, const ParenthesizedExpression& node, std::string_view name, int depth);
-[[maybe_unused]] void print_call_expression(DumpWriter& w, const CallExpression& node, std::string_view name, int depth);
+void print_call_expression(DumpWriter& w, const CallExpression& node, std::string_view name, int depth);
 void print_new_expression(DumpWriter& w, const NewExpression& node, std::string_view name, int depth);
 void print_import_expression(DumpWriter& w, const ImportExpression& node, std::string_view name, int depth);
-[[maybe_unused]] void print_tagged_template_expression(DumpWriter& w, const TaggedTemplateExpression& node, std::string_view name, int depth);
+void print_tagged_template_expression(DumpWriter& w, const TaggedTemplateExpression& node, std::string_view name, int depth);
 void print_chain_expression(DumpWriter& w, const ChainExpression& node, std::string_view name, int depth);
-[[maybe_unused]] void print_computed_member_expression(DumpWriter& w, const ComputedMemberExpression& node, std::string_view name, int depth);
-[[maybe_unused]] void print_static_member_expression(DumpWriter& w, const StaticMemberExpression& node, std::string_view name, int depth);
-[[maybe_unused]] void print_private_member_expression(DumpWriter& w, const PrivateMemberExpression& node, std::string_view name, int depth);
+void print_computed_member_expression(DumpWriter& w, const ComputedMemberExpression& node, std::string_view name, int depth);
+void print_static_member_expression(DumpWriter& w, const StaticMemberExpression& node, std::string_view name, int depth);
+void print_private_member_expression(DumpWriter& w, const PrivateMemberExpression& node, std::string_view name, int depth);
 void print_v8_intrinsic_expression(DumpWriter& w, const V8IntrinsicExpression& node, std::string_view name, int depth);
-[[maybe_unused]] void print_ts_as_expression(DumpWriter& w, const TSAsExpression& node, std::string_view name, int depth);
-[[maybe_unused]] void print_ts_satisfies_expression(DumpWriter& w, const TSSatisfiesExpression& node, std::string_view name, int depth);
+void print_ts_as_expression(DumpWriter& w, const TSAsExpression& node, std::string_view name, int depth);
+void print_ts_satisfies_expression(DumpWriter& w, const TSSatisfiesExpression& node, std::string_view name, int depth);
 void print_ts_type_assertion(DumpWriter& w, const TSTypeAssertion& node, std::string_view name, int depth);
-[[maybe_unused]] void print_ts_non_null_expression(DumpWriter& w, const TSNonNullExpression& node, std::string_view name, int depth);
-[[maybe_unused]] void print_ts_instantiation_expression(DumpWriter& w, const TSInstantiationExpression& node, std::string_view name, int depth);
+void print_ts_non_null_expression(DumpWriter& w, const TSNonNullExpression& node, std::string_view name, int depth);
+void print_ts_instantiation_expression(DumpWriter& w, const TSInstantiationExpression& node, std::string_view name, int depth);
 void print_block_statement(DumpWriter& w, const BlockStatement& node, std::string_view name, int depth);
 void print_break_statement(DumpWriter& w, const BreakStatement& node, std::string_view name, int depth);
 void print_continue_statement(DumpWriter& w, const ContinueStatement& node, std::string_view name, int depth);
@@ -97,7 +97,7 @@ void print_expression_statement(DumpWriter& w, const ExpressionStatement& node, 
 void print_for_in_statement(DumpWriter& w, const ForInStatement& node, std::string_view name, int depth);
 void print_for_of_statement(DumpWriter& w, const ForOfStatement& node, std::string_view name, int depth);
 void print_for_statement(DumpWriter& w, const ForStatement& node, std::string_view name, int depth);
-[[maybe_unused]] void print_if_statement(DumpWriter& w, const IfStatement& node, std::string_view name, int depth);
+void print_if_statement(DumpWriter& w, const IfStatement& node, std::string_view name, int depth);
 void print_labeled_statement(DumpWriter& w, const LabeledStatement& node, std::string_view name, int depth);
 void print_return_statement(DumpWriter& w, const ReturnStatement& node, std::string_view name, int depth);
 void print_throw_statement(DumpWriter& w, const ThrowStatement& node, std::string_view name, int depth);
@@ -154,7 +154,7 @@ void print_jsx_opening_fragment(DumpWriter& w, const JSXOpeningFragment& node, s
 void print_jsx_closing_fragment(DumpWriter& w, const JSXClosingFragment& node, std::string_view name, int depth);
 void print_jsx_identifier(DumpWriter& w, const JSXIdentifier& node, std::string_view name, int depth);
 void print_jsx_namespaced_name(DumpWriter& w, const JSXNamespacedName& node, std::string_view name, int depth);
-[[maybe_unused]] void print_jsx_member_expression(DumpWriter& w, const JSXMemberExpression& node, std::string_view name, int depth);
+void print_jsx_member_expression(DumpWriter& w, const JSXMemberExpression& node, std::string_view name, int depth);
 void print_jsx_attribute(DumpWriter& w, const JSXAttribute& node, std::string_view name, int depth);
 void print_jsx_spread_attribute(DumpWriter& w, const JSXSpreadAttribute& node, std::string_view name, int depth);
 void print_jsx_text(DumpWriter& w, const JSXText& node, std::string_view name, int depth);
@@ -175,12 +175,12 @@ void print_ts_undefined_keyword(DumpWriter& w, const TSUndefinedKeyword& node, s
 void print_ts_unknown_keyword(DumpWriter& w, const TSUnknownKeyword& node, std::string_view name, int depth);
 void print_ts_void_keyword(DumpWriter& w, const TSVoidKeyword& node, std::string_view name, int depth);
 void print_ts_jsdoc_unknown_type(DumpWriter& w, const TSJSDocUnknownType& node, std::string_view name, int depth);
-[[maybe_unused]] void print_ts_array_type(DumpWriter& w, const TSArrayType& node, std::string_view name, int depth);
+void print_ts_array_type(DumpWriter& w, const TSArrayType& node, std::string_view name, int depth);
 void print_ts_conditional_type(DumpWriter& w, const TSConditionalType& node, std::string_view name, int depth);
 void print_ts_constructor_type(DumpWriter& w, const TSConstructorType& node, std::string_view name, int depth);
 void print_ts_function_type(DumpWriter& w, const TSFunctionType& node, std::string_view name, int depth);
 void print_ts_import_type(DumpWriter& w, const TSImportType& node, std::string_view name, int depth);
-[[maybe_unused]] void print_ts_indexed_access_type(DumpWriter& w, const TSIndexedAccessType& node, std::string_view name, int depth);
+void print_ts_indexed_access_type(DumpWriter& w, const TSIndexedAccessType& node, std::string_view name, int depth);
 void print_ts_infer_type(DumpWriter& w, const TSInferType& node, std::string_view name, int depth);
 void print_ts_intersection_type(DumpWriter& w, const TSIntersectionType& node, std::string_view name, int depth);
 void print_ts_union_type(DumpWriter& w, const TSUnionType& node, std::string_view name, int depth);
@@ -197,10 +197,10 @@ void print_ts_type_operator(DumpWriter& w, const TSTypeOperator& node, std::stri
 void print_ts_type_predicate(DumpWriter& w, const TSTypePredicate& node, std::string_view name, int depth);
 void print_ts_type_query(DumpWriter& w, const TSTypeQuery& node, std::string_view name, int depth);
 void print_ts_type_reference(DumpWriter& w, const TSTypeReference& node, std::string_view name, int depth);
-[[maybe_unused]] void print_ts_jsdoc_nullable_type(DumpWriter& w, const TSJSDocNullableType& node, std::string_view name, int depth);
-[[maybe_unused]] void print_ts_jsdoc_non_nullable_type(DumpWriter& w, const TSJSDocNonNullableType& node, std::string_view name, int depth);
-[[maybe_unused]] void print_ts_qualified_name(DumpWriter& w, const TSQualifiedName& node, std::string_view name, int depth);
-[[maybe_unused]] void print_ts_import_type_qualified_name(DumpWriter& w, const TSImportTypeQualifiedName& node, std::string_view name, int depth);
+void print_ts_jsdoc_nullable_type(DumpWriter& w, const TSJSDocNullableType& node, std::string_view name, int depth);
+void print_ts_jsdoc_non_nullable_type(DumpWriter& w, const TSJSDocNonNullableType& node, std::string_view name, int depth);
+void print_ts_qualified_name(DumpWriter& w, const TSQualifiedName& node, std::string_view name, int depth);
+void print_ts_import_type_qualified_name(DumpWriter& w, const TSImportTypeQualifiedName& node, std::string_view name, int depth);
 void print_ts_type_annotation(DumpWriter& w, const TSTypeAnnotation& node, std::string_view name, int depth);
 void print_ts_type_parameter_declaration(DumpWriter& w, const TSTypeParameterDeclaration& node, std::string_view name, int depth);
 void print_ts_type_parameter(DumpWriter& w, const TSTypeParameter& node, std::string_view name, int depth);
@@ -487,7 +487,7 @@ void print_await_expression(DumpWriter& w, const AwaitExpression& node, std::str
   print_expression(w, node.argument, depth + 2);
 }
 
-[[maybe_unused]] void print_binary_expression(DumpWriter& w, const BinaryExpression& node, std::string_view name, int depth) {
+void print_binary_expression(DumpWriter& w, const BinaryExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.enumeration("operator", static_cast<std::uint8_t>(node.operator_), BINARY_OPERATOR_TEXTS);
   w.end_line();
@@ -506,7 +506,7 @@ void print_private_in_expression(DumpWriter& w, const PrivateInExpression& node,
   print_expression(w, node.right, depth + 2);
 }
 
-[[maybe_unused]] void print_logical_expression(DumpWriter& w, const LogicalExpression& node, std::string_view name, int depth) {
+void print_logical_expression(DumpWriter& w, const LogicalExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.enumeration("operator", static_cast<std::uint8_t>(node.operator_), LOGICAL_OPERATOR_TEXTS);
   w.end_line();
@@ -516,7 +516,7 @@ void print_private_in_expression(DumpWriter& w, const PrivateInExpression& node,
   print_expression(w, node.right, depth + 2);
 }
 
-[[maybe_unused]] void print_conditional_expression(DumpWriter& w, const ConditionalExpression& node, std::string_view name, int depth) {
+void print_conditional_expression(DumpWriter& w, const ConditionalExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "test");
@@ -572,7 +572,7 @@ void print_parenthesized_expression(DumpWriter& w, const ParenthesizedExpression
   print_expression(w, node.expression, depth + 2);
 }
 
-[[maybe_unused]] void print_call_expression(DumpWriter& w, const CallExpression& node, std::string_view name, int depth) {
+void print_call_expression(DumpWriter& w, const CallExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.optional) w.flag("optional");
   if (node.pure) w.flag("pure");
@@ -621,7 +621,7 @@ void print_import_expression(DumpWriter& w, const ImportExpression& node, std::s
   }
 }
 
-[[maybe_unused]] void print_tagged_template_expression(DumpWriter& w, const TaggedTemplateExpression& node, std::string_view name, int depth) {
+void print_tagged_template_expression(DumpWriter& w, const TaggedTemplateExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "tag");
@@ -641,7 +641,7 @@ void print_chain_expression(DumpWriter& w, const ChainExpression& node, std::str
   print_chain_element(w, node.expression, depth + 2);
 }
 
-[[maybe_unused]] void print_computed_member_expression(DumpWriter& w, const ComputedMemberExpression& node, std::string_view name, int depth) {
+void print_computed_member_expression(DumpWriter& w, const ComputedMemberExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.optional) w.flag("optional");
   w.end_line();
@@ -651,7 +651,7 @@ void print_chain_expression(DumpWriter& w, const ChainExpression& node, std::str
   print_expression(w, node.property, depth + 2);
 }
 
-[[maybe_unused]] void print_static_member_expression(DumpWriter& w, const StaticMemberExpression& node, std::string_view name, int depth) {
+void print_static_member_expression(DumpWriter& w, const StaticMemberExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.optional) w.flag("optional");
   w.end_line();
@@ -661,7 +661,7 @@ void print_chain_expression(DumpWriter& w, const ChainExpression& node, std::str
   print_identifier_name(w, node.property, "IdentifierName", depth + 2);
 }
 
-[[maybe_unused]] void print_private_member_expression(DumpWriter& w, const PrivateMemberExpression& node, std::string_view name, int depth) {
+void print_private_member_expression(DumpWriter& w, const PrivateMemberExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.optional) w.flag("optional");
   w.end_line();
@@ -684,7 +684,7 @@ void print_v8_intrinsic_expression(DumpWriter& w, const V8IntrinsicExpression& n
   }
 }
 
-[[maybe_unused]] void print_ts_as_expression(DumpWriter& w, const TSAsExpression& node, std::string_view name, int depth) {
+void print_ts_as_expression(DumpWriter& w, const TSAsExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "expression");
@@ -693,7 +693,7 @@ void print_v8_intrinsic_expression(DumpWriter& w, const V8IntrinsicExpression& n
   print_ts_type(w, node.typeAnnotation, depth + 2);
 }
 
-[[maybe_unused]] void print_ts_satisfies_expression(DumpWriter& w, const TSSatisfiesExpression& node, std::string_view name, int depth) {
+void print_ts_satisfies_expression(DumpWriter& w, const TSSatisfiesExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "expression");
@@ -711,14 +711,14 @@ void print_ts_type_assertion(DumpWriter& w, const TSTypeAssertion& node, std::st
   print_expression(w, node.expression, depth + 2);
 }
 
-[[maybe_unused]] void print_ts_non_null_expression(DumpWriter& w, const TSNonNullExpression& node, std::string_view name, int depth) {
+void print_ts_non_null_expression(DumpWriter& w, const TSNonNullExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "expression");
   print_expression(w, node.expression, depth + 2);
 }
 
-[[maybe_unused]] void print_ts_instantiation_expression(DumpWriter& w, const TSInstantiationExpression& node, std::string_view name, int depth) {
+void print_ts_instantiation_expression(DumpWriter& w, const TSInstantiationExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "expression");
@@ -841,7 +841,7 @@ void print_for_statement(DumpWriter& w, const ForStatement& node, std::string_vi
   print_statement(w, node.body, depth + 2);
 }
 
-[[maybe_unused]] void print_if_statement(DumpWriter& w, const IfStatement& node, std::string_view name, int depth) {
+void print_if_statement(DumpWriter& w, const IfStatement& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "test");
@@ -1641,7 +1641,7 @@ void print_jsx_namespaced_name(DumpWriter& w, const JSXNamespacedName& node, std
   print_jsx_identifier(w, node.name, "JSXIdentifier", depth + 2);
 }
 
-[[maybe_unused]] void print_jsx_member_expression(DumpWriter& w, const JSXMemberExpression& node, std::string_view name, int depth) {
+void print_jsx_member_expression(DumpWriter& w, const JSXMemberExpression& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "object");
@@ -1764,7 +1764,7 @@ void print_ts_jsdoc_unknown_type(DumpWriter& w, const TSJSDocUnknownType& node, 
   w.end_line();
 }
 
-[[maybe_unused]] void print_ts_array_type(DumpWriter& w, const TSArrayType& node, std::string_view name, int depth) {
+void print_ts_array_type(DumpWriter& w, const TSArrayType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "elementType");
@@ -1853,7 +1853,7 @@ void print_ts_import_type(DumpWriter& w, const TSImportType& node, std::string_v
   }
 }
 
-[[maybe_unused]] void print_ts_indexed_access_type(DumpWriter& w, const TSIndexedAccessType& node, std::string_view name, int depth) {
+void print_ts_indexed_access_type(DumpWriter& w, const TSIndexedAccessType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "objectType");
@@ -2036,7 +2036,7 @@ void print_ts_type_reference(DumpWriter& w, const TSTypeReference& node, std::st
   }
 }
 
-[[maybe_unused]] void print_ts_jsdoc_nullable_type(DumpWriter& w, const TSJSDocNullableType& node, std::string_view name, int depth) {
+void print_ts_jsdoc_nullable_type(DumpWriter& w, const TSJSDocNullableType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.postfix) w.flag("postfix");
   w.end_line();
@@ -2044,7 +2044,7 @@ void print_ts_type_reference(DumpWriter& w, const TSTypeReference& node, std::st
   print_ts_type(w, node.typeAnnotation, depth + 2);
 }
 
-[[maybe_unused]] void print_ts_jsdoc_non_nullable_type(DumpWriter& w, const TSJSDocNonNullableType& node, std::string_view name, int depth) {
+void print_ts_jsdoc_non_nullable_type(DumpWriter& w, const TSJSDocNonNullableType& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   if (node.postfix) w.flag("postfix");
   w.end_line();
@@ -2052,7 +2052,7 @@ void print_ts_type_reference(DumpWriter& w, const TSTypeReference& node, std::st
   print_ts_type(w, node.typeAnnotation, depth + 2);
 }
 
-[[maybe_unused]] void print_ts_qualified_name(DumpWriter& w, const TSQualifiedName& node, std::string_view name, int depth) {
+void print_ts_qualified_name(DumpWriter& w, const TSQualifiedName& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "left");
@@ -2061,7 +2061,7 @@ void print_ts_type_reference(DumpWriter& w, const TSTypeReference& node, std::st
   print_identifier_name(w, node.right, "IdentifierName", depth + 2);
 }
 
-[[maybe_unused]] void print_ts_import_type_qualified_name(DumpWriter& w, const TSImportTypeQualifiedName& node, std::string_view name, int depth) {
+void print_ts_import_type_qualified_name(DumpWriter& w, const TSImportTypeQualifiedName& node, std::string_view name, int depth) {
   w.open(depth, name, node.span);
   w.end_line();
   w.key(depth + 1, "left");
@@ -2444,30 +2444,66 @@ void print_expression(DumpWriter& w, const Expression& cell, int depth) {
     case ExpressionTag::AwaitExpression:
       print_await_expression(w, *cell.as_await_expression(), "AwaitExpression", depth);
       return;
-    case ExpressionTag::BinaryExpression:
-      print_expression_chain(w, cell, depth);
-      return;
-    case ExpressionTag::CallExpression:
-      print_expression_chain(w, cell, depth);
-      return;
+    case ExpressionTag::BinaryExpression: {
+      const BinaryExpression& node = *cell.as_binary_expression();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_binary_expression(w, node, "BinaryExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_binary_expression(w, node, "BinaryExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
+    case ExpressionTag::CallExpression: {
+      const CallExpression& node = *cell.as_call_expression();
+      const auto next = static_cast<std::uint8_t>(node.callee.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_call_expression(w, node, "CallExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_call_expression(w, node, "CallExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
     case ExpressionTag::ChainExpression:
       print_chain_expression(w, *cell.as_chain_expression(), "ChainExpression", depth);
       return;
     case ExpressionTag::Class:
       print_class(w, *cell.as_class(), "Class", depth);
       return;
-    case ExpressionTag::ConditionalExpression:
-      print_expression_chain(w, cell, depth);
-      return;
+    case ExpressionTag::ConditionalExpression: {
+      const ConditionalExpression& node = *cell.as_conditional_expression();
+      const auto next = static_cast<std::uint8_t>(node.alternate.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_conditional_expression(w, node, "ConditionalExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_conditional_expression(w, node, "ConditionalExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
     case ExpressionTag::Function:
       print_function(w, *cell.as_function(), "Function", depth);
       return;
     case ExpressionTag::ImportExpression:
       print_import_expression(w, *cell.as_import_expression(), "ImportExpression", depth);
       return;
-    case ExpressionTag::LogicalExpression:
-      print_expression_chain(w, cell, depth);
-      return;
+    case ExpressionTag::LogicalExpression: {
+      const LogicalExpression& node = *cell.as_logical_expression();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_logical_expression(w, node, "LogicalExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_logical_expression(w, node, "LogicalExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
     case ExpressionTag::NewExpression:
       print_new_expression(w, *cell.as_new_expression(), "NewExpression", depth);
       return;
@@ -2480,9 +2516,18 @@ void print_expression(DumpWriter& w, const Expression& cell, int depth) {
     case ExpressionTag::SequenceExpression:
       print_sequence_expression(w, *cell.as_sequence_expression(), "SequenceExpression", depth);
       return;
-    case ExpressionTag::TaggedTemplateExpression:
-      print_expression_chain(w, cell, depth);
-      return;
+    case ExpressionTag::TaggedTemplateExpression: {
+      const TaggedTemplateExpression& node = *cell.as_tagged_template_expression();
+      const auto next = static_cast<std::uint8_t>(node.tag.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_tagged_template_expression(w, node, "TaggedTemplateExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_tagged_template_expression(w, node, "TaggedTemplateExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
     case ExpressionTag::ThisExpression:
       print_this_expression(w, *cell.as_this_expression(), "ThisExpression", depth);
       return;
@@ -2504,33 +2549,96 @@ void print_expression(DumpWriter& w, const Expression& cell, int depth) {
     case ExpressionTag::JSXFragment:
       print_jsx_fragment(w, *cell.as_jsx_fragment(), "JSXFragment", depth);
       return;
-    case ExpressionTag::TSAsExpression:
-      print_expression_chain(w, cell, depth);
-      return;
-    case ExpressionTag::TSSatisfiesExpression:
-      print_expression_chain(w, cell, depth);
-      return;
+    case ExpressionTag::TSAsExpression: {
+      const TSAsExpression& node = *cell.as_ts_as_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_ts_as_expression(w, node, "TSAsExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_ts_as_expression(w, node, "TSAsExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
+    case ExpressionTag::TSSatisfiesExpression: {
+      const TSSatisfiesExpression& node = *cell.as_ts_satisfies_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_ts_satisfies_expression(w, node, "TSSatisfiesExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_ts_satisfies_expression(w, node, "TSSatisfiesExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
     case ExpressionTag::TSTypeAssertion:
       print_ts_type_assertion(w, *cell.as_ts_type_assertion(), "TSTypeAssertion", depth);
       return;
-    case ExpressionTag::TSNonNullExpression:
-      print_expression_chain(w, cell, depth);
-      return;
-    case ExpressionTag::TSInstantiationExpression:
-      print_expression_chain(w, cell, depth);
-      return;
+    case ExpressionTag::TSNonNullExpression: {
+      const TSNonNullExpression& node = *cell.as_ts_non_null_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_ts_non_null_expression(w, node, "TSNonNullExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_ts_non_null_expression(w, node, "TSNonNullExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
+    case ExpressionTag::TSInstantiationExpression: {
+      const TSInstantiationExpression& node = *cell.as_ts_instantiation_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_ts_instantiation_expression(w, node, "TSInstantiationExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_ts_instantiation_expression(w, node, "TSInstantiationExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
     case ExpressionTag::V8IntrinsicExpression:
       print_v8_intrinsic_expression(w, *cell.as_v8_intrinsic_expression(), "V8IntrinsicExpression", depth);
       return;
-    case ExpressionTag::ComputedMemberExpression:
-      print_expression_chain(w, cell, depth);
-      return;
-    case ExpressionTag::StaticMemberExpression:
-      print_expression_chain(w, cell, depth);
-      return;
-    case ExpressionTag::PrivateMemberExpression:
-      print_expression_chain(w, cell, depth);
-      return;
+    case ExpressionTag::ComputedMemberExpression: {
+      const ComputedMemberExpression& node = *cell.as_computed_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_computed_member_expression(w, node, "ComputedMemberExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_computed_member_expression(w, node, "ComputedMemberExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
+    case ExpressionTag::StaticMemberExpression: {
+      const StaticMemberExpression& node = *cell.as_static_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_static_member_expression(w, node, "StaticMemberExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_static_member_expression(w, node, "StaticMemberExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
+    case ExpressionTag::PrivateMemberExpression: {
+      const PrivateMemberExpression& node = *cell.as_private_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return print_private_member_expression(w, node, "PrivateMemberExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_private_member_expression(w, node, "PrivateMemberExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_expression_chain(w, cell, depth);
+    }
     default:
       break;
   }
@@ -2907,9 +3015,18 @@ void print_statement(DumpWriter& w, const Statement& cell, int depth) {
     case StatementTag::ForStatement:
       print_for_statement(w, *cell.as_for_statement(), "ForStatement", depth);
       return;
-    case StatementTag::IfStatement:
-      print_statement_chain(w, cell, depth);
-      return;
+    case StatementTag::IfStatement: {
+      const IfStatement& node = *cell.as_if_statement();
+      const auto next = static_cast<std::uint8_t>(node.alternate.tag);
+      if (next >= 64 || ((0x400ull >> next) & 1) == 0) return print_if_statement(w, node, "IfStatement", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_if_statement(w, node, "IfStatement", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_statement_chain(w, cell, depth);
+    }
     case StatementTag::LabeledStatement:
       print_labeled_statement(w, *cell.as_labeled_statement(), "LabeledStatement", depth);
       return;
@@ -3277,9 +3394,18 @@ void print_jsx_member_expression_object(DumpWriter& w, const JSXMemberExpression
     case JSXMemberExpressionObjectTag::IdentifierReference:
       print_identifier_reference(w, *cell.as_identifier_reference(), "IdentifierReference", depth);
       return;
-    case JSXMemberExpressionObjectTag::JSXMemberExpression:
-      print_jsx_member_expression_object_chain(w, cell, depth);
-      return;
+    case JSXMemberExpressionObjectTag::JSXMemberExpression: {
+      const JSXMemberExpression& node = *cell.as_jsx_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return print_jsx_member_expression(w, node, "JSXMemberExpression", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_jsx_member_expression(w, node, "JSXMemberExpression", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_jsx_member_expression_object_chain(w, cell, depth);
+    }
     case JSXMemberExpressionObjectTag::ThisExpression:
       print_this_expression(w, *cell.as_this_expression(), "ThisExpression", depth);
       return;
@@ -3461,9 +3587,18 @@ void print_ts_type(DumpWriter& w, const TSType& cell, int depth) {
     case TSTypeTag::TSVoidKeyword:
       print_ts_void_keyword(w, *cell.as_ts_void_keyword(), "TSVoidKeyword", depth);
       return;
-    case TSTypeTag::TSArrayType:
-      print_ts_type_chain(w, cell, depth);
-      return;
+    case TSTypeTag::TSArrayType: {
+      const TSArrayType& node = *cell.as_ts_array_type();
+      const auto next = static_cast<std::uint8_t>(node.elementType.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return print_ts_array_type(w, node, "TSArrayType", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_ts_array_type(w, node, "TSArrayType", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_ts_type_chain(w, cell, depth);
+    }
     case TSTypeTag::TSConditionalType:
       print_ts_conditional_type(w, *cell.as_ts_conditional_type(), "TSConditionalType", depth);
       return;
@@ -3476,9 +3611,18 @@ void print_ts_type(DumpWriter& w, const TSType& cell, int depth) {
     case TSTypeTag::TSImportType:
       print_ts_import_type(w, *cell.as_ts_import_type(), "TSImportType", depth);
       return;
-    case TSTypeTag::TSIndexedAccessType:
-      print_ts_type_chain(w, cell, depth);
-      return;
+    case TSTypeTag::TSIndexedAccessType: {
+      const TSIndexedAccessType& node = *cell.as_ts_indexed_access_type();
+      const auto next = static_cast<std::uint8_t>(node.objectType.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return print_ts_indexed_access_type(w, node, "TSIndexedAccessType", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_ts_indexed_access_type(w, node, "TSIndexedAccessType", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_ts_type_chain(w, cell, depth);
+    }
     case TSTypeTag::TSInferType:
       print_ts_infer_type(w, *cell.as_ts_infer_type(), "TSInferType", depth);
       return;
@@ -3521,12 +3665,30 @@ void print_ts_type(DumpWriter& w, const TSType& cell, int depth) {
     case TSTypeTag::TSParenthesizedType:
       print_ts_parenthesized_type(w, *cell.as_ts_parenthesized_type(), "TSParenthesizedType", depth);
       return;
-    case TSTypeTag::TSJSDocNullableType:
-      print_ts_type_chain(w, cell, depth);
-      return;
-    case TSTypeTag::TSJSDocNonNullableType:
-      print_ts_type_chain(w, cell, depth);
-      return;
+    case TSTypeTag::TSJSDocNullableType: {
+      const TSJSDocNullableType& node = *cell.as_ts_jsdoc_nullable_type();
+      const auto next = static_cast<std::uint8_t>(node.typeAnnotation.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return print_ts_jsdoc_nullable_type(w, node, "TSJSDocNullableType", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_ts_jsdoc_nullable_type(w, node, "TSJSDocNullableType", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_ts_type_chain(w, cell, depth);
+    }
+    case TSTypeTag::TSJSDocNonNullableType: {
+      const TSJSDocNonNullableType& node = *cell.as_ts_jsdoc_non_nullable_type();
+      const auto next = static_cast<std::uint8_t>(node.typeAnnotation.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return print_ts_jsdoc_non_nullable_type(w, node, "TSJSDocNonNullableType", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_ts_jsdoc_non_nullable_type(w, node, "TSJSDocNonNullableType", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_ts_type_chain(w, cell, depth);
+    }
     case TSTypeTag::TSJSDocUnknownType:
       print_ts_jsdoc_unknown_type(w, *cell.as_ts_jsdoc_unknown_type(), "TSJSDocUnknownType", depth);
       return;
@@ -3645,9 +3807,18 @@ void print_ts_type_name(DumpWriter& w, const TSTypeName& cell, int depth) {
     case TSTypeNameTag::IdentifierReference:
       print_identifier_reference(w, *cell.as_identifier_reference(), "IdentifierReference", depth);
       return;
-    case TSTypeNameTag::TSQualifiedName:
-      print_ts_type_name_chain(w, cell, depth);
-      return;
+    case TSTypeNameTag::TSQualifiedName: {
+      const TSQualifiedName& node = *cell.as_ts_qualified_name();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return print_ts_qualified_name(w, node, "TSQualifiedName", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_ts_qualified_name(w, node, "TSQualifiedName", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_ts_type_name_chain(w, cell, depth);
+    }
     case TSTypeNameTag::ThisExpression:
       print_this_expression(w, *cell.as_this_expression(), "ThisExpression", depth);
       return;
@@ -3715,9 +3886,18 @@ void print_ts_import_type_qualifier(DumpWriter& w, const TSImportTypeQualifier& 
     case TSImportTypeQualifierTag::IdentifierName:
       print_identifier_name(w, *cell.as_identifier_name(), "IdentifierName", depth);
       return;
-    case TSImportTypeQualifierTag::TSImportTypeQualifiedName:
-      print_ts_import_type_qualifier_chain(w, cell, depth);
-      return;
+    case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
+      const TSImportTypeQualifiedName& node = *cell.as_ts_import_type_qualified_name();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return print_ts_import_type_qualified_name(w, node, "TSImportTypeQualifiedName", depth);
+      if (w.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++w.spine.recursed;
+        print_ts_import_type_qualified_name(w, node, "TSImportTypeQualifiedName", depth);
+        --w.spine.recursed;
+        return;
+      }
+      return print_ts_import_type_qualifier_chain(w, cell, depth);
+    }
     default:
       break;
   }

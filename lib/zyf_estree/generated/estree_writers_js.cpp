@@ -2697,30 +2697,66 @@ void serialize_expression_js(EstreeSerializer& s, const Expression& cell) {
     case ExpressionTag::AwaitExpression:
       serialize_await_expression_js(s, *cell.as_await_expression());
       return;
-    case ExpressionTag::BinaryExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
-    case ExpressionTag::CallExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
+    case ExpressionTag::BinaryExpression: {
+      const BinaryExpression& node = *cell.as_binary_expression();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_binary_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_binary_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
+    case ExpressionTag::CallExpression: {
+      const CallExpression& node = *cell.as_call_expression();
+      const auto next = static_cast<std::uint8_t>(node.callee.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_call_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_call_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
     case ExpressionTag::ChainExpression:
       serialize_chain_expression_js(s, *cell.as_chain_expression());
       return;
     case ExpressionTag::Class:
       serialize_class_js(s, *cell.as_class());
       return;
-    case ExpressionTag::ConditionalExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
+    case ExpressionTag::ConditionalExpression: {
+      const ConditionalExpression& node = *cell.as_conditional_expression();
+      const auto next = static_cast<std::uint8_t>(node.alternate.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_conditional_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_conditional_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
     case ExpressionTag::Function:
       serialize_function_js(s, *cell.as_function());
       return;
     case ExpressionTag::ImportExpression:
       serialize_import_expression_js(s, *cell.as_import_expression());
       return;
-    case ExpressionTag::LogicalExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
+    case ExpressionTag::LogicalExpression: {
+      const LogicalExpression& node = *cell.as_logical_expression();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_logical_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_logical_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
     case ExpressionTag::NewExpression:
       serialize_new_expression_js(s, *cell.as_new_expression());
       return;
@@ -2733,9 +2769,18 @@ void serialize_expression_js(EstreeSerializer& s, const Expression& cell) {
     case ExpressionTag::SequenceExpression:
       serialize_sequence_expression_js(s, *cell.as_sequence_expression());
       return;
-    case ExpressionTag::TaggedTemplateExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
+    case ExpressionTag::TaggedTemplateExpression: {
+      const TaggedTemplateExpression& node = *cell.as_tagged_template_expression();
+      const auto next = static_cast<std::uint8_t>(node.tag.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_tagged_template_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_tagged_template_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
     case ExpressionTag::ThisExpression:
       serialize_this_expression_js(s, *cell.as_this_expression());
       return;
@@ -2757,33 +2802,96 @@ void serialize_expression_js(EstreeSerializer& s, const Expression& cell) {
     case ExpressionTag::JSXFragment:
       serialize_jsx_fragment_js(s, *cell.as_jsx_fragment());
       return;
-    case ExpressionTag::TSAsExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
-    case ExpressionTag::TSSatisfiesExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
+    case ExpressionTag::TSAsExpression: {
+      const TSAsExpression& node = *cell.as_ts_as_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_ts_as_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_ts_as_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
+    case ExpressionTag::TSSatisfiesExpression: {
+      const TSSatisfiesExpression& node = *cell.as_ts_satisfies_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_ts_satisfies_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_ts_satisfies_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
     case ExpressionTag::TSTypeAssertion:
       serialize_ts_type_assertion_js(s, *cell.as_ts_type_assertion());
       return;
-    case ExpressionTag::TSNonNullExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
-    case ExpressionTag::TSInstantiationExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
+    case ExpressionTag::TSNonNullExpression: {
+      const TSNonNullExpression& node = *cell.as_ts_non_null_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_ts_non_null_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_ts_non_null_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
+    case ExpressionTag::TSInstantiationExpression: {
+      const TSInstantiationExpression& node = *cell.as_ts_instantiation_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_ts_instantiation_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_ts_instantiation_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
     case ExpressionTag::V8IntrinsicExpression:
       serialize_v8_intrinsic_expression_js(s, *cell.as_v8_intrinsic_expression());
       return;
-    case ExpressionTag::ComputedMemberExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
-    case ExpressionTag::StaticMemberExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
-    case ExpressionTag::PrivateMemberExpression:
-      serialize_expression_js_chain(s, cell);
-      return;
+    case ExpressionTag::ComputedMemberExpression: {
+      const ComputedMemberExpression& node = *cell.as_computed_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_computed_member_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_computed_member_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
+    case ExpressionTag::StaticMemberExpression: {
+      const StaticMemberExpression& node = *cell.as_static_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_static_member_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_static_member_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
+    case ExpressionTag::PrivateMemberExpression: {
+      const PrivateMemberExpression& node = *cell.as_private_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return serialize_private_member_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_private_member_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_expression_js_chain(s, cell);
+    }
     default:
       break;
   }
@@ -3285,9 +3393,18 @@ void serialize_statement_js(EstreeSerializer& s, const Statement& cell) {
     case StatementTag::ForStatement:
       serialize_for_statement_js(s, *cell.as_for_statement());
       return;
-    case StatementTag::IfStatement:
-      serialize_statement_js_chain(s, cell);
-      return;
+    case StatementTag::IfStatement: {
+      const IfStatement& node = *cell.as_if_statement();
+      const auto next = static_cast<std::uint8_t>(node.alternate.tag);
+      if (next >= 64 || ((0x400ull >> next) & 1) == 0) return serialize_if_statement_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_if_statement_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_statement_js_chain(s, cell);
+    }
     case StatementTag::LabeledStatement:
       serialize_labeled_statement_js(s, *cell.as_labeled_statement());
       return;
@@ -3947,9 +4064,18 @@ void serialize_jsx_member_expression_object_js(EstreeSerializer& s, const JSXMem
     case JSXMemberExpressionObjectTag::IdentifierReference:
       serialize_identifier_reference_as_jsx_identifier_js(s, *cell.as_identifier_reference());
       return;
-    case JSXMemberExpressionObjectTag::JSXMemberExpression:
-      serialize_jsx_member_expression_object_js_chain(s, cell);
-      return;
+    case JSXMemberExpressionObjectTag::JSXMemberExpression: {
+      const JSXMemberExpression& node = *cell.as_jsx_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return serialize_jsx_member_expression_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_jsx_member_expression_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_jsx_member_expression_object_js_chain(s, cell);
+    }
     case JSXMemberExpressionObjectTag::ThisExpression:
       serialize_this_expression_as_jsx_identifier_js(s, *cell.as_this_expression());
       return;
@@ -4214,9 +4340,18 @@ void serialize_ts_type_js(EstreeSerializer& s, const TSType& cell) {
     case TSTypeTag::TSVoidKeyword:
       serialize_ts_void_keyword_js(s, *cell.as_ts_void_keyword());
       return;
-    case TSTypeTag::TSArrayType:
-      serialize_ts_type_js_chain(s, cell);
-      return;
+    case TSTypeTag::TSArrayType: {
+      const TSArrayType& node = *cell.as_ts_array_type();
+      const auto next = static_cast<std::uint8_t>(node.elementType.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return serialize_ts_array_type_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_ts_array_type_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_ts_type_js_chain(s, cell);
+    }
     case TSTypeTag::TSConditionalType:
       serialize_ts_conditional_type_js(s, *cell.as_ts_conditional_type());
       return;
@@ -4229,9 +4364,18 @@ void serialize_ts_type_js(EstreeSerializer& s, const TSType& cell) {
     case TSTypeTag::TSImportType:
       serialize_ts_import_type_js(s, *cell.as_ts_import_type());
       return;
-    case TSTypeTag::TSIndexedAccessType:
-      serialize_ts_type_js_chain(s, cell);
-      return;
+    case TSTypeTag::TSIndexedAccessType: {
+      const TSIndexedAccessType& node = *cell.as_ts_indexed_access_type();
+      const auto next = static_cast<std::uint8_t>(node.objectType.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return serialize_ts_indexed_access_type_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_ts_indexed_access_type_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_ts_type_js_chain(s, cell);
+    }
     case TSTypeTag::TSInferType:
       serialize_ts_infer_type_js(s, *cell.as_ts_infer_type());
       return;
@@ -4274,12 +4418,30 @@ void serialize_ts_type_js(EstreeSerializer& s, const TSType& cell) {
     case TSTypeTag::TSParenthesizedType:
       serialize_ts_parenthesized_type_js(s, *cell.as_ts_parenthesized_type());
       return;
-    case TSTypeTag::TSJSDocNullableType:
-      serialize_ts_type_js_chain(s, cell);
-      return;
-    case TSTypeTag::TSJSDocNonNullableType:
-      serialize_ts_type_js_chain(s, cell);
-      return;
+    case TSTypeTag::TSJSDocNullableType: {
+      const TSJSDocNullableType& node = *cell.as_ts_jsdoc_nullable_type();
+      const auto next = static_cast<std::uint8_t>(node.typeAnnotation.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return serialize_ts_jsdoc_nullable_type_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_ts_jsdoc_nullable_type_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_ts_type_js_chain(s, cell);
+    }
+    case TSTypeTag::TSJSDocNonNullableType: {
+      const TSJSDocNonNullableType& node = *cell.as_ts_jsdoc_non_nullable_type();
+      const auto next = static_cast<std::uint8_t>(node.typeAnnotation.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return serialize_ts_jsdoc_non_nullable_type_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_ts_jsdoc_non_nullable_type_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_ts_type_js_chain(s, cell);
+    }
     case TSTypeTag::TSJSDocUnknownType:
       serialize_ts_jsdoc_unknown_type_js(s, *cell.as_ts_jsdoc_unknown_type());
       return;
@@ -4419,9 +4581,18 @@ void serialize_ts_type_name_js(EstreeSerializer& s, const TSTypeName& cell) {
     case TSTypeNameTag::IdentifierReference:
       serialize_identifier_reference_js(s, *cell.as_identifier_reference());
       return;
-    case TSTypeNameTag::TSQualifiedName:
-      serialize_ts_type_name_js_chain(s, cell);
-      return;
+    case TSTypeNameTag::TSQualifiedName: {
+      const TSQualifiedName& node = *cell.as_ts_qualified_name();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return serialize_ts_qualified_name_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_ts_qualified_name_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_ts_type_name_js_chain(s, cell);
+    }
     case TSTypeNameTag::ThisExpression:
       serialize_this_expression_js(s, *cell.as_this_expression());
       return;
@@ -4456,9 +4627,18 @@ void serialize_ts_import_type_qualifier_js(EstreeSerializer& s, const TSImportTy
     case TSImportTypeQualifierTag::IdentifierName:
       serialize_identifier_name_js(s, *cell.as_identifier_name());
       return;
-    case TSImportTypeQualifierTag::TSImportTypeQualifiedName:
-      serialize_ts_import_type_qualifier_js_chain(s, cell);
-      return;
+    case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
+      const TSImportTypeQualifiedName& node = *cell.as_ts_import_type_qualified_name();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return serialize_ts_import_type_qualified_name_js(s, node);
+      if (s.spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++s.spine.recursed;
+        serialize_ts_import_type_qualified_name_js(s, node);
+        --s.spine.recursed;
+        return;
+      }
+      return serialize_ts_import_type_qualifier_js_chain(s, cell);
+    }
     default:
       break;
   }

@@ -67,7 +67,7 @@ TEST(BindingPatterns, DeepPatternsEndWithTheFatalErrorOnASmallStack) {
   }
 }
 
-TEST(BindingPatterns, TheDeepestAcceptedPatternUsesAThirdOfAMebibyte) {
+TEST(BindingPatterns, TheDeepestAcceptedPatternFitsTheDeepStack) {
   if (!LEAN_FRAMES) GTEST_SKIP() << "frames of instrumented builds are larger";
   for (SourceType type : TYPES) {
     SCOPED_TRACE(type.is_typescript() ? "ts" : "js");

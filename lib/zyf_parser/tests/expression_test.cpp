@@ -134,9 +134,8 @@ TEST(NestingLimit, NestingFarBelowTheLimitIsAccepted) {
 }
 
 // The stack the parse of the deepest accepted input of each shape takes: at
-// most a third of a 1 MiB thread stack, so that the walks of the tree that
-// follow the parse have the rest.
-TEST(NestingLimit, TheDeepestAcceptedInputUsesAThirdOfAMebibyte) {
+// most a quarter of the deep stack.
+TEST(NestingLimit, TheDeepestAcceptedInputFitsTheDeepStack) {
   if (!LEAN_FRAMES) GTEST_SKIP() << "frames of instrumented builds are larger";
   const NestedShape shapes[] = {
       {"parentheses", "(", "x", ")"},  {"arrays", "[", "x", "]"},

@@ -30,7 +30,7 @@ TEST(JsxNesting, DeepInputsEndWithTheFatalErrorOnASmallStack) {
   }
 }
 
-TEST(JsxNesting, TheDeepestAcceptedInputUsesAThirdOfAMebibyte) {
+TEST(JsxNesting, TheDeepestAcceptedInputFitsTheDeepStack) {
   if (!LEAN_FRAMES) GTEST_SKIP() << "frames of instrumented builds are larger";
   for (const NestedShape& shape : SHAPES) {
     expect_deepest_within_budget(

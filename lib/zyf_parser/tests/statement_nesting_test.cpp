@@ -42,7 +42,7 @@ TEST(StatementNesting, DeepInputsEndWithTheFatalErrorOnASmallStack) {
   check(ARROW_BODIES);
 }
 
-TEST(StatementNesting, TheDeepestAcceptedInputUsesAThirdOfAMebibyte) {
+TEST(StatementNesting, TheDeepestAcceptedInputFitsTheDeepStack) {
   if (!LEAN_FRAMES) GTEST_SKIP() << "frames of instrumented builds are larger";
   for (const NestedShape& shape : SHAPES) {
     expect_deepest_within_budget(

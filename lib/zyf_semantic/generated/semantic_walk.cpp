@@ -1395,22 +1395,62 @@ void SemanticBuilder::visit_expression(const Expression& cell) {
       return visit_assignment_expression(*cell.as_assignment_expression());
     case ExpressionTag::AwaitExpression:
       return visit_await_expression(*cell.as_await_expression());
-    case ExpressionTag::BinaryExpression:
+    case ExpressionTag::BinaryExpression: {
+      BinaryExpression& node = *cell.as_binary_expression();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_binary_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_binary_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
-    case ExpressionTag::CallExpression:
+    }
+    case ExpressionTag::CallExpression: {
+      CallExpression& node = *cell.as_call_expression();
+      const auto next = static_cast<std::uint8_t>(node.callee.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_call_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_call_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
+    }
     case ExpressionTag::ChainExpression:
       return visit_chain_expression(*cell.as_chain_expression());
     case ExpressionTag::Class:
       return visit_class(*cell.as_class());
-    case ExpressionTag::ConditionalExpression:
+    case ExpressionTag::ConditionalExpression: {
+      ConditionalExpression& node = *cell.as_conditional_expression();
+      const auto next = static_cast<std::uint8_t>(node.alternate.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_conditional_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_conditional_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
+    }
     case ExpressionTag::Function:
       return visit_function(*cell.as_function());
     case ExpressionTag::ImportExpression:
       return visit_import_expression(*cell.as_import_expression());
-    case ExpressionTag::LogicalExpression:
+    case ExpressionTag::LogicalExpression: {
+      LogicalExpression& node = *cell.as_logical_expression();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_logical_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_logical_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
+    }
     case ExpressionTag::NewExpression:
       return visit_new_expression(*cell.as_new_expression());
     case ExpressionTag::ObjectExpression:
@@ -1419,8 +1459,18 @@ void SemanticBuilder::visit_expression(const Expression& cell) {
       return visit_parenthesized_expression(*cell.as_parenthesized_expression());
     case ExpressionTag::SequenceExpression:
       return visit_sequence_expression(*cell.as_sequence_expression());
-    case ExpressionTag::TaggedTemplateExpression:
+    case ExpressionTag::TaggedTemplateExpression: {
+      TaggedTemplateExpression& node = *cell.as_tagged_template_expression();
+      const auto next = static_cast<std::uint8_t>(node.tag.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_tagged_template_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_tagged_template_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
+    }
     case ExpressionTag::ThisExpression:
       return visit_this_expression(*cell.as_this_expression());
     case ExpressionTag::UnaryExpression:
@@ -1435,24 +1485,94 @@ void SemanticBuilder::visit_expression(const Expression& cell) {
       return visit_jsx_element(*cell.as_jsx_element());
     case ExpressionTag::JSXFragment:
       return visit_jsx_fragment(*cell.as_jsx_fragment());
-    case ExpressionTag::TSAsExpression:
+    case ExpressionTag::TSAsExpression: {
+      TSAsExpression& node = *cell.as_ts_as_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_ts_as_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_ts_as_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
-    case ExpressionTag::TSSatisfiesExpression:
+    }
+    case ExpressionTag::TSSatisfiesExpression: {
+      TSSatisfiesExpression& node = *cell.as_ts_satisfies_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_ts_satisfies_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_ts_satisfies_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
+    }
     case ExpressionTag::TSTypeAssertion:
       return visit_ts_type_assertion(*cell.as_ts_type_assertion());
-    case ExpressionTag::TSNonNullExpression:
+    case ExpressionTag::TSNonNullExpression: {
+      TSNonNullExpression& node = *cell.as_ts_non_null_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_ts_non_null_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_ts_non_null_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
-    case ExpressionTag::TSInstantiationExpression:
+    }
+    case ExpressionTag::TSInstantiationExpression: {
+      TSInstantiationExpression& node = *cell.as_ts_instantiation_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_ts_instantiation_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_ts_instantiation_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
+    }
     case ExpressionTag::V8IntrinsicExpression:
       return visit_v8_intrinsic_expression(*cell.as_v8_intrinsic_expression());
-    case ExpressionTag::ComputedMemberExpression:
+    case ExpressionTag::ComputedMemberExpression: {
+      ComputedMemberExpression& node = *cell.as_computed_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_computed_member_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_computed_member_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
-    case ExpressionTag::StaticMemberExpression:
+    }
+    case ExpressionTag::StaticMemberExpression: {
+      StaticMemberExpression& node = *cell.as_static_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_static_member_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_static_member_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
-    case ExpressionTag::PrivateMemberExpression:
+    }
+    case ExpressionTag::PrivateMemberExpression: {
+      PrivateMemberExpression& node = *cell.as_private_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return visit_private_member_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_private_member_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_expression_chain(cell);
+    }
     default:
       unreachable_tag();
   }
@@ -2003,8 +2123,18 @@ void SemanticBuilder::visit_statement(const Statement& cell) {
       return visit_for_of_statement(*cell.as_for_of_statement());
     case StatementTag::ForStatement:
       return visit_for_statement(*cell.as_for_statement());
-    case StatementTag::IfStatement:
+    case StatementTag::IfStatement: {
+      IfStatement& node = *cell.as_if_statement();
+      const auto next = static_cast<std::uint8_t>(node.alternate.tag);
+      if (next >= 64 || ((0x400ull >> next) & 1) == 0) return visit_if_statement(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_if_statement(node);
+        --spine.recursed;
+        return;
+      }
       return visit_statement_chain(cell);
+    }
     case StatementTag::LabeledStatement:
       return visit_labeled_statement(*cell.as_labeled_statement());
     case StatementTag::ReturnStatement:
@@ -2511,8 +2641,18 @@ void SemanticBuilder::visit_jsx_member_expression_object(const JSXMemberExpressi
   switch (cell.tag) {
     case JSXMemberExpressionObjectTag::IdentifierReference:
       return visit_identifier_reference(*cell.as_identifier_reference());
-    case JSXMemberExpressionObjectTag::JSXMemberExpression:
+    case JSXMemberExpressionObjectTag::JSXMemberExpression: {
+      JSXMemberExpression& node = *cell.as_jsx_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return visit_jsx_member_expression(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_jsx_member_expression(node);
+        --spine.recursed;
+        return;
+      }
       return visit_jsx_member_expression_object_chain(cell);
+    }
     case JSXMemberExpressionObjectTag::ThisExpression:
       return visit_this_expression(*cell.as_this_expression());
     default:
@@ -2734,8 +2874,18 @@ void SemanticBuilder::visit_ts_type(const TSType& cell) {
       return visit_ts_unknown_keyword(*cell.as_ts_unknown_keyword());
     case TSTypeTag::TSVoidKeyword:
       return visit_ts_void_keyword(*cell.as_ts_void_keyword());
-    case TSTypeTag::TSArrayType:
+    case TSTypeTag::TSArrayType: {
+      TSArrayType& node = *cell.as_ts_array_type();
+      const auto next = static_cast<std::uint8_t>(node.elementType.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return visit_ts_array_type(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_ts_array_type(node);
+        --spine.recursed;
+        return;
+      }
       return visit_ts_type_chain(cell);
+    }
     case TSTypeTag::TSConditionalType:
       return visit_ts_conditional_type(*cell.as_ts_conditional_type());
     case TSTypeTag::TSConstructorType:
@@ -2744,8 +2894,18 @@ void SemanticBuilder::visit_ts_type(const TSType& cell) {
       return visit_ts_function_type(*cell.as_ts_function_type());
     case TSTypeTag::TSImportType:
       return visit_ts_import_type(*cell.as_ts_import_type());
-    case TSTypeTag::TSIndexedAccessType:
+    case TSTypeTag::TSIndexedAccessType: {
+      TSIndexedAccessType& node = *cell.as_ts_indexed_access_type();
+      const auto next = static_cast<std::uint8_t>(node.objectType.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return visit_ts_indexed_access_type(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_ts_indexed_access_type(node);
+        --spine.recursed;
+        return;
+      }
       return visit_ts_type_chain(cell);
+    }
     case TSTypeTag::TSInferType:
       return visit_ts_infer_type(*cell.as_ts_infer_type());
     case TSTypeTag::TSIntersectionType:
@@ -2774,10 +2934,30 @@ void SemanticBuilder::visit_ts_type(const TSType& cell) {
       return visit_ts_union_type(*cell.as_ts_union_type());
     case TSTypeTag::TSParenthesizedType:
       return visit_ts_parenthesized_type(*cell.as_ts_parenthesized_type());
-    case TSTypeTag::TSJSDocNullableType:
+    case TSTypeTag::TSJSDocNullableType: {
+      TSJSDocNullableType& node = *cell.as_ts_jsdoc_nullable_type();
+      const auto next = static_cast<std::uint8_t>(node.typeAnnotation.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return visit_ts_jsdoc_nullable_type(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_ts_jsdoc_nullable_type(node);
+        --spine.recursed;
+        return;
+      }
       return visit_ts_type_chain(cell);
-    case TSTypeTag::TSJSDocNonNullableType:
+    }
+    case TSTypeTag::TSJSDocNonNullableType: {
+      TSJSDocNonNullableType& node = *cell.as_ts_jsdoc_non_nullable_type();
+      const auto next = static_cast<std::uint8_t>(node.typeAnnotation.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return visit_ts_jsdoc_non_nullable_type(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_ts_jsdoc_non_nullable_type(node);
+        --spine.recursed;
+        return;
+      }
       return visit_ts_type_chain(cell);
+    }
     case TSTypeTag::TSJSDocUnknownType:
       return visit_ts_jsdoc_unknown_type(*cell.as_ts_jsdoc_unknown_type());
     default:
@@ -2949,8 +3129,18 @@ void SemanticBuilder::visit_ts_type_name(const TSTypeName& cell) {
   switch (cell.tag) {
     case TSTypeNameTag::IdentifierReference:
       return visit_identifier_reference(*cell.as_identifier_reference());
-    case TSTypeNameTag::TSQualifiedName:
+    case TSTypeNameTag::TSQualifiedName: {
+      TSQualifiedName& node = *cell.as_ts_qualified_name();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return visit_ts_qualified_name(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_ts_qualified_name(node);
+        --spine.recursed;
+        return;
+      }
       return visit_ts_type_name_chain(cell);
+    }
     case TSTypeNameTag::ThisExpression:
       return visit_this_expression(*cell.as_this_expression());
     default:
@@ -3012,8 +3202,18 @@ void SemanticBuilder::visit_ts_import_type_qualifier(const TSImportTypeQualifier
   switch (cell.tag) {
     case TSImportTypeQualifierTag::IdentifierName:
       return visit_identifier_name(*cell.as_identifier_name());
-    case TSImportTypeQualifierTag::TSImportTypeQualifiedName:
+    case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
+      TSImportTypeQualifiedName& node = *cell.as_ts_import_type_qualified_name();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return visit_ts_import_type_qualified_name(node);
+      if (spine.recursed < SpineStack::RECURSED_LINKS) {
+        ++spine.recursed;
+        visit_ts_import_type_qualified_name(node);
+        --spine.recursed;
+        return;
+      }
       return visit_ts_import_type_qualifier_chain(cell);
+    }
     default:
       unreachable_tag();
   }

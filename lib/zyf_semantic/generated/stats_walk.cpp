@@ -1106,22 +1106,62 @@ void Stats::count_expression(const Expression& cell) {
       return count_assignment_expression(*cell.as_assignment_expression());
     case ExpressionTag::AwaitExpression:
       return count_await_expression(*cell.as_await_expression());
-    case ExpressionTag::BinaryExpression:
+    case ExpressionTag::BinaryExpression: {
+      const BinaryExpression& node = *cell.as_binary_expression();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_binary_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_binary_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
-    case ExpressionTag::CallExpression:
+    }
+    case ExpressionTag::CallExpression: {
+      const CallExpression& node = *cell.as_call_expression();
+      const auto next = static_cast<std::uint8_t>(node.callee.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_call_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_call_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
+    }
     case ExpressionTag::ChainExpression:
       return count_chain_expression(*cell.as_chain_expression());
     case ExpressionTag::Class:
       return count_class(*cell.as_class());
-    case ExpressionTag::ConditionalExpression:
+    case ExpressionTag::ConditionalExpression: {
+      const ConditionalExpression& node = *cell.as_conditional_expression();
+      const auto next = static_cast<std::uint8_t>(node.alternate.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_conditional_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_conditional_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
+    }
     case ExpressionTag::Function:
       return count_function(*cell.as_function());
     case ExpressionTag::ImportExpression:
       return count_import_expression(*cell.as_import_expression());
-    case ExpressionTag::LogicalExpression:
+    case ExpressionTag::LogicalExpression: {
+      const LogicalExpression& node = *cell.as_logical_expression();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_logical_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_logical_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
+    }
     case ExpressionTag::NewExpression:
       return count_new_expression(*cell.as_new_expression());
     case ExpressionTag::ObjectExpression:
@@ -1130,8 +1170,18 @@ void Stats::count_expression(const Expression& cell) {
       return count_parenthesized_expression(*cell.as_parenthesized_expression());
     case ExpressionTag::SequenceExpression:
       return count_sequence_expression(*cell.as_sequence_expression());
-    case ExpressionTag::TaggedTemplateExpression:
+    case ExpressionTag::TaggedTemplateExpression: {
+      const TaggedTemplateExpression& node = *cell.as_tagged_template_expression();
+      const auto next = static_cast<std::uint8_t>(node.tag.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_tagged_template_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_tagged_template_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
+    }
     case ExpressionTag::ThisExpression:
       return count_this_expression(*cell.as_this_expression());
     case ExpressionTag::UnaryExpression:
@@ -1146,24 +1196,94 @@ void Stats::count_expression(const Expression& cell) {
       return count_jsx_element(*cell.as_jsx_element());
     case ExpressionTag::JSXFragment:
       return count_jsx_fragment(*cell.as_jsx_fragment());
-    case ExpressionTag::TSAsExpression:
+    case ExpressionTag::TSAsExpression: {
+      const TSAsExpression& node = *cell.as_ts_as_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_ts_as_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_ts_as_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
-    case ExpressionTag::TSSatisfiesExpression:
+    }
+    case ExpressionTag::TSSatisfiesExpression: {
+      const TSSatisfiesExpression& node = *cell.as_ts_satisfies_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_ts_satisfies_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_ts_satisfies_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
+    }
     case ExpressionTag::TSTypeAssertion:
       return count_ts_type_assertion(*cell.as_ts_type_assertion());
-    case ExpressionTag::TSNonNullExpression:
+    case ExpressionTag::TSNonNullExpression: {
+      const TSNonNullExpression& node = *cell.as_ts_non_null_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_ts_non_null_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_ts_non_null_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
-    case ExpressionTag::TSInstantiationExpression:
+    }
+    case ExpressionTag::TSInstantiationExpression: {
+      const TSInstantiationExpression& node = *cell.as_ts_instantiation_expression();
+      const auto next = static_cast<std::uint8_t>(node.expression.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_ts_instantiation_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_ts_instantiation_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
+    }
     case ExpressionTag::V8IntrinsicExpression:
       return count_v8_intrinsic_expression(*cell.as_v8_intrinsic_expression());
-    case ExpressionTag::ComputedMemberExpression:
+    case ExpressionTag::ComputedMemberExpression: {
+      const ComputedMemberExpression& node = *cell.as_computed_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_computed_member_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_computed_member_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
-    case ExpressionTag::StaticMemberExpression:
+    }
+    case ExpressionTag::StaticMemberExpression: {
+      const StaticMemberExpression& node = *cell.as_static_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_static_member_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_static_member_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
-    case ExpressionTag::PrivateMemberExpression:
+    }
+    case ExpressionTag::PrivateMemberExpression: {
+      const PrivateMemberExpression& node = *cell.as_private_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x7006C0424C000ull >> next) & 1) == 0) return count_private_member_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_private_member_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_expression_chain(cell);
+    }
     default:
       return;
   }
@@ -1674,8 +1794,18 @@ void Stats::count_statement(const Statement& cell) {
       return count_for_of_statement(*cell.as_for_of_statement());
     case StatementTag::ForStatement:
       return count_for_statement(*cell.as_for_statement());
-    case StatementTag::IfStatement:
+    case StatementTag::IfStatement: {
+      const IfStatement& node = *cell.as_if_statement();
+      const auto next = static_cast<std::uint8_t>(node.alternate.tag);
+      if (next >= 64 || ((0x400ull >> next) & 1) == 0) return count_if_statement(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_if_statement(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_statement_chain(cell);
+    }
     case StatementTag::LabeledStatement:
       return count_labeled_statement(*cell.as_labeled_statement());
     case StatementTag::ReturnStatement:
@@ -2173,8 +2303,18 @@ void Stats::count_jsx_member_expression_object(const JSXMemberExpressionObject& 
   switch (cell.tag) {
     case JSXMemberExpressionObjectTag::IdentifierReference:
       return count_identifier_reference(*cell.as_identifier_reference());
-    case JSXMemberExpressionObjectTag::JSXMemberExpression:
+    case JSXMemberExpressionObjectTag::JSXMemberExpression: {
+      const JSXMemberExpression& node = *cell.as_jsx_member_expression();
+      const auto next = static_cast<std::uint8_t>(node.object.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return count_jsx_member_expression(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_jsx_member_expression(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_jsx_member_expression_object_chain(cell);
+    }
     case JSXMemberExpressionObjectTag::ThisExpression:
       return count_this_expression(*cell.as_this_expression());
     default:
@@ -2395,8 +2535,18 @@ void Stats::count_ts_type(const TSType& cell) {
       return count_ts_unknown_keyword(*cell.as_ts_unknown_keyword());
     case TSTypeTag::TSVoidKeyword:
       return count_ts_void_keyword(*cell.as_ts_void_keyword());
-    case TSTypeTag::TSArrayType:
+    case TSTypeTag::TSArrayType: {
+      const TSArrayType& node = *cell.as_ts_array_type();
+      const auto next = static_cast<std::uint8_t>(node.elementType.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return count_ts_array_type(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_ts_array_type(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_ts_type_chain(cell);
+    }
     case TSTypeTag::TSConditionalType:
       return count_ts_conditional_type(*cell.as_ts_conditional_type());
     case TSTypeTag::TSConstructorType:
@@ -2405,8 +2555,18 @@ void Stats::count_ts_type(const TSType& cell) {
       return count_ts_function_type(*cell.as_ts_function_type());
     case TSTypeTag::TSImportType:
       return count_ts_import_type(*cell.as_ts_import_type());
-    case TSTypeTag::TSIndexedAccessType:
+    case TSTypeTag::TSIndexedAccessType: {
+      const TSIndexedAccessType& node = *cell.as_ts_indexed_access_type();
+      const auto next = static_cast<std::uint8_t>(node.objectType.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return count_ts_indexed_access_type(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_ts_indexed_access_type(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_ts_type_chain(cell);
+    }
     case TSTypeTag::TSInferType:
       return count_ts_infer_type(*cell.as_ts_infer_type());
     case TSTypeTag::TSIntersectionType:
@@ -2435,10 +2595,30 @@ void Stats::count_ts_type(const TSType& cell) {
       return count_ts_union_type(*cell.as_ts_union_type());
     case TSTypeTag::TSParenthesizedType:
       return count_ts_parenthesized_type(*cell.as_ts_parenthesized_type());
-    case TSTypeTag::TSJSDocNullableType:
+    case TSTypeTag::TSJSDocNullableType: {
+      const TSJSDocNullableType& node = *cell.as_ts_jsdoc_nullable_type();
+      const auto next = static_cast<std::uint8_t>(node.typeAnnotation.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return count_ts_jsdoc_nullable_type(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_ts_jsdoc_nullable_type(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_ts_type_chain(cell);
-    case TSTypeTag::TSJSDocNonNullableType:
+    }
+    case TSTypeTag::TSJSDocNonNullableType: {
+      const TSJSDocNonNullableType& node = *cell.as_ts_jsdoc_non_nullable_type();
+      const auto next = static_cast<std::uint8_t>(node.typeAnnotation.tag);
+      if (next >= 64 || ((0x1800084000ull >> next) & 1) == 0) return count_ts_jsdoc_non_nullable_type(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_ts_jsdoc_non_nullable_type(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_ts_type_chain(cell);
+    }
     case TSTypeTag::TSJSDocUnknownType:
       return count_ts_jsdoc_unknown_type(*cell.as_ts_jsdoc_unknown_type());
     default:
@@ -2598,8 +2778,18 @@ void Stats::count_ts_type_name(const TSTypeName& cell) {
   switch (cell.tag) {
     case TSTypeNameTag::IdentifierReference:
       return count_identifier_reference(*cell.as_identifier_reference());
-    case TSTypeNameTag::TSQualifiedName:
+    case TSTypeNameTag::TSQualifiedName: {
+      const TSQualifiedName& node = *cell.as_ts_qualified_name();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return count_ts_qualified_name(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_ts_qualified_name(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_ts_type_name_chain(cell);
+    }
     case TSTypeNameTag::ThisExpression:
       return count_this_expression(*cell.as_this_expression());
     default:
@@ -2659,8 +2849,18 @@ void Stats::count_ts_import_type_qualifier(const TSImportTypeQualifier& cell) {
   switch (cell.tag) {
     case TSImportTypeQualifierTag::IdentifierName:
       return count_identifier_name(*cell.as_identifier_name());
-    case TSImportTypeQualifierTag::TSImportTypeQualifiedName:
+    case TSImportTypeQualifierTag::TSImportTypeQualifiedName: {
+      const TSImportTypeQualifiedName& node = *cell.as_ts_import_type_qualified_name();
+      const auto next = static_cast<std::uint8_t>(node.left.tag);
+      if (next >= 64 || ((0x2ull >> next) & 1) == 0) return count_ts_import_type_qualified_name(node);
+      if ((*spine).recursed < SpineStack::RECURSED_LINKS) {
+        ++(*spine).recursed;
+        count_ts_import_type_qualified_name(node);
+        --(*spine).recursed;
+        return;
+      }
       return count_ts_import_type_qualifier_chain(cell);
+    }
     default:
       return;
   }

@@ -4,6 +4,7 @@
 #include "parse.h"
 
 #include "types/comment.h"
+#include "zyf_data_structures/deep_stack.h"
 #include "zyf_semantic/builder.h"
 
 namespace zyf::napi {
@@ -38,8 +39,10 @@ ParserReturn parse_source(std::string_view source_text, Allocator& allocator,
   return parsed;
 }
 
-ParseResult parse_impl(std::string_view file_name, std::string_view source_text,
-                       const ParserOptions& options, FrameForm form) {
+namespace {
+
+ParseResult parse_on_deep_stack(std::string_view file_name, std::string_view source_text,
+                                const ParserOptions& options, FrameForm form) {
   // Declared first, so that everything that points into it goes before it.
   Allocator allocator;
   const SourceType source_type =
@@ -61,6 +64,14 @@ ParseResult parse_impl(std::string_view file_name, std::string_view source_text,
   result.program = write_program_json(parsed.program, flavour, options.range.value_or(false));
   result.module = EcmaScriptModule::from_module_record(parsed.module_record);
   return result;
+}
+
+}  // namespace
+
+ParseResult parse_impl(std::string_view file_name, std::string_view source_text,
+                       const ParserOptions& options, FrameForm form) {
+  // Every stage on the thread's deep stack, entered once.
+  return with_deep_stack([&] { return parse_on_deep_stack(file_name, source_text, options, form); });
 }
 
 }  // namespace zyf::napi

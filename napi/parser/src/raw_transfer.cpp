@@ -12,6 +12,7 @@
 #include "parse.h"
 #include "raw_transfer_types.h"
 #include "zyf_ast_visit/utf8_to_utf16.h"
+#include "zyf_data_structures/deep_stack.h"
 #include "zyf_data_structures/utf8.h"
 
 namespace zyf::napi {
@@ -136,7 +137,9 @@ Status parse_raw_into(std::string_view file_name, std::uint8_t* buffer, std::uin
     Allocator arena = Allocator::from_raw_parts(buffer + arena_start, metadata_offset - arena_start);
     arena.throw_when_full();
     try {
-      result = build_raw_result(file_name, source_text, options, source_type, form, arena);
+      // Every stage on the thread's deep stack, entered once.
+      result = with_deep_stack(
+          [&] { return build_raw_result(file_name, source_text, options, source_type, form, arena); });
     } catch (const ArenaFull&) {
       return BindError{napi_generic_failure, std::string(BUFFER_TOO_SMALL)};
     }
