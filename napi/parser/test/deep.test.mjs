@@ -19,46 +19,53 @@ const READER_READS_ANY_DEPTH = false;
 const READABLE = 1000;
 const LINKS = SANITIZED ? 20_000 : 1_000_000;
 
-// [name, file, head, link, tail, the node type of a link]: head, then the
+// The languages a shape exists in, by file name: its first runs on every
+// road, the others through parseSync and the raw road.
+const JS = ["a.js", "a.jsx", "a.ts", "a.tsx"];
+const JSX = ["a.jsx", "a.tsx"];
+const TS = ["a.ts", "a.tsx"];
+const TYPES = ["a.ts", "a.tsx", "a.d.ts"];
+
+// [name, files, head, link, tail, the node type of a link]: head, then the
 // link n times, then tail.
 const CHAINS = [
-  ["string concatenation", "a.js", 'x = "s"', ' + "s"', "", "BinaryExpression"],
-  ["logical operators", "a.js", "x = a", " && a", "", "LogicalExpression"],
-  ["comma sequence", "a.js", "x = (a", ", a", ")", "Identifier"],
-  ["then calls", "a.js", "p", ".then(f)", "", "CallExpression"],
-  ["member chain", "a.js", "a", ".b", "", "MemberExpression"],
-  ["computed members", "a.js", "a", "[0]", "", "MemberExpression"],
-  ["optional chain", "a.js", "a", "?.b", "", "MemberExpression"],
-  ["tagged templates", "a.js", "f", "`x`", "", "TaggedTemplateExpression"],
-  ["else if", "a.js", "if (a) {}", " else if (a) {}", "", "IfStatement"],
-  ["conditional alternates", "a.js", "x = a ? b : c", " ? b : c", "", "ConditionalExpression"],
-  ["non-null expressions", "a.ts", "a", "!", "", "TSNonNullExpression"],
-  ["as chain", "a.ts", "a", " as T", "", "TSAsExpression"],
-  ["union types", "a.ts", "type T = A", " | A", "", "TSTypeReference"],
-  ["intersection types", "a.ts", "type T = A", " & A", "", "TSTypeReference"],
-  ["array types", "a.ts", "type T = A", "[]", "", "TSArrayType"],
-  ["indexed access types", "a.ts", "type T = A", "[0]", "", "TSIndexedAccessType"],
-  ["qualified names", "a.ts", "let x: A", ".B", "", "TSQualifiedName"],
-  ["type query names", "a.ts", "let x: typeof A", ".B", "", "TSQualifiedName"],
-  ["JSX member names", "a.jsx", "<a", ".b", " />", "JSXMemberExpression"],
+  ["string concatenation", JS, 'x = "s"', ' + "s"', "", "BinaryExpression"],
+  ["logical operators", JS, "x = a", " && a", "", "LogicalExpression"],
+  ["comma sequence", JS, "x = (a", ", a", ")", "Identifier"],
+  ["then calls", JS, "p", ".then(f)", "", "CallExpression"],
+  ["member chain", JS, "a", ".b", "", "MemberExpression"],
+  ["computed members", JS, "a", "[0]", "", "MemberExpression"],
+  ["optional chain", JS, "a", "?.b", "", "MemberExpression"],
+  ["tagged templates", JS, "f", "`x`", "", "TaggedTemplateExpression"],
+  ["else if", JS, "if (a) {}", " else if (a) {}", "", "IfStatement"],
+  ["conditional alternates", JS, "x = a ? b : c", " ? b : c", "", "ConditionalExpression"],
+  ["non-null expressions", TS, "a", "!", "", "TSNonNullExpression"],
+  ["as chain", TS, "a", " as T", "", "TSAsExpression"],
+  ["union types", TYPES, "type T = A", " | A", "", "TSTypeReference"],
+  ["intersection types", TYPES, "type T = A", " & A", "", "TSTypeReference"],
+  ["array types", TYPES, "type T = A", "[]", "", "TSArrayType"],
+  ["indexed access types", TYPES, "type T = A", "[0]", "", "TSIndexedAccessType"],
+  ["qualified names", TYPES, "declare let x: A", ".B", "", "TSQualifiedName"],
+  ["type query names", TYPES, "declare let x: typeof A", ".B", "", "TSQualifiedName"],
+  ["JSX member names", JSX, "<a", ".b", " />", "JSXMemberExpression"],
 ];
 
-// [name, file, head, open, middle, close, the deepest nesting accepted].
+// [name, files, head, open, middle, close, the deepest nesting accepted].
 const NESTINGS = [
-  ["parentheses", "a.js", "", "(", "x", ")", 74_999],
-  ["brackets", "a.js", "", "[", "x", "]", 74_999],
-  ["calls", "a.js", "", "f(", "x", ")", 49_999],
-  ["object literals", "a.js", "x = ", "{a:", "0", "}", 49_999],
-  ["functions", "a.js", "", "function f(){", "", "}", 75_000],
-  ["arrows", "a.js", "", "x=>", "x", "", 49_999],
-  ["blocks", "a.js", "", "{", "", "}", 150_000],
-  ["classes", "a.js", "", "(class{m(){return ", "0", "}})", 13_636],
-  ["templates", "a.js", "", "`${", "x", "}`", 49_999],
-  ["JSX elements", "a.jsx", "", "<a>", "", "</a>", 149_998],
-  ["type arguments", "a.ts", "type T = ", "A<", "X", ">", 49_998],
-  ["tuples", "a.ts", "type T = ", "[", "X", "]", 49_998],
-  ["type literals", "a.ts", "type T = ", "{a:", "X", "}", 29_999],
-  ["parenthesised types", "a.ts", "type T = ", "(", "X", ")", 49_998],
+  ["parentheses", JS, "", "(", "x", ")", 74_999],
+  ["brackets", JS, "", "[", "x", "]", 74_999],
+  ["calls", JS, "", "f(", "x", ")", 49_999],
+  ["object literals", JS, "x = ", "{a:", "0", "}", 49_999],
+  ["functions", JS, "", "function f(){", "", "}", 75_000],
+  ["arrows", JS, "", "x=>", "x", "", 49_999],
+  ["blocks", JS, "", "{", "", "}", 150_000],
+  ["classes", JS, "", "(class{m(){return ", "0", "}})", 13_636],
+  ["templates", JS, "", "`${", "x", "}`", 49_999],
+  ["JSX elements", JSX, "", "<a>", "", "</a>", 149_998],
+  ["type arguments", TYPES, "type T = ", "A<", "X", ">", 49_998],
+  ["tuples", TYPES, "type T = ", "[", "X", "]", 49_998],
+  ["type literals", TYPES, "type T = ", "{a:", "X", "}", 29_999],
+  ["parenthesised types", TYPES, "type T = ", "(", "X", ")", 49_998],
 ];
 
 // JSON text of a tree in its keys' order, written with a stack of our own.
@@ -131,20 +138,23 @@ function onWorker(fileName, text) {
 
 const buffer = new RawBuffer();
 
-// One source on every road: the same errors everywhere, the same program
-// from the pool and the worker as from parseSync, and the raw road's tree,
-// where the reader can read it, equal to the JSON road's.
-async function everyRoad(name, fileName, text, readable) {
+// One source on every road (`all`: else parseSync and the raw road only):
+// the same errors everywhere, the same program from the pool and the worker
+// as from parseSync, and the raw road's tree, where the reader can read it,
+// equal to the JSON road's.
+async function everyRoad(name, fileName, text, readable, all) {
   const result = zyf.parseSync(fileName, text);
   const messages = result.errors.map((e) => e.message);
   const program = result.program;
-  const later = await zyf.parse(fileName, text);
-  assert.deepEqual(later.errors.map((e) => e.message), messages, `${name}: parse`);
-  assert.equal(later.program, program, `${name}: parse`);
-  const worker = await onWorker(fileName, text);
-  assert.deepEqual(worker, { program: digest(program), errors: messages }, `${name}: worker thread`);
+  if (all) {
+    const later = await zyf.parse(fileName, text);
+    assert.deepEqual(later.errors.map((e) => e.message), messages, `${name}: parse`);
+    assert.equal(later.program, program, `${name}: parse`);
+    const worker = await onWorker(fileName, text);
+    assert.deepEqual(worker, { program: digest(program), errors: messages }, `${name}: worker thread`);
+    await zyf.parseRaw(fileName, buffer.bytes, buffer.write(text));
+  }
   buffer.parse(fileName, text);
-  await zyf.parseRaw(fileName, buffer.bytes, buffer.write(text));
   if (readable || READER_READS_ANY_DEPTH) {
     const raw = buffer.read(text);
     assert.deepEqual(raw.errors.map((e) => e.message), messages, `${name}: raw`);
@@ -154,31 +164,38 @@ async function everyRoad(name, fileName, text, readable) {
 }
 
 test("chains of a million links parse whole on every road", async () => {
-  for (const [name, fileName, head, link, tail, type] of CHAINS) {
-    for (const n of [READABLE, LINKS]) {
-      const text = head + link.repeat(n) + tail;
-      const { messages, tree } = await everyRoad(name, fileName, text, n === READABLE);
-      assert.deepEqual(messages, [], `${name} of ${n}`);
-      assert.ok(count(tree, type) >= n, `${name} of ${n}: ${count(tree, type)} ${type}`);
-      assert.equal(tree.end, text.length, `${name} of ${n}`);
+  for (const [shape, files, head, link, tail, type] of CHAINS) {
+    for (const fileName of files) {
+      const name = `${shape} (${fileName})`;
+      for (const n of [READABLE, LINKS]) {
+        const text = head + link.repeat(n) + tail;
+        const { messages, tree } = await everyRoad(name, fileName, text, n === READABLE, fileName === files[0]);
+        assert.deepEqual(messages, [], `${name} of ${n}`);
+        assert.ok(count(tree, type) >= n, `${name} of ${n}: ${count(tree, type)} ${type}`);
+        assert.equal(tree.end, text.length, `${name} of ${n}`);
+      }
     }
   }
 });
 
 test("every construct nests to the limit and no further on every road", async () => {
-  for (const [name, fileName, head, open, middle, close, deepest] of NESTINGS) {
+  for (const [shape, files, head, open, middle, close, deepest] of NESTINGS) {
     const text = (n) => head + open.repeat(n) + middle + close.repeat(n);
-    // Instrumented builds run the shallow rows only.
-    const sizes = SANITIZED ? [READABLE / 4] : [READABLE / 4, deepest];
-    for (const n of sizes) {
-      const { messages, tree } = await everyRoad(name, fileName, text(n), n < READABLE);
-      assert.deepEqual(messages, [], `${name} at ${n}`);
-      assert.equal(tree.end, text(n).length, `${name} at ${n}`);
+    for (const fileName of files) {
+      const name = `${shape} (${fileName})`;
+      const all = fileName === files[0];
+      // Instrumented builds run the shallow rows only.
+      const sizes = SANITIZED ? [READABLE / 4] : [READABLE / 4, deepest];
+      for (const n of sizes) {
+        const { messages, tree } = await everyRoad(name, fileName, text(n), n < READABLE, all);
+        assert.deepEqual(messages, [], `${name} at ${n}`);
+        assert.equal(tree.end, text(n).length, `${name} at ${n}`);
+      }
+      if (SANITIZED) continue;
+      const past = text(deepest + 1);
+      const { messages, tree } = await everyRoad(name, fileName, past, true, all);
+      assert.deepEqual(messages, [NESTING], `${name} at ${deepest + 1}`);
+      assert.deepEqual(tree.body, [], `${name} at ${deepest + 1}`);
     }
-    if (SANITIZED) continue;
-    const past = text(deepest + 1);
-    const { messages, tree } = await everyRoad(name, fileName, past, true);
-    assert.deepEqual(messages, [NESTING], `${name} at ${deepest + 1}`);
-    assert.deepEqual(tree.body, [], `${name} at ${deepest + 1}`);
   }
 });
