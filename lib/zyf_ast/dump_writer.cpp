@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+#include "zyf_ast/dump.h"
+
 namespace zyf {
 namespace {
 
@@ -118,18 +120,18 @@ void append_quoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// Past 50 levels a line starts with its depth as a number instead, so that
-// the text of a deep tree or a long chain stays linear in its size.
-void DumpWriter::indent(int depth) {
+void append_dump_indent(std::string& out, int depth) {
   constexpr int DEEPEST_INDENT = 50;
   if (depth <= DEEPEST_INDENT) {
-    out_.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
     return;
   }
-  out_ += '[';
-  out_ += std::to_string(depth);
-  out_ += "] ";
+  out += '[';
+  out += std::to_string(depth);
+  out += "] ";
 }
+
+void DumpWriter::indent(int depth) { append_dump_indent(out_, depth); }
 
 void DumpWriter::open(int depth, std::string_view name, Span span) {
   indent(depth);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "zyf_ast/dump.h"
+
 namespace zyf {
 
 namespace {
@@ -40,11 +42,10 @@ void append_references(std::string& out, const SemanticResult& result, RefList l
   out += ']';
 }
 
-void append_scope(std::string& out, const SemanticResult& result,
-                  const std::vector<std::vector<ScopeId>>& children, ScopeId scope, int depth) {
+// One scope and its bindings, `depth` levels deep.
+void append_scope(std::string& out, const SemanticResult& result, ScopeId scope, int depth) {
   const Scoping& s = result.scoping;
-  const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-  out += indent;
+  append_dump_indent(out, depth);
   out += "scope #";
   append_number(out, scope.index());
   out += ' ';
@@ -59,8 +60,7 @@ void append_scope(std::string& out, const SemanticResult& result,
   std::sort(bindings.begin(), bindings.end(),
             [](const auto& a, const auto& b) { return a.second.index() < b.second.index(); });
   for (const auto& [name, symbol] : bindings) {
-    out += indent;
-    out += "  ";
+    append_dump_indent(out, depth + 1);
     out += name;
     out += " #";
     append_number(out, symbol.index());
@@ -91,7 +91,6 @@ void append_scope(std::string& out, const SemanticResult& result,
     }
     out += '\n';
   }
-  for (ScopeId child : children[scope.index()]) append_scope(out, result, children, child, depth + 1);
 }
 
 }  // namespace
@@ -104,7 +103,20 @@ void dump_scopes(const SemanticResult& result, std::string& out) {
     const ScopeId id = ScopeId::from_index(i);
     children[s.scope_parent[id].index()].push_back(id);
   }
-  append_scope(out, result, children, ScopeId::from_index(0), 0);
+  // Depth first, each scope before its children, in a loop: scopes nest as
+  // deep as the source.
+  struct Pending {
+    ScopeId scope;
+    int depth;
+  };
+  std::vector<Pending> pending{{ScopeId::from_index(0), 0}};
+  while (!pending.empty()) {
+    const Pending next = pending.back();
+    pending.pop_back();
+    append_scope(out, result, next.scope, next.depth);
+    const std::vector<ScopeId>& inner = children[next.scope.index()];
+    for (auto it = inner.rbegin(); it != inner.rend(); ++it) pending.push_back({*it, next.depth + 1});
+  }
 
   // Symbols that no scope binds any more (a function expression's name
   // replaced by a declaration of its body).

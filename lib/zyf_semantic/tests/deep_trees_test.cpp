@@ -2,8 +2,12 @@
 // from a 1 MiB thread within a quarter of its deep stack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "zyf_parser/tests/deepest_trees.h"
 #include "zyf_semantic/builder.h"
+#include "zyf_semantic/dump.h"
 
 namespace zyf {
 namespace {
@@ -28,6 +32,27 @@ TEST(SemanticWalk, TheDeepestAcceptedTreesAreAnalysedOnAMebibyteStack) {
       EXPECT_LE(used, STACK_BUDGET) << shape.name << " at depth " << depth;
     }
   }
+}
+
+// Scopes nest as deep as blocks do: the scope dump of the deepest nesting
+// of blocks is written from a 1 MiB thread, its lines past 50 levels
+// without indentation.
+TEST(SemanticWalk, TheScopesOfTheDeepestBlocksAreDumpedLinearly) {
+  const std::size_t depth = LEAN_FRAMES ? MAX_NESTING_DEPTH : INSTRUMENTED_DEPTH;
+  const std::string text = nested("{", "", "}", depth);
+  Allocator arena;
+  ParserReturn parsed = Parser::parse(text, arena, ParsingOptions{}, SourceType::js());
+  ASSERT_TRUE(parsed.errors.empty());
+  std::string out;
+  run_on_stack(SMALL_STACK, [&] {
+    SemanticBuilder builder;
+    SemanticResult result = std::move(builder).build(parsed.program);
+    dump_scopes(result, out);
+  });
+  // One line a scope, the program's and each block's, of some tens of bytes.
+  EXPECT_EQ(static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')), depth + 1);
+  EXPECT_LT(out.size(), 64 * (depth + 1));
+  EXPECT_NE(out.find("\n[51] scope #51 "), std::string::npos);
 }
 
 }  // namespace
