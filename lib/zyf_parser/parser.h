@@ -222,6 +222,7 @@ class Parser {
   // Runs on the thread's deep stack (zyf_data_structures/deep_stack.h).
   static ParserReturn parse(std::string_view source_text, Allocator& allocator,
                             ParsingOptions options, SourceType source_type);
+  // The same on the stack it is called on.
   static ParserReturn parse_on_this_stack(std::string_view source_text, Allocator& allocator,
                                           ParsingOptions options, SourceType source_type);
 
