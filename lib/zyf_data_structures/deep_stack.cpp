@@ -33,13 +33,13 @@ namespace {
 
 namespace ctx = boost::context::detail;
 
-// How deep a call may reach before the pages below are offered back to the
-// kernel when it returns: a thread keeps what a main thread's stack would
-// hold, not all that one deep source once touched. The pages are freed
-// lazily (MADV_FREE), when memory runs short: the next deep call finds
-// them still in place most often, where dropping them at once made every
-// page of a deep parse a fault and the parse of 65,536 nested parentheses
-// three times slower.
+// How deep a thread's calls may reach and keep their pages: what a main
+// thread's stack would hold, not all that one deep source once touched.
+// The pages below are offered back to the kernel (MADV_FREE: taken when
+// memory runs short) by the first call that stays above this depth after
+// calls that went below it. Deep calls one after another keep them:
+// dropping them after each made every page of the next deep parse a fault,
+// and the parse of 65,536 nested parentheses three times slower.
 constexpr std::size_t KEPT_DEPTH = std::size_t{8} << 20;
 constexpr std::uint64_t MARK = 0x5a79665f64656570;  // "zyf_deep"
 #if defined(ZYF_ASAN)
@@ -51,8 +51,8 @@ struct Region {
   unsigned char* mapping = nullptr;  // the guard page, then the stack
   std::size_t page = 0;
   bool active = false;
-  // The mark's page was dropped while measuring: trim on return.
-  bool released = false;
+  // A call went below KEPT_DEPTH since the pages there were last offered.
+  bool deep = false;
 
   unsigned char* bottom() const { return mapping + page; }
   unsigned char* top() const { return mapping + page + DEEP_STACK_SIZE; }
@@ -70,15 +70,19 @@ struct Region {
     *mark() = MARK;
   }
 
-  // After a call that went past KEPT_DEPTH: the pages below it are freed
-  // lazily.
+  // After each call: a call that overwrote the mark went below KEPT_DEPTH;
+  // the first that leaves it after one that did offers the pages below.
   void trim() {
-    if (!released && *mark() == MARK) return;
-    released = false;
+    if (*mark() != MARK) {
+      *mark() = MARK;
+      deep = true;
+      return;
+    }
+    if (!deep) return;
+    deep = false;
     const std::size_t below = static_cast<std::size_t>(reinterpret_cast<unsigned char*>(mark()) - bottom()) &
                               ~(page - 1);
     madvise(bottom(), below, MADV_FREE);
-    *mark() = MARK;
   }
 
   ~Region() {
@@ -158,7 +162,6 @@ void release_deep_stack_below_caller() {
   // A page of room for this frame and the calls it makes next.
   here -= r.page;
   if (here > r.bottom()) madvise(r.bottom(), static_cast<std::size_t>(here - r.bottom()), MADV_DONTNEED);
-  r.released = true;
 }
 
 std::size_t deep_stack_reach() {
