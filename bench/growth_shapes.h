@@ -101,6 +101,11 @@ inline constexpr GrowthShape GROWTH_SHAPES[] = {
     {"unclosed a<([b=", "", "a<([b=", "", "", "", TS | TSX},
     {"unclosed a<({b=", "", "a<({b=", "", "", "", TS | TSX},
     {"unclosed a<(b,c=", "", "a<(b,c=", "", "", "", TS | TSX},
+    // The same nests with an error at every level, which each unit's replay
+    // keeps: the records refer to the inner units' records, so memory stays
+    // linear, but every replay puts its items back in the lists.
+    {"unclosed a<([b=(a,)=> with an error per level", "", "a<([b=(a,)=>", "", "", "", TS | TSX},
+    {"unclosed a<([b=\\ with a lexer error per level", "", "a<([b=\\", "", "", "", TS | TSX},
     {"open generic calls f<a<a<a", "f", "<a", "", "", ";", JS_ALL},
     {"generic calls with arrows f<T>(a=>f<T>(a=>0))", "", "f<T>(a=>", "0", ")", ";", JS_ALL},
     {"type arguments A<A<A<B>>>", "declare let x: ", "A<", "B", ">", ";", TS_ALL},

@@ -32,7 +32,8 @@ ParserCheckpoint Parser::checkpoint() {
                       errors.size(),
                       taken_lexer_errors.size(),
                       prev_token_end,
-                      module_record_builder.mark()};
+                      module_record_builder.mark(),
+                      replay_log.size()};
   fatal.reset();
   sync_peak_cap();
   ++open_checkpoints;
@@ -49,6 +50,7 @@ void Parser::rewind(ParserCheckpoint&& cp) {
     errors.erase(errors.begin() + static_cast<std::ptrdiff_t>(cp.errors_len), errors.end());
     if (fatal->errors_len > cp.errors_len) fatal->errors_len = cp.errors_len;
     module_record_builder.reset_to(cp.module_mark);
+    truncate_replay_log(cp.replay_log_len);
     if (cp.fatal_error) fatal = std::move(cp.fatal_error);
     sync_peak_cap();
     return;
@@ -70,6 +72,9 @@ void Parser::rewind(ParserCheckpoint&& cp) {
   fatal = std::move(cp.fatal_error);
   sync_peak_cap();
   module_record_builder.reset_to(cp.module_mark);
+  // The units recorded or taken over since the checkpoint left their items
+  // in the lists just truncated; those before it keep theirs whole.
+  truncate_replay_log(cp.replay_log_len);
 }
 
 void Parser::commit(ParserCheckpoint&& cp) {

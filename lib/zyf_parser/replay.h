@@ -16,6 +16,7 @@ class ReplayRecorder {
   ReplayRecorder(Parser& parser, ReplayUnit unit);
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+  ~ReplayRecorder() { --parser_.open_recordings; }
   // The unit is parsed, or failed: keep it.
   void finish(Expression expression);
   void finish(TSType type);
@@ -23,6 +24,10 @@ class ReplayRecorder {
  private:
   // The state after the unit; false when it cannot be replayed.
   bool capture(Replay& replay);
+  // What the unit left in the lists, as its own items and references to
+  // the units in the log since it began; null when it left nothing.
+  ReplayEffects* record_effects();
+  void keep(Replay&& replay);
 
   Parser& parser_;
   std::uint64_t key_;
@@ -32,6 +37,7 @@ class ReplayRecorder {
   std::size_t lexer_errors_before_;
   std::size_t taken_before_;
   ModuleRecordBuilder::Mark module_before_;
+  std::size_t log_before_;
   bool skip_;
   HeightProbe height_;
 };
