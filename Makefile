@@ -99,7 +99,8 @@ check-generated: generate
 # the JSON writer and the semantic analysis (a Release build) over large
 # files of pinned npm packages; code frames of 1,250 to 10,000 errors over a
 # generated 10 MB source; then the addon against the peers on real
-# JavaScript and TypeScript files, whose table goes into README.md.
+# JavaScript and TypeScript files and on two sets of many small files (a
+# package's sources), whose tables go into README.md.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js \
 	build/bench-data/lib.dom.d.ts build/bench-data/Effect.ts
