@@ -34,6 +34,10 @@ function fail(message) {
 }
 
 const FL = { js: 'Js', ts: 'Ts' };
+// The sum and union readers under way past which a value is read later:
+// deep enough that common code never gets there, shallow enough that the
+// frames below it fit in a small stack.
+const DEPTH_LIMIT = 64;
 const camel = (name) => name.replace(/_([a-z0-9])/g, (_, c) => c.toUpperCase());
 const upperSnake = (name) => name.replace(/([a-z0-9])([A-Z])/g, '$1_$2').replace(/([A-Z])([A-Z][a-z])/g, '$1_$2').toUpperCase();
 const js = (value) => JSON.stringify(value);
@@ -345,9 +349,23 @@ function generate(schema) {
   }
   const annotatedFn = (name, fl) => `read${name}Annotated${FL[fl]}`;
 
+  // A sum or union reader is where the readers nest: past DEPTH_LIMIT it
+  // leaves an object in the value's place and reads the value into it
+  // later (readDeferred), so that the stack the readers take is bounded
+  // whatever the tree's depth. A variant written as null is never
+  // deferred: it holds nothing to nest.
   const dispatch = (s, fl, annotated) => {
     const isUnion = s.form === 'union';
-    const lines = [`switch (${cellTag('pos')}) {`];
+    const self = annotated ? annotatedFn(s.name, fl) : fnName(s.name, fl);
+    const nullTags = annotated ? [] : s.variants.filter((v) => v.as?.null).map((v) => v.tag);
+    const deep = ['depth === DEPTH_LIMIT', ...nullTags.map((t) => `tag !== ${t}`)].join(' && ');
+    const lines = [
+      `const tag = ${cellTag('pos')};`,
+      `if (${deep}) return defer(${self}, pos${annotated ? ', outer' : ''});`,
+      'depth++;',
+      'let node;',
+      'switch (tag) {',
+    ];
     for (const v of s.variants) {
       // A cell holds the record's address; a union holds the record itself.
       const record = isUnion ? at('pos', 8) : word(cellPayload('pos'));
@@ -367,11 +385,12 @@ function generate(schema) {
         else if (!rec.projection) fail(`${s.name}.${v.name}: ${rec.name} writes no node`);
         else expr = `${fnName(v.record, fl)}(${record})`;
       }
-      lines.push(`  case ${v.tag}:`, `    return ${expr};`);
+      lines.push(`  case ${v.tag}:`, `    node = ${expr};`, '    break;');
     }
-    lines.push('  default:', `    throw badTag(${js(s.name)}, pos);`, '}');
+    lines.push('  default:', `    throw badTag(${js(s.name)}, pos);`, '}', 'depth--;', 'return node;');
     return lines;
   };
+  checkNesting(schema, sums);
 
   const fns = [];
   const indent = (lines) => lines.map((l) => (l ? `  ${l}` : l));
@@ -438,10 +457,65 @@ function generate(schema) {
     '// An id cell holds the complement of its index; 0 is empty.',
     'const idValue = (cell) => (cell === 0 ? null : ~cell >>> 0);',
     '',
+    '// How many sum and union readers are under way, and the values left',
+    '// for later past DEPTH_LIMIT of them: the object that stands in for each,',
+    '// with the reader and the arguments that fill it.',
+    `const DEPTH_LIMIT = ${DEPTH_LIMIT};`,
+    'let depth = 0;',
+    'const deferred = [];',
+    '',
+    'function defer(read, pos, outer) {',
+    '  const node = {};',
+    '  deferred.push(node, read, pos, outer);',
+    '  return node;',
+    '}',
+    '',
+    '// Reads the values left for later, each from the bottom of the stack; a',
+    '// value read so may leave more. An object takes its keys in their order.',
+    'export function readDeferred() {',
+    '  depth = 0;',
+    '  while (deferred.length !== 0) {',
+    '    const outer = deferred.pop();',
+    '    const pos = deferred.pop();',
+    '    const read = deferred.pop();',
+    '    Object.assign(deferred.pop(), read(pos, outer));',
+    '  }',
+    '}',
+    '',
+    '// Forgets what a read that failed left behind.',
+    'export function resetDepth() {',
+    '  depth = 0;',
+    '  deferred.length = 0;',
+    '}',
+    '',
     ...fns,
     ...helperLines,
   ];
   return { tree: tree.join('\n').replace(/\n+$/, '\n'), layout: layoutModule(schema) };
+}
+
+// The nesting of the readers bounds the stack only if every cycle of
+// values that hold values passes through a sum or a union, whose readers
+// count it: no record may hold itself, however far down, through records,
+// boxes and lists alone.
+function checkNesting(schema, sums) {
+  const guarded = new Set(sums.map((s) => s.name));
+  const state = new Map();
+  const visit = (name, path) => {
+    const d = schema.defs.get(name);
+    if (!d || guarded.has(name) || (d.form !== 'node' && d.form !== 'plain')) return;
+    if (state.get(name) === 'done') return;
+    if (state.get(name) === 'open') fail(`${[...path, name].join(' -> ')}: a record holds itself without a sum between`);
+    state.set(name, 'open');
+    for (const f of d.fields) {
+      if (f.flags?.has('nojson')) continue;
+      const t = f.type;
+      const inner = t.kind === 'named' ? t.name : t.kind === 'box' || t.kind === 'vec' ? t.elem : null;
+      if (inner) visit(inner, [...path, name]);
+    }
+    state.set(name, 'done');
+  };
+  for (const d of schema.defs.values()) visit(d.name, []);
 }
 
 // The layouts as data: what the hooks read by name, and what the tests walk.

@@ -66,6 +66,37 @@ export function setReadIds(on) {
 // An id cell holds the complement of its index; 0 is empty.
 const idValue = (cell) => (cell === 0 ? null : ~cell >>> 0);
 
+// How many sum and union readers are under way, and the values left
+// for later past DEPTH_LIMIT of them: the object that stands in for each,
+// with the reader and the arguments that fill it.
+const DEPTH_LIMIT = 64;
+let depth = 0;
+const deferred = [];
+
+function defer(read, pos, outer) {
+  const node = {};
+  deferred.push(node, read, pos, outer);
+  return node;
+}
+
+// Reads the values left for later, each from the bottom of the stack; a
+// value read so may leave more. An object takes its keys in their order.
+export function readDeferred() {
+  depth = 0;
+  while (deferred.length !== 0) {
+    const outer = deferred.pop();
+    const pos = deferred.pop();
+    const read = deferred.pop();
+    Object.assign(deferred.pop(), read(pos, outer));
+  }
+}
+
+// Forgets what a read that failed left behind.
+export function resetDepth() {
+  depth = 0;
+  deferred.length = 0;
+}
+
 export function readProgramJs(pos) {
   const node = {
     type: "Program",
@@ -2063,1399 +2094,2197 @@ function readThisExpressionAsJSXIdentifierJs(pos) {
 }
 
 export function readExpressionJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readExpressionJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Expression", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readArrayElementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT && tag !== 65) return defer(readArrayElementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readSpreadElementJs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return null;
+      node = null;
+      break;
     default:
       throw badTag("ArrayElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readCallArgumentJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readCallArgumentJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readSpreadElementJs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("CallArgument", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readPropertyKeyJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readPropertyKeyJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readPrivateIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readPrivateIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("PropertyKey", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readChainElementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readChainElementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ChainElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readObjectLiteralEntryJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readObjectLiteralEntryJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readObjectPropertyJs(u32[(pos + 8) >> 2]);
+      node = readObjectPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readSpreadElementJs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ObjectLiteralEntry", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readStatementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readStatementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBlockStatementJs(u32[(pos + 8) >> 2]);
+      node = readBlockStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readBreakStatementJs(u32[(pos + 8) >> 2]);
+      node = readBreakStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readContinueStatementJs(u32[(pos + 8) >> 2]);
+      node = readContinueStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readDebuggerStatementJs(u32[(pos + 8) >> 2]);
+      node = readDebuggerStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readDoWhileStatementJs(u32[(pos + 8) >> 2]);
+      node = readDoWhileStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readEmptyStatementJs(u32[(pos + 8) >> 2]);
+      node = readEmptyStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readExpressionStatementJs(u32[(pos + 8) >> 2]);
+      node = readExpressionStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readForInStatementJs(u32[(pos + 8) >> 2]);
+      node = readForInStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readForOfStatementJs(u32[(pos + 8) >> 2]);
+      node = readForOfStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readForStatementJs(u32[(pos + 8) >> 2]);
+      node = readForStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readIfStatementJs(u32[(pos + 8) >> 2]);
+      node = readIfStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readLabeledStatementJs(u32[(pos + 8) >> 2]);
+      node = readLabeledStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readReturnStatementJs(u32[(pos + 8) >> 2]);
+      node = readReturnStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readSwitchStatementJs(u32[(pos + 8) >> 2]);
+      node = readSwitchStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readThrowStatementJs(u32[(pos + 8) >> 2]);
+      node = readThrowStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTryStatementJs(u32[(pos + 8) >> 2]);
+      node = readTryStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readWhileStatementJs(u32[(pos + 8) >> 2]);
+      node = readWhileStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readWithStatementJs(u32[(pos + 8) >> 2]);
+      node = readWithStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSTypeAliasDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAliasDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 40:
-      return readTSImportEqualsDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSImportEqualsDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readImportDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readImportDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readExportAllDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readExportAllDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 66:
-      return readExportDefaultDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readExportDefaultDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 67:
-      return readExportNamedDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readExportNamedDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 68:
-      return readTSExportAssignmentJs(u32[(pos + 8) >> 2]);
+      node = readTSExportAssignmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 69:
-      return readTSNamespaceExportDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSNamespaceExportDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Statement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readDeclarationJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readDeclarationJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 32:
-      return readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSTypeAliasDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAliasDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 40:
-      return readTSImportEqualsDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSImportEqualsDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Declaration", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readForInitJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readForInitJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ForInit", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readForInOfLeftJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readForInOfLeftJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ForInOfLeft", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readImportDeclarationSpecifierJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readImportDeclarationSpecifierJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readImportSpecifierJs(u32[(pos + 8) >> 2]);
+      node = readImportSpecifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readImportDefaultSpecifierJs(u32[(pos + 8) >> 2]);
+      node = readImportDefaultSpecifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readImportNamespaceSpecifierJs(u32[(pos + 8) >> 2]);
+      node = readImportNamespaceSpecifierJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ImportDeclarationSpecifier", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readExportDefaultValueJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readExportDefaultValueJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 66:
-      return readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ExportDefaultValue", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readClassElementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readClassElementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readStaticBlockJs(u32[(pos + 8) >> 2]);
+      node = readStaticBlockJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readMethodDefinitionJs(u32[(pos + 8) >> 2]);
+      node = readMethodDefinitionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readPropertyDefinitionJs(u32[(pos + 8) >> 2]);
+      node = readPropertyDefinitionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readAccessorPropertyJs(u32[(pos + 8) >> 2]);
+      node = readAccessorPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSIndexSignatureJs(u32[(pos + 8) >> 2]);
+      node = readTSIndexSignatureJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ClassElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readBindingPatternJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readBindingPatternJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readBindingIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readObjectPatternJs(u32[(pos + 8) >> 2]);
+      node = readObjectPatternJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readArrayPatternJs(u32[(pos + 8) >> 2]);
+      node = readArrayPatternJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readAssignmentPatternJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPatternJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("BindingPattern", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readSimpleAssignmentTargetJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readSimpleAssignmentTargetJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("SimpleAssignmentTarget", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentTargetJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentTargetJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentTarget", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentElementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentElementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readAssignmentTargetWithDefaultJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentTargetWithDefaultJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentPropertyJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentPropertyJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readAssignmentPropertyShorthandJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPropertyShorthandJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readAssignmentPropertyKeyedJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPropertyKeyedJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentProperty", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXElementNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXElementNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readIdentifierReferenceAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXNamespacedNameJs(u32[(pos + 8) >> 2]);
+      node = readJSXNamespacedNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readJSXMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readThisExpressionAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXElementName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXMemberExpressionObjectJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXMemberExpressionObjectJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readJSXMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXMemberExpressionObject", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeItemJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeItemJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXAttributeJs(u32[(pos + 8) >> 2]);
+      node = readJSXAttributeJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXSpreadAttributeJs(u32[(pos + 8) >> 2]);
+      node = readJSXSpreadAttributeJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeItem", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXNamespacedNameJs(u32[(pos + 8) >> 2]);
+      node = readJSXNamespacedNameJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeValueJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeValueJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXExpressionContainerJs(u32[(pos + 8) >> 2]);
+      node = readJSXExpressionContainerJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeValue", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXChildJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXChildJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXTextJs(u32[(pos + 8) >> 2]);
+      node = readJSXTextJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXExpressionContainerJs(u32[(pos + 8) >> 2]);
+      node = readJSXExpressionContainerJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readJSXSpreadChildJs(u32[(pos + 8) >> 2]);
+      node = readJSXSpreadChildJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXChild", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXExpressionJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXExpressionJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return { type: "JSXEmptyExpression", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      node = { type: "JSXEmptyExpression", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      break;
     default:
       throw badTag("JSXExpression", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSAnyKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSAnyKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSBigIntKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSBigIntKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSBooleanKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSBooleanKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSIntrinsicKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSIntrinsicKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSNeverKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNeverKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readTSNullKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNullKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTSNumberKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNumberKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readTSObjectKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSObjectKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readTSStringKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSStringKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readTSSymbolKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSSymbolKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readTSThisTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSThisTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readTSUndefinedKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSUndefinedKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readTSUnknownKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSUnknownKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readTSVoidKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSVoidKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readTSArrayTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSArrayTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTSConditionalTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSConditionalTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readTSConstructorTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSConstructorTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readTSFunctionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSFunctionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readTSIndexedAccessTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSIndexedAccessTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readTSInferTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSInferTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readTSIntersectionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSIntersectionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readTSLiteralTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSLiteralTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readTSMappedTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSMappedTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readTSNamedTupleMemberJs(u32[(pos + 8) >> 2]);
+      node = readTSNamedTupleMemberJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTSTemplateLiteralTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSTemplateLiteralTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readTSTupleTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSTupleTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readTSTypeLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readTSTypeOperatorJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeOperatorJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readTSTypePredicateJs(u32[(pos + 8) >> 2]);
+      node = readTSTypePredicateJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readTSTypeQueryJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeQueryJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readTSTypeReferenceJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readTSUnionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSUnionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSParenthesizedTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSParenthesizedTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSJSDocNullableTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNullableTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSJSDocNonNullableTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNonNullableTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSJSDocUnknownTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocUnknownTypeJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSType", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTupleElementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTupleElementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSAnyKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSAnyKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSBigIntKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSBigIntKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSBooleanKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSBooleanKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSIntrinsicKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSIntrinsicKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSNeverKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNeverKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readTSNullKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNullKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTSNumberKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNumberKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readTSObjectKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSObjectKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readTSStringKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSStringKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readTSSymbolKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSSymbolKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readTSThisTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSThisTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readTSUndefinedKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSUndefinedKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readTSUnknownKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSUnknownKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readTSVoidKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSVoidKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readTSArrayTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSArrayTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTSConditionalTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSConditionalTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readTSConstructorTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSConstructorTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readTSFunctionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSFunctionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readTSIndexedAccessTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSIndexedAccessTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readTSInferTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSInferTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readTSIntersectionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSIntersectionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readTSLiteralTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSLiteralTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readTSMappedTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSMappedTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readTSNamedTupleMemberJs(u32[(pos + 8) >> 2]);
+      node = readTSNamedTupleMemberJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTSTemplateLiteralTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSTemplateLiteralTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readTSTupleTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSTupleTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readTSTypeLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readTSTypeOperatorJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeOperatorJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readTSTypePredicateJs(u32[(pos + 8) >> 2]);
+      node = readTSTypePredicateJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readTSTypeQueryJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeQueryJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readTSTypeReferenceJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readTSUnionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSUnionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSParenthesizedTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSParenthesizedTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSJSDocNullableTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNullableTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSJSDocNonNullableTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNonNullableTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSJSDocUnknownTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocUnknownTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readTSOptionalTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSOptionalTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readTSRestTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSRestTypeJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTupleElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTypeName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeQueryExprNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeQueryExprNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTypeQueryExprName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSImportTypeQualifierJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSImportTypeQualifierJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSImportTypeQualifiedNameJs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeQualifiedNameJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSImportTypeQualifier", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypePredicateNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypePredicateNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return { type: "TSThisType", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      node = { type: "TSThisType", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      break;
     default:
       throw badTag("TSTypePredicateName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSLiteralJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSLiteralJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSLiteral", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSSignatureJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSSignatureJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSIndexSignatureJs(u32[(pos + 8) >> 2]);
+      node = readTSIndexSignatureJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSPropertySignatureJs(u32[(pos + 8) >> 2]);
+      node = readTSPropertySignatureJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSCallSignatureDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSCallSignatureDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSConstructSignatureDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSConstructSignatureDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSMethodSignatureJs(u32[(pos + 8) >> 2]);
+      node = readTSMethodSignatureJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSSignature", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSEnumMemberNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSEnumMemberNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSEnumMemberName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleBodyJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleBodyJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSModuleBlockJs(u32[(pos + 8) >> 2]);
+      node = readTSModuleBlockJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSModuleBody", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleReferenceJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleReferenceJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSExternalModuleReferenceJs(u32[(pos + 8) >> 2]);
+      node = readTSExternalModuleReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSModuleReference", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readImportAttributeKeyJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readImportAttributeKeyJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameJs(pos + 8);
+      node = readIdentifierNameJs(pos + 8);
+      break;
     case 1:
-      return readStringLiteralJs(pos + 8);
+      node = readStringLiteralJs(pos + 8);
+      break;
     default:
       throw badTag("ImportAttributeKey", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readModuleExportNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readModuleExportNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameJs(pos + 8);
+      node = readIdentifierNameJs(pos + 8);
+      break;
     case 1:
-      return readIdentifierReferenceJs(pos + 8);
+      node = readIdentifierReferenceJs(pos + 8);
+      break;
     case 2:
-      return readStringLiteralJs(pos + 8);
+      node = readStringLiteralJs(pos + 8);
+      break;
     default:
       throw badTag("ModuleExportName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleDeclarationNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleDeclarationNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierJs(pos + 8);
+      node = readBindingIdentifierJs(pos + 8);
+      break;
     case 1:
-      return readStringLiteralJs(pos + 8);
+      node = readStringLiteralJs(pos + 8);
+      break;
     default:
       throw badTag("TSModuleDeclarationName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readBindingPatternAnnotatedJs(pos, outer) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readBindingPatternAnnotatedJs, pos, outer);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      node = readBindingIdentifierAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      break;
     case 1:
-      return readObjectPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      node = readObjectPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      break;
     case 2:
-      return readArrayPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      node = readArrayPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      break;
     case 3:
-      return readAssignmentPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      node = readAssignmentPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      break;
     default:
       throw badTag("BindingPattern", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readProgramTs(pos) {
@@ -5553,1399 +6382,2197 @@ function readThisExpressionAsJSXIdentifierTs(pos) {
 }
 
 export function readExpressionTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readExpressionTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Expression", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readArrayElementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT && tag !== 65) return defer(readArrayElementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readSpreadElementTs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return null;
+      node = null;
+      break;
     default:
       throw badTag("ArrayElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readCallArgumentTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readCallArgumentTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readSpreadElementTs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("CallArgument", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readPropertyKeyTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readPropertyKeyTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readPrivateIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readPrivateIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("PropertyKey", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readChainElementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readChainElementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ChainElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readObjectLiteralEntryTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readObjectLiteralEntryTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readObjectPropertyTs(u32[(pos + 8) >> 2]);
+      node = readObjectPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readSpreadElementTs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ObjectLiteralEntry", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readStatementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readStatementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBlockStatementTs(u32[(pos + 8) >> 2]);
+      node = readBlockStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readBreakStatementTs(u32[(pos + 8) >> 2]);
+      node = readBreakStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readContinueStatementTs(u32[(pos + 8) >> 2]);
+      node = readContinueStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readDebuggerStatementTs(u32[(pos + 8) >> 2]);
+      node = readDebuggerStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readDoWhileStatementTs(u32[(pos + 8) >> 2]);
+      node = readDoWhileStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readEmptyStatementTs(u32[(pos + 8) >> 2]);
+      node = readEmptyStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readExpressionStatementTs(u32[(pos + 8) >> 2]);
+      node = readExpressionStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readForInStatementTs(u32[(pos + 8) >> 2]);
+      node = readForInStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readForOfStatementTs(u32[(pos + 8) >> 2]);
+      node = readForOfStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readForStatementTs(u32[(pos + 8) >> 2]);
+      node = readForStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readIfStatementTs(u32[(pos + 8) >> 2]);
+      node = readIfStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readLabeledStatementTs(u32[(pos + 8) >> 2]);
+      node = readLabeledStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readReturnStatementTs(u32[(pos + 8) >> 2]);
+      node = readReturnStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readSwitchStatementTs(u32[(pos + 8) >> 2]);
+      node = readSwitchStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readThrowStatementTs(u32[(pos + 8) >> 2]);
+      node = readThrowStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTryStatementTs(u32[(pos + 8) >> 2]);
+      node = readTryStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readWhileStatementTs(u32[(pos + 8) >> 2]);
+      node = readWhileStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readWithStatementTs(u32[(pos + 8) >> 2]);
+      node = readWithStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSTypeAliasDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAliasDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 40:
-      return readTSImportEqualsDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSImportEqualsDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readImportDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readImportDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readExportAllDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readExportAllDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 66:
-      return readExportDefaultDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readExportDefaultDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 67:
-      return readExportNamedDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readExportNamedDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 68:
-      return readTSExportAssignmentTs(u32[(pos + 8) >> 2]);
+      node = readTSExportAssignmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 69:
-      return readTSNamespaceExportDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSNamespaceExportDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Statement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readDeclarationTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readDeclarationTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 32:
-      return readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSTypeAliasDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAliasDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 40:
-      return readTSImportEqualsDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSImportEqualsDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Declaration", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readForInitTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readForInitTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ForInit", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readForInOfLeftTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readForInOfLeftTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ForInOfLeft", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readImportDeclarationSpecifierTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readImportDeclarationSpecifierTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readImportSpecifierTs(u32[(pos + 8) >> 2]);
+      node = readImportSpecifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readImportDefaultSpecifierTs(u32[(pos + 8) >> 2]);
+      node = readImportDefaultSpecifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readImportNamespaceSpecifierTs(u32[(pos + 8) >> 2]);
+      node = readImportNamespaceSpecifierTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ImportDeclarationSpecifier", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readExportDefaultValueTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readExportDefaultValueTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 66:
-      return readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ExportDefaultValue", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readClassElementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readClassElementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readStaticBlockTs(u32[(pos + 8) >> 2]);
+      node = readStaticBlockTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readMethodDefinitionTs(u32[(pos + 8) >> 2]);
+      node = readMethodDefinitionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readPropertyDefinitionTs(u32[(pos + 8) >> 2]);
+      node = readPropertyDefinitionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readAccessorPropertyTs(u32[(pos + 8) >> 2]);
+      node = readAccessorPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSIndexSignatureTs(u32[(pos + 8) >> 2]);
+      node = readTSIndexSignatureTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ClassElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readBindingPatternTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readBindingPatternTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readBindingIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readObjectPatternTs(u32[(pos + 8) >> 2]);
+      node = readObjectPatternTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readArrayPatternTs(u32[(pos + 8) >> 2]);
+      node = readArrayPatternTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readAssignmentPatternTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPatternTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("BindingPattern", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readSimpleAssignmentTargetTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readSimpleAssignmentTargetTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("SimpleAssignmentTarget", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentTargetTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentTargetTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentTarget", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentElementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentElementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readAssignmentTargetWithDefaultTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentTargetWithDefaultTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentPropertyTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentPropertyTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readAssignmentPropertyShorthandTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPropertyShorthandTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readAssignmentPropertyKeyedTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPropertyKeyedTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentProperty", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXElementNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXElementNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readIdentifierReferenceAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXNamespacedNameTs(u32[(pos + 8) >> 2]);
+      node = readJSXNamespacedNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readJSXMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readThisExpressionAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXElementName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXMemberExpressionObjectTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXMemberExpressionObjectTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readJSXMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXMemberExpressionObject", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeItemTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeItemTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXAttributeTs(u32[(pos + 8) >> 2]);
+      node = readJSXAttributeTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXSpreadAttributeTs(u32[(pos + 8) >> 2]);
+      node = readJSXSpreadAttributeTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeItem", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXNamespacedNameTs(u32[(pos + 8) >> 2]);
+      node = readJSXNamespacedNameTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeValueTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeValueTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXExpressionContainerTs(u32[(pos + 8) >> 2]);
+      node = readJSXExpressionContainerTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeValue", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXChildTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXChildTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXTextTs(u32[(pos + 8) >> 2]);
+      node = readJSXTextTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXExpressionContainerTs(u32[(pos + 8) >> 2]);
+      node = readJSXExpressionContainerTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readJSXSpreadChildTs(u32[(pos + 8) >> 2]);
+      node = readJSXSpreadChildTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXChild", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXExpressionTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXExpressionTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return { type: "JSXEmptyExpression", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      node = { type: "JSXEmptyExpression", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      break;
     default:
       throw badTag("JSXExpression", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSAnyKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSAnyKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSBigIntKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSBigIntKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSBooleanKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSBooleanKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSIntrinsicKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSIntrinsicKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSNeverKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNeverKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readTSNullKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNullKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTSNumberKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNumberKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readTSObjectKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSObjectKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readTSStringKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSStringKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readTSSymbolKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSSymbolKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readTSThisTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSThisTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readTSUndefinedKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSUndefinedKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readTSUnknownKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSUnknownKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readTSVoidKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSVoidKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readTSArrayTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSArrayTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTSConditionalTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSConditionalTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readTSConstructorTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSConstructorTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readTSFunctionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSFunctionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readTSIndexedAccessTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSIndexedAccessTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readTSInferTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSInferTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readTSIntersectionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSIntersectionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readTSLiteralTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSLiteralTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readTSMappedTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSMappedTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readTSNamedTupleMemberTs(u32[(pos + 8) >> 2]);
+      node = readTSNamedTupleMemberTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTSTemplateLiteralTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSTemplateLiteralTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readTSTupleTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSTupleTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readTSTypeLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readTSTypeOperatorTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeOperatorTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readTSTypePredicateTs(u32[(pos + 8) >> 2]);
+      node = readTSTypePredicateTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readTSTypeQueryTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeQueryTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readTSTypeReferenceTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readTSUnionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSUnionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSParenthesizedTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSParenthesizedTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSJSDocNullableTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNullableTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSJSDocNonNullableTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNonNullableTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSJSDocUnknownTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocUnknownTypeTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSType", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTupleElementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTupleElementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSAnyKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSAnyKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSBigIntKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSBigIntKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSBooleanKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSBooleanKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSIntrinsicKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSIntrinsicKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSNeverKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNeverKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readTSNullKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNullKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTSNumberKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNumberKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readTSObjectKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSObjectKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readTSStringKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSStringKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readTSSymbolKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSSymbolKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readTSThisTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSThisTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readTSUndefinedKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSUndefinedKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readTSUnknownKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSUnknownKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readTSVoidKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSVoidKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readTSArrayTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSArrayTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTSConditionalTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSConditionalTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readTSConstructorTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSConstructorTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readTSFunctionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSFunctionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readTSIndexedAccessTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSIndexedAccessTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readTSInferTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSInferTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readTSIntersectionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSIntersectionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readTSLiteralTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSLiteralTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readTSMappedTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSMappedTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readTSNamedTupleMemberTs(u32[(pos + 8) >> 2]);
+      node = readTSNamedTupleMemberTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTSTemplateLiteralTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSTemplateLiteralTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readTSTupleTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSTupleTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readTSTypeLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readTSTypeOperatorTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeOperatorTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readTSTypePredicateTs(u32[(pos + 8) >> 2]);
+      node = readTSTypePredicateTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readTSTypeQueryTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeQueryTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readTSTypeReferenceTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readTSUnionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSUnionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSParenthesizedTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSParenthesizedTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSJSDocNullableTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNullableTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSJSDocNonNullableTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNonNullableTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSJSDocUnknownTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocUnknownTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readTSOptionalTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSOptionalTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readTSRestTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSRestTypeTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTupleElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTypeName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeQueryExprNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeQueryExprNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTypeQueryExprName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSImportTypeQualifierTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSImportTypeQualifierTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSImportTypeQualifiedNameTs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeQualifiedNameTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSImportTypeQualifier", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypePredicateNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypePredicateNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return { type: "TSThisType", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      node = { type: "TSThisType", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      break;
     default:
       throw badTag("TSTypePredicateName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSLiteralTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSLiteralTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSLiteral", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSSignatureTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSSignatureTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSIndexSignatureTs(u32[(pos + 8) >> 2]);
+      node = readTSIndexSignatureTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSPropertySignatureTs(u32[(pos + 8) >> 2]);
+      node = readTSPropertySignatureTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSCallSignatureDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSCallSignatureDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSConstructSignatureDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSConstructSignatureDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSMethodSignatureTs(u32[(pos + 8) >> 2]);
+      node = readTSMethodSignatureTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSSignature", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSEnumMemberNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSEnumMemberNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSEnumMemberName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleBodyTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleBodyTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSModuleBlockTs(u32[(pos + 8) >> 2]);
+      node = readTSModuleBlockTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSModuleBody", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleReferenceTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleReferenceTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSExternalModuleReferenceTs(u32[(pos + 8) >> 2]);
+      node = readTSExternalModuleReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSModuleReference", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readImportAttributeKeyTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readImportAttributeKeyTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameTs(pos + 8);
+      node = readIdentifierNameTs(pos + 8);
+      break;
     case 1:
-      return readStringLiteralTs(pos + 8);
+      node = readStringLiteralTs(pos + 8);
+      break;
     default:
       throw badTag("ImportAttributeKey", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readModuleExportNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readModuleExportNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameTs(pos + 8);
+      node = readIdentifierNameTs(pos + 8);
+      break;
     case 1:
-      return readIdentifierReferenceTs(pos + 8);
+      node = readIdentifierReferenceTs(pos + 8);
+      break;
     case 2:
-      return readStringLiteralTs(pos + 8);
+      node = readStringLiteralTs(pos + 8);
+      break;
     default:
       throw badTag("ModuleExportName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleDeclarationNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleDeclarationNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierTs(pos + 8);
+      node = readBindingIdentifierTs(pos + 8);
+      break;
     case 1:
-      return readStringLiteralTs(pos + 8);
+      node = readStringLiteralTs(pos + 8);
+      break;
     default:
       throw badTag("TSModuleDeclarationName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readBindingPatternAnnotatedTs(pos, outer) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readBindingPatternAnnotatedTs, pos, outer);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      node = readBindingIdentifierAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      break;
     case 1:
-      return readObjectPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      node = readObjectPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      break;
     case 2:
-      return readArrayPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      node = readArrayPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      break;
     case 3:
-      return readAssignmentPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      node = readAssignmentPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      break;
     default:
       throw badTag("BindingPattern", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readProgramBodyJs(pos) {

@@ -8,7 +8,7 @@
 // metadata at its end says where the result record lies and which flavour
 // the tree is read in.
 import { CONTAINERS, ENUM_JSON, FIELDS, RECORDS } from "../generated/raw_layout.mjs";
-import { readProgramJs, readProgramTs, setReadIds } from "../generated/raw_tree.mjs";
+import { readDeferred, readProgramJs, readProgramTs, resetDepth, setReadIds } from "../generated/raw_tree.mjs";
 import { readStr, readText, setBuffer, u32, u8 } from "./buffer.mjs";
 
 export const RAW_BUFFER_SIZE = 0x7FFFFFE0;
@@ -195,7 +195,9 @@ export function readRawResult(buffer, sourceText = null, { ids = false } = {}) {
   setBuffer(buffer, text, sourceLength);
 
   setReadIds(ids === true);
+  resetDepth();
   const program = flavourTs ? readProgramTs(result + RESULT.program) : readProgramJs(result + RESULT.program);
+  readDeferred();
   return {
     program,
     comments: readComments(result + RESULT.comments, text, flavourTs, program),
