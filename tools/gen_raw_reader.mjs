@@ -38,6 +38,11 @@ const FL = { js: 'Js', ts: 'Ts' };
 // deep enough that common code never gets there, shallow enough that the
 // frames below it fit in a small stack.
 const DEPTH_LIMIT = 64;
+// The longest list made at its length by a literal; longer ones grow.
+const SHORT_LIST = 4;
+// The longest joined list made at its length: past it, an array made so
+// would hold its items in a dictionary.
+const LONG_LIST = 1024;
 const camel = (name) => name.replace(/_([a-z0-9])/g, (_, c) => c.toUpperCase());
 const upperSnake = (name) => name.replace(/([a-z0-9])([A-Z])/g, '$1_$2').replace(/([A-Z])([A-Z][a-z])/g, '$1_$2').toUpperCase();
 const js = (value) => JSON.stringify(value);
@@ -117,6 +122,21 @@ function generate(schema) {
   // The opposite of a test `a === b` is `a !== b`.
   const negate = (test) => (/^[^=!]*={3}[^=]*$/.test(test) ? test.replace('===', '!==') : `!(${test})`);
 
+  // A list of up to SHORT_LIST items is made at its length: one that grows
+  // by push keeps room for 16 more, which most lists of a tree never use
+  // and which every collection copies while the tree lives. `item` gives
+  // the expression of the item at a position; the lines return the list
+  // when it is that short.
+  function shortLists(item, size) {
+    const lines = ['  switch (length) {', '    case 0:', '      return [];'];
+    for (let n = 1; n <= SHORT_LIST; n++) {
+      const items = Array.from({ length: n }, (_, i) => item(at('start', i * size)));
+      lines.push(`    case ${n}:`, `      return [${items.join(', ')}];`);
+    }
+    lines.push('  }');
+    return lines;
+  }
+
   // The absent test of an optional value at `pos`.
   function absentTest(type, pos, where) {
     if (type.kind === 'str' || type.kind === 'vec' || type.kind === 'box') {
@@ -161,12 +181,15 @@ function generate(schema) {
       case 'vec': {
         const elem = { kind: 'named', name: type.elem, optional: type.elemOptional };
         const size = elementSize(type.elem);
+        const item = (p) => valueExpr(elem, p, fl, ctx);
         const name = helper(`readVec${type.elem}${type.elemOptional ? 'Holes' : ''}${FL[fl]}`, () => [
           'function NAME(pos) {',
-          `  const list = [];`,
           `  const start = ${word(vecPtr('pos'))};`,
-          `  const end = start + ${word(at('pos', vec.word('len').offset))} * ${size};`,
-          `  for (let at = start; at < end; at += ${size}) list.push(${valueExpr(elem, 'at', fl, ctx)});`,
+          `  const length = ${word(at('pos', vec.word('len').offset))};`,
+          ...shortLists(item, size),
+          `  const list = [${Array.from({ length: SHORT_LIST }, (_, i) => item(at('start', i * size))).join(', ')}];`,
+          `  const end = start + length * ${size};`,
+          `  for (let at = start + ${SHORT_LIST * size}; at < end; at += ${size}) list.push(${item('at')});`,
           '  return list;',
           '}',
         ]);
@@ -247,32 +270,48 @@ function generate(schema) {
       return `${useHook(e.hook, fl)}(${args.join(', ')})`;
     }
     if (e.kind === 'concat') {
+      // Counted first, so that the list is made at its length (see
+      // shortLists) unless it is long.
       const name = helper(`read${r.name}${e.key[0].toUpperCase()}${e.key.slice(1)}${FL[fl]}`, () => {
-        const lines = [`function NAME(pos${r.parent ? ', parent' : ''}) {`, '  const list = [];'];
+        const count = [];
+        const fill = [];
         for (const src of e.sources) {
           const { pos, conditions } = sourcePos(src, 'pos');
           const t = src.field.type;
-          let inner;
+          let counted;
+          let filled;
           if (t.kind === 'vec') {
             if (t.optional) fail(`${ctx.where}: ${src.text} in a joined list is an optional list`);
             const elem = { kind: 'named', name: t.elem, optional: t.elemOptional };
             const size = elementSize(t.elem);
-            inner = [
+            counted = [`length += ${word(at(pos, vec.word('len').offset))};`];
+            filled = [
               '{',
               `  const start = ${word(vecPtr(pos))};`,
               `  const end = start + ${word(at(pos, vec.word('len').offset))} * ${size};`,
-              `  for (let at = start; at < end; at += ${size}) list.push(${valueExpr(elem, 'at', fl, ctx)});`,
+              `  for (let at = start; at < end; at += ${size}) list[i++] = ${valueExpr(elem, 'at', fl, ctx)};`,
               '}',
             ];
           } else {
             if (!t.optional) fail(`${ctx.where}: ${src.text} in a list is a list or an optional value`);
-            inner = [`if (${negate(absentTest(t, pos, ctx.where))}) list.push(${valueExpr({ ...t, optional: false }, pos, fl, { ...ctx, node: 'pos' })});`];
+            const present = negate(absentTest(t, pos, ctx.where));
+            counted = [`if (${present}) length++;`];
+            filled = [`if (${present}) list[i++] = ${valueExpr({ ...t, optional: false }, pos, fl, { ...ctx, node: 'pos' })};`];
           }
-          if (conditions.length) inner = [`if (${conditions.join(' && ')}) {`, ...inner.map((l) => `  ${l}`), '}'];
-          lines.push(...inner.map((l) => `  ${l}`));
+          const when = (lines) => (conditions.length ? [`if (${conditions.join(' && ')}) {`, ...lines.map((l) => `  ${l}`), '}'] : lines);
+          count.push(...when(counted));
+          fill.push(...when(filled));
         }
-        lines.push('  return list;', '}');
-        return lines;
+        return [
+          `function NAME(pos${r.parent ? ', parent' : ''}) {`,
+          '  let length = 0;',
+          ...count.map((l) => `  ${l}`),
+          `  const list = length !== 0 && length <= ${LONG_LIST} ? new Array(length) : [];`,
+          '  let i = 0;',
+          ...fill.map((l) => `  ${l}`),
+          '  return list;',
+          '}',
+        ];
       });
       return `${name}(${node}${r.parent ? ', parent' : ''})`;
     }

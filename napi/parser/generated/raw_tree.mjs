@@ -8576,16 +8576,20 @@ export function readBindingPatternAnnotatedTs(pos, outer) {
 }
 
 export function readProgramBodyJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 72 + 8) >> 2];
+  length += u32[(pos + 96 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 72) >> 2];
     const end = start + u32[(pos + 72 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveJs(at);
   }
   {
     const start = u32[(pos + 96) >> 2];
     const end = start + u32[(pos + 96 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementJs(at);
   }
   return list;
 }
@@ -8599,34 +8603,86 @@ export function readOptionalStr(pos) {
 }
 
 export function readVecTemplateElementJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 48;
-  for (let at = start; at < end; at += 48) list.push(readTemplateElementJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTemplateElementJs(start)];
+    case 2:
+      return [readTemplateElementJs(start), readTemplateElementJs(start + 48)];
+    case 3:
+      return [readTemplateElementJs(start), readTemplateElementJs(start + 48), readTemplateElementJs(start + 96)];
+    case 4:
+      return [readTemplateElementJs(start), readTemplateElementJs(start + 48), readTemplateElementJs(start + 96), readTemplateElementJs(start + 144)];
+  }
+  const list = [readTemplateElementJs(start), readTemplateElementJs(start + 48), readTemplateElementJs(start + 96), readTemplateElementJs(start + 144)];
+  const end = start + length * 48;
+  for (let at = start + 192; at < end; at += 48) list.push(readTemplateElementJs(at));
   return list;
 }
 
 export function readVecExpressionJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readExpressionJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readExpressionJs(start)];
+    case 2:
+      return [readExpressionJs(start), readExpressionJs(start + 16)];
+    case 3:
+      return [readExpressionJs(start), readExpressionJs(start + 16), readExpressionJs(start + 32)];
+    case 4:
+      return [readExpressionJs(start), readExpressionJs(start + 16), readExpressionJs(start + 32), readExpressionJs(start + 48)];
+  }
+  const list = [readExpressionJs(start), readExpressionJs(start + 16), readExpressionJs(start + 32), readExpressionJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readExpressionJs(at));
   return list;
 }
 
 export function readVecArrayElementJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readArrayElementJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readArrayElementJs(start)];
+    case 2:
+      return [readArrayElementJs(start), readArrayElementJs(start + 16)];
+    case 3:
+      return [readArrayElementJs(start), readArrayElementJs(start + 16), readArrayElementJs(start + 32)];
+    case 4:
+      return [readArrayElementJs(start), readArrayElementJs(start + 16), readArrayElementJs(start + 32), readArrayElementJs(start + 48)];
+  }
+  const list = [readArrayElementJs(start), readArrayElementJs(start + 16), readArrayElementJs(start + 32), readArrayElementJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readArrayElementJs(at));
   return list;
 }
 
 export function readVecObjectLiteralEntryJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readObjectLiteralEntryJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readObjectLiteralEntryJs(start)];
+    case 2:
+      return [readObjectLiteralEntryJs(start), readObjectLiteralEntryJs(start + 16)];
+    case 3:
+      return [readObjectLiteralEntryJs(start), readObjectLiteralEntryJs(start + 16), readObjectLiteralEntryJs(start + 32)];
+    case 4:
+      return [readObjectLiteralEntryJs(start), readObjectLiteralEntryJs(start + 16), readObjectLiteralEntryJs(start + 32), readObjectLiteralEntryJs(start + 48)];
+  }
+  const list = [readObjectLiteralEntryJs(start), readObjectLiteralEntryJs(start + 16), readObjectLiteralEntryJs(start + 32), readObjectLiteralEntryJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readObjectLiteralEntryJs(at));
   return list;
 }
 
@@ -8635,18 +8691,44 @@ export function readOptionalExpressionJs(pos) {
 }
 
 export function readVecCallArgumentJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readCallArgumentJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readCallArgumentJs(start)];
+    case 2:
+      return [readCallArgumentJs(start), readCallArgumentJs(start + 16)];
+    case 3:
+      return [readCallArgumentJs(start), readCallArgumentJs(start + 16), readCallArgumentJs(start + 32)];
+    case 4:
+      return [readCallArgumentJs(start), readCallArgumentJs(start + 16), readCallArgumentJs(start + 32), readCallArgumentJs(start + 48)];
+  }
+  const list = [readCallArgumentJs(start), readCallArgumentJs(start + 16), readCallArgumentJs(start + 32), readCallArgumentJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readCallArgumentJs(at));
   return list;
 }
 
 export function readVecStatementJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readStatementJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readStatementJs(start)];
+    case 2:
+      return [readStatementJs(start), readStatementJs(start + 16)];
+    case 3:
+      return [readStatementJs(start), readStatementJs(start + 16), readStatementJs(start + 32)];
+    case 4:
+      return [readStatementJs(start), readStatementJs(start + 16), readStatementJs(start + 32), readStatementJs(start + 48)];
+  }
+  const list = [readStatementJs(start), readStatementJs(start + 16), readStatementJs(start + 32), readStatementJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readStatementJs(at));
   return list;
 }
 
@@ -8663,10 +8745,23 @@ export function readOptionalStatementJs(pos) {
 }
 
 export function readVecSwitchCaseJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 48;
-  for (let at = start; at < end; at += 48) list.push(readSwitchCaseJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readSwitchCaseJs(start)];
+    case 2:
+      return [readSwitchCaseJs(start), readSwitchCaseJs(start + 48)];
+    case 3:
+      return [readSwitchCaseJs(start), readSwitchCaseJs(start + 48), readSwitchCaseJs(start + 96)];
+    case 4:
+      return [readSwitchCaseJs(start), readSwitchCaseJs(start + 48), readSwitchCaseJs(start + 96), readSwitchCaseJs(start + 144)];
+  }
+  const list = [readSwitchCaseJs(start), readSwitchCaseJs(start + 48), readSwitchCaseJs(start + 96), readSwitchCaseJs(start + 144)];
+  const end = start + length * 48;
+  for (let at = start + 192; at < end; at += 48) list.push(readSwitchCaseJs(at));
   return list;
 }
 
@@ -8679,26 +8774,65 @@ export function readOptionalBoxBlockStatementJs(pos) {
 }
 
 export function readVecVariableDeclaratorJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 56;
-  for (let at = start; at < end; at += 56) list.push(readVariableDeclaratorJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readVariableDeclaratorJs(start)];
+    case 2:
+      return [readVariableDeclaratorJs(start), readVariableDeclaratorJs(start + 56)];
+    case 3:
+      return [readVariableDeclaratorJs(start), readVariableDeclaratorJs(start + 56), readVariableDeclaratorJs(start + 112)];
+    case 4:
+      return [readVariableDeclaratorJs(start), readVariableDeclaratorJs(start + 56), readVariableDeclaratorJs(start + 112), readVariableDeclaratorJs(start + 168)];
+  }
+  const list = [readVariableDeclaratorJs(start), readVariableDeclaratorJs(start + 56), readVariableDeclaratorJs(start + 112), readVariableDeclaratorJs(start + 168)];
+  const end = start + length * 56;
+  for (let at = start + 224; at < end; at += 56) list.push(readVariableDeclaratorJs(at));
   return list;
 }
 
 export function readVecImportDeclarationSpecifierJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readImportDeclarationSpecifierJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readImportDeclarationSpecifierJs(start)];
+    case 2:
+      return [readImportDeclarationSpecifierJs(start), readImportDeclarationSpecifierJs(start + 16)];
+    case 3:
+      return [readImportDeclarationSpecifierJs(start), readImportDeclarationSpecifierJs(start + 16), readImportDeclarationSpecifierJs(start + 32)];
+    case 4:
+      return [readImportDeclarationSpecifierJs(start), readImportDeclarationSpecifierJs(start + 16), readImportDeclarationSpecifierJs(start + 32), readImportDeclarationSpecifierJs(start + 48)];
+  }
+  const list = [readImportDeclarationSpecifierJs(start), readImportDeclarationSpecifierJs(start + 16), readImportDeclarationSpecifierJs(start + 32), readImportDeclarationSpecifierJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readImportDeclarationSpecifierJs(at));
   return list;
 }
 
 export function readVecImportAttributeJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 112;
-  for (let at = start; at < end; at += 112) list.push(readImportAttributeJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readImportAttributeJs(start)];
+    case 2:
+      return [readImportAttributeJs(start), readImportAttributeJs(start + 112)];
+    case 3:
+      return [readImportAttributeJs(start), readImportAttributeJs(start + 112), readImportAttributeJs(start + 224)];
+    case 4:
+      return [readImportAttributeJs(start), readImportAttributeJs(start + 112), readImportAttributeJs(start + 224), readImportAttributeJs(start + 336)];
+  }
+  const list = [readImportAttributeJs(start), readImportAttributeJs(start + 112), readImportAttributeJs(start + 224), readImportAttributeJs(start + 336)];
+  const end = start + length * 112;
+  for (let at = start + 448; at < end; at += 112) list.push(readImportAttributeJs(at));
   return list;
 }
 
@@ -8711,10 +8845,23 @@ export function readOptionalDeclarationJs(pos) {
 }
 
 export function readVecExportSpecifierJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 128;
-  for (let at = start; at < end; at += 128) list.push(readExportSpecifierJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readExportSpecifierJs(start)];
+    case 2:
+      return [readExportSpecifierJs(start), readExportSpecifierJs(start + 128)];
+    case 3:
+      return [readExportSpecifierJs(start), readExportSpecifierJs(start + 128), readExportSpecifierJs(start + 256)];
+    case 4:
+      return [readExportSpecifierJs(start), readExportSpecifierJs(start + 128), readExportSpecifierJs(start + 256), readExportSpecifierJs(start + 384)];
+  }
+  const list = [readExportSpecifierJs(start), readExportSpecifierJs(start + 128), readExportSpecifierJs(start + 256), readExportSpecifierJs(start + 384)];
+  const end = start + length * 128;
+  for (let at = start + 512; at < end; at += 128) list.push(readExportSpecifierJs(at));
   return list;
 }
 
@@ -8727,13 +8874,17 @@ export function readOptionalBindingIdentifierJs(pos) {
 }
 
 export function readFunctionParamsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 56) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 56) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 56) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]);
   return list;
 }
 
@@ -8742,27 +8893,35 @@ export function readOptionalBoxFunctionBodyJs(pos) {
 }
 
 export function readArrowFunctionExpressionParamsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readFunctionBodyBodyJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  length += u32[(pos + 32 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveJs(at);
   }
   {
     const start = u32[(pos + 32) >> 2];
     const end = start + u32[(pos + 32 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementJs(at);
   }
   return list;
 }
@@ -8772,40 +8931,74 @@ export function readOptionalBoxTSTypeAnnotationJs(pos) {
 }
 
 export function readVecDecoratorJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 24;
-  for (let at = start; at < end; at += 24) list.push(readDecoratorJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readDecoratorJs(start)];
+    case 2:
+      return [readDecoratorJs(start), readDecoratorJs(start + 24)];
+    case 3:
+      return [readDecoratorJs(start), readDecoratorJs(start + 24), readDecoratorJs(start + 48)];
+    case 4:
+      return [readDecoratorJs(start), readDecoratorJs(start + 24), readDecoratorJs(start + 48), readDecoratorJs(start + 72)];
+  }
+  const list = [readDecoratorJs(start), readDecoratorJs(start + 24), readDecoratorJs(start + 48), readDecoratorJs(start + 72)];
+  const end = start + length * 24;
+  for (let at = start + 96; at < end; at += 24) list.push(readDecoratorJs(at));
   return list;
 }
 
 export function readVecClassElementJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readClassElementJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readClassElementJs(start)];
+    case 2:
+      return [readClassElementJs(start), readClassElementJs(start + 16)];
+    case 3:
+      return [readClassElementJs(start), readClassElementJs(start + 16), readClassElementJs(start + 32)];
+    case 4:
+      return [readClassElementJs(start), readClassElementJs(start + 16), readClassElementJs(start + 32), readClassElementJs(start + 48)];
+  }
+  const list = [readClassElementJs(start), readClassElementJs(start + 16), readClassElementJs(start + 32), readClassElementJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readClassElementJs(at));
   return list;
 }
 
 export function readObjectPatternPropertiesJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 48;
-    for (let at = start; at < end; at += 48) list.push(readBindingPropertyJs(at));
+    for (let at = start; at < end; at += 48) list[i++] = readBindingPropertyJs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readBindingRestElementJs(u32[(pos + 32) >> 2]);
   return list;
 }
 
 export function readArrayPatternElementsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readOptionalBindingPatternJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readOptionalBindingPatternJs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readBindingRestElementJs(u32[(pos + 32) >> 2]);
   return list;
 }
 
@@ -8814,13 +9007,17 @@ export function readOptionalBindingPatternJs(pos) {
 }
 
 export function readArrayAssignmentTargetElementsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readOptionalAssignmentElementJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readOptionalAssignmentElementJs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readAssignmentTargetRestJs(u32[(pos + 32) >> 2]);
   return list;
 }
 
@@ -8829,21 +9026,38 @@ export function readOptionalAssignmentElementJs(pos) {
 }
 
 export function readObjectAssignmentTargetPropertiesJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readAssignmentPropertyJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readAssignmentPropertyJs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readAssignmentTargetRestJs(u32[(pos + 32) >> 2]);
   return list;
 }
 
 export function readVecJSXChildJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readJSXChildJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readJSXChildJs(start)];
+    case 2:
+      return [readJSXChildJs(start), readJSXChildJs(start + 16)];
+    case 3:
+      return [readJSXChildJs(start), readJSXChildJs(start + 16), readJSXChildJs(start + 32)];
+    case 4:
+      return [readJSXChildJs(start), readJSXChildJs(start + 16), readJSXChildJs(start + 32), readJSXChildJs(start + 48)];
+  }
+  const list = [readJSXChildJs(start), readJSXChildJs(start + 16), readJSXChildJs(start + 32), readJSXChildJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readJSXChildJs(at));
   return list;
 }
 
@@ -8852,10 +9066,23 @@ export function readOptionalBoxJSXClosingElementJs(pos) {
 }
 
 export function readVecJSXAttributeItemJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readJSXAttributeItemJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readJSXAttributeItemJs(start)];
+    case 2:
+      return [readJSXAttributeItemJs(start), readJSXAttributeItemJs(start + 16)];
+    case 3:
+      return [readJSXAttributeItemJs(start), readJSXAttributeItemJs(start + 16), readJSXAttributeItemJs(start + 32)];
+    case 4:
+      return [readJSXAttributeItemJs(start), readJSXAttributeItemJs(start + 16), readJSXAttributeItemJs(start + 32), readJSXAttributeItemJs(start + 48)];
+  }
+  const list = [readJSXAttributeItemJs(start), readJSXAttributeItemJs(start + 16), readJSXAttributeItemJs(start + 32), readJSXAttributeItemJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readJSXAttributeItemJs(at));
   return list;
 }
 
@@ -8868,25 +9095,34 @@ export function readOptionalBoxTSTypeParameterDeclarationJs(pos) {
 }
 
 export function readTSConstructorTypeParamsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSFunctionTypeParamsJs(pos) {
-  const list = [];
-  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterJs(u32[(pos + 16) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterJs(u32[(pos + 16) >> 2]);
   {
     const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]);
   return list;
 }
 
@@ -8903,10 +9139,23 @@ export function readOptionalBoxTSTypeParameterInstantiationJs(pos) {
 }
 
 export function readVecTSTypeJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSTypeJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTypeJs(start)];
+    case 2:
+      return [readTSTypeJs(start), readTSTypeJs(start + 16)];
+    case 3:
+      return [readTSTypeJs(start), readTSTypeJs(start + 16), readTSTypeJs(start + 32)];
+    case 4:
+      return [readTSTypeJs(start), readTSTypeJs(start + 16), readTSTypeJs(start + 32), readTSTypeJs(start + 48)];
+  }
+  const list = [readTSTypeJs(start), readTSTypeJs(start + 16), readTSTypeJs(start + 32), readTSTypeJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSTypeJs(at));
   return list;
 }
 
@@ -8915,114 +9164,214 @@ export function readOptionalTSTypeJs(pos) {
 }
 
 export function readVecTSTupleElementJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSTupleElementJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTupleElementJs(start)];
+    case 2:
+      return [readTSTupleElementJs(start), readTSTupleElementJs(start + 16)];
+    case 3:
+      return [readTSTupleElementJs(start), readTSTupleElementJs(start + 16), readTSTupleElementJs(start + 32)];
+    case 4:
+      return [readTSTupleElementJs(start), readTSTupleElementJs(start + 16), readTSTupleElementJs(start + 32), readTSTupleElementJs(start + 48)];
+  }
+  const list = [readTSTupleElementJs(start), readTSTupleElementJs(start + 16), readTSTupleElementJs(start + 32), readTSTupleElementJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSTupleElementJs(at));
   return list;
 }
 
 export function readVecTSSignatureJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSSignatureJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSSignatureJs(start)];
+    case 2:
+      return [readTSSignatureJs(start), readTSSignatureJs(start + 16)];
+    case 3:
+      return [readTSSignatureJs(start), readTSSignatureJs(start + 16), readTSSignatureJs(start + 32)];
+    case 4:
+      return [readTSSignatureJs(start), readTSSignatureJs(start + 16), readTSSignatureJs(start + 32), readTSSignatureJs(start + 48)];
+  }
+  const list = [readTSSignatureJs(start), readTSSignatureJs(start + 16), readTSSignatureJs(start + 32), readTSSignatureJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSSignatureJs(at));
   return list;
 }
 
 export function readVecTSTypeParameterJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 80;
-  for (let at = start; at < end; at += 80) list.push(readTSTypeParameterJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTypeParameterJs(start)];
+    case 2:
+      return [readTSTypeParameterJs(start), readTSTypeParameterJs(start + 80)];
+    case 3:
+      return [readTSTypeParameterJs(start), readTSTypeParameterJs(start + 80), readTSTypeParameterJs(start + 160)];
+    case 4:
+      return [readTSTypeParameterJs(start), readTSTypeParameterJs(start + 80), readTSTypeParameterJs(start + 160), readTSTypeParameterJs(start + 240)];
+  }
+  const list = [readTSTypeParameterJs(start), readTSTypeParameterJs(start + 80), readTSTypeParameterJs(start + 160), readTSTypeParameterJs(start + 240)];
+  const end = start + length * 80;
+  for (let at = start + 320; at < end; at += 80) list.push(readTSTypeParameterJs(at));
   return list;
 }
 
 export function readVecTSIndexSignatureParameterJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 32;
-  for (let at = start; at < end; at += 32) list.push(readTSIndexSignatureParameterJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSIndexSignatureParameterJs(start)];
+    case 2:
+      return [readTSIndexSignatureParameterJs(start), readTSIndexSignatureParameterJs(start + 32)];
+    case 3:
+      return [readTSIndexSignatureParameterJs(start), readTSIndexSignatureParameterJs(start + 32), readTSIndexSignatureParameterJs(start + 64)];
+    case 4:
+      return [readTSIndexSignatureParameterJs(start), readTSIndexSignatureParameterJs(start + 32), readTSIndexSignatureParameterJs(start + 64), readTSIndexSignatureParameterJs(start + 96)];
+  }
+  const list = [readTSIndexSignatureParameterJs(start), readTSIndexSignatureParameterJs(start + 32), readTSIndexSignatureParameterJs(start + 64), readTSIndexSignatureParameterJs(start + 96)];
+  const end = start + length * 32;
+  for (let at = start + 128; at < end; at += 32) list.push(readTSIndexSignatureParameterJs(at));
   return list;
 }
 
 export function readTSCallSignatureDeclarationParamsJs(pos) {
-  const list = [];
-  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterJs(u32[(pos + 16) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterJs(u32[(pos + 16) >> 2]);
   {
     const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSConstructSignatureDeclarationParamsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSMethodSignatureParamsJs(pos) {
-  const list = [];
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readTSThisParameterJs(u32[(pos + 32) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 40) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterJs(u32[(pos + 32) >> 2]);
   {
     const start = u32[(u32[(pos + 40) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 40) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 40) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 40) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readVecTSInterfaceHeritageJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 32;
-  for (let at = start; at < end; at += 32) list.push(readTSInterfaceHeritageJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSInterfaceHeritageJs(start)];
+    case 2:
+      return [readTSInterfaceHeritageJs(start), readTSInterfaceHeritageJs(start + 32)];
+    case 3:
+      return [readTSInterfaceHeritageJs(start), readTSInterfaceHeritageJs(start + 32), readTSInterfaceHeritageJs(start + 64)];
+    case 4:
+      return [readTSInterfaceHeritageJs(start), readTSInterfaceHeritageJs(start + 32), readTSInterfaceHeritageJs(start + 64), readTSInterfaceHeritageJs(start + 96)];
+  }
+  const list = [readTSInterfaceHeritageJs(start), readTSInterfaceHeritageJs(start + 32), readTSInterfaceHeritageJs(start + 64), readTSInterfaceHeritageJs(start + 96)];
+  const end = start + length * 32;
+  for (let at = start + 128; at < end; at += 32) list.push(readTSInterfaceHeritageJs(at));
   return list;
 }
 
 export function readVecTSEnumMemberJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 40;
-  for (let at = start; at < end; at += 40) list.push(readTSEnumMemberJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSEnumMemberJs(start)];
+    case 2:
+      return [readTSEnumMemberJs(start), readTSEnumMemberJs(start + 40)];
+    case 3:
+      return [readTSEnumMemberJs(start), readTSEnumMemberJs(start + 40), readTSEnumMemberJs(start + 80)];
+    case 4:
+      return [readTSEnumMemberJs(start), readTSEnumMemberJs(start + 40), readTSEnumMemberJs(start + 80), readTSEnumMemberJs(start + 120)];
+  }
+  const list = [readTSEnumMemberJs(start), readTSEnumMemberJs(start + 40), readTSEnumMemberJs(start + 80), readTSEnumMemberJs(start + 120)];
+  const end = start + length * 40;
+  for (let at = start + 160; at < end; at += 40) list.push(readTSEnumMemberJs(at));
   return list;
 }
 
 export function readTSModuleBlockBodyJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  length += u32[(pos + 32 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveJs(at);
   }
   {
     const start = u32[(pos + 32) >> 2];
     const end = start + u32[(pos + 32 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementJs(at);
   }
   return list;
 }
 
 export function readProgramBodyTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 72 + 8) >> 2];
+  length += u32[(pos + 96 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 72) >> 2];
     const end = start + u32[(pos + 72 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveTs(at);
   }
   {
     const start = u32[(pos + 96) >> 2];
     const end = start + u32[(pos + 96 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementTs(at);
   }
   return list;
 }
@@ -9032,34 +9381,86 @@ export function readOptionalHashbangTs(pos) {
 }
 
 export function readVecTemplateElementTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 48;
-  for (let at = start; at < end; at += 48) list.push(readTemplateElementTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTemplateElementTs(start)];
+    case 2:
+      return [readTemplateElementTs(start), readTemplateElementTs(start + 48)];
+    case 3:
+      return [readTemplateElementTs(start), readTemplateElementTs(start + 48), readTemplateElementTs(start + 96)];
+    case 4:
+      return [readTemplateElementTs(start), readTemplateElementTs(start + 48), readTemplateElementTs(start + 96), readTemplateElementTs(start + 144)];
+  }
+  const list = [readTemplateElementTs(start), readTemplateElementTs(start + 48), readTemplateElementTs(start + 96), readTemplateElementTs(start + 144)];
+  const end = start + length * 48;
+  for (let at = start + 192; at < end; at += 48) list.push(readTemplateElementTs(at));
   return list;
 }
 
 export function readVecExpressionTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readExpressionTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readExpressionTs(start)];
+    case 2:
+      return [readExpressionTs(start), readExpressionTs(start + 16)];
+    case 3:
+      return [readExpressionTs(start), readExpressionTs(start + 16), readExpressionTs(start + 32)];
+    case 4:
+      return [readExpressionTs(start), readExpressionTs(start + 16), readExpressionTs(start + 32), readExpressionTs(start + 48)];
+  }
+  const list = [readExpressionTs(start), readExpressionTs(start + 16), readExpressionTs(start + 32), readExpressionTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readExpressionTs(at));
   return list;
 }
 
 export function readVecArrayElementTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readArrayElementTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readArrayElementTs(start)];
+    case 2:
+      return [readArrayElementTs(start), readArrayElementTs(start + 16)];
+    case 3:
+      return [readArrayElementTs(start), readArrayElementTs(start + 16), readArrayElementTs(start + 32)];
+    case 4:
+      return [readArrayElementTs(start), readArrayElementTs(start + 16), readArrayElementTs(start + 32), readArrayElementTs(start + 48)];
+  }
+  const list = [readArrayElementTs(start), readArrayElementTs(start + 16), readArrayElementTs(start + 32), readArrayElementTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readArrayElementTs(at));
   return list;
 }
 
 export function readVecObjectLiteralEntryTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readObjectLiteralEntryTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readObjectLiteralEntryTs(start)];
+    case 2:
+      return [readObjectLiteralEntryTs(start), readObjectLiteralEntryTs(start + 16)];
+    case 3:
+      return [readObjectLiteralEntryTs(start), readObjectLiteralEntryTs(start + 16), readObjectLiteralEntryTs(start + 32)];
+    case 4:
+      return [readObjectLiteralEntryTs(start), readObjectLiteralEntryTs(start + 16), readObjectLiteralEntryTs(start + 32), readObjectLiteralEntryTs(start + 48)];
+  }
+  const list = [readObjectLiteralEntryTs(start), readObjectLiteralEntryTs(start + 16), readObjectLiteralEntryTs(start + 32), readObjectLiteralEntryTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readObjectLiteralEntryTs(at));
   return list;
 }
 
@@ -9072,18 +9473,44 @@ export function readOptionalBoxTSTypeParameterInstantiationTs(pos) {
 }
 
 export function readVecCallArgumentTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readCallArgumentTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readCallArgumentTs(start)];
+    case 2:
+      return [readCallArgumentTs(start), readCallArgumentTs(start + 16)];
+    case 3:
+      return [readCallArgumentTs(start), readCallArgumentTs(start + 16), readCallArgumentTs(start + 32)];
+    case 4:
+      return [readCallArgumentTs(start), readCallArgumentTs(start + 16), readCallArgumentTs(start + 32), readCallArgumentTs(start + 48)];
+  }
+  const list = [readCallArgumentTs(start), readCallArgumentTs(start + 16), readCallArgumentTs(start + 32), readCallArgumentTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readCallArgumentTs(at));
   return list;
 }
 
 export function readVecStatementTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readStatementTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readStatementTs(start)];
+    case 2:
+      return [readStatementTs(start), readStatementTs(start + 16)];
+    case 3:
+      return [readStatementTs(start), readStatementTs(start + 16), readStatementTs(start + 32)];
+    case 4:
+      return [readStatementTs(start), readStatementTs(start + 16), readStatementTs(start + 32), readStatementTs(start + 48)];
+  }
+  const list = [readStatementTs(start), readStatementTs(start + 16), readStatementTs(start + 32), readStatementTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readStatementTs(at));
   return list;
 }
 
@@ -9100,10 +9527,23 @@ export function readOptionalStatementTs(pos) {
 }
 
 export function readVecSwitchCaseTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 48;
-  for (let at = start; at < end; at += 48) list.push(readSwitchCaseTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readSwitchCaseTs(start)];
+    case 2:
+      return [readSwitchCaseTs(start), readSwitchCaseTs(start + 48)];
+    case 3:
+      return [readSwitchCaseTs(start), readSwitchCaseTs(start + 48), readSwitchCaseTs(start + 96)];
+    case 4:
+      return [readSwitchCaseTs(start), readSwitchCaseTs(start + 48), readSwitchCaseTs(start + 96), readSwitchCaseTs(start + 144)];
+  }
+  const list = [readSwitchCaseTs(start), readSwitchCaseTs(start + 48), readSwitchCaseTs(start + 96), readSwitchCaseTs(start + 144)];
+  const end = start + length * 48;
+  for (let at = start + 192; at < end; at += 48) list.push(readSwitchCaseTs(at));
   return list;
 }
 
@@ -9116,26 +9556,65 @@ export function readOptionalBoxBlockStatementTs(pos) {
 }
 
 export function readVecVariableDeclaratorTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 56;
-  for (let at = start; at < end; at += 56) list.push(readVariableDeclaratorTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readVariableDeclaratorTs(start)];
+    case 2:
+      return [readVariableDeclaratorTs(start), readVariableDeclaratorTs(start + 56)];
+    case 3:
+      return [readVariableDeclaratorTs(start), readVariableDeclaratorTs(start + 56), readVariableDeclaratorTs(start + 112)];
+    case 4:
+      return [readVariableDeclaratorTs(start), readVariableDeclaratorTs(start + 56), readVariableDeclaratorTs(start + 112), readVariableDeclaratorTs(start + 168)];
+  }
+  const list = [readVariableDeclaratorTs(start), readVariableDeclaratorTs(start + 56), readVariableDeclaratorTs(start + 112), readVariableDeclaratorTs(start + 168)];
+  const end = start + length * 56;
+  for (let at = start + 224; at < end; at += 56) list.push(readVariableDeclaratorTs(at));
   return list;
 }
 
 export function readVecImportDeclarationSpecifierTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readImportDeclarationSpecifierTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readImportDeclarationSpecifierTs(start)];
+    case 2:
+      return [readImportDeclarationSpecifierTs(start), readImportDeclarationSpecifierTs(start + 16)];
+    case 3:
+      return [readImportDeclarationSpecifierTs(start), readImportDeclarationSpecifierTs(start + 16), readImportDeclarationSpecifierTs(start + 32)];
+    case 4:
+      return [readImportDeclarationSpecifierTs(start), readImportDeclarationSpecifierTs(start + 16), readImportDeclarationSpecifierTs(start + 32), readImportDeclarationSpecifierTs(start + 48)];
+  }
+  const list = [readImportDeclarationSpecifierTs(start), readImportDeclarationSpecifierTs(start + 16), readImportDeclarationSpecifierTs(start + 32), readImportDeclarationSpecifierTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readImportDeclarationSpecifierTs(at));
   return list;
 }
 
 export function readVecImportAttributeTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 112;
-  for (let at = start; at < end; at += 112) list.push(readImportAttributeTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readImportAttributeTs(start)];
+    case 2:
+      return [readImportAttributeTs(start), readImportAttributeTs(start + 112)];
+    case 3:
+      return [readImportAttributeTs(start), readImportAttributeTs(start + 112), readImportAttributeTs(start + 224)];
+    case 4:
+      return [readImportAttributeTs(start), readImportAttributeTs(start + 112), readImportAttributeTs(start + 224), readImportAttributeTs(start + 336)];
+  }
+  const list = [readImportAttributeTs(start), readImportAttributeTs(start + 112), readImportAttributeTs(start + 224), readImportAttributeTs(start + 336)];
+  const end = start + length * 112;
+  for (let at = start + 448; at < end; at += 112) list.push(readImportAttributeTs(at));
   return list;
 }
 
@@ -9148,10 +9627,23 @@ export function readOptionalDeclarationTs(pos) {
 }
 
 export function readVecExportSpecifierTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 128;
-  for (let at = start; at < end; at += 128) list.push(readExportSpecifierTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readExportSpecifierTs(start)];
+    case 2:
+      return [readExportSpecifierTs(start), readExportSpecifierTs(start + 128)];
+    case 3:
+      return [readExportSpecifierTs(start), readExportSpecifierTs(start + 128), readExportSpecifierTs(start + 256)];
+    case 4:
+      return [readExportSpecifierTs(start), readExportSpecifierTs(start + 128), readExportSpecifierTs(start + 256), readExportSpecifierTs(start + 384)];
+  }
+  const list = [readExportSpecifierTs(start), readExportSpecifierTs(start + 128), readExportSpecifierTs(start + 256), readExportSpecifierTs(start + 384)];
+  const end = start + length * 128;
+  for (let at = start + 512; at < end; at += 128) list.push(readExportSpecifierTs(at));
   return list;
 }
 
@@ -9168,14 +9660,19 @@ export function readOptionalBoxTSTypeParameterDeclarationTs(pos) {
 }
 
 export function readFunctionParamsTs(pos) {
-  const list = [];
-  if ((u32[(pos + 48) >> 2] | u32[((pos + 48) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 48) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 48) >> 2] | u32[((pos + 48) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 56) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 48) >> 2] | u32[((pos + 48) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterTs(u32[(pos + 48) >> 2]);
   {
     const start = u32[(u32[(pos + 56) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 56) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]);
   return list;
 }
 
@@ -9188,74 +9685,129 @@ export function readOptionalBoxFunctionBodyTs(pos) {
 }
 
 export function readArrowFunctionExpressionParamsTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readFunctionBodyBodyTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  length += u32[(pos + 32 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveTs(at);
   }
   {
     const start = u32[(pos + 32) >> 2];
     const end = start + u32[(pos + 32 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementTs(at);
   }
   return list;
 }
 
 export function readVecDecoratorTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 24;
-  for (let at = start; at < end; at += 24) list.push(readDecoratorTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readDecoratorTs(start)];
+    case 2:
+      return [readDecoratorTs(start), readDecoratorTs(start + 24)];
+    case 3:
+      return [readDecoratorTs(start), readDecoratorTs(start + 24), readDecoratorTs(start + 48)];
+    case 4:
+      return [readDecoratorTs(start), readDecoratorTs(start + 24), readDecoratorTs(start + 48), readDecoratorTs(start + 72)];
+  }
+  const list = [readDecoratorTs(start), readDecoratorTs(start + 24), readDecoratorTs(start + 48), readDecoratorTs(start + 72)];
+  const end = start + length * 24;
+  for (let at = start + 96; at < end; at += 24) list.push(readDecoratorTs(at));
   return list;
 }
 
 export function readVecTSClassImplementsTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 32;
-  for (let at = start; at < end; at += 32) list.push(readTSClassImplementsTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSClassImplementsTs(start)];
+    case 2:
+      return [readTSClassImplementsTs(start), readTSClassImplementsTs(start + 32)];
+    case 3:
+      return [readTSClassImplementsTs(start), readTSClassImplementsTs(start + 32), readTSClassImplementsTs(start + 64)];
+    case 4:
+      return [readTSClassImplementsTs(start), readTSClassImplementsTs(start + 32), readTSClassImplementsTs(start + 64), readTSClassImplementsTs(start + 96)];
+  }
+  const list = [readTSClassImplementsTs(start), readTSClassImplementsTs(start + 32), readTSClassImplementsTs(start + 64), readTSClassImplementsTs(start + 96)];
+  const end = start + length * 32;
+  for (let at = start + 128; at < end; at += 32) list.push(readTSClassImplementsTs(at));
   return list;
 }
 
 export function readVecClassElementTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readClassElementTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readClassElementTs(start)];
+    case 2:
+      return [readClassElementTs(start), readClassElementTs(start + 16)];
+    case 3:
+      return [readClassElementTs(start), readClassElementTs(start + 16), readClassElementTs(start + 32)];
+    case 4:
+      return [readClassElementTs(start), readClassElementTs(start + 16), readClassElementTs(start + 32), readClassElementTs(start + 48)];
+  }
+  const list = [readClassElementTs(start), readClassElementTs(start + 16), readClassElementTs(start + 32), readClassElementTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readClassElementTs(at));
   return list;
 }
 
 export function readObjectPatternPropertiesTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 48;
-    for (let at = start; at < end; at += 48) list.push(readBindingPropertyTs(at));
+    for (let at = start; at < end; at += 48) list[i++] = readBindingPropertyTs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readBindingRestElementTs(u32[(pos + 32) >> 2]);
   return list;
 }
 
 export function readArrayPatternElementsTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readOptionalBindingPatternTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readOptionalBindingPatternTs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readBindingRestElementTs(u32[(pos + 32) >> 2]);
   return list;
 }
 
@@ -9264,13 +9816,17 @@ export function readOptionalBindingPatternTs(pos) {
 }
 
 export function readArrayAssignmentTargetElementsTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readOptionalAssignmentElementTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readOptionalAssignmentElementTs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readAssignmentTargetRestTs(u32[(pos + 32) >> 2]);
   return list;
 }
 
@@ -9279,21 +9835,38 @@ export function readOptionalAssignmentElementTs(pos) {
 }
 
 export function readObjectAssignmentTargetPropertiesTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readAssignmentPropertyTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readAssignmentPropertyTs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readAssignmentTargetRestTs(u32[(pos + 32) >> 2]);
   return list;
 }
 
 export function readVecJSXChildTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readJSXChildTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readJSXChildTs(start)];
+    case 2:
+      return [readJSXChildTs(start), readJSXChildTs(start + 16)];
+    case 3:
+      return [readJSXChildTs(start), readJSXChildTs(start + 16), readJSXChildTs(start + 32)];
+    case 4:
+      return [readJSXChildTs(start), readJSXChildTs(start + 16), readJSXChildTs(start + 32), readJSXChildTs(start + 48)];
+  }
+  const list = [readJSXChildTs(start), readJSXChildTs(start + 16), readJSXChildTs(start + 32), readJSXChildTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readJSXChildTs(at));
   return list;
 }
 
@@ -9302,10 +9875,23 @@ export function readOptionalBoxJSXClosingElementTs(pos) {
 }
 
 export function readVecJSXAttributeItemTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readJSXAttributeItemTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readJSXAttributeItemTs(start)];
+    case 2:
+      return [readJSXAttributeItemTs(start), readJSXAttributeItemTs(start + 16)];
+    case 3:
+      return [readJSXAttributeItemTs(start), readJSXAttributeItemTs(start + 16), readJSXAttributeItemTs(start + 32)];
+    case 4:
+      return [readJSXAttributeItemTs(start), readJSXAttributeItemTs(start + 16), readJSXAttributeItemTs(start + 32), readJSXAttributeItemTs(start + 48)];
+  }
+  const list = [readJSXAttributeItemTs(start), readJSXAttributeItemTs(start + 16), readJSXAttributeItemTs(start + 32), readJSXAttributeItemTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readJSXAttributeItemTs(at));
   return list;
 }
 
@@ -9314,25 +9900,34 @@ export function readOptionalJSXAttributeValueTs(pos) {
 }
 
 export function readTSConstructorTypeParamsTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSFunctionTypeParamsTs(pos) {
-  const list = [];
-  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 16) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterTs(u32[(pos + 16) >> 2]);
   {
     const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]);
   return list;
 }
 
@@ -9345,10 +9940,23 @@ export function readOptionalTSImportTypeQualifierTs(pos) {
 }
 
 export function readVecTSTypeTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSTypeTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTypeTs(start)];
+    case 2:
+      return [readTSTypeTs(start), readTSTypeTs(start + 16)];
+    case 3:
+      return [readTSTypeTs(start), readTSTypeTs(start + 16), readTSTypeTs(start + 32)];
+    case 4:
+      return [readTSTypeTs(start), readTSTypeTs(start + 16), readTSTypeTs(start + 32), readTSTypeTs(start + 48)];
+  }
+  const list = [readTSTypeTs(start), readTSTypeTs(start + 16), readTSTypeTs(start + 32), readTSTypeTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSTypeTs(at));
   return list;
 }
 
@@ -9357,99 +9965,195 @@ export function readOptionalTSTypeTs(pos) {
 }
 
 export function readVecTSTupleElementTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSTupleElementTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTupleElementTs(start)];
+    case 2:
+      return [readTSTupleElementTs(start), readTSTupleElementTs(start + 16)];
+    case 3:
+      return [readTSTupleElementTs(start), readTSTupleElementTs(start + 16), readTSTupleElementTs(start + 32)];
+    case 4:
+      return [readTSTupleElementTs(start), readTSTupleElementTs(start + 16), readTSTupleElementTs(start + 32), readTSTupleElementTs(start + 48)];
+  }
+  const list = [readTSTupleElementTs(start), readTSTupleElementTs(start + 16), readTSTupleElementTs(start + 32), readTSTupleElementTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSTupleElementTs(at));
   return list;
 }
 
 export function readVecTSSignatureTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSSignatureTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSSignatureTs(start)];
+    case 2:
+      return [readTSSignatureTs(start), readTSSignatureTs(start + 16)];
+    case 3:
+      return [readTSSignatureTs(start), readTSSignatureTs(start + 16), readTSSignatureTs(start + 32)];
+    case 4:
+      return [readTSSignatureTs(start), readTSSignatureTs(start + 16), readTSSignatureTs(start + 32), readTSSignatureTs(start + 48)];
+  }
+  const list = [readTSSignatureTs(start), readTSSignatureTs(start + 16), readTSSignatureTs(start + 32), readTSSignatureTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSSignatureTs(at));
   return list;
 }
 
 export function readVecTSTypeParameterTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 80;
-  for (let at = start; at < end; at += 80) list.push(readTSTypeParameterTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTypeParameterTs(start)];
+    case 2:
+      return [readTSTypeParameterTs(start), readTSTypeParameterTs(start + 80)];
+    case 3:
+      return [readTSTypeParameterTs(start), readTSTypeParameterTs(start + 80), readTSTypeParameterTs(start + 160)];
+    case 4:
+      return [readTSTypeParameterTs(start), readTSTypeParameterTs(start + 80), readTSTypeParameterTs(start + 160), readTSTypeParameterTs(start + 240)];
+  }
+  const list = [readTSTypeParameterTs(start), readTSTypeParameterTs(start + 80), readTSTypeParameterTs(start + 160), readTSTypeParameterTs(start + 240)];
+  const end = start + length * 80;
+  for (let at = start + 320; at < end; at += 80) list.push(readTSTypeParameterTs(at));
   return list;
 }
 
 export function readVecTSIndexSignatureParameterTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 32;
-  for (let at = start; at < end; at += 32) list.push(readTSIndexSignatureParameterTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSIndexSignatureParameterTs(start)];
+    case 2:
+      return [readTSIndexSignatureParameterTs(start), readTSIndexSignatureParameterTs(start + 32)];
+    case 3:
+      return [readTSIndexSignatureParameterTs(start), readTSIndexSignatureParameterTs(start + 32), readTSIndexSignatureParameterTs(start + 64)];
+    case 4:
+      return [readTSIndexSignatureParameterTs(start), readTSIndexSignatureParameterTs(start + 32), readTSIndexSignatureParameterTs(start + 64), readTSIndexSignatureParameterTs(start + 96)];
+  }
+  const list = [readTSIndexSignatureParameterTs(start), readTSIndexSignatureParameterTs(start + 32), readTSIndexSignatureParameterTs(start + 64), readTSIndexSignatureParameterTs(start + 96)];
+  const end = start + length * 32;
+  for (let at = start + 128; at < end; at += 32) list.push(readTSIndexSignatureParameterTs(at));
   return list;
 }
 
 export function readTSCallSignatureDeclarationParamsTs(pos) {
-  const list = [];
-  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 16) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterTs(u32[(pos + 16) >> 2]);
   {
     const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSConstructSignatureDeclarationParamsTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSMethodSignatureParamsTs(pos) {
-  const list = [];
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 32) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 40) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterTs(u32[(pos + 32) >> 2]);
   {
     const start = u32[(u32[(pos + 40) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 40) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 40) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 40) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readVecTSInterfaceHeritageTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 32;
-  for (let at = start; at < end; at += 32) list.push(readTSInterfaceHeritageTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSInterfaceHeritageTs(start)];
+    case 2:
+      return [readTSInterfaceHeritageTs(start), readTSInterfaceHeritageTs(start + 32)];
+    case 3:
+      return [readTSInterfaceHeritageTs(start), readTSInterfaceHeritageTs(start + 32), readTSInterfaceHeritageTs(start + 64)];
+    case 4:
+      return [readTSInterfaceHeritageTs(start), readTSInterfaceHeritageTs(start + 32), readTSInterfaceHeritageTs(start + 64), readTSInterfaceHeritageTs(start + 96)];
+  }
+  const list = [readTSInterfaceHeritageTs(start), readTSInterfaceHeritageTs(start + 32), readTSInterfaceHeritageTs(start + 64), readTSInterfaceHeritageTs(start + 96)];
+  const end = start + length * 32;
+  for (let at = start + 128; at < end; at += 32) list.push(readTSInterfaceHeritageTs(at));
   return list;
 }
 
 export function readVecTSEnumMemberTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 40;
-  for (let at = start; at < end; at += 40) list.push(readTSEnumMemberTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSEnumMemberTs(start)];
+    case 2:
+      return [readTSEnumMemberTs(start), readTSEnumMemberTs(start + 40)];
+    case 3:
+      return [readTSEnumMemberTs(start), readTSEnumMemberTs(start + 40), readTSEnumMemberTs(start + 80)];
+    case 4:
+      return [readTSEnumMemberTs(start), readTSEnumMemberTs(start + 40), readTSEnumMemberTs(start + 80), readTSEnumMemberTs(start + 120)];
+  }
+  const list = [readTSEnumMemberTs(start), readTSEnumMemberTs(start + 40), readTSEnumMemberTs(start + 80), readTSEnumMemberTs(start + 120)];
+  const end = start + length * 40;
+  for (let at = start + 160; at < end; at += 40) list.push(readTSEnumMemberTs(at));
   return list;
 }
 
 export function readTSModuleBlockBodyTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  length += u32[(pos + 32 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveTs(at);
   }
   {
     const start = u32[(pos + 32) >> 2];
     const end = start + u32[(pos + 32 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementTs(at);
   }
   return list;
 }
