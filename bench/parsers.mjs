@@ -21,7 +21,8 @@
 // Before each run the event loop turns once and the heap is collected, so
 // that what the run before let go of is released, finalisers included.
 // With --readme the ratios and the RSS go into the README between its
-// bench markers; with --only NAME only that input of the table is timed.
+// bench markers; with --only NAME only that input of the table is timed,
+// with --sizes only the joined copies.
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -564,7 +565,7 @@ async function main() {
   const argv = process.argv.slice(2);
   const addon = argv[0] && path.resolve(argv[0]);
   if (!addon) {
-    console.error("usage: node --expose-gc bench/parsers.mjs ADDON [--readme README.md | --only FILE-NAME]");
+    console.error("usage: node --expose-gc bench/parsers.mjs ADDON [--readme README.md | --only FILE-NAME | --sizes]");
     process.exit(2);
   }
   if (argv[1] === "--rss") return rssChild(addon, argv[2], argv[3], argv[4]);
@@ -573,6 +574,11 @@ async function main() {
   const readme = argv[1] === "--readme" ? argv[2] : null;
   const only = argv[1] === "--only" ? argv[2] : null;
   const all = parsers(addon);
+  if (argv[1] === "--sizes") {
+    console.log("each road's MB/s on copies of one file joined:");
+    await measureSizes(all);
+    return;
+  }
   const measured = [];
   for (const input of INPUTS.filter((i) => !only || i.name === only)) {
     for (const file of input.files ?? []) if (!existsSync(file)) throw new Error(`${file} is missing (bash bench/fetch.sh build/bench-data)`);
