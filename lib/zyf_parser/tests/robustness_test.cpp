@@ -144,10 +144,44 @@ ParsingOptions options_for(std::size_t mutation) {
 
 bool within(Span span, std::size_t size) { return span.start <= span.end && span.end <= size; }
 
+// Every span the module record hands out, whatever an error cut short.
+template <class F>
+void for_each_module_span(const ModuleRecord& record, F each) {
+  for (const auto& [specifier, requests] : record.requested_modules) {
+    for (const RequestedModule& request : requests) {
+      each(request.statement_span);
+      each(request.span);
+    }
+  }
+  for (const ImportEntry& entry : record.import_entries) {
+    each(entry.statement_span);
+    each(entry.module_request.span);
+    each(entry.local_name.span);
+    if (entry.import_name.kind != ImportNameKind::NamespaceObject) each(entry.import_name.payload.span);
+  }
+  for (const ArenaVec<ExportEntry>* list :
+       {&record.local_export_entries, &record.indirect_export_entries, &record.star_export_entries}) {
+    for (const ExportEntry& entry : *list) {
+      each(entry.span);
+      each(entry.statement_span);
+      if (!entry.module_request.is_absent()) each(entry.module_request.span);
+      if (entry.import_name.kind == ExportImportNameKind::Name) each(entry.import_name.payload.span);
+      if (entry.export_name.kind != ExportExportNameKind::None) each(entry.export_name.payload.span);
+      if (entry.local_name.kind != ExportLocalNameKind::None) each(entry.local_name.payload.span);
+    }
+  }
+  for (const DynamicImportEntry& entry : record.dynamic_imports) {
+    each(entry.span);
+    each(entry.module_request);
+  }
+  for (Span span : record.import_metas) each(span);
+}
+
 // Parses `text` in every language and checks each result:
 // a panicked parse has an error and an empty program; the program, its
 // statements (in order, none overlapping the one before), its comments and
-// the labels of its errors lie within the source.
+// the spans of its module record and the labels of its errors lie within
+// the source.
 void parse_everywhere(std::string_view fixture, std::string_view mutation, std::string_view text,
                       std::size_t index) {
   // Exactly the text's bytes on the heap, so that a read past the end is
@@ -173,6 +207,7 @@ void parse_everywhere(std::string_view fixture, std::string_view mutation, std::
     for (const CommentRecord& comment : r.program.comments) {
       consistent = consistent && within(comment.span(), size);
     }
+    for_each_module_span(r.module_record, [&](Span span) { consistent = consistent && within(span, size); });
     for (const ZyfDiagnostic& error : r.errors) {
       if (!error.label_list()) continue;
       for (const LabeledSpan& label : *error.label_list()) {
