@@ -22,6 +22,7 @@ namespace zyf::napi {
   X(napi_get_value_string_utf8)     \
   X(napi_get_value_bool)            \
   X(napi_get_value_uint32)          \
+  X(napi_get_value_double)          \
   X(napi_coerce_to_string)          \
   X(napi_get_property)              \
   X(napi_set_named_property)        \

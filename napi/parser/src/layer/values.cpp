@@ -1,6 +1,7 @@
 // Conversions between native values and JavaScript values.
 #include "layer/values.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -199,6 +200,19 @@ Result<std::uint32_t> get_u32(napi_env env, napi_value value) {
   return result;
 }
 
+Result<std::uint32_t> get_whole_u32(napi_env env, napi_value value, std::string_view refusal,
+                                    std::string_view too_large) {
+  double number = 0;
+  napi_status s = node_api.napi_get_value_double(env, value, &number);
+  if (s != napi_ok) return expected_error(env, s, value, "u32");
+  // NaN fails every comparison, and the infinities are not whole.
+  if (!(number >= 0) || number != std::floor(number) || number == HUGE_VAL) {
+    return BindError{napi_invalid_arg, std::string(refusal)};
+  }
+  if (number > 4294967295.0) return BindError{napi_invalid_arg, std::string(too_large)};
+  return static_cast<std::uint32_t>(number);
+}
+
 }  // namespace zyf::napi
 
 namespace zyf::napi {
@@ -206,6 +220,24 @@ namespace zyf::napi {
 void Uint8ArrayRef::release(napi_env env) {
   if (ref != nullptr) node_api.napi_delete_reference(env, ref);
   ref = nullptr;
+}
+
+Status Uint8ArrayRef::refresh(napi_env env) {
+  napi_value value = nullptr;
+  napi_status s = node_api.napi_get_reference_value(env, ref, &value);
+  if (s != napi_ok || value == nullptr) {
+    return BindError{s == napi_ok ? napi_generic_failure : s, "Failed to get the TypedArray from its reference"};
+  }
+  void* bytes = nullptr;
+  s = node_api.napi_get_typedarray_info(env, value, nullptr, &length, &bytes, nullptr, nullptr);
+  if (s != napi_ok) return BindError{s, "Get TypedArray info failed"};
+  if (bytes == nullptr) {
+    data = reinterpret_cast<std::uint8_t*>(std::uintptr_t{1});
+    length = 0;
+  } else {
+    data = static_cast<std::uint8_t*>(bytes);
+  }
+  return Status::success();
 }
 
 Result<bool> is_array_buffer(napi_env env, napi_value value) {
