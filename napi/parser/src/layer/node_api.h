@@ -18,6 +18,7 @@ namespace zyf::napi {
   X(napi_get_boolean)               \
   X(napi_create_string_utf8)        \
   X(napi_create_string_latin1)      \
+  X(napi_create_string_utf16)       \
   X(napi_create_uint32)             \
   X(napi_get_value_string_utf8)     \
   X(napi_get_value_bool)            \

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "program_string.h"
 #include "zyf_data_structures/utf8.h"
 
 namespace zyf::napi {
@@ -76,7 +79,27 @@ Result<napi_value> make_u32(napi_env env, std::uint32_t value) {
 
 Result<napi_value> make_string(napi_env env, std::string_view text) {
   napi_value v = nullptr;
+  // V8 measures a UTF-8 text against its longest string in bytes; one of
+  // more bytes may still be short enough in UTF-16 units, and is handed
+  // over as those.
+  if (text.size() > MAX_STRING_LENGTH) [[unlikely]] return make_wide_string(env, text);
   napi_status s = node_api.napi_create_string_utf8(env, text.data(), text.size(), &v);
+  if (s != napi_ok) return conversion_error(s, "string", "string");
+  return v;
+}
+
+Result<napi_value> make_wide_string(napi_env env, std::string_view text) {
+  std::size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    units += ((byte & 0xC0) != 0x80) + (byte >= 0xF0);
+  }
+  if (units > MAX_STRING_LENGTH) return conversion_error(napi_generic_failure, "string", "string");
+  std::u16string wide(units, u'\0');
+  std::optional<std::size_t> written = utf8_to_utf16(text, wide.data());
+  if (!written) return conversion_error(napi_string_expected, "string", "string");
+  napi_value v = nullptr;
+  napi_status s = node_api.napi_create_string_utf16(env, wide.data(), *written, &v);
   if (s != napi_ok) return conversion_error(s, "string", "string");
   return v;
 }

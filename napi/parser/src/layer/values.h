@@ -22,6 +22,9 @@ Result<napi_value> make_bool(napi_env env, bool value);
 Result<napi_value> make_u32(napi_env env, std::uint32_t value);
 // From the exact bytes, never a terminator search.
 Result<napi_value> make_string(napi_env env, std::string_view text);
+// The same from the text's UTF-16 code units (for a text of more bytes than
+// V8's longest string, which may still be short enough in units).
+Result<napi_value> make_wide_string(napi_env env, std::string_view text);
 // The same for a text that may be very long: a pure-ASCII text is built as
 // a one-byte string without decoding.
 Result<napi_value> make_long_string(napi_env env, std::string_view text);
