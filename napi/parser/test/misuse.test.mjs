@@ -284,3 +284,83 @@ test("a refused call after a good one leaves nothing to read", () => {
   assert.equal(lines.length, 6);
   for (const line of lines) assert.ok(line.endsWith("The buffer holds no raw-transfer result"), line);
 });
+
+test("a getter reads the same value however it is reached, and keeps nothing once all are read", () => {
+  const [same, kept] = child(`
+    const getters = Object.fromEntries(["program", "module", "comments", "errors"].map((key) =>
+      [key, Object.getOwnPropertyDescriptor(zyf.ParseResult.prototype, key).get]));
+    const source = "import a from 'm'; // c\\nlet x = ;";
+    let same = true;
+    for (const order of ["property first", "getter first"]) {
+      const result = zyf.parseSync("a.js", source);
+      for (const [key, get] of Object.entries(getters)) {
+        const first = order === "property first" ? result[key] : get.call(result);
+        same &&= get.call(result) === first && result[key] === first && Reflect.get(result, key) === first;
+      }
+    }
+    console.log(same);
+    // Every field read, then each getter called on the result again: once
+    // the results are collected nothing of them stays on the heap.
+    gc(); gc();
+    const before = process.memoryUsage().heapUsed;
+    for (let i = 0; i < 200_000; i++) {
+      const result = zyf.parseSync("a.js", source);
+      for (const [key, get] of Object.entries(getters)) { result[key]; get.call(result); }
+    }
+    gc(); gc();
+    await new Promise((resolve) => setImmediate(resolve));
+    gc();
+    console.log(process.memoryUsage().heapUsed - before);
+  `);
+  assert.equal(same, "true");
+  // 200,000 kept holders took 15 MB.
+  assert.ok(Number(kept) < 2 << 20, `${kept} bytes kept`);
+});
+
+test("texts V8 can hold come back whole, whatever their bytes; the program stops early", { skip: SANITIZED }, () => {
+  // More UTF-8 bytes than V8's longest string (2^29 - 24 units) in fewer
+  // units: a comment of 179 million "€", and a program whose string
+  // literal's value and raw text hold 90 million each.
+  const [comment, program, tooLong, rss] = child(`
+    const comment = zyf.parseSync("a.js", "//" + "€".repeat(179_000_000)).comments[0].value;
+    console.log(comment.length === 179_000_000 && comment.endsWith("€€"));
+    const program = zyf.parseSync("a.js", '"' + "€".repeat(90_000_000) + '"').program;
+    console.log(program.length > 180_000_000 && program.startsWith('{"node":'));
+    // A program whose JSON (2.5 GB written in full) cannot be a string: the
+    // writer stops keeping it past the limit.
+    const result = zyf.parseSync("a.js", "a;".repeat(25_000_000));
+    try { result.program; console.log("read"); } catch (e) { console.log(e.code, e.message); }
+    console.log(process.resourceUsage().maxRSS >> 10);
+  `);
+  assert.equal(comment, "true");
+  assert.equal(program, "true");
+  assert.equal(tooLong, "GenericFailure Failed to convert native `string` into napi `string`");
+  assert.ok(Number(rss) < 6000, `${rss} MB`);
+});
+
+test("a synchronous loop of parses keeps RSS level with its results dropped", { skip: SANITIZED }, () => {
+  // The event loop never turns, so no finaliser runs: what a dropped
+  // result leaves must go back while the loop runs, with and without errors.
+  // Sources of 130 bytes, with an import, an export, a comment and (the
+  // second) two errors with their code frames.
+  const sources = [
+    "import a from 'm'; export const b = [a, 1, 2, 3]; // comment\nfunction f(x) { return x + 1; } f(b);",
+    "import a from 'm'; export const b = [a, 1, 2, 3]; // comment\nfunction f(x) { return x + ; } a ?? b || c;",
+  ].map((source) => source.padEnd(130, " "));
+  for (const source of sources) {
+    // A process that loads the addon alone: how far a dropped result's
+    // memory waits depends on how often V8 collects, which a larger heap
+    // of the caller's makes rarer.
+    const run = spawnSync(process.execPath, ["-e", `
+      const zyf = require(${JSON.stringify(ADDON)});
+      const source = ${JSON.stringify(source)};
+      for (let i = 0; i < 10_000; i++) zyf.parseSync("a.js", source);
+      console.log(process.memoryUsage().rss);
+      for (let i = 0; i < 990_000; i++) zyf.parseSync("a.js", source);
+      console.log(process.memoryUsage().rss);
+    `], { encoding: "utf8" });
+    assert.equal(run.status, 0, run.stderr);
+    const [at10k, end] = run.stdout.trim().split("\n").map(Number);
+    assert.ok(end < 1.5 * at10k, `${source}: RSS ${at10k} after 10,000 calls, ${end} after 1,000,000`);
+  }
+});

@@ -27,6 +27,7 @@ namespace zyf::napi {
   X(napi_coerce_to_string)          \
   X(napi_get_property)              \
   X(napi_set_named_property)        \
+  X(napi_get_named_property)        \
   X(napi_create_object)             \
   X(napi_define_properties)         \
   X(napi_create_array_with_length)  \
