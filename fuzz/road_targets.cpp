@@ -183,6 +183,7 @@ void run_pipeline_target(const FuzzCase& c) {
     ParserReturn parsed = Parser::parse(c.source, allocator, c.options, c.source_type);
     for (const ZyfDiagnostic& error : parsed.errors) check_labels(error, length);
     for (Span s : parsed.irregular_whitespaces) check_within(s, length, "irregular whitespace");
+    check_module_record(parsed.module_record, length, "a module-record span");
 
     SemanticBuilder builder;
     builder.checks_enabled = true;
@@ -213,6 +214,7 @@ void run_pipeline_target(const FuzzCase& c) {
       }
     }
     check_within(parsed.program.span, units, "the program after the UTF-16 conversion");
+    check_module_record(parsed.module_record, units, "a module-record span after the UTF-16 conversion");
 
     for (EstreeFlavour flavour : {EstreeFlavour::Js, EstreeFlavour::Ts}) {
       for (bool range : {false, true}) {

@@ -256,7 +256,7 @@ test("lone surrogates arrive as U+FFFD; escaped ones keep their value", () => {
   const forms = [
     "'\uD800'", "'\uDBFF'", "'\uDC00'", "'\uDFFF'", "'\uDC00\uD800'", "'\uD800x'", "'x\uD800'",
     "\uD800", "x\uDC00", "\uD800 = 1", "// \uD800", "/* \uDFFF */", "`\uD800${x}\uDC00`", "/\uD800/",
-    "x = 1; \uD800",
+    "x = 1; \uD800", "//a\uD800b\nx", "/*\uDC00*/ x // \uD800\uDFFF\uD800",
   ];
   for (const text of forms) {
     const name = JSON.stringify(text);
@@ -267,6 +267,8 @@ test("lone surrogates arrive as U+FFFD; escaped ones keep their value", () => {
     // The raw road's caller encodes the string; TextEncoder replaces too.
     buffer.parse("a.js", text);
     assert.equal(canonical(buffer.read()), canonical(json), name);
+    // Given the caller's own text, the reader cuts the same values.
+    assert.equal(canonical(buffer.read(text)), canonical(json), name);
   }
   // Escapes stand for lone surrogates exactly, on both roads.
   const escapes = [
