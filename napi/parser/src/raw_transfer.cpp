@@ -90,32 +90,13 @@ RawResult* build_raw_result(std::string_view file_name, std::string_view source_
                             const ParserOptions& options, SourceType source_type, FrameForm form,
                             Allocator& arena) {
   ParserReturn parsed = parse_source(source_text, arena, options, source_type);
+  const std::vector<ErrorRecord> records = finish_parse(file_name, source_text, parsed, form, [] {});
 
-  // Error records, their frames drawn from UTF-8 offsets before anything is
-  // converted; the source is copied for the frames only when there are errors.
   ArenaVec<RawErrorRecord> errors = ArenaVec<RawErrorRecord>::make(arena);
-  if (!parsed.errors.empty()) {
-    if (parsed.errors.size() > UINT32_MAX / sizeof(RawErrorRecord)) throw ArenaFull();
-    errors = ArenaVec<RawErrorRecord>::with_capacity(arena, static_cast<std::uint32_t>(parsed.errors.size()));
-    const SharedSourceFile source = SourceFile::make(std::string(file_name), std::string(source_text));
-    FrameBudget frames;
-    for (const ZyfDiagnostic& diagnostic : parsed.errors) {
-      errors.push(build_raw_error(diagnostic, source, form, frames, arena));
-    }
-  }
-
-  const Utf16OffsetTable table(source_text);
-  table.convert_program(parsed.program);
-  table.convert_comments(std::span<CommentRecord>(parsed.program.comments.ptr, parsed.program.comments.len));
-  table.convert_module_record(parsed.module_record);
-  if (!table.is_empty()) {
-    Utf16OffsetConverter labels(table);
-    for (const RawErrorRecord& error : errors) {
-      for (RawErrorLabel& label : error.labels) {
-        labels.convert(label.start);
-        labels.convert(label.end);
-      }
-    }
+  if (!records.empty()) {
+    if (records.size() > UINT32_MAX / sizeof(RawErrorRecord)) throw ArenaFull();
+    errors = ArenaVec<RawErrorRecord>::with_capacity(arena, static_cast<std::uint32_t>(records.size()));
+    for (const ErrorRecord& record : records) errors.push(build_raw_error(record, arena));
   }
 
   RawEcmaScriptModule module = build_raw_module(parsed.module_record, arena);

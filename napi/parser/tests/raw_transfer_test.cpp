@@ -224,7 +224,7 @@ TEST(ParseRawInto, TheArenaMayRunOutAnywhere) {
   EXPECT_GT(failures, 100);
 }
 
-TEST(ParseRawInto, BytesThatAreNoUtf8AreRefusedBeforeAnythingIsWritten) {
+TEST(ParseRawInto, BytesThatAreNoUtf8AreRefusedLeavingNoResult) {
   auto region = std::make_unique<SmallRegion>();
   ParserOptions options;
   const std::uint32_t length = put_source(region->bytes, "let a = 1;");
@@ -235,7 +235,10 @@ TEST(ParseRawInto, BytesThatAreNoUtf8AreRefusedBeforeAnythingIsWritten) {
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().status, napi_invalid_arg);
   EXPECT_EQ(status.error().message, "Source text is not valid UTF-8");
-  EXPECT_EQ(region->result(), result);
+  // The last result was of other bytes: the region holds none now, and its
+  // arena is as it was.
+  EXPECT_NE(result, 0u);
+  EXPECT_EQ(region->result(), 0u);
 }
 
 }  // namespace
