@@ -30,17 +30,24 @@ struct ParseArguments {
   ParserOptions options;
 };
 
-Result<ParseArguments> read_parse_arguments(napi_env env, napi_callback_info info) {
-  std::size_t argc = 3;
-  napi_value argv[3] = {nullptr, nullptr, nullptr};
+// Exactly `count` arguments into `argv`: missing ones read as undefined,
+// further ones are ignored.
+Status read_call_arguments(napi_env env, napi_callback_info info, napi_value* argv, std::size_t count) {
+  std::size_t argc = count;
   napi_status s = node_api.napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr);
   if (s != napi_ok) return BindError{s, CALL_FAILED};
-  // Missing arguments read as undefined.
-  for (std::size_t i = argc; i < 3; i++) {
+  for (std::size_t i = argc; i < count; i++) {
     Result<napi_value> undefined = make_undefined(env);
     if (!undefined.ok()) return undefined.take_error();
     argv[i] = undefined.value();
   }
+  return Status::success();
+}
+
+Result<ParseArguments> read_parse_arguments(napi_env env, napi_callback_info info) {
+  napi_value argv[3] = {nullptr, nullptr, nullptr};
+  Status called = read_call_arguments(env, info, argv, 3);
+  if (!called.ok()) return called.take_error();
   Result<std::string> file_name = get_string(env, argv[0]);
   if (!file_name.ok()) return file_name.take_error();
   Result<std::string> source_text = get_string(env, argv[1]);
@@ -181,15 +188,9 @@ void clear_refused_buffer(napi_env env, napi_value value) {
 
 // Reads and checks a raw call's arguments; a refusal clears the buffer.
 Result<RawCall> prepare_raw_call(napi_env env, napi_callback_info info) {
-  std::size_t argc = 4;
   napi_value argv[4] = {nullptr, nullptr, nullptr, nullptr};
-  napi_status s = node_api.napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr);
-  if (s != napi_ok) return BindError{s, CALL_FAILED};
-  for (std::size_t i = argc; i < 4; i++) {
-    Result<napi_value> undefined = make_undefined(env);
-    if (!undefined.ok()) return undefined.take_error();
-    argv[i] = undefined.value();
-  }
+  Status called = read_call_arguments(env, info, argv, 4);
+  if (!called.ok()) return called.take_error();
   Result<RawParseArguments> read = read_raw_parse_arguments(env, argv);
   if (!read.ok()) {
     clear_refused_buffer(env, argv[1]);
