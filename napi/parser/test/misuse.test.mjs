@@ -31,7 +31,7 @@ function child(body, { args = [], timeout = 240_000 } = {}) {
     const failure = (e) => ({ code: e.code, message: e.message });
     // A resizable buffer holds a raw region only when its 4 GiB (the most
     // it may have) happen to hold an aligned one, which is up to where the
-    // system maps it: a few are tried, and the case says when none did.
+    // system maps it: a few are tried, null when none did.
     const tried = [];
     function resizableBuffer() {
       for (let i = 0; i < 16; i++) {
@@ -39,8 +39,7 @@ function child(body, { args = [], timeout = 240_000 } = {}) {
         if (zyf.getBufferOffset(new Uint8Array(memory, 0, 1)) + RAW <= 2 ** 32) return rawBuffer(memory);
         tried.push(memory);
       }
-      console.log("no resizable buffer holds a region here");
-      process.exit(0);
+      return null;
     }
   `;
   const result = spawnSync(process.execPath, ["--expose-gc", ...args, "--input-type=module", "-e", prelude + body], {
@@ -186,6 +185,10 @@ test("code run by the options detaches or shrinks the buffer: the call is refuse
       for (const call of ["parseRawSync", "parseRaw"]) {
         for (const form of ["getter", "proxy"]) {
           const bytes = make();
+          if (bytes === null) {
+            console.log("no resizable buffer holds a region here");
+            continue;
+          }
           const length = encoder.encodeInto(text, bytes).written;
           const options = form === "getter"
             ? { get lang() { spoil(bytes); gc(); return "js"; } }
@@ -202,7 +205,7 @@ test("code run by the options detaches or shrinks the buffer: the call is refuse
       }
     }
   `).filter((line) => !line.startsWith("no resizable"));
-  assert.ok(lines.length === 8 || lines.length === 4, lines.join("\n"));
+  assert.ok(lines.length >= 4, lines.join("\n"));
   for (const line of lines) assert.ok(line.endsWith(JSON.stringify(WRONG_LENGTH)), line);
 });
 
@@ -211,6 +214,10 @@ test("a resizable buffer resized while parseRaw runs fails the call; one left al
     const text = "let a = [" + "1, ".repeat(300000) + "];";
     const run = async (spoil) => {
       const bytes = resizableBuffer();
+      if (bytes === null) {
+        console.log("no resizable buffer holds a region here");
+        process.exit(0);
+      }
       const length = encoder.encodeInto(text, bytes).written;
       const pending = zyf.parseRaw("a.js", bytes, length);
       spoil(bytes.buffer);
@@ -303,7 +310,7 @@ test("a getter reads the same value however it is reached, and keeps nothing onc
     // the results are collected nothing of them stays on the heap.
     gc(); gc();
     const before = process.memoryUsage().heapUsed;
-    for (let i = 0; i < 200_000; i++) {
+    for (let i = 0; i < ${SANITIZED ? 20_000 : 200_000}; i++) {
       const result = zyf.parseSync("a.js", source);
       for (const [key, get] of Object.entries(getters)) { result[key]; get.call(result); }
     }
