@@ -82,11 +82,7 @@ ByteBuffer ByteBuffer::adopt(char* data, std::size_t length, std::size_t capacit
 }
 
 void ByteBuffer::grow(std::size_t additional) {
-  if (over_limit_ || (unit_limit_ != SIZE_MAX && passes_limit())) {
-    over_limit_ = true;
-    length_ = 0;
-    if (additional <= capacity_) return;
-  }
+  if (unit_limit_ != SIZE_MAX && passes_limit()) throw TextPastLimit();
   constexpr std::size_t MAX = (std::size_t{1} << 63) - 1;
   if (additional > MAX - length_) zyf_abort("capacity overflow");
   std::size_t needed = length_ + additional;

@@ -9,6 +9,9 @@
 
 namespace zyf {
 
+// Thrown by a buffer whose text has passed its limit (limit_utf16_units).
+struct TextPastLimit {};
+
 class ByteBuffer {
  public:
   ByteBuffer() = default;
@@ -66,13 +69,17 @@ class ByteBuffer {
 
   // A text that will have to become a string of at most `units` UTF-16
   // code units (the buffer holding UTF-8): once what is written is past
-  // that, the buffer stops keeping it and only says so. The writer goes on
-  // writing over the buffer's start, its room no longer growing, so that a
-  // text too long for its use costs neither the memory nor the copies of
-  // all of it.
+  // that, the buffer throws TextPastLimit as it would grow, so that its
+  // writer stops at once instead of writing all of a text that has no use.
   void limit_utf16_units(std::size_t units) { unit_limit_ = units; }
-  // The text went past the limit: what the buffer holds is no part of it.
+  // The text went past the limit: the buffer holds none of it.
   bool over_limit() const { return over_limit_; }
+  // An empty buffer that says so, for the writer that stopped.
+  static ByteBuffer past_limit() {
+    ByteBuffer buffer;
+    buffer.over_limit_ = true;
+    return buffer;
+  }
 
  private:
   // Doubles (at least) until `additional` more bytes fit; aborts when the
