@@ -54,11 +54,13 @@ constexpr std::size_t RESULT_OFFSET_AT = RAW_METADATA_OFFSET + 8;
 
 // Idle regions. A region keeps the pages its parses touched, so that the
 // next parse of a similar source takes no page faults, up to KEPT_BYTES
-// below its end (the arena fills from the top); past that they go back to
-// the system. The pool keeps enough regions for the default worker pool.
+// below its end (the arena fills from the top) and KEPT_SOURCE_BYTES at its
+// start (the source); the rest go back to the system. The pool keeps
+// enough regions for the default worker pool.
 struct RegionPool {
   static constexpr std::size_t MAX_IDLE = 4;
   static constexpr std::size_t KEPT_BYTES = std::size_t{64} << 20;
+  static constexpr std::size_t KEPT_SOURCE_BYTES = std::size_t{16} << 20;
   std::mutex mutex;
   std::vector<std::uint8_t*> idle;
 };
@@ -153,7 +155,7 @@ RawRegion::~RawRegion() {
   if (base_ == nullptr) return;
   constexpr std::size_t PAGE = 4096;
   const std::size_t kept_from = (RAW_METADATA_OFFSET - RegionPool::KEPT_BYTES) & ~(PAGE - 1);
-  madvise(base_, kept_from, MADV_DONTNEED);
+  madvise(base_ + RegionPool::KEPT_SOURCE_BYTES, kept_from - RegionPool::KEPT_SOURCE_BYTES, MADV_DONTNEED);
   RegionPool& pool = region_pool();
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
