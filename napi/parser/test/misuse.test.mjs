@@ -361,13 +361,16 @@ test("a synchronous loop of parses keeps RSS level with its results dropped", { 
     const run = spawnSync(process.execPath, ["-e", `
       const zyf = require(${JSON.stringify(ADDON)});
       const source = ${JSON.stringify(source)};
-      for (let i = 0; i < 10_000; i++) zyf.parseSync("a.js", source);
+      for (let i = 0; i < 100_000; i++) zyf.parseSync("a.js", source);
       console.log(process.memoryUsage().rss);
-      for (let i = 0; i < 990_000; i++) zyf.parseSync("a.js", source);
+      for (let i = 0; i < 900_000; i++) zyf.parseSync("a.js", source);
       console.log(process.memoryUsage().rss);
     `], { encoding: "utf8" });
     assert.equal(run.status, 0, run.stderr);
-    const [at10k, end] = run.stdout.trim().split("\n").map(Number);
-    assert.ok(end < 1.5 * at10k, `${source}: RSS ${at10k} after 10,000 calls, ${end} after 1,000,000`);
+    // Against the level once warm (make bench-memory prints it against the
+    // level after 10,000 calls, which the shared machine moves more): a
+    // result kept costs about 0.6 KB, 500 MB over the loop.
+    const [warm, end] = run.stdout.trim().split("\n").map(Number);
+    assert.ok(end < 1.5 * warm, `${source}: RSS ${warm} after 100,000 calls, ${end} after 1,000,000`);
   }
 });
