@@ -131,7 +131,9 @@ bench: bench-build
 	@$(MAKE) --no-print-directory bench-growth
 
 # The addon's memory (reports, not timed tests): RSS over 100,000 parseSync
-# calls with a forced collection between rounds; then valgrind's memcheck
+# calls with a forced collection between rounds, and over a synchronous
+# loop of 1,000,000 calls with their results dropped (without and with
+# errors, against the level after 10,000 calls); then valgrind's memcheck
 # over 1,000 calls of an addon built without mimalloc, whose own segments
 # valgrind cannot see into.
 bench-memory: build

@@ -191,7 +191,11 @@ export function readRawResult(buffer, sourceText = null, { ids = false } = {}) {
   // The program's source text is the buffer's first bytes.
   const sourceField = result + RESULT.program + FIELDS.Program.source_text;
   const sourceLength = u32[(sourceField + CONTAINERS.str.words.len.offset) >> 2];
-  const text = typeof sourceText === "string" ? sourceText : readText(0, sourceLength);
+  // The buffer holds the caller's text as UTF-8, each lone surrogate as
+  // U+FFFD, as parseSync reads it: values cut from the text must be cut
+  // from that one.
+  const given = typeof sourceText === "string" ? sourceText : null;
+  const text = given === null ? readText(0, sourceLength) : given.isWellFormed() ? given : given.toWellFormed();
   setBuffer(buffer, text, sourceLength);
 
   setReadIds(ids === true);
