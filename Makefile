@@ -99,7 +99,8 @@ check-generated: generate
 # the JSON writer and the semantic analysis (a Release build) over large
 # files of pinned npm packages; code frames of 1,250 to 10,000 errors over a
 # generated 10 MB source; then the addon against the peers on real
-# JavaScript and TypeScript files, whose table goes into README.md.
+# JavaScript and TypeScript files and on two sets of many small files (a
+# package's sources), whose tables go into README.md.
 BENCH_FILES := build/bench-data/typescript.js build/bench-data/react-dom.development.js \
 	build/bench-data/three.module.js build/bench-data/lodash.js \
 	build/bench-data/lib.dom.d.ts build/bench-data/Effect.ts
@@ -130,7 +131,9 @@ bench: bench-build
 	@$(MAKE) --no-print-directory bench-growth
 
 # The addon's memory (reports, not timed tests): RSS over 100,000 parseSync
-# calls with a forced collection between rounds; then valgrind's memcheck
+# calls with a forced collection between rounds, and over a synchronous
+# loop of 1,000,000 calls with their results dropped (without and with
+# errors, against the level after 10,000 calls); then valgrind's memcheck
 # over 1,000 calls of an addon built without mimalloc, whose own segments
 # valgrind cannot see into.
 bench-memory: build

@@ -2,6 +2,12 @@
 // many parseSync calls (100,000 by default), every field read, with a
 // forced collection and a turn of the event loop after each round. A leak shows as RSS that keeps
 // climbing round after round; a steady level is what is expected.
+// Then a synchronous loop of 1,000,000 calls whose results are dropped
+// unread, the event loop never turning (so no finaliser runs), in a
+// process that loads the addon alone: its RSS at the end against its
+// level after the first 10,000 calls, for a source without errors and one
+// with two.
+import { spawnSync } from "node:child_process";
 import { createRequire } from "node:module";
 
 const require = createRequire(import.meta.url);
@@ -50,4 +56,35 @@ console.log(`RSS after ${Math.floor(ROUNDS / 4) + 1} rounds ${mb(settled)} MiB, 
 if (growth > 0.1) {
   console.log("RSS kept growing: a leak?");
   process.exitCode = 1;
+}
+
+// Sources of 130 bytes: an import, an export, a comment, and in the second
+// two errors with their code frames.
+const LOOP_SOURCES = {
+  "without errors": "import a from 'm'; export const b = [a, 1, 2, 3]; // comment\nfunction f(x) { return x + 1; } f(b);",
+  "with errors": "import a from 'm'; export const b = [a, 1, 2, 3]; // comment\nfunction f(x) { return x + ; } a ?? b || c;",
+};
+const LOOP_CALLS = 1_000_000;
+for (const [name, text] of Object.entries(LOOP_SOURCES)) {
+  const source = text.padEnd(130, " ");
+  const run = spawnSync(process.execPath, ["-e", `
+    const zyf = require(${JSON.stringify(addon)});
+    const source = ${JSON.stringify(source)};
+    for (let i = 0; i < 10_000; i++) zyf.parseSync("a.js", source);
+    const early = process.memoryUsage().rss;
+    for (let i = 10_000; i < ${LOOP_CALLS}; i++) zyf.parseSync("a.js", source);
+    console.log(early, process.memoryUsage().rss);
+  `], { encoding: "utf8" });
+  if (run.status !== 0) {
+    console.log(`synchronous loop, ${name}: failed\n${run.stderr}`);
+    process.exitCode = 1;
+    continue;
+  }
+  const [early, end] = run.stdout.trim().split(" ").map(Number);
+  console.log(`synchronous loop of ${LOOP_CALLS.toLocaleString("en")} calls, results dropped, ${name}: ` +
+    `RSS ${mb(early)} MiB after 10,000 calls, ${mb(end)} MiB at the end (${(end / early).toFixed(2)}x)`);
+  if (end > 1.5 * early) {
+    console.log("RSS grew past 1.5x of its early level: dropped results are kept");
+    process.exitCode = 1;
+  }
 }

@@ -1,11 +1,17 @@
 // node --expose-gc bench/parsers.mjs ADDON [--readme README.md]: zyf's
-// addon against the peers on real files of pinned npm packages. Per file,
-// every road of ours (the JSON string, that string and JSON.parse, raw
-// transfer into a buffer, and that with its reader to objects) and every
-// peer that reads the language runs in turn within
-// each round (so that a change of machine load falls on all alike), after
+// addon against the peers on real files of pinned npm packages, and on two
+// sets of many small files (a package's sources, JavaScript and
+// TypeScript). Per input, every road of ours (the JSON string, all four
+// fields of the result, one `await parse()` at a time, the JSON string and
+// JSON.parse, raw transfer into a buffer, and that with its reader to
+// objects) and every peer that reads the language (meriyah and seafox also
+// with the positions our nodes always carry) runs in turn within each
+// round (so that a change of machine load falls on all alike), after
 // warm-up runs; the table shows the median, MB/s of source and how many
-// times zyf's JSON road each one takes. Then the peak RSS of each, parsing
+// times zyf's JSON road each one takes. From the same runs: each road's
+// MB/s on the sets against the large files of their language, and the raw
+// road with its reader against the fastest peer with positions; then each
+// road's MB/s on copies of one file joined, by size. Then the peak RSS of each, parsing
 // the largest file in a process of its own, and the first parseSync of a
 // fresh process against the steady state after it (a tool that parses one
 // file per process pays the cold arena's page faults). JSON.parse of our
@@ -15,7 +21,8 @@
 // Before each run the event loop turns once and the heap is collected, so
 // that what the run before let go of is released, finalisers included.
 // With --readme the ratios and the RSS go into the README between its
-// bench markers; with --only NAME only that input of the table is timed.
+// bench markers; with --only NAME only that input of the table is timed,
+// with --sizes only the joined copies.
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -45,33 +52,77 @@ const INPUTS = [
   { name: "lib.dom.d.ts", files: [path.join(DATA, "lib.dom.d.ts")], lang: "dts", sourceType: "script" },
   { name: "@types/node (all .d.ts)", files: null, lang: "dts", sourceType: "unambiguous" },
   { name: "effect Effect.ts", files: [path.join(DATA, "Effect.ts")], lang: "ts", sourceType: "module" },
+  // The sets (bench/fetch.sh keeps their files of 2 to 20 KB); each file's
+  // language follows its extension.
+  { name: "eslint lib/ (many small files)", set: "eslint-lib", lang: "js", sourceType: "script" },
+  { name: "tldraw src/ (many small files)", set: "tldraw-src", lang: "ts", sourceType: "module" },
 ];
 
-function definitionFiles(dir) {
+// The files under `dir` whose names end in one of `endings`, in a fixed order.
+function filesUnder(dir, endings) {
   const out = [];
   for (const entry of readdirSync(dir, { withFileTypes: true }).sort((a, b) => a.name.localeCompare(b.name))) {
     const full = path.join(dir, entry.name);
-    if (entry.isDirectory()) out.push(...definitionFiles(full));
-    else if (entry.name.endsWith(".d.ts")) out.push(full);
+    if (entry.isDirectory()) out.push(...filesUnder(full, endings));
+    else if (endings.some((e) => entry.name.endsWith(e))) out.push(full);
   }
   return out;
 }
+
+function inputFiles(input) {
+  if (input.files) return input.files;
+  if (input.set) {
+    const dir = path.join(DATA, input.set);
+    if (!existsSync(dir)) throw new Error(`${dir} is missing (bash bench/fetch.sh build/bench-data)`);
+    return filesUnder(dir, input.lang === "js" ? [".js"] : [".ts", ".tsx"]);
+  }
+  return filesUnder(path.join(CORPORA, "types-node"), [".d.ts"]);
+}
+
+// The input as one file of it is parsed: a .tsx file of a TypeScript set
+// is TSX.
+const fileInput = (input, file) => (input.lang === "ts" && file.endsWith(".tsx") ? { ...input, lang: "tsx" } : input);
 
 // The rows that the road to objects alone runs again (objectsChild).
 const OBJECTS = "zyf parseSync + JSON.parse";
 const ALONE = "JSON.parse of zyf's JSON alone";
 const ACORN = "acorn";
+// The roads whose MB/s the sets and the sizes compare, and the peers with
+// positions that the raw road with its reader is held against.
+const JSON_TEXT = "zyf parseSync -> JSON string";
+const ALL_FIELDS = "zyf parseSync, all four fields";
+const AWAIT_PARSE = "zyf await parse() -> JSON string";
+const RAW = "zyf parseRawSync -> buffer";
+const RAW_READER = "zyf parseRawSync + reader";
+const ROADS = [JSON_TEXT, ALL_FIELDS, AWAIT_PARSE, RAW, RAW_READER];
+const MERIYAH_POSITIONS = "meriyah, positions";
+const SEAFOX_POSITIONS = "seafox, positions";
 
 // Each parser as its users call it, to objects unless it says otherwise;
 // `reads` says which inputs it takes. Loaded lazily, so that an RSS child
 // loads only its own.
 function parsers(addon) {
   const isTs = (input) => input.lang !== "js";
+  const options = (input) => ({ lang: input.lang, sourceType: input.sourceType });
   return [
     {
-      name: "zyf parseSync -> JSON string", ours: true, reads: () => true,
+      name: JSON_TEXT, ours: true, reads: () => true,
       load: () => require(addon),
-      run: (zyf, text, file, input) => zyf.parseSync(file, text, { lang: input.lang, sourceType: input.sourceType }).program,
+      run: (zyf, text, file, input) => zyf.parseSync(file, text, options(input)).program,
+    },
+    {
+      name: ALL_FIELDS, ours: true, reads: () => true,
+      load: () => require(addon),
+      run: (zyf, text, file, input) => {
+        const result = zyf.parseSync(file, text, options(input));
+        return [result.program, result.comments, result.module, result.errors];
+      },
+    },
+    {
+      // One call in flight at a time, as a tool that awaits each file does.
+      name: AWAIT_PARSE, ours: true, reads: () => true,
+      load: () => require(addon),
+      run: async (zyf, text, file, input) => (await zyf.parse(file, text, options(input))).program,
     },
     {
       name: OBJECTS, ours: true, reads: () => true,
@@ -101,12 +152,12 @@ function parsers(addon) {
       run: (state, text, file, input, fresh) => JSON.parse(fresh),
     },
     {
-      name: "zyf parseRawSync -> buffer", ours: true, reads: () => true,
+      name: RAW, ours: true, reads: () => true,
       load: () => rawRoad(addon),
       run: (raw, text, file, input) => raw.parse(text, file, input),
     },
     {
-      name: "zyf parseRawSync + reader", ours: true, reads: () => true,
+      name: RAW_READER, ours: true, reads: () => true,
       load: () => rawRoad(addon),
       run: (raw, text, file, input) => {
         raw.parse(text, file, input);
@@ -121,11 +172,13 @@ function parsers(addon) {
     {
       name: "@babel/parser", reads: () => true,
       load: () => require("@babel/parser"),
-      // Definition files export names that only their types declare.
+      // Definition files export names that only their types declare;
+      // TypeScript sources may use decorators.
       run: (babel, text, file, input) => babel.parse(text, {
         sourceType: input.sourceType,
         allowUndeclaredExports: input.lang !== "js",
-        plugins: input.lang === "dts" ? [["typescript", { dts: true }]] : input.lang === "ts" ? ["typescript"] : [],
+        plugins: input.lang === "dts" ? [["typescript", { dts: true }]] : input.lang === "ts" ? ["typescript", "decorators"]
+          : input.lang === "tsx" ? ["typescript", "jsx", "decorators"] : [],
       }),
     },
     {
@@ -134,10 +187,27 @@ function parsers(addon) {
       run: (meriyah, text, file, input) => (input.sourceType === "module" ? meriyah.parseModule : meriyah.parseScript)(text, { next: true }),
     },
     {
+      // start and end on every node (and a range array beside them).
+      name: MERIYAH_POSITIONS, reads: (input) => !isTs(input),
+      load: () => require("meriyah"),
+      run: (meriyah, text, file, input) => (input.sourceType === "module" ? meriyah.parseModule : meriyah.parseScript)(text, { next: true, ranges: true }),
+    },
+    {
+      name: "seafox", reads: (input) => !isTs(input),
+      load: () => require("seafox"),
+      run: (seafox, text, file, input) => (input.sourceType === "module" ? seafox.parseModule : seafox.parseScript)(text),
+    },
+    {
+      // Its one option for positions gives start and end with lines and columns.
+      name: SEAFOX_POSITIONS, reads: (input) => !isTs(input),
+      load: () => require("seafox"),
+      run: (seafox, text, file, input) => (input.sourceType === "module" ? seafox.parseModule : seafox.parseScript)(text, { loc: true }),
+    },
+    {
       name: "typescript createSourceFile", reads: () => true,
       load: () => require("typescript"),
       run: (ts, text, file, input) => ts.createSourceFile(file, text, ts.ScriptTarget.Latest, false,
-        input.lang === "js" ? ts.ScriptKind.JS : ts.ScriptKind.TS),
+        input.lang === "js" ? ts.ScriptKind.JS : input.lang === "tsx" ? ts.ScriptKind.TSX : ts.ScriptKind.TS),
     },
     {
       name: "typescript-estree", reads: () => true,
@@ -182,14 +252,15 @@ function rawRoad(addon) {
 function swcOptions(input) {
   const isModule = input.sourceType === "unambiguous" ? "unknown" : input.sourceType === "module";
   if (input.lang === "js") return { syntax: "ecmascript", isModule };
-  return { syntax: "typescript", dts: input.lang === "dts", isModule };
+  return { syntax: "typescript", dts: input.lang === "dts", tsx: input.lang === "tsx", decorators: true, isModule };
 }
 
 // ------------------------------------------------------------ measuring
 
 function texts(input) {
-  const files = input.files ?? definitionFiles(path.join(CORPORA, "types-node"));
-  return files.map((file) => ({ file, text: readFileSync(file, "utf8") }));
+  const sources = inputFiles(input).map((file) => ({ file, text: readFileSync(file, "utf8"), input: fileInput(input, file) }));
+  if (input.joined) sources[0].text = Array(input.joined).fill(sources[0].text).join("\n");
+  return sources;
 }
 
 const turn = () => new Promise((resolve) => setImmediate(resolve));
@@ -198,11 +269,12 @@ async function runOnce(parser, loaded, sources, input) {
   await turn();
   globalThis.gc?.();
   // What a run takes ready-made, outside its timing.
-  const prepared = sources.map(({ file, text }) => parser.prepare?.(loaded, text, file, input));
+  const prepared = sources.map(({ file, text, input }) => parser.prepare?.(loaded, text, file, input));
   const t0 = performance.now();
-  for (const [i, { file, text }] of sources.entries()) {
+  for (const [i, { file, text, input }] of sources.entries()) {
     try {
-      parser.run(loaded, text, file, input, prepared[i]);
+      const done = parser.run(loaded, text, file, input, prepared[i]);
+      if (done instanceof Promise) await done;
     } catch (error) {
       const where = sources.length > 1 ? ` (${path.relative(ROOT, file)})` : "";
       throw new Error(`${String(error.message).split("\n")[0]}${where}`);
@@ -232,7 +304,10 @@ async function measure(input, all) {
     if (round >= MIN_ROUNDS && performance.now() - begin > BUDGET_MS) break;
     for (const a of active) if (!a.failed) a.times.push(await runOnce(a.parser, a.loaded, sources, input));
   }
-  return { input, bytes, files: sources.length, rows: active.map((a) => ({ name: a.parser.name, ours: a.parser.ours, failed: a.failed, ms: a.failed ? null : median(a.times), rounds: a.times?.length })) };
+  return { input, bytes, files: sources.length, rows: active.map((a) => ({
+    name: a.parser.name, ours: a.parser.ours, failed: a.failed, ms: a.failed ? null : median(a.times), rounds: a.times?.length,
+    min: a.failed ? null : Math.min(...a.times), max: a.failed ? null : Math.max(...a.times),
+  })) };
 }
 
 // The peak RSS of one parser in a fresh process that parses the file once.
@@ -248,7 +323,7 @@ async function rssChild(addon, name, file, inputText) {
   if (name !== "node alone") {
     const parser = parsers(addon).find((p) => p.name === name);
     const loaded = parser.load();
-    parser.run(loaded, text, file, input, parser.prepare?.(loaded, text, file, input));
+    await parser.run(loaded, text, file, input, parser.prepare?.(loaded, text, file, input));
   }
   // The high-water mark of this process's own memory: getrusage's maximum
   // would carry the parent's across the exec.
@@ -340,16 +415,17 @@ function printObjectsAlone(addon, input) {
 const fixed = (value, digits, width) => value.toFixed(digits).padStart(width);
 
 function printFile(m) {
-  const ours = m.rows.find((r) => r.name === "zyf parseSync -> JSON string").ms;
+  const ours = m.rows.find((r) => r.name === JSON_TEXT).ms;
   const files = m.files > 1 ? `${m.files} files, ` : "";
   console.log(`${m.input.name}: ${files}${(m.bytes / 1e6).toFixed(2)} MB`);
-  console.log(`  ${"parser".padEnd(34)} ${"median ms".padStart(10)} ${"MB/s".padStart(8)} ${"x zyf".padStart(8)}`);
+  console.log(`  ${"parser".padEnd(34)} ${"median ms".padStart(10)} ${"MB/s".padStart(8)} ${"x zyf".padStart(8)}  rounds: min..max ms`);
   for (const r of m.rows) {
     if (r.failed) {
       console.log(`  ${r.name.padEnd(34)} fails: ${r.failed}`);
       continue;
     }
-    console.log(`  ${r.name.padEnd(34)} ${fixed(r.ms, 2, 10)} ${fixed(m.bytes / 1e3 / r.ms, 1, 8)} ${fixed(r.ms / ours, 2, 7)}x`);
+    console.log(`  ${r.name.padEnd(34)} ${fixed(r.ms, 2, 10)} ${fixed(m.bytes / 1e3 / r.ms, 1, 8)} ${fixed(r.ms / ours, 2, 7)}x` +
+      `  ${r.rounds}: ${r.min.toFixed(2)}..${r.max.toFixed(2)}`);
   }
   const row = (name) => m.rows.find((r) => r.name === name && !r.failed);
   const objects = row(OBJECTS);
@@ -357,22 +433,87 @@ function printFile(m) {
   const swc = row("@swc/core native -> JSON string");
   if (objects && alone) console.log(`  zyf to objects / JSON.parse alone: ${(objects.ms / alone.ms).toFixed(2)}x`);
   if (swc) console.log(`  swc JSON / zyf JSON: ${(swc.ms / ours).toFixed(2)}x`);
+  const peer = fastestWithPositions(m);
+  if (peer && row(RAW_READER)) console.log(`  ${SHORT[peer.name]} / zyf raw + reader: ${(peer.ms / row(RAW_READER).ms).toFixed(2)}x`);
+}
+
+const row = (m, name) => m.rows.find((r) => r.name === name && !r.failed);
+
+// The faster of meriyah and seafox with positions on an input, if either reads it.
+function fastestWithPositions(m) {
+  const peers = [MERIYAH_POSITIONS, SEAFOX_POSITIONS].map((name) => row(m, name)).filter(Boolean);
+  return peers.length ? peers.reduce((a, b) => (a.ms <= b.ms ? a : b)) : null;
+}
+
+// Each road's MB/s on each set against the large files of the set's
+// language: their MB over their median times, added up.
+function roadRates(measured) {
+  const rate = (ms, name) => {
+    const rows = ms.map((m) => row(m, name));
+    if (rows.some((r) => !r)) return null;
+    return ms.reduce((n, m) => n + m.bytes, 0) / 1e3 / rows.reduce((n, r) => n + r.ms, 0);
+  };
+  const groups = [];
+  for (const set of measured.filter((m) => m.input.set)) {
+    const large = measured.filter((m) => !m.input.set && (m.input.lang === "js") === (set.input.lang === "js"));
+    groups.push({ set, large, rates: ROADS.map((name) => ({ name, large: rate(large, name), set: rate([set], name) })) });
+  }
+  return groups;
+}
+
+function printRoadRates(groups) {
+  for (const { set, large, rates } of groups) {
+    console.log(`each road's MB/s on ${set.input.name} against ${large.map((m) => m.input.name).join(", ")}:`);
+    for (const r of rates) {
+      if (r.large === null || r.set === null) continue;
+      console.log(`  ${r.name.padEnd(34)} large ${fixed(r.large, 1, 7)}  set ${fixed(r.set, 1, 7)}  set / large ${fixed(r.set / r.large, 2, 5)}`);
+    }
+  }
+}
+
+// Copies of one file joined into one source: each road's MB/s by size.
+const SIZES = [
+  { file: "react-dom.development.js", sourceType: "script", copies: [1, 8] },
+  { file: "typescript.js", sourceType: "script", copies: [1, 2, 4] },
+];
+
+function sizeInputs() {
+  return SIZES.flatMap(({ file, sourceType, copies }) => copies.map((n) => ({
+    name: `${file} x${n}`, file, copies: n, lang: "js", sourceType,
+    files: [path.join(DATA, file)], joined: n,
+  })));
+}
+
+async function measureSizes(all) {
+  const roads = all.filter((p) => p.name === JSON_TEXT || p.name === RAW_READER);
+  const out = [];
+  for (const input of sizeInputs()) {
+    const m = await measure(input, roads);
+    out.push(m);
+    const cells = m.rows.map((r) => `${SHORT[r.name]} ${r.failed ? `fails: ${r.failed}` : `${fixed(m.bytes / 1e3 / r.ms, 1, 6)} MB/s`}`);
+    console.log(`  ${input.name.padEnd(28)} ${(m.bytes / 1e6).toFixed(2).padStart(6)} MB  ${cells.join("  ")}`);
+  }
+  return out;
 }
 
 const SHORT = {
-  "zyf parseSync -> JSON string": "zyf JSON", "zyf parseSync + JSON.parse": "zyf + JSON.parse",
-  "zyf parseRawSync -> buffer": "zyf raw", "zyf parseRawSync + reader": "zyf raw + reader",
+  [JSON_TEXT]: "zyf JSON", [ALL_FIELDS]: "zyf 4 fields", [AWAIT_PARSE]: "zyf await parse",
+  "zyf parseSync + JSON.parse": "zyf + JSON.parse",
+  [RAW]: "zyf raw", [RAW_READER]: "zyf raw + reader",
+  [MERIYAH_POSITIONS]: "meriyah, positions", [SEAFOX_POSITIONS]: "seafox, positions",
   "typescript createSourceFile": "typescript", "@swc/core parseSync -> objects": "swc objects",
   "@swc/core native -> JSON string": "swc JSON", "JSON.parse of zyf's JSON alone": "JSON.parse alone",
 };
 
-function readmeTables(measured, rss, largest) {
+function readmeTables(measured, rss, largest, sizes) {
   const names = parsers("").map((p) => p.name);
   const lines = [
-    "How many times longer each peer takes than zyf's `parseSync` to a JSON string, per file: the",
+    "How many times longer each peer takes than zyf's `parseSync` to a JSON string, per input: the",
     "median after warm-up, all parsers interleaved in one process (an empty cell: the parser does not",
-    "read the language; zyf raw: the source written into the buffer and parseRawSync; swc JSON: its",
-    "native binding's JSON text, without JSON.parse):",
+    "read the language; zyf 4 fields: program, comments, module and errors read; zyf await parse: one",
+    "call in flight at a time; zyf raw: the source written into the buffer and parseRawSync;",
+    "positions: meriyah's `ranges` and seafox's `loc`, the start and end our nodes always carry; swc",
+    "JSON: its native binding's JSON text, without JSON.parse; a set: its files one after another):",
     "",
     `| file | MB | zyf JSON MB/s | ${names.slice(1).map((n) => SHORT[n] ?? n).join(" | ")} |`,
     `|---|---:|---:|${names.slice(1).map(() => "---:").join("|")}|`,
@@ -387,6 +528,33 @@ function readmeTables(measured, rss, largest) {
   }
   const failures = measured.flatMap((m) => m.rows.filter((r) => r.failed).map((r) => `- ${SHORT[r.name] ?? r.name} fails on ${m.input.name}: ${r.failed}`));
   if (failures.length) lines.push("", ...failures);
+  lines.push("", "Each road's MB/s on the sets of many small files against the large files of their language (the",
+    "inputs' MB over their median times, added up):", "",
+    "| road | large JS files | JS set | set / large | large TS files | TS set | set / large |", "|---|---:|---:|---:|---:|---:|---:|");
+  const groups = roadRates(measured);
+  for (const name of ROADS) {
+    const cells = groups.flatMap(({ rates }) => {
+      const r = rates.find((x) => x.name === name);
+      return r.large === null || r.set === null ? ["", "", ""] : [r.large.toFixed(0), r.set.toFixed(0), `${(r.set / r.large).toFixed(2)}`];
+    });
+    lines.push(`| ${SHORT[name]} | ${cells.join(" | ")} |`);
+  }
+  lines.push("", "zyf raw + reader against the faster of meriyah and seafox with positions, on the JavaScript inputs:", "",
+    "| input | faster peer | its ms | zyf raw + reader ms | peer / zyf |", "|---|---|---:|---:|---:|");
+  for (const m of measured) {
+    const peer = fastestWithPositions(m);
+    const ours = row(m, RAW_READER);
+    if (peer && ours) lines.push(`| ${m.input.name} | ${SHORT[peer.name]} | ${peer.ms.toFixed(1)} | ${ours.ms.toFixed(1)} | ${(peer.ms / ours.ms).toFixed(2)}x |`);
+  }
+  lines.push("", "Each road's MB/s on copies of one file joined into one source:", "",
+    "| source | MB | zyf JSON MB/s | zyf raw + reader MB/s |", "|---|---:|---:|---:|");
+  for (const m of sizes) {
+    const cell = (name) => {
+      const r = m.rows.find((x) => x.name === name);
+      return !r ? "" : r.failed ? "fails" : (m.bytes / 1e3 / r.ms).toFixed(0);
+    };
+    lines.push(`| ${m.input.name} | ${(m.bytes / 1e6).toFixed(2)} | ${cell(JSON_TEXT)} | ${cell(RAW_READER)} |`);
+  }
   lines.push("", `Peak RSS parsing ${largest} once, each in its own process (MB):`, "",
     "| parser | peak RSS |", "|---|---:|");
   for (const [name, mb] of rss) lines.push(`| ${SHORT[name] ?? name} | ${mb.toFixed(0)} |`);
@@ -397,7 +565,7 @@ async function main() {
   const argv = process.argv.slice(2);
   const addon = argv[0] && path.resolve(argv[0]);
   if (!addon) {
-    console.error("usage: node --expose-gc bench/parsers.mjs ADDON [--readme README.md | --only FILE-NAME]");
+    console.error("usage: node --expose-gc bench/parsers.mjs ADDON [--readme README.md | --only FILE-NAME | --sizes]");
     process.exit(2);
   }
   if (argv[1] === "--rss") return rssChild(addon, argv[2], argv[3], argv[4]);
@@ -406,6 +574,11 @@ async function main() {
   const readme = argv[1] === "--readme" ? argv[2] : null;
   const only = argv[1] === "--only" ? argv[2] : null;
   const all = parsers(addon);
+  if (argv[1] === "--sizes") {
+    console.log("each road's MB/s on copies of one file joined:");
+    await measureSizes(all);
+    return;
+  }
   const measured = [];
   for (const input of INPUTS.filter((i) => !only || i.name === only)) {
     for (const file of input.files ?? []) if (!existsSync(file)) throw new Error(`${file} is missing (bash bench/fetch.sh build/bench-data)`);
@@ -417,6 +590,9 @@ async function main() {
     if (measured[0]?.input.files?.length === 1) printObjectsAlone(addon, measured[0].input);
     return;
   }
+  printRoadRates(roadRates(measured));
+  console.log("each road's MB/s on copies of one file joined:");
+  const sizes = await measureSizes(all);
   const largest = INPUTS.filter((i) => i.files?.length === 1)
     .map((i) => ({ input: i, size: statSync(i.files[0]).size })).sort((a, b) => b.size - a.size)[0].input;
   console.log(`peak RSS parsing ${largest.name} once, each in its own process:`);
@@ -431,7 +607,7 @@ async function main() {
   const fresh = `The first parseSync of a fresh process on ${largest.name}: ${fixed(cold, 1, 0)} ms, ` +
                 `the steady state after it ${fixed(warm, 1, 0)} ms (${fixed(cold / warm, 1, 0)}x).`;
   console.log(fresh);
-  if (readme) writeSection(readme, "bench", [...readmeTables(measured, rss, largest.name), "", road, "", fresh], { heading: "`make bench`" });
+  if (readme) writeSection(readme, "bench", [...readmeTables(measured, rss, largest.name, sizes), "", road, "", fresh], { heading: "`make bench`" });
 }
 
 await main();

@@ -84,12 +84,9 @@ function nodeAccepts({ body, flags }) {
 
 // --------------------------------------------------- reasons for differences
 
-// Scripts of Unicode 17 (the references know them; the property sets here
-// are Unicode 16's) and names that Node's ICU spells differently.
-const UNICODE_17_SCRIPTS = [
-  "Beria_Erfe", "Berf", "Sidetic", "Sidt", "Tai_Yo", "Tayo", "Tolong_Siki", "Tols",
-  "Jurchen", "Jurc", "Proto_Cuneiform", "Pcun", "Seal",
-];
+// Scripts that Unicode 17, which the property sets follow, does not have
+// and regexpp knows.
+const SCRIPTS_PAST_UNICODE_17 = ["Jurchen", "Jurc", "Proto_Cuneiform", "Pcun", "Seal"];
 const mentionsProperty = (body, names) =>
   names.some((n) => new RegExp(`\\\\[pP]\\{(?:[A-Za-z_]+=)?${n}\\}`).test(body));
 
@@ -101,8 +98,8 @@ const REGEXPP_REASONS = [
       !zyf && ref && !nodeAccepts(c) && /class with strings|class operands/.test(result.message),
   },
   {
-    name: "regexpp knows the Unicode 17 scripts; the sets here are Unicode 16's",
-    test: (c, zyf, ref) => !zyf && ref && mentionsProperty(c.body, UNICODE_17_SCRIPTS),
+    name: "regexpp knows scripts past Unicode 17; the sets here are Unicode 17's",
+    test: (c, zyf, ref) => !zyf && ref && mentionsProperty(c.body, SCRIPTS_PAST_UNICODE_17),
   },
 ];
 
@@ -127,8 +124,8 @@ const NODE_REASONS = [
     test: (c, zyf, ref) => zyf && !ref && /\(\?(?:[ims]+(?:-[ims]*)?|-[ims]+):/.test(c.body),
   },
   {
-    name: "Node's ICU knows the Unicode 17 scripts and `WSpace`; the sets here are Unicode 16's and ECMA-262's",
-    test: (c, zyf, ref) => !zyf && ref && mentionsProperty(c.body, [...UNICODE_17_SCRIPTS, "WSpace"]),
+    name: "Node's ICU knows `WSpace`, which ECMA-262's binary properties do not list",
+    test: (c, zyf, ref) => !zyf && ref && mentionsProperty(c.body, ["WSpace"]),
   },
   {
     name: "Node's ICU does not know `Hrkt` and `Katakana_Or_Hiragana`, which ECMA-262's Script values include",
@@ -245,7 +242,8 @@ const PIECES = {
     "\\c*", "\\k", "\\k<a>", "\\k<b>", "\\k<>", "\\k<a", "\\p{L}", "\\p{gc=Lu}", "\\P{Lu}",
     "\\p{sc=Latn}", "\\p{scx=Grek}", "\\p{Script=Hrkt}", "\\p{Foo}", "\\p{alpha}", "\\p{Alpha}",
     "\\p{Any}", "\\p{ASCII}", "\\p{White_Space}", "\\p{WSpace}", "\\p{sc=Garay}", "\\p{Alpha=Yes}",
-    "\\p{RGI_Emoji}", "\\P{RGI_Emoji}", "\\p{Basic_Emoji}", "\\p", "\\p{", "\\p{L", "\\p{}", "\\P",
+    "\\p{Script=Sidetic}", "\\p{scx=Tols}", "\\p{sc=Jurc}", "\\p{RGI_Emoji}", "\\P{RGI_Emoji}",
+    "\\p{Basic_Emoji}", "\\p", "\\p{", "\\p{L", "\\p{}", "\\P",
     "\\q{a|bc}", "\\/", "\\-", "\\.", "\\*", "\\a", "\\e", "\\$", "\\]", "\\[", "\\{", "\\}", "\\|",
     "\\(", "\\)", "\\^", "\\\\", "\\&", "\\!", "\\#", "\\%", "\\,", "\\:", "\\;", "\\<", "\\=", "\\>",
     "\\@", "\\`", "\\~", "\\é", "\\😀", "\\f", "\\n", "\\r", "\\t", "\\v"],

@@ -37,4 +37,8 @@ std::uint32_t utf16_length(std::string_view text) {
   return units;
 }
 
+void check_module_record(const ModuleRecord& record, std::size_t length, std::string_view what) {
+  for_each_module_span(record, [&](Span span) { check_within(span, length, what); });
+}
+
 }  // namespace zyf::fuzz

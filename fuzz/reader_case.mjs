@@ -65,16 +65,32 @@ function sequenceLength(bytes, i) {
 }
 
 // The source of an input: the bytes after the option byte, each byte that
-// begins no valid UTF-8 sequence replaced by `?` (as repair_utf8 does), so
-// that the text is the same on every road and in the C++ replay.
+// begins no valid UTF-8 sequence replaced by `?` (as repair_utf8 does),
+// but a surrogate encoded on its own (ED A0..BF xx), which becomes that
+// code unit: the text is then no well-formed UTF-16, as a caller's string
+// may be, and both roads must read it alike (parseSync and the buffer as
+// U+FFFD, the reader given the string). Such an input replays in C++ with
+// `???` where the JavaScript roads read U+FFFD.
 export function sourceOf(bytes) {
   const source = Buffer.from(bytes.subarray(1));
+  const parts = [];
+  let from = 0;
   for (let i = 0; i < source.length;) {
     const length = sequenceLength(source, i);
-    if (length === 0) source[i++] = 0x3F;
-    else i += length;
+    if (length !== 0) {
+      i += length;
+    } else if (source[i] === 0xED && i + 2 < source.length && (source[i + 1] & 0xE0) === 0xA0 &&
+        (source[i + 2] & 0xC0) === 0x80) {
+      parts.push(source.toString("utf8", from, i),
+        String.fromCharCode(0xD000 | ((source[i + 1] & 0x3F) << 6) | (source[i + 2] & 0x3F)));
+      i += 3;
+      from = i;
+    } else {
+      source[i++] = 0x3F;
+    }
   }
-  return source.toString("utf8");
+  parts.push(source.toString("utf8", from));
+  return parts.join("");
 }
 
 // ---- Comparing ----------------------------------------------------------------

@@ -192,6 +192,7 @@ void run_pipeline_target(const FuzzCase& c) {
     ParserReturn parsed = Parser::parse(c.source, allocator, c.options, c.source_type);
     for (const ZyfDiagnostic& error : parsed.errors) check_labels(error, length);
     for (Span s : parsed.irregular_whitespaces) check_within(s, length, "irregular whitespace");
+    check_module_record(parsed.module_record, length, "a module-record span");
 
     SemanticBuilder builder;
     builder.checks_enabled = true;
@@ -204,12 +205,12 @@ void run_pipeline_target(const FuzzCase& c) {
     std::vector<ErrorRecord> narrated =
         napi::convert_diagnostics(FILE_NAME, c.source, clone_all(parsed.errors), FrameForm::Narrated);
     check_error_records(narrated, length);
-    std::vector<ErrorRecord> records =
-        napi::convert_diagnostics(FILE_NAME, c.source, std::move(parsed.errors), FrameForm::Graphical);
+    // The stages of both roads, the JSON road's comments cut between them.
+    std::vector<napi::Comment> comments;
+    const std::vector<ErrorRecord> records = napi::finish_parse(
+        FILE_NAME, c.source, parsed, FrameForm::Graphical, [&] { comments = napi::cut_comments(c.source, parsed.program); });
     check_error_records(records, length);
-
-    const std::vector<napi::Comment> comments =
-        napi::build_comments_and_convert_offsets(c.source, parsed.program, parsed.module_record, records);
+    napi::take_converted_offsets(comments, parsed.program);
     std::uint32_t previous_end = 0;
     for (const napi::Comment& comment : comments) {
       if (comment.start < previous_end) fault("comments overlap or are out of order", comment.start, comment.end);
@@ -222,6 +223,7 @@ void run_pipeline_target(const FuzzCase& c) {
       }
     }
     check_within(parsed.program.span, units, "the program after the UTF-16 conversion");
+    check_module_record(parsed.module_record, units, "a module-record span after the UTF-16 conversion");
 
     for (EstreeFlavour flavour : {EstreeFlavour::Js, EstreeFlavour::Ts}) {
       for (bool range : {false, true}) {

@@ -34,6 +34,15 @@ function fail(message) {
 }
 
 const FL = { js: 'Js', ts: 'Ts' };
+// The sum and union readers under way past which a value is read later:
+// deep enough that common code never gets there, shallow enough that the
+// frames below it fit in a small stack.
+const DEPTH_LIMIT = 64;
+// The longest list made at its length by a literal; longer ones grow.
+const SHORT_LIST = 4;
+// The longest joined list made at its length: past it, an array made so
+// would hold its items in a dictionary.
+const LONG_LIST = 1024;
 const camel = (name) => name.replace(/_([a-z0-9])/g, (_, c) => c.toUpperCase());
 const upperSnake = (name) => name.replace(/([a-z0-9])([A-Z])/g, '$1_$2').replace(/([A-Z])([A-Z][a-z])/g, '$1_$2').toUpperCase();
 const js = (value) => JSON.stringify(value);
@@ -113,6 +122,21 @@ function generate(schema) {
   // The opposite of a test `a === b` is `a !== b`.
   const negate = (test) => (/^[^=!]*={3}[^=]*$/.test(test) ? test.replace('===', '!==') : `!(${test})`);
 
+  // A list of up to SHORT_LIST items is made at its length: one that grows
+  // by push keeps room for 16 more, which most lists of a tree never use
+  // and which every collection copies while the tree lives. `item` gives
+  // the expression of the item at a position; the lines return the list
+  // when it is that short.
+  function shortLists(item, size) {
+    const lines = ['  switch (length) {', '    case 0:', '      return [];'];
+    for (let n = 1; n <= SHORT_LIST; n++) {
+      const items = Array.from({ length: n }, (_, i) => item(at('start', i * size)));
+      lines.push(`    case ${n}:`, `      return [${items.join(', ')}];`);
+    }
+    lines.push('  }');
+    return lines;
+  }
+
   // The absent test of an optional value at `pos`.
   function absentTest(type, pos, where) {
     if (type.kind === 'str' || type.kind === 'vec' || type.kind === 'box') {
@@ -157,12 +181,15 @@ function generate(schema) {
       case 'vec': {
         const elem = { kind: 'named', name: type.elem, optional: type.elemOptional };
         const size = elementSize(type.elem);
+        const item = (p) => valueExpr(elem, p, fl, ctx);
         const name = helper(`readVec${type.elem}${type.elemOptional ? 'Holes' : ''}${FL[fl]}`, () => [
           'function NAME(pos) {',
-          `  const list = [];`,
           `  const start = ${word(vecPtr('pos'))};`,
-          `  const end = start + ${word(at('pos', vec.word('len').offset))} * ${size};`,
-          `  for (let at = start; at < end; at += ${size}) list.push(${valueExpr(elem, 'at', fl, ctx)});`,
+          `  const length = ${word(at('pos', vec.word('len').offset))};`,
+          ...shortLists(item, size),
+          `  const list = [${Array.from({ length: SHORT_LIST }, (_, i) => item(at('start', i * size))).join(', ')}];`,
+          `  const end = start + length * ${size};`,
+          `  for (let at = start + ${SHORT_LIST * size}; at < end; at += ${size}) list.push(${item('at')});`,
           '  return list;',
           '}',
         ]);
@@ -243,32 +270,48 @@ function generate(schema) {
       return `${useHook(e.hook, fl)}(${args.join(', ')})`;
     }
     if (e.kind === 'concat') {
+      // Counted first, so that the list is made at its length (see
+      // shortLists) unless it is long.
       const name = helper(`read${r.name}${e.key[0].toUpperCase()}${e.key.slice(1)}${FL[fl]}`, () => {
-        const lines = [`function NAME(pos${r.parent ? ', parent' : ''}) {`, '  const list = [];'];
+        const count = [];
+        const fill = [];
         for (const src of e.sources) {
           const { pos, conditions } = sourcePos(src, 'pos');
           const t = src.field.type;
-          let inner;
+          let counted;
+          let filled;
           if (t.kind === 'vec') {
             if (t.optional) fail(`${ctx.where}: ${src.text} in a joined list is an optional list`);
             const elem = { kind: 'named', name: t.elem, optional: t.elemOptional };
             const size = elementSize(t.elem);
-            inner = [
+            counted = [`length += ${word(at(pos, vec.word('len').offset))};`];
+            filled = [
               '{',
               `  const start = ${word(vecPtr(pos))};`,
               `  const end = start + ${word(at(pos, vec.word('len').offset))} * ${size};`,
-              `  for (let at = start; at < end; at += ${size}) list.push(${valueExpr(elem, 'at', fl, ctx)});`,
+              `  for (let at = start; at < end; at += ${size}) list[i++] = ${valueExpr(elem, 'at', fl, ctx)};`,
               '}',
             ];
           } else {
             if (!t.optional) fail(`${ctx.where}: ${src.text} in a list is a list or an optional value`);
-            inner = [`if (${negate(absentTest(t, pos, ctx.where))}) list.push(${valueExpr({ ...t, optional: false }, pos, fl, { ...ctx, node: 'pos' })});`];
+            const present = negate(absentTest(t, pos, ctx.where));
+            counted = [`if (${present}) length++;`];
+            filled = [`if (${present}) list[i++] = ${valueExpr({ ...t, optional: false }, pos, fl, { ...ctx, node: 'pos' })};`];
           }
-          if (conditions.length) inner = [`if (${conditions.join(' && ')}) {`, ...inner.map((l) => `  ${l}`), '}'];
-          lines.push(...inner.map((l) => `  ${l}`));
+          const when = (lines) => (conditions.length ? [`if (${conditions.join(' && ')}) {`, ...lines.map((l) => `  ${l}`), '}'] : lines);
+          count.push(...when(counted));
+          fill.push(...when(filled));
         }
-        lines.push('  return list;', '}');
-        return lines;
+        return [
+          `function NAME(pos${r.parent ? ', parent' : ''}) {`,
+          '  let length = 0;',
+          ...count.map((l) => `  ${l}`),
+          `  const list = length !== 0 && length <= ${LONG_LIST} ? new Array(length) : [];`,
+          '  let i = 0;',
+          ...fill.map((l) => `  ${l}`),
+          '  return list;',
+          '}',
+        ];
       });
       return `${name}(${node}${r.parent ? ', parent' : ''})`;
     }
@@ -345,9 +388,23 @@ function generate(schema) {
   }
   const annotatedFn = (name, fl) => `read${name}Annotated${FL[fl]}`;
 
+  // A sum or union reader is where the readers nest: past DEPTH_LIMIT it
+  // leaves an object in the value's place and reads the value into it
+  // later (readDeferred), so that the stack the readers take is bounded
+  // whatever the tree's depth. A variant written as null is never
+  // deferred: it holds nothing to nest.
   const dispatch = (s, fl, annotated) => {
     const isUnion = s.form === 'union';
-    const lines = [`switch (${cellTag('pos')}) {`];
+    const self = annotated ? annotatedFn(s.name, fl) : fnName(s.name, fl);
+    const nullTags = annotated ? [] : s.variants.filter((v) => v.as?.null).map((v) => v.tag);
+    const deep = ['depth === DEPTH_LIMIT', ...nullTags.map((t) => `tag !== ${t}`)].join(' && ');
+    const lines = [
+      `const tag = ${cellTag('pos')};`,
+      `if (${deep}) return defer(${self}, pos${annotated ? ', outer' : ''});`,
+      'depth++;',
+      'let node;',
+      'switch (tag) {',
+    ];
     for (const v of s.variants) {
       // A cell holds the record's address; a union holds the record itself.
       const record = isUnion ? at('pos', 8) : word(cellPayload('pos'));
@@ -367,11 +424,12 @@ function generate(schema) {
         else if (!rec.projection) fail(`${s.name}.${v.name}: ${rec.name} writes no node`);
         else expr = `${fnName(v.record, fl)}(${record})`;
       }
-      lines.push(`  case ${v.tag}:`, `    return ${expr};`);
+      lines.push(`  case ${v.tag}:`, `    node = ${expr};`, '    break;');
     }
-    lines.push('  default:', `    throw badTag(${js(s.name)}, pos);`, '}');
+    lines.push('  default:', `    throw badTag(${js(s.name)}, pos);`, '}', 'depth--;', 'return node;');
     return lines;
   };
+  checkNesting(schema, sums);
 
   const fns = [];
   const indent = (lines) => lines.map((l) => (l ? `  ${l}` : l));
@@ -438,10 +496,65 @@ function generate(schema) {
     '// An id cell holds the complement of its index; 0 is empty.',
     'const idValue = (cell) => (cell === 0 ? null : ~cell >>> 0);',
     '',
+    '// How many sum and union readers are under way, and the values left',
+    '// for later past DEPTH_LIMIT of them: the object that stands in for each,',
+    '// with the reader and the arguments that fill it.',
+    `const DEPTH_LIMIT = ${DEPTH_LIMIT};`,
+    'let depth = 0;',
+    'const deferred = [];',
+    '',
+    'function defer(read, pos, outer) {',
+    '  const node = {};',
+    '  deferred.push(node, read, pos, outer);',
+    '  return node;',
+    '}',
+    '',
+    '// Reads the values left for later, each from the bottom of the stack; a',
+    '// value read so may leave more. An object takes its keys in their order.',
+    'export function readDeferred() {',
+    '  depth = 0;',
+    '  while (deferred.length !== 0) {',
+    '    const outer = deferred.pop();',
+    '    const pos = deferred.pop();',
+    '    const read = deferred.pop();',
+    '    Object.assign(deferred.pop(), read(pos, outer));',
+    '  }',
+    '}',
+    '',
+    '// Forgets what a read that failed left behind.',
+    'export function resetDepth() {',
+    '  depth = 0;',
+    '  deferred.length = 0;',
+    '}',
+    '',
     ...fns,
     ...helperLines,
   ];
   return { tree: tree.join('\n').replace(/\n+$/, '\n'), layout: layoutModule(schema) };
+}
+
+// The nesting of the readers bounds the stack only if every cycle of
+// values that hold values passes through a sum or a union, whose readers
+// count it: no record may hold itself, however far down, through records,
+// boxes and lists alone.
+function checkNesting(schema, sums) {
+  const guarded = new Set(sums.map((s) => s.name));
+  const state = new Map();
+  const visit = (name, path) => {
+    const d = schema.defs.get(name);
+    if (!d || guarded.has(name) || (d.form !== 'node' && d.form !== 'plain')) return;
+    if (state.get(name) === 'done') return;
+    if (state.get(name) === 'open') fail(`${[...path, name].join(' -> ')}: a record holds itself without a sum between`);
+    state.set(name, 'open');
+    for (const f of d.fields) {
+      if (f.flags?.has('nojson')) continue;
+      const t = f.type;
+      const inner = t.kind === 'named' ? t.name : t.kind === 'box' || t.kind === 'vec' ? t.elem : null;
+      if (inner) visit(inner, [...path, name]);
+    }
+    state.set(name, 'done');
+  };
+  for (const d of schema.defs.values()) visit(d.name, []);
 }
 
 // The layouts as data: what the hooks read by name, and what the tests walk.

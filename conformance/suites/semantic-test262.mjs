@@ -7,7 +7,8 @@
 //     allow (as a module for `module`; otherwise as a sloppy script unless
 //     `onlyStrict`, and as a strict script, "use strict" put first, unless
 //     `noStrict` or `raw`); every .d.ts of the typescript package and of
-//     @types/node (as definition files); the benchmark's JavaScript files.
+//     @types/node (as definition files); the benchmark's JavaScript files,
+//     its set of many small files included.
 //   - Coverage: every parse-phase negative test262 test, in the same forms,
 //     must give an error.
 // A positive run with an error and a negative run without one is an
@@ -64,7 +65,7 @@ export function cases({ filter }) {
     if (!filter || `npm/${rel}`.startsWith(filter)) add("positive", "files", rel, file, { lang: "dts" });
   }
   for (const file of files(BENCH_DATA, (name) => name.endsWith(".js"))) {
-    const rel = `bench/${path.basename(file)}`;
+    const rel = `bench/${path.relative(BENCH_DATA, file).split(path.sep).join("/")}`;
     if (!filter || rel.startsWith(filter)) add("positive", "files", rel, file, {});
   }
   return out;

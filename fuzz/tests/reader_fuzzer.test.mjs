@@ -36,7 +36,11 @@ test("bytes that begin no UTF-8 sequence become ?, as for the C++ targets", () =
   const cases = [
     [[0x61, 0xC3, 0xA9], "aé"],
     [[0xC0, 0xAF], "??"],               // overlong
-    [[0xED, 0xA0, 0x80, 0x62], "???b"], // a surrogate
+    // A surrogate encoded alone is that code unit of an ill-formed string,
+    // one cut short is not.
+    [[0xED, 0xA0, 0x80, 0x62], "\uD800b"],
+    [[0xED, 0xBF, 0xBF], "\uDFFF"],
+    [[0x61, 0xED, 0xA0], "a??"],
     [[0xE2, 0x82], "??"],               // cut short
     [[0xF4, 0x90, 0x80, 0x80], "????"], // past U+10FFFF
     [[0xF5, 0x80], "??"],

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace zyf {
+
+// Thrown by a buffer whose text has passed its limit (limit_utf16_units).
+struct TextPastLimit {};
 
 class ByteBuffer {
  public:
@@ -44,8 +48,15 @@ class ByteBuffer {
   std::size_t size() const { return length_; }
   std::size_t capacity() const { return capacity_; }
   bool empty() const { return length_ == 0; }
-  // Forgets the bytes, keeps the room.
-  void clear() { length_ = 0; }
+  // Gives back the room past the bytes written.
+  void shrink_to_fit();
+  // Forgets the bytes, keeps the room (and the limit).
+  void clear() {
+    length_ = 0;
+    counted_bytes_ = 0;
+    counted_units_ = 0;
+    over_limit_ = false;
+  }
   std::string_view view() const { return std::string_view(data_, length_); }
 
   // Gives the block (capacity() bytes, null when there is none) to the
@@ -56,14 +67,37 @@ class ByteBuffer {
   // `capacity` bytes, the first `length` of them written.
   static ByteBuffer adopt(char* data, std::size_t length, std::size_t capacity) noexcept;
 
+  // A text that will have to become a string of at most `units` UTF-16
+  // code units (the buffer holding UTF-8): once what is written is past
+  // that, the buffer throws TextPastLimit as it would grow, so that its
+  // writer stops at once instead of writing all of a text that has no use.
+  void limit_utf16_units(std::size_t units) { unit_limit_ = units; }
+  // The text went past the limit: the buffer holds none of it.
+  bool over_limit() const { return over_limit_; }
+  // An empty buffer that says so, for the writer that stopped.
+  static ByteBuffer past_limit() {
+    ByteBuffer buffer;
+    buffer.over_limit_ = true;
+    return buffer;
+  }
+
  private:
   // Doubles (at least) until `additional` more bytes fit; aborts when the
   // heap cannot give them.
   [[gnu::noinline]] void grow(std::size_t additional);
 
+  // Whether the limit is passed, counted only once the bytes are past it
+  // (a UTF-8 text never has more units than bytes), from where the last
+  // count stopped.
+  bool passes_limit();
+
   char* data_ = nullptr;
   std::size_t length_ = 0;
   std::size_t capacity_ = 0;
+  std::size_t unit_limit_ = SIZE_MAX;
+  std::size_t counted_bytes_ = 0;
+  std::size_t counted_units_ = 0;
+  bool over_limit_ = false;
 };
 
 }  // namespace zyf

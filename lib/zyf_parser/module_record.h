@@ -218,6 +218,40 @@ struct ModuleRecord {
   bool has_module_syntax = false;
 };
 
+// Calls `each` with every span the record hands out (those a kind gives no
+// meaning are left out), for the checks that every one lies in the source.
+template <class F>
+void for_each_module_span(const ModuleRecord& record, F each) {
+  for (const auto& [specifier, requests] : record.requested_modules) {
+    for (const RequestedModule& request : requests) {
+      each(request.statement_span);
+      each(request.span);
+    }
+  }
+  for (const ImportEntry& entry : record.import_entries) {
+    each(entry.statement_span);
+    each(entry.module_request.span);
+    each(entry.local_name.span);
+    if (entry.import_name.kind != ImportNameKind::NamespaceObject) each(entry.import_name.payload.span);
+  }
+  for (const ArenaVec<ExportEntry>* list :
+       {&record.local_export_entries, &record.indirect_export_entries, &record.star_export_entries}) {
+    for (const ExportEntry& entry : *list) {
+      each(entry.span);
+      each(entry.statement_span);
+      if (!entry.module_request.is_absent()) each(entry.module_request.span);
+      if (entry.import_name.kind == ExportImportNameKind::Name) each(entry.import_name.payload.span);
+      if (entry.export_name.kind != ExportExportNameKind::None) each(entry.export_name.payload.span);
+      if (entry.local_name.kind != ExportLocalNameKind::None) each(entry.local_name.payload.span);
+    }
+  }
+  for (const DynamicImportEntry& entry : record.dynamic_imports) {
+    each(entry.span);
+    each(entry.module_request);
+  }
+  for (Span span : record.import_metas) each(span);
+}
+
 class ModuleRecordBuilder {
  public:
   explicit ModuleRecordBuilder(Allocator& allocator);

@@ -24,6 +24,9 @@ std::uint32_t scaled(std::uint32_t count, double factor) {
 // A program's nodes per node that a list keeping only what is named
 // keeps, about; the list grows past it now and then.
 constexpr std::uint32_t KEPT_NODES_SHARE = 8;
+// And the records that do not shrink with the share: the open nodes and
+// what a small program's declarations keep.
+constexpr std::uint32_t KEPT_NODES_FLOOR = 256;
 
 }  // namespace
 
@@ -40,13 +43,15 @@ SemanticResult SemanticBuilder::build_on_this_stack(Program& program) && {
   if (given_stats) {
     stats = *given_stats;
   } else {
+    // The estimate, not the counting walk: the walk makes the analysis
+    // slower than the rare growth of a column it would spare.
     stats = Stats::estimate(program);
     stats.scopes = scaled(stats.scopes, excess_factor);
     stats.symbols = scaled(stats.symbols, excess_factor);
     stats.references = scaled(stats.references, excess_factor);
   }
   nodes.keeps_all = keep_all_nodes;
-  nodes.reserve(keep_all_nodes ? stats.nodes : stats.nodes / KEPT_NODES_SHARE);
+  nodes.reserve(keep_all_nodes ? stats.nodes : stats.nodes / KEPT_NODES_SHARE + KEPT_NODES_FLOOR);
   scoping.reserve(stats.symbols, stats.references, stats.scopes, link_references);
 
   visit_program(program);

@@ -7,6 +7,8 @@
 // `in`/`out` modifiers, type-only import aliases, imports and exports in
 // namespace bodies, and comma expressions in JSX. Codes are the TypeScript
 // compiler's.
+#include <algorithm>
+
 #include "zyf_semantic/checks.h"
 
 namespace zyf::checks {
@@ -226,14 +228,36 @@ void check_method_definition(SemanticBuilder& b, const MethodDefinition& method)
 
 // --------------------------------------------------------------------- others
 
+namespace {
+
+// Whether a `(` stands between `from` and `to`, outside the comments there.
+// Between a container's `{` and its sequence only parentheses, blanks and
+// comments can stand, and a comment may hold a `(` of its own.
+bool parenthesis_between(const SemanticBuilder& b, std::uint32_t from, std::uint32_t to) {
+  // The program is the first record, kept all through the walk.
+  const ArenaVec<CommentRecord>& comments =
+      static_cast<const Program*>(b.nodes.node(NodeId::from_index(0)))->comments;
+  const CommentRecord* comment = std::lower_bound(
+      comments.begin(), comments.end(), from, [](const CommentRecord& c, std::uint32_t at) { return c.end <= at; });
+  for (std::uint32_t at = from; at < to; ++at) {
+    if (comment != comments.end() && comment->start <= at) {
+      at = comment->end - 1;
+      ++comment;
+    } else if (b.source_text[at] == '(') {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void check_jsx_expression_container(SemanticBuilder& b, const JSXExpressionContainer& node) {
   if (node.expression.tag != JSXExpressionTag::SequenceExpression) return;
   const Span span = node.expression.as_sequence_expression()->span;
   // `{(a, b)}` is a parenthesized expression, also when the tree keeps no
   // node for the parentheses.
-  std::uint32_t before = span.start;
-  while (before > node.span.start && is_blank(b.source_text[before - 1])) --before;
-  if (before > node.span.start && b.source_text[before - 1] == '(') return;
+  if (parenthesis_between(b, node.span.start + 1, span.start)) return;
   b.push_error(semantic::jsx_comma_expression(span));
 }
 

@@ -34,8 +34,9 @@ struct Stats {
 
   // Counts that few programs exceed, from the source length alone: the
   // build reserves from these. A column reserved past what the walk fills
-  // costs address space only, while the counting walk costs about half a
-  // parse; a program denser than this grows a column now and then.
+  // costs address space only, while the counting walk costs about half as
+  // much as the analysis it would size; a program denser than this grows a
+  // column now and then.
   static Stats estimate(const Program& program) {
     const std::uint64_t n = program.source_text.size();
     auto part = [&](std::uint64_t bytes_per_item) {

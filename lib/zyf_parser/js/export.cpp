@@ -123,8 +123,13 @@ ExportSpecifier make_export_specifier(Parser& p, bool type_only_statement) {
   if (type_only_statement && s.type_only) {
     p.push_error(diagnostics::type_modifier_in_type_export(s.type_span));
   }
+  // A specifier cut short by a fatal error ends before it starts (the
+  // lexer has jumped past it): it is kept empty at its start, so that its
+  // module-record entry stays a span of the source.
+  Span span = p.end_span(s.start);
+  if (span.end < span.start) span.end = span.start;
   return ExportSpecifier{
-      .span = p.end_span(s.start),
+      .span = span,
       .local = s.first,
       .exported = s.alias.is_absent() ? s.first : s.alias,
       .exportKind = s.type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value};

@@ -81,7 +81,7 @@ void end_tag(Parser& p, bool in_child) {
   std::uint32_t start = p.cur_start();
   p.advance(Kind::LCurly);
   p.expect(Kind::Ellipsis);
-  Expression argument = jsx::parse_braced_expression(p);
+  Expression argument = jsx::parse_braced_expression(p, false);
   p.expect(Kind::RCurly);
   return JSXAttributeItem::from(
       p.build([&] { return JSXSpreadAttribute{.span = p.end_span(start), .argument = argument}; }));
@@ -239,7 +239,7 @@ struct OpeningTag {
   DepthGuard guard(p);
   if (guard.exceeded()) return std::nullopt;
   p.advance(Kind::Ellipsis);
-  Expression expression = jsx::parse_braced_expression(p);
+  Expression expression = jsx::parse_braced_expression(p, false);
   next_child(p, Kind::RCurly);
   return JSXChild::from(
       p.build([&] { return JSXSpreadChild{.span = p.end_span(start), .expression = expression}; }));
@@ -344,7 +344,7 @@ ArenaBox<JSXExpressionContainer> parse_jsx_expression_container(Parser& p, std::
       p.push_error(diagnostics::empty_jsx_attribute_expression(p.end_span(start)));
     }
   } else {
-    expression = JSXExpression::from(jsx::parse_braced_expression(p));
+    expression = JSXExpression::from(jsx::parse_braced_expression(p, true));
     if (in_child) {
       next_child(p, Kind::RCurly);
     } else {

@@ -13,12 +13,16 @@ inline void next_child(Parser& p, Kind expected) {
   p.token = p.lexer.next_jsx_child();
 }
 
-// The expression inside JSX braces: an assignment expression, as the JSX
-// grammar has it (`{a, b}` is an error), with `in` an operator.
-inline Expression parse_braced_expression(Parser& p) {
+// The expression inside JSX braces, with `in` an operator. A container
+// reads a whole expression, so that `{a, b}` keeps its tree and the
+// semantic analysis reports the comma; after `...` the JSX grammar's
+// assignment expression stands, and `{...a, b}` is an error here.
+inline Expression parse_braced_expression(Parser& p, bool whole_expression) {
   ParserContext saved = p.context;
   p.set_context(ParserContext::In, true);
-  Expression expression = p.parse_assignment_expression(/*allow_return_type_in_arrow=*/true);
+  Expression expression = whole_expression
+                              ? p.parse_expression()
+                              : p.parse_assignment_expression(/*allow_return_type_in_arrow=*/true);
   p.context = saved;
   return expression;
 }

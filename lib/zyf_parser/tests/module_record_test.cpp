@@ -9,6 +9,7 @@
 #include "zyf_allocator/allocator.h"
 #include "zyf_ast/ast.h"
 #include "zyf_parser/module_record.h"
+#include "zyf_parser/parser.h"
 
 namespace zyf {
 namespace {
@@ -190,6 +191,32 @@ TEST(ModuleRecord, RequestedModulesGroupDeclarationsBySpecifier) {
 
 // Records reach the caller's buffer as bytes: padding and the payloads a
 // tag does not use are zero, and an empty specifier is still present.
+TEST(ModuleRecord, ExportClausesCutShortKeepTheirEntriesWithinTheSource) {
+  // A fatal error inside the braces sends the lexer to the end: the entry
+  // of the specifier it cut short is empty at that specifier's start.
+  struct Case {
+    std::string_view source;
+    std::vector<Span> spans;  // every export entry's own span, in order
+  };
+  const Case cases[] = {
+      {"export { *", {Span{9, 9}}},
+      {"export { ; }", {Span{9, 9}}},
+      {"export { a, * }", {Span{9, 10}, Span{12, 12}}},
+      {"export { a as b, c as", {Span{9, 15}, Span{17, 21}}},
+  };
+  for (const Case& c : cases) {
+    Allocator arena;
+    ParserReturn r = Parser::parse(c.source, arena, ParsingOptions{}, SourceType::js());
+    EXPECT_FALSE(r.errors.empty()) << c.source;
+    std::vector<Span> spans;
+    for (const ExportEntry& entry : r.module_record.local_export_entries) {
+      spans.push_back(entry.span);
+      EXPECT_LE(entry.statement_span.end, c.source.size()) << c.source;
+    }
+    EXPECT_EQ(spans, c.spans) << c.source;
+  }
+}
+
 TEST(ModuleRecord, RawBytesAreClean) {
   ExportEntry entry{.span = Span{1, 2},
                     .statement_span = Span{3, 4},

@@ -147,7 +147,8 @@ bool within(Span span, std::size_t size) { return span.start <= span.end && span
 // Parses `text` in every language and checks each result:
 // a panicked parse has an error and an empty program; the program, its
 // statements (in order, none overlapping the one before), its comments and
-// the labels of its errors lie within the source.
+// the spans of its module record and the labels of its errors lie within
+// the source.
 void parse_everywhere(std::string_view fixture, std::string_view mutation, std::string_view text,
                       std::size_t index) {
   // Exactly the text's bytes on the heap, so that a read past the end is
@@ -173,6 +174,7 @@ void parse_everywhere(std::string_view fixture, std::string_view mutation, std::
     for (const CommentRecord& comment : r.program.comments) {
       consistent = consistent && within(comment.span(), size);
     }
+    for_each_module_span(r.module_record, [&](Span span) { consistent = consistent && within(span, size); });
     for (const ZyfDiagnostic& error : r.errors) {
       if (!error.label_list()) continue;
       for (const LabeledSpan& label : *error.label_list()) {

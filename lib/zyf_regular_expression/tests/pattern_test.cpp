@@ -310,6 +310,9 @@ TEST(RegexPattern, PropertyEscapes) {
        "\\p{General_Category=L} \\p{General_Category=Letter} \\p{gc=L} \\p{General_Category=Lu}"},
       {"\\p{sc=Grek}\\p{Script_Extensions=Latin}\\p{scx=Garay}\\p{Script=Hrkt}", "u",
        "\\p{sc=Grek} \\p{Script_Extensions=Latin} \\p{scx=Garay} \\p{Script=Hrkt}"},
+      // Scripts of Unicode 17, by name and by alias.
+      {"\\p{Script=Sidetic}\\p{sc=Tols}\\P{scx=Beria_Erfe}[\\p{Script_Extensions=Tayo}]", "u",
+       "\\p{Script=Sidetic} \\p{sc=Tols} \\P{scx=Beria_Erfe} [\\p{Script_Extensions=Tayo}]"},
       {"\\p{Alpha}\\P{White_Space}\\p{Any}", "u", "\\p{Alpha} \\P{White_Space} \\p{Any}"},
       {"\\p{RGI_Emoji}", "v", "\\p{RGI_Emoji}strings"},
       {"\\p{L}", "", "IdentityEscape:'p' '{' 'L' '}'"},
@@ -318,7 +321,11 @@ TEST(RegexPattern, PropertyEscapes) {
       {"\\p{gc=Latin}", "u", "Invalid unicode property name", "7..12",
        "Check the property name spelling or use a valid Unicode property"},
       {"\\p{Alpha=Yes}", "u", "Invalid unicode property name", "10..13", ""},
-      {"\\p{sc=Berf}", "u", "Invalid unicode property name", "7..11", ""},
+      // Scripts past Unicode 17, and a Unicode 17 script under another name.
+      {"\\p{sc=Jurchen}", "u", "Invalid unicode property name", "7..14", ""},
+      {"\\p{scx=Seal}", "u", "Invalid unicode property name", "8..12", ""},
+      {"\\p{Script=Sidt_}", "u", "Invalid unicode property name", "11..16", ""},
+      {"\\p{Sidetic}", "u", "Invalid unicode property name and/or value", "4..11", ""},
       {"\\p{Foo}", "u", "Invalid unicode property name and/or value", "4..7", ""},
       {"\\p{alpha}", "u", "Invalid unicode property name and/or value", "4..9", ""},
       {"\\p{WSpace}", "u", "Invalid unicode property name and/or value", "4..10", ""},

@@ -1,4 +1,4 @@
-// The property sets: the sizes of the Unicode 16 tables, every key found
+// The property sets: the sizes of the Unicode 17 tables, every key found
 // through its hash, and lookups exact to the byte.
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@ namespace {
 
 using namespace unicode_property_sets;
 
-TEST(RegexPropertySets, SizesOfTheUnicode16Tables) {
+TEST(RegexPropertySets, SizesOfTheUnicode17Tables) {
   EXPECT_EQ(GENERAL_CATEGORY_VALUES.size, 80u);
-  EXPECT_EQ(SCRIPT_VALUES.size, 338u);
+  EXPECT_EQ(SCRIPT_VALUES.size, 346u);
   EXPECT_EQ(SCRIPT_EXTENSIONS_ONLY_VALUES.size, 0u);
   EXPECT_EQ(BINARY_PROPERTIES.size, 98u);
   EXPECT_EQ(PROPERTIES_OF_STRINGS.size, 7u);
@@ -44,10 +44,24 @@ TEST(RegexPropertySets, NamesAndValues) {
            {"gc", "digit", true},
            {"Script", "Latn", true},
            {"sc", "Katakana_Or_Hiragana", true},
+           // Scripts of Unicode 16 and of Unicode 17, by name and alias.
            {"sc", "Tulu_Tigalari", true},
            {"scx", "Zzzz", true},
            {"Script_Extensions", "Todhri", true},
-           {"sc", "Sidetic", false},  // a Unicode 17 script
+           {"Script", "Gukh", true},
+           {"sc", "Sidetic", true},
+           {"Script", "Sidt", true},
+           {"scx", "Tolong_Siki", true},
+           {"Script_Extensions", "Tols", true},
+           {"sc", "Beria_Erfe", true},
+           {"scx", "Berf", true},
+           {"Script", "Tai_Yo", true},
+           {"sc", "Tayo", true},
+           // Past Unicode 17, misspelt, or no value of the property.
+           {"sc", "Jurchen", false},
+           {"scx", "Seal", false},
+           {"sc", "sidetic", false},
+           {"sc", "Tai Yo", false},
            {"gc", "Latin", false},
            {"sc", "Lu", false},
            {"Alpha", "Yes", false},

@@ -187,33 +187,41 @@ TEST(TypeScriptChecks, JSDocTypes) {
 }
 
 TEST(TypeScriptChecks, CommaInAJSXExpression) {
-  // The parser rejects a bare `{a, b}`; a parenthesized one is valid, with
-  // or without a node for its parentheses.
-  for (const bool preserve_parens : {true, false}) {
-    const std::string text = "<a>{(1, 2)}{( 3, 4 )}</a>;";
-    Allocator arena;
-    ParsingOptions options;
-    options.preserve_parens = preserve_parens;
-    ParserReturn parsed = Parser::parse(text, arena, options, SourceType::tsx());
-    ASSERT_TRUE(parsed.errors.empty());
-    EXPECT_TRUE(Analysed::analyse(parsed.program, false).errors.empty()) << preserve_parens;
+  // A bare sequence keeps its tree and is reported, in a child and in an
+  // attribute value; a parenthesized one is one expression, with or without
+  // a node for its parentheses, whatever blanks or comments stand around
+  // them (a comment may hold a parenthesis of its own).
+  struct Case {
+    std::string_view text;
+    std::vector<std::string> errors;
+  };
+  const std::string comma = "TS(18007) JSX expressions may not use the comma operator ";
+  const std::string help = " help: Did you mean to write an array?";
+  const std::vector<Case> cases = {
+      {"<a>{1, 2}</a>;", {comma + "[1, 2@4]" + help}},
+      {"<a b={c, d} />;", {comma + "[c, d@6]" + help}},
+      {"<a>{(1), 2}{/* ( */ 3, 4}{// (\n 5, 6}</a>;",
+       {comma + "[(1), 2@4]" + help, comma + "[3, 4@20]" + help, comma + "[5, 6@32]" + help}},
+      {"<a>{(1, 2)}{( 3, 4 )}{/* c */ ( /* d */ 5, 6)}{((7, 8))}{\xc2\xa0(9, 10)}</a>;", {}},
+  };
+  for (const SourceType type : {SourceType::jsx(), SourceType::tsx()}) {
+    for (const bool preserve_parens : {true, false}) {
+      for (const Case& c : cases) {
+        const std::string text(c.text);
+        Allocator arena;
+        ParsingOptions options;
+        options.preserve_parens = preserve_parens;
+        ParserReturn parsed = Parser::parse(text, arena, options, type);
+        ASSERT_TRUE(parsed.errors.empty()) << c.text;
+        ASSERT_EQ(parsed.program.body.size(), 1u) << c.text;
+        std::vector<std::string> errors;
+        for (const ZyfDiagnostic& e : Analysed::analyse(parsed.program, false).errors) {
+          errors.push_back(render(e, text, true));
+        }
+        EXPECT_EQ(errors, c.errors) << c.text << " preserve_parens=" << preserve_parens;
+      }
+    }
   }
-  // Without the parentheses in the text, the tree is the bare sequence the
-  // parser would have refused.
-  std::string text = "<a>{(1, 2)}</a>;";
-  Allocator arena;
-  ParsingOptions options;
-  options.preserve_parens = false;
-  ParserReturn parsed = Parser::parse(text, arena, options, SourceType::tsx());
-  ASSERT_TRUE(parsed.errors.empty());
-  text[4] = ' ';
-  text[9] = ' ';
-  std::vector<std::string> errors;
-  for (const ZyfDiagnostic& e : Analysed::analyse(parsed.program, false).errors) {
-    errors.push_back(render(e, text, true));
-  }
-  EXPECT_EQ(errors, (std::vector<std::string>{"TS(18007) JSX expressions may not use the comma operator [1, 2@5] "
-                                              "help: Did you mean to write an array?"}));
 }
 
 TEST(TypeScriptChecks, VarianceModifiers) {

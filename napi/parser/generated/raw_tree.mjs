@@ -66,6 +66,37 @@ export function setReadIds(on) {
 // An id cell holds the complement of its index; 0 is empty.
 const idValue = (cell) => (cell === 0 ? null : ~cell >>> 0);
 
+// How many sum and union readers are under way, and the values left
+// for later past DEPTH_LIMIT of them: the object that stands in for each,
+// with the reader and the arguments that fill it.
+const DEPTH_LIMIT = 64;
+let depth = 0;
+const deferred = [];
+
+function defer(read, pos, outer) {
+  const node = {};
+  deferred.push(node, read, pos, outer);
+  return node;
+}
+
+// Reads the values left for later, each from the bottom of the stack; a
+// value read so may leave more. An object takes its keys in their order.
+export function readDeferred() {
+  depth = 0;
+  while (deferred.length !== 0) {
+    const outer = deferred.pop();
+    const pos = deferred.pop();
+    const read = deferred.pop();
+    Object.assign(deferred.pop(), read(pos, outer));
+  }
+}
+
+// Forgets what a read that failed left behind.
+export function resetDepth() {
+  depth = 0;
+  deferred.length = 0;
+}
+
 export function readProgramJs(pos) {
   const node = {
     type: "Program",
@@ -2063,1399 +2094,2197 @@ function readThisExpressionAsJSXIdentifierJs(pos) {
 }
 
 export function readExpressionJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readExpressionJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Expression", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readArrayElementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT && tag !== 65) return defer(readArrayElementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readSpreadElementJs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return null;
+      node = null;
+      break;
     default:
       throw badTag("ArrayElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readCallArgumentJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readCallArgumentJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readSpreadElementJs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("CallArgument", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readPropertyKeyJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readPropertyKeyJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readPrivateIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readPrivateIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("PropertyKey", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readChainElementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readChainElementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ChainElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readObjectLiteralEntryJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readObjectLiteralEntryJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readObjectPropertyJs(u32[(pos + 8) >> 2]);
+      node = readObjectPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readSpreadElementJs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ObjectLiteralEntry", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readStatementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readStatementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBlockStatementJs(u32[(pos + 8) >> 2]);
+      node = readBlockStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readBreakStatementJs(u32[(pos + 8) >> 2]);
+      node = readBreakStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readContinueStatementJs(u32[(pos + 8) >> 2]);
+      node = readContinueStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readDebuggerStatementJs(u32[(pos + 8) >> 2]);
+      node = readDebuggerStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readDoWhileStatementJs(u32[(pos + 8) >> 2]);
+      node = readDoWhileStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readEmptyStatementJs(u32[(pos + 8) >> 2]);
+      node = readEmptyStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readExpressionStatementJs(u32[(pos + 8) >> 2]);
+      node = readExpressionStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readForInStatementJs(u32[(pos + 8) >> 2]);
+      node = readForInStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readForOfStatementJs(u32[(pos + 8) >> 2]);
+      node = readForOfStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readForStatementJs(u32[(pos + 8) >> 2]);
+      node = readForStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readIfStatementJs(u32[(pos + 8) >> 2]);
+      node = readIfStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readLabeledStatementJs(u32[(pos + 8) >> 2]);
+      node = readLabeledStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readReturnStatementJs(u32[(pos + 8) >> 2]);
+      node = readReturnStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readSwitchStatementJs(u32[(pos + 8) >> 2]);
+      node = readSwitchStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readThrowStatementJs(u32[(pos + 8) >> 2]);
+      node = readThrowStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTryStatementJs(u32[(pos + 8) >> 2]);
+      node = readTryStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readWhileStatementJs(u32[(pos + 8) >> 2]);
+      node = readWhileStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readWithStatementJs(u32[(pos + 8) >> 2]);
+      node = readWithStatementJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSTypeAliasDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAliasDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 40:
-      return readTSImportEqualsDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSImportEqualsDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readImportDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readImportDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readExportAllDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readExportAllDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 66:
-      return readExportDefaultDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readExportDefaultDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 67:
-      return readExportNamedDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readExportNamedDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 68:
-      return readTSExportAssignmentJs(u32[(pos + 8) >> 2]);
+      node = readTSExportAssignmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 69:
-      return readTSNamespaceExportDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSNamespaceExportDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Statement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readDeclarationJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readDeclarationJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 32:
-      return readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSTypeAliasDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAliasDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSEnumDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSGlobalDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 40:
-      return readTSImportEqualsDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSImportEqualsDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Declaration", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readForInitJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readForInitJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ForInit", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readForInOfLeftJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readForInOfLeftJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ForInOfLeft", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readImportDeclarationSpecifierJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readImportDeclarationSpecifierJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readImportSpecifierJs(u32[(pos + 8) >> 2]);
+      node = readImportSpecifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readImportDefaultSpecifierJs(u32[(pos + 8) >> 2]);
+      node = readImportDefaultSpecifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readImportNamespaceSpecifierJs(u32[(pos + 8) >> 2]);
+      node = readImportNamespaceSpecifierJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ImportDeclarationSpecifier", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readExportDefaultValueJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readExportDefaultValueJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 66:
-      return readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ExportDefaultValue", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readClassElementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readClassElementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readStaticBlockJs(u32[(pos + 8) >> 2]);
+      node = readStaticBlockJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readMethodDefinitionJs(u32[(pos + 8) >> 2]);
+      node = readMethodDefinitionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readPropertyDefinitionJs(u32[(pos + 8) >> 2]);
+      node = readPropertyDefinitionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readAccessorPropertyJs(u32[(pos + 8) >> 2]);
+      node = readAccessorPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSIndexSignatureJs(u32[(pos + 8) >> 2]);
+      node = readTSIndexSignatureJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ClassElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readBindingPatternJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readBindingPatternJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readBindingIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readObjectPatternJs(u32[(pos + 8) >> 2]);
+      node = readObjectPatternJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readArrayPatternJs(u32[(pos + 8) >> 2]);
+      node = readArrayPatternJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readAssignmentPatternJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPatternJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("BindingPattern", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readSimpleAssignmentTargetJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readSimpleAssignmentTargetJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("SimpleAssignmentTarget", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentTargetJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentTargetJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentTarget", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentElementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentElementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readAssignmentTargetWithDefaultJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentTargetWithDefaultJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentPropertyJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentPropertyJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readAssignmentPropertyShorthandJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPropertyShorthandJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readAssignmentPropertyKeyedJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPropertyKeyedJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentProperty", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXElementNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXElementNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readIdentifierReferenceAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXNamespacedNameJs(u32[(pos + 8) >> 2]);
+      node = readJSXNamespacedNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readJSXMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readThisExpressionAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXElementName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXMemberExpressionObjectJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXMemberExpressionObjectJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readJSXMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionAsJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXMemberExpressionObject", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeItemJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeItemJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXAttributeJs(u32[(pos + 8) >> 2]);
+      node = readJSXAttributeJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXSpreadAttributeJs(u32[(pos + 8) >> 2]);
+      node = readJSXSpreadAttributeJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeItem", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      node = readJSXIdentifierJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXNamespacedNameJs(u32[(pos + 8) >> 2]);
+      node = readJSXNamespacedNameJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeValueJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeValueJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXExpressionContainerJs(u32[(pos + 8) >> 2]);
+      node = readJSXExpressionContainerJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeValue", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXChildJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXChildJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXTextJs(u32[(pos + 8) >> 2]);
+      node = readJSXTextJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXExpressionContainerJs(u32[(pos + 8) >> 2]);
+      node = readJSXExpressionContainerJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readJSXSpreadChildJs(u32[(pos + 8) >> 2]);
+      node = readJSXSpreadChildJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXChild", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXExpressionJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXExpressionJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperJs(u32[(pos + 8) >> 2]);
+      node = readSuperJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionJs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionJs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassJs(u32[(pos + 8) >> 2]);
+      node = readClassJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionJs(u32[(pos + 8) >> 2]);
+      node = readFunctionJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionJs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionJs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementJs(u32[(pos + 8) >> 2]);
+      node = readJSXElementJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return { type: "JSXEmptyExpression", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      node = { type: "JSXEmptyExpression", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      break;
     default:
       throw badTag("JSXExpression", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSAnyKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSAnyKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSBigIntKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSBigIntKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSBooleanKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSBooleanKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSIntrinsicKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSIntrinsicKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSNeverKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNeverKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readTSNullKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNullKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTSNumberKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNumberKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readTSObjectKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSObjectKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readTSStringKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSStringKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readTSSymbolKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSSymbolKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readTSThisTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSThisTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readTSUndefinedKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSUndefinedKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readTSUnknownKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSUnknownKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readTSVoidKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSVoidKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readTSArrayTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSArrayTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTSConditionalTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSConditionalTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readTSConstructorTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSConstructorTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readTSFunctionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSFunctionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readTSIndexedAccessTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSIndexedAccessTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readTSInferTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSInferTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readTSIntersectionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSIntersectionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readTSLiteralTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSLiteralTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readTSMappedTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSMappedTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readTSNamedTupleMemberJs(u32[(pos + 8) >> 2]);
+      node = readTSNamedTupleMemberJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTSTemplateLiteralTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSTemplateLiteralTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readTSTupleTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSTupleTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readTSTypeLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readTSTypeOperatorJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeOperatorJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readTSTypePredicateJs(u32[(pos + 8) >> 2]);
+      node = readTSTypePredicateJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readTSTypeQueryJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeQueryJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readTSTypeReferenceJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readTSUnionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSUnionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSParenthesizedTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSParenthesizedTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSJSDocNullableTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNullableTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSJSDocNonNullableTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNonNullableTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSJSDocUnknownTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocUnknownTypeJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSType", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTupleElementJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTupleElementJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSAnyKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSAnyKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSBigIntKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSBigIntKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSBooleanKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSBooleanKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSIntrinsicKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSIntrinsicKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSNeverKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNeverKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readTSNullKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNullKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTSNumberKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSNumberKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readTSObjectKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSObjectKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readTSStringKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSStringKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readTSSymbolKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSSymbolKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readTSThisTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSThisTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readTSUndefinedKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSUndefinedKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readTSUnknownKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSUnknownKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readTSVoidKeywordJs(u32[(pos + 8) >> 2]);
+      node = readTSVoidKeywordJs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readTSArrayTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSArrayTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTSConditionalTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSConditionalTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readTSConstructorTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSConstructorTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readTSFunctionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSFunctionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readTSIndexedAccessTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSIndexedAccessTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readTSInferTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSInferTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readTSIntersectionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSIntersectionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readTSLiteralTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSLiteralTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readTSMappedTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSMappedTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readTSNamedTupleMemberJs(u32[(pos + 8) >> 2]);
+      node = readTSNamedTupleMemberJs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTSTemplateLiteralTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSTemplateLiteralTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readTSTupleTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSTupleTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readTSTypeLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readTSTypeOperatorJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeOperatorJs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readTSTypePredicateJs(u32[(pos + 8) >> 2]);
+      node = readTSTypePredicateJs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readTSTypeQueryJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeQueryJs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readTSTypeReferenceJs(u32[(pos + 8) >> 2]);
+      node = readTSTypeReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readTSUnionTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSUnionTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSParenthesizedTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSParenthesizedTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSJSDocNullableTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNullableTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSJSDocNonNullableTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNonNullableTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSJSDocUnknownTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocUnknownTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readTSOptionalTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSOptionalTypeJs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readTSRestTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSRestTypeJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTupleElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTypeName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeQueryExprNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeQueryExprNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTypeQueryExprName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSImportTypeQualifierJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSImportTypeQualifierJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSImportTypeQualifiedNameJs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeQualifiedNameJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSImportTypeQualifier", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypePredicateNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypePredicateNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return { type: "TSThisType", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      node = { type: "TSThisType", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      break;
     default:
       throw badTag("TSTypePredicateName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSLiteralJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSLiteralJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSLiteral", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSSignatureJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSSignatureJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSIndexSignatureJs(u32[(pos + 8) >> 2]);
+      node = readTSIndexSignatureJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSPropertySignatureJs(u32[(pos + 8) >> 2]);
+      node = readTSPropertySignatureJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSCallSignatureDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSCallSignatureDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSConstructSignatureDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSConstructSignatureDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSMethodSignatureJs(u32[(pos + 8) >> 2]);
+      node = readTSMethodSignatureJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSSignature", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSEnumMemberNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSEnumMemberNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readStringLiteralJs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSEnumMemberName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleBodyJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleBodyJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSModuleBlockJs(u32[(pos + 8) >> 2]);
+      node = readTSModuleBlockJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSModuleBody", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleReferenceJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleReferenceJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameJs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionJs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionJs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSExternalModuleReferenceJs(u32[(pos + 8) >> 2]);
+      node = readTSExternalModuleReferenceJs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSModuleReference", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readImportAttributeKeyJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readImportAttributeKeyJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameJs(pos + 8);
+      node = readIdentifierNameJs(pos + 8);
+      break;
     case 1:
-      return readStringLiteralJs(pos + 8);
+      node = readStringLiteralJs(pos + 8);
+      break;
     default:
       throw badTag("ImportAttributeKey", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readModuleExportNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readModuleExportNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameJs(pos + 8);
+      node = readIdentifierNameJs(pos + 8);
+      break;
     case 1:
-      return readIdentifierReferenceJs(pos + 8);
+      node = readIdentifierReferenceJs(pos + 8);
+      break;
     case 2:
-      return readStringLiteralJs(pos + 8);
+      node = readStringLiteralJs(pos + 8);
+      break;
     default:
       throw badTag("ModuleExportName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleDeclarationNameJs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleDeclarationNameJs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierJs(pos + 8);
+      node = readBindingIdentifierJs(pos + 8);
+      break;
     case 1:
-      return readStringLiteralJs(pos + 8);
+      node = readStringLiteralJs(pos + 8);
+      break;
     default:
       throw badTag("TSModuleDeclarationName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readBindingPatternAnnotatedJs(pos, outer) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readBindingPatternAnnotatedJs, pos, outer);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      node = readBindingIdentifierAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      break;
     case 1:
-      return readObjectPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      node = readObjectPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      break;
     case 2:
-      return readArrayPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      node = readArrayPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      break;
     case 3:
-      return readAssignmentPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      node = readAssignmentPatternAnnotatedJs(u32[(pos + 8) >> 2], outer);
+      break;
     default:
       throw badTag("BindingPattern", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readProgramTs(pos) {
@@ -5553,1412 +6382,2214 @@ function readThisExpressionAsJSXIdentifierTs(pos) {
 }
 
 export function readExpressionTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readExpressionTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Expression", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readArrayElementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT && tag !== 65) return defer(readArrayElementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readSpreadElementTs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return null;
+      node = null;
+      break;
     default:
       throw badTag("ArrayElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readCallArgumentTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readCallArgumentTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readSpreadElementTs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("CallArgument", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readPropertyKeyTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readPropertyKeyTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readPrivateIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readPrivateIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("PropertyKey", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readChainElementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readChainElementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ChainElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readObjectLiteralEntryTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readObjectLiteralEntryTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readObjectPropertyTs(u32[(pos + 8) >> 2]);
+      node = readObjectPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readSpreadElementTs(u32[(pos + 8) >> 2]);
+      node = readSpreadElementTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ObjectLiteralEntry", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readStatementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readStatementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBlockStatementTs(u32[(pos + 8) >> 2]);
+      node = readBlockStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readBreakStatementTs(u32[(pos + 8) >> 2]);
+      node = readBreakStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readContinueStatementTs(u32[(pos + 8) >> 2]);
+      node = readContinueStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readDebuggerStatementTs(u32[(pos + 8) >> 2]);
+      node = readDebuggerStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readDoWhileStatementTs(u32[(pos + 8) >> 2]);
+      node = readDoWhileStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readEmptyStatementTs(u32[(pos + 8) >> 2]);
+      node = readEmptyStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readExpressionStatementTs(u32[(pos + 8) >> 2]);
+      node = readExpressionStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readForInStatementTs(u32[(pos + 8) >> 2]);
+      node = readForInStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readForOfStatementTs(u32[(pos + 8) >> 2]);
+      node = readForOfStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readForStatementTs(u32[(pos + 8) >> 2]);
+      node = readForStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readIfStatementTs(u32[(pos + 8) >> 2]);
+      node = readIfStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readLabeledStatementTs(u32[(pos + 8) >> 2]);
+      node = readLabeledStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readReturnStatementTs(u32[(pos + 8) >> 2]);
+      node = readReturnStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readSwitchStatementTs(u32[(pos + 8) >> 2]);
+      node = readSwitchStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readThrowStatementTs(u32[(pos + 8) >> 2]);
+      node = readThrowStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTryStatementTs(u32[(pos + 8) >> 2]);
+      node = readTryStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readWhileStatementTs(u32[(pos + 8) >> 2]);
+      node = readWhileStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readWithStatementTs(u32[(pos + 8) >> 2]);
+      node = readWithStatementTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSTypeAliasDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAliasDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 40:
-      return readTSImportEqualsDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSImportEqualsDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readImportDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readImportDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readExportAllDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readExportAllDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 66:
-      return readExportDefaultDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readExportDefaultDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 67:
-      return readExportNamedDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readExportNamedDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 68:
-      return readTSExportAssignmentTs(u32[(pos + 8) >> 2]);
+      node = readTSExportAssignmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 69:
-      return readTSNamespaceExportDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSNamespaceExportDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Statement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readDeclarationTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readDeclarationTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 32:
-      return readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSTypeAliasDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAliasDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSEnumDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSGlobalDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 40:
-      return readTSImportEqualsDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSImportEqualsDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("Declaration", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readForInitTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readForInitTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ForInit", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readForInOfLeftTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readForInOfLeftTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readVariableDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ForInOfLeft", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readImportDeclarationSpecifierTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readImportDeclarationSpecifierTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readImportSpecifierTs(u32[(pos + 8) >> 2]);
+      node = readImportSpecifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readImportDefaultSpecifierTs(u32[(pos + 8) >> 2]);
+      node = readImportDefaultSpecifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readImportNamespaceSpecifierTs(u32[(pos + 8) >> 2]);
+      node = readImportNamespaceSpecifierTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ImportDeclarationSpecifier", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readExportDefaultValueTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readExportDefaultValueTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 66:
-      return readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSInterfaceDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ExportDefaultValue", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readClassElementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readClassElementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readStaticBlockTs(u32[(pos + 8) >> 2]);
+      node = readStaticBlockTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readMethodDefinitionTs(u32[(pos + 8) >> 2]);
+      node = readMethodDefinitionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readPropertyDefinitionTs(u32[(pos + 8) >> 2]);
+      node = readPropertyDefinitionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readAccessorPropertyTs(u32[(pos + 8) >> 2]);
+      node = readAccessorPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSIndexSignatureTs(u32[(pos + 8) >> 2]);
+      node = readTSIndexSignatureTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("ClassElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readBindingPatternTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readBindingPatternTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readBindingIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readObjectPatternTs(u32[(pos + 8) >> 2]);
+      node = readObjectPatternTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readArrayPatternTs(u32[(pos + 8) >> 2]);
+      node = readArrayPatternTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readAssignmentPatternTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPatternTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("BindingPattern", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readSimpleAssignmentTargetTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readSimpleAssignmentTargetTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("SimpleAssignmentTarget", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentTargetTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentTargetTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentTarget", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentElementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentElementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readArrayAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      node = readObjectAssignmentTargetTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readAssignmentTargetWithDefaultTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentTargetWithDefaultTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readAssignmentPropertyTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readAssignmentPropertyTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readAssignmentPropertyShorthandTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPropertyShorthandTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readAssignmentPropertyKeyedTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentPropertyKeyedTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("AssignmentProperty", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXElementNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXElementNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readIdentifierReferenceAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXNamespacedNameTs(u32[(pos + 8) >> 2]);
+      node = readJSXNamespacedNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readJSXMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readThisExpressionAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXElementName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXMemberExpressionObjectTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXMemberExpressionObjectTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readJSXMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionAsJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXMemberExpressionObject", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeItemTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeItemTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXAttributeTs(u32[(pos + 8) >> 2]);
+      node = readJSXAttributeTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXSpreadAttributeTs(u32[(pos + 8) >> 2]);
+      node = readJSXSpreadAttributeTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeItem", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      node = readJSXIdentifierTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXNamespacedNameTs(u32[(pos + 8) >> 2]);
+      node = readJSXNamespacedNameTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXAttributeValueTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXAttributeValueTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXExpressionContainerTs(u32[(pos + 8) >> 2]);
+      node = readJSXExpressionContainerTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXAttributeValue", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXChildTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXChildTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readJSXTextTs(u32[(pos + 8) >> 2]);
+      node = readJSXTextTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readJSXExpressionContainerTs(u32[(pos + 8) >> 2]);
+      node = readJSXExpressionContainerTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readJSXSpreadChildTs(u32[(pos + 8) >> 2]);
+      node = readJSXSpreadChildTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("JSXChild", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readJSXExpressionTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readJSXExpressionTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNullLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNullLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      node = readRegExpLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      node = readMetaPropertyTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readSuperTs(u32[(pos + 8) >> 2]);
+      node = readSuperTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrayExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      node = readArrowFunctionExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAssignmentExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      node = readAwaitExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readBinaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readCallExpressionTs(u32[(pos + 8) >> 2]);
+      node = readCallExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readChainExpressionTs(u32[(pos + 8) >> 2]);
+      node = readChainExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readClassTs(u32[(pos + 8) >> 2]);
+      node = readClassTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readConditionalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readFunctionTs(u32[(pos + 8) >> 2]);
+      node = readFunctionTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readImportExpressionTs(u32[(pos + 8) >> 2]);
+      node = readImportExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      node = readLogicalExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readNewExpressionTs(u32[(pos + 8) >> 2]);
+      node = readNewExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      node = readObjectExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      node = readParenthesizedExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 25:
-      return readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      node = readSequenceExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTaggedTemplateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUpdateExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      node = readYieldExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateInExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readJSXElementTs(u32[(pos + 8) >> 2]);
+      node = readJSXElementTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      node = readJSXFragmentTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSAsExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSSatisfiesExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeAssertionTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSNonNullExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 38:
-      return readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      node = readTSInstantiationExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 39:
-      return readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      node = readV8IntrinsicExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 48:
-      return readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readComputedMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 49:
-      return readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readStaticMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 50:
-      return readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      node = readPrivateMemberExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return { type: "JSXEmptyExpression", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      node = { type: "JSXEmptyExpression", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      break;
     default:
       throw badTag("JSXExpression", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSAnyKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSAnyKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSBigIntKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSBigIntKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSBooleanKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSBooleanKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSIntrinsicKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSIntrinsicKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSNeverKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNeverKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readTSNullKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNullKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTSNumberKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNumberKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readTSObjectKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSObjectKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readTSStringKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSStringKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readTSSymbolKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSSymbolKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readTSThisTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSThisTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readTSUndefinedKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSUndefinedKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readTSUnknownKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSUnknownKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readTSVoidKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSVoidKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readTSArrayTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSArrayTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTSConditionalTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSConditionalTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readTSConstructorTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSConstructorTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readTSFunctionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSFunctionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readTSIndexedAccessTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSIndexedAccessTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readTSInferTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSInferTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readTSIntersectionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSIntersectionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readTSLiteralTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSLiteralTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readTSMappedTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSMappedTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readTSNamedTupleMemberTs(u32[(pos + 8) >> 2]);
+      node = readTSNamedTupleMemberTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTSTemplateLiteralTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSTemplateLiteralTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readTSTupleTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSTupleTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readTSTypeLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readTSTypeOperatorTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeOperatorTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readTSTypePredicateTs(u32[(pos + 8) >> 2]);
+      node = readTSTypePredicateTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readTSTypeQueryTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeQueryTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readTSTypeReferenceTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readTSUnionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSUnionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSParenthesizedTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSParenthesizedTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSJSDocNullableTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNullableTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSJSDocNonNullableTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNonNullableTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSJSDocUnknownTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocUnknownTypeTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSType", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTupleElementTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTupleElementTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSAnyKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSAnyKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSBigIntKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSBigIntKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSBooleanKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSBooleanKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSIntrinsicKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSIntrinsicKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSNeverKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNeverKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readTSNullKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNullKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 6:
-      return readTSNumberKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSNumberKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 7:
-      return readTSObjectKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSObjectKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 8:
-      return readTSStringKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSStringKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 9:
-      return readTSSymbolKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSSymbolKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 10:
-      return readTSThisTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSThisTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 11:
-      return readTSUndefinedKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSUndefinedKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 12:
-      return readTSUnknownKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSUnknownKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 13:
-      return readTSVoidKeywordTs(u32[(pos + 8) >> 2]);
+      node = readTSVoidKeywordTs(u32[(pos + 8) >> 2]);
+      break;
     case 14:
-      return readTSArrayTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSArrayTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 15:
-      return readTSConditionalTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSConditionalTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 16:
-      return readTSConstructorTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSConstructorTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 17:
-      return readTSFunctionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSFunctionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 18:
-      return readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 19:
-      return readTSIndexedAccessTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSIndexedAccessTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 20:
-      return readTSInferTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSInferTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 21:
-      return readTSIntersectionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSIntersectionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 22:
-      return readTSLiteralTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSLiteralTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 23:
-      return readTSMappedTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSMappedTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 24:
-      return readTSNamedTupleMemberTs(u32[(pos + 8) >> 2]);
+      node = readTSNamedTupleMemberTs(u32[(pos + 8) >> 2]);
+      break;
     case 26:
-      return readTSTemplateLiteralTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSTemplateLiteralTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 27:
-      return readTSTupleTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSTupleTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 28:
-      return readTSTypeLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 29:
-      return readTSTypeOperatorTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeOperatorTs(u32[(pos + 8) >> 2]);
+      break;
     case 30:
-      return readTSTypePredicateTs(u32[(pos + 8) >> 2]);
+      node = readTSTypePredicateTs(u32[(pos + 8) >> 2]);
+      break;
     case 31:
-      return readTSTypeQueryTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeQueryTs(u32[(pos + 8) >> 2]);
+      break;
     case 32:
-      return readTSTypeReferenceTs(u32[(pos + 8) >> 2]);
+      node = readTSTypeReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 33:
-      return readTSUnionTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSUnionTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 34:
-      return readTSParenthesizedTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSParenthesizedTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 35:
-      return readTSJSDocNullableTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNullableTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 36:
-      return readTSJSDocNonNullableTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocNonNullableTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 37:
-      return readTSJSDocUnknownTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSJSDocUnknownTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 64:
-      return readTSOptionalTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSOptionalTypeTs(u32[(pos + 8) >> 2]);
+      break;
     case 65:
-      return readTSRestTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSRestTypeTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTupleElement", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTypeName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypeQueryExprNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypeQueryExprNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSTypeQueryExprName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSImportTypeQualifierTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSImportTypeQualifierTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSImportTypeQualifiedNameTs(u32[(pos + 8) >> 2]);
+      node = readTSImportTypeQualifiedNameTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSImportTypeQualifier", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSTypePredicateNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSTypePredicateNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return { type: "TSThisType", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      node = { type: "TSThisType", start: u32[(pos + 8) >> 2], end: u32[(pos + 8 + 4) >> 2] };
+      break;
     default:
       throw badTag("TSTypePredicateName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSLiteralTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSLiteralTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBooleanLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      node = readNumericLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      node = readBigIntLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 5:
-      return readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      node = readUnaryExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSLiteral", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSSignatureTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSSignatureTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSIndexSignatureTs(u32[(pos + 8) >> 2]);
+      node = readTSIndexSignatureTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSPropertySignatureTs(u32[(pos + 8) >> 2]);
+      node = readTSPropertySignatureTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readTSCallSignatureDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSCallSignatureDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSConstructSignatureDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSConstructSignatureDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 4:
-      return readTSMethodSignatureTs(u32[(pos + 8) >> 2]);
+      node = readTSMethodSignatureTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSSignature", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSEnumMemberNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSEnumMemberNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readStringLiteralTs(u32[(pos + 8) >> 2]);
+      node = readStringLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      node = readTemplateLiteralTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSEnumMemberName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleBodyTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleBodyTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      node = readTSModuleDeclarationTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSModuleBlockTs(u32[(pos + 8) >> 2]);
+      node = readTSModuleBlockTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSModuleBody", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleReferenceTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleReferenceTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      node = readIdentifierReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     case 1:
-      return readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      node = readTSQualifiedNameTs(u32[(pos + 8) >> 2]);
+      break;
     case 2:
-      return readThisExpressionTs(u32[(pos + 8) >> 2]);
+      node = readThisExpressionTs(u32[(pos + 8) >> 2]);
+      break;
     case 3:
-      return readTSExternalModuleReferenceTs(u32[(pos + 8) >> 2]);
+      node = readTSExternalModuleReferenceTs(u32[(pos + 8) >> 2]);
+      break;
     default:
       throw badTag("TSModuleReference", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readImportAttributeKeyTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readImportAttributeKeyTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameTs(pos + 8);
+      node = readIdentifierNameTs(pos + 8);
+      break;
     case 1:
-      return readStringLiteralTs(pos + 8);
+      node = readStringLiteralTs(pos + 8);
+      break;
     default:
       throw badTag("ImportAttributeKey", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readModuleExportNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readModuleExportNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readIdentifierNameTs(pos + 8);
+      node = readIdentifierNameTs(pos + 8);
+      break;
     case 1:
-      return readIdentifierReferenceTs(pos + 8);
+      node = readIdentifierReferenceTs(pos + 8);
+      break;
     case 2:
-      return readStringLiteralTs(pos + 8);
+      node = readStringLiteralTs(pos + 8);
+      break;
     default:
       throw badTag("ModuleExportName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readTSModuleDeclarationNameTs(pos) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readTSModuleDeclarationNameTs, pos);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierTs(pos + 8);
+      node = readBindingIdentifierTs(pos + 8);
+      break;
     case 1:
-      return readStringLiteralTs(pos + 8);
+      node = readStringLiteralTs(pos + 8);
+      break;
     default:
       throw badTag("TSModuleDeclarationName", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readBindingPatternAnnotatedTs(pos, outer) {
-  switch (u8[pos]) {
+  const tag = u8[pos];
+  if (depth === DEPTH_LIMIT) return defer(readBindingPatternAnnotatedTs, pos, outer);
+  depth++;
+  let node;
+  switch (tag) {
     case 0:
-      return readBindingIdentifierAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      node = readBindingIdentifierAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      break;
     case 1:
-      return readObjectPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      node = readObjectPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      break;
     case 2:
-      return readArrayPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      node = readArrayPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      break;
     case 3:
-      return readAssignmentPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      node = readAssignmentPatternAnnotatedTs(u32[(pos + 8) >> 2], outer);
+      break;
     default:
       throw badTag("BindingPattern", pos);
   }
+  depth--;
+  return node;
 }
 
 export function readProgramBodyJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 72 + 8) >> 2];
+  length += u32[(pos + 96 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 72) >> 2];
     const end = start + u32[(pos + 72 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveJs(at);
   }
   {
     const start = u32[(pos + 96) >> 2];
     const end = start + u32[(pos + 96 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementJs(at);
   }
   return list;
 }
@@ -6972,34 +8603,86 @@ export function readOptionalStr(pos) {
 }
 
 export function readVecTemplateElementJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 48;
-  for (let at = start; at < end; at += 48) list.push(readTemplateElementJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTemplateElementJs(start)];
+    case 2:
+      return [readTemplateElementJs(start), readTemplateElementJs(start + 48)];
+    case 3:
+      return [readTemplateElementJs(start), readTemplateElementJs(start + 48), readTemplateElementJs(start + 96)];
+    case 4:
+      return [readTemplateElementJs(start), readTemplateElementJs(start + 48), readTemplateElementJs(start + 96), readTemplateElementJs(start + 144)];
+  }
+  const list = [readTemplateElementJs(start), readTemplateElementJs(start + 48), readTemplateElementJs(start + 96), readTemplateElementJs(start + 144)];
+  const end = start + length * 48;
+  for (let at = start + 192; at < end; at += 48) list.push(readTemplateElementJs(at));
   return list;
 }
 
 export function readVecExpressionJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readExpressionJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readExpressionJs(start)];
+    case 2:
+      return [readExpressionJs(start), readExpressionJs(start + 16)];
+    case 3:
+      return [readExpressionJs(start), readExpressionJs(start + 16), readExpressionJs(start + 32)];
+    case 4:
+      return [readExpressionJs(start), readExpressionJs(start + 16), readExpressionJs(start + 32), readExpressionJs(start + 48)];
+  }
+  const list = [readExpressionJs(start), readExpressionJs(start + 16), readExpressionJs(start + 32), readExpressionJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readExpressionJs(at));
   return list;
 }
 
 export function readVecArrayElementJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readArrayElementJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readArrayElementJs(start)];
+    case 2:
+      return [readArrayElementJs(start), readArrayElementJs(start + 16)];
+    case 3:
+      return [readArrayElementJs(start), readArrayElementJs(start + 16), readArrayElementJs(start + 32)];
+    case 4:
+      return [readArrayElementJs(start), readArrayElementJs(start + 16), readArrayElementJs(start + 32), readArrayElementJs(start + 48)];
+  }
+  const list = [readArrayElementJs(start), readArrayElementJs(start + 16), readArrayElementJs(start + 32), readArrayElementJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readArrayElementJs(at));
   return list;
 }
 
 export function readVecObjectLiteralEntryJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readObjectLiteralEntryJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readObjectLiteralEntryJs(start)];
+    case 2:
+      return [readObjectLiteralEntryJs(start), readObjectLiteralEntryJs(start + 16)];
+    case 3:
+      return [readObjectLiteralEntryJs(start), readObjectLiteralEntryJs(start + 16), readObjectLiteralEntryJs(start + 32)];
+    case 4:
+      return [readObjectLiteralEntryJs(start), readObjectLiteralEntryJs(start + 16), readObjectLiteralEntryJs(start + 32), readObjectLiteralEntryJs(start + 48)];
+  }
+  const list = [readObjectLiteralEntryJs(start), readObjectLiteralEntryJs(start + 16), readObjectLiteralEntryJs(start + 32), readObjectLiteralEntryJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readObjectLiteralEntryJs(at));
   return list;
 }
 
@@ -7008,18 +8691,44 @@ export function readOptionalExpressionJs(pos) {
 }
 
 export function readVecCallArgumentJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readCallArgumentJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readCallArgumentJs(start)];
+    case 2:
+      return [readCallArgumentJs(start), readCallArgumentJs(start + 16)];
+    case 3:
+      return [readCallArgumentJs(start), readCallArgumentJs(start + 16), readCallArgumentJs(start + 32)];
+    case 4:
+      return [readCallArgumentJs(start), readCallArgumentJs(start + 16), readCallArgumentJs(start + 32), readCallArgumentJs(start + 48)];
+  }
+  const list = [readCallArgumentJs(start), readCallArgumentJs(start + 16), readCallArgumentJs(start + 32), readCallArgumentJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readCallArgumentJs(at));
   return list;
 }
 
 export function readVecStatementJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readStatementJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readStatementJs(start)];
+    case 2:
+      return [readStatementJs(start), readStatementJs(start + 16)];
+    case 3:
+      return [readStatementJs(start), readStatementJs(start + 16), readStatementJs(start + 32)];
+    case 4:
+      return [readStatementJs(start), readStatementJs(start + 16), readStatementJs(start + 32), readStatementJs(start + 48)];
+  }
+  const list = [readStatementJs(start), readStatementJs(start + 16), readStatementJs(start + 32), readStatementJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readStatementJs(at));
   return list;
 }
 
@@ -7036,10 +8745,23 @@ export function readOptionalStatementJs(pos) {
 }
 
 export function readVecSwitchCaseJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 48;
-  for (let at = start; at < end; at += 48) list.push(readSwitchCaseJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readSwitchCaseJs(start)];
+    case 2:
+      return [readSwitchCaseJs(start), readSwitchCaseJs(start + 48)];
+    case 3:
+      return [readSwitchCaseJs(start), readSwitchCaseJs(start + 48), readSwitchCaseJs(start + 96)];
+    case 4:
+      return [readSwitchCaseJs(start), readSwitchCaseJs(start + 48), readSwitchCaseJs(start + 96), readSwitchCaseJs(start + 144)];
+  }
+  const list = [readSwitchCaseJs(start), readSwitchCaseJs(start + 48), readSwitchCaseJs(start + 96), readSwitchCaseJs(start + 144)];
+  const end = start + length * 48;
+  for (let at = start + 192; at < end; at += 48) list.push(readSwitchCaseJs(at));
   return list;
 }
 
@@ -7052,26 +8774,65 @@ export function readOptionalBoxBlockStatementJs(pos) {
 }
 
 export function readVecVariableDeclaratorJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 56;
-  for (let at = start; at < end; at += 56) list.push(readVariableDeclaratorJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readVariableDeclaratorJs(start)];
+    case 2:
+      return [readVariableDeclaratorJs(start), readVariableDeclaratorJs(start + 56)];
+    case 3:
+      return [readVariableDeclaratorJs(start), readVariableDeclaratorJs(start + 56), readVariableDeclaratorJs(start + 112)];
+    case 4:
+      return [readVariableDeclaratorJs(start), readVariableDeclaratorJs(start + 56), readVariableDeclaratorJs(start + 112), readVariableDeclaratorJs(start + 168)];
+  }
+  const list = [readVariableDeclaratorJs(start), readVariableDeclaratorJs(start + 56), readVariableDeclaratorJs(start + 112), readVariableDeclaratorJs(start + 168)];
+  const end = start + length * 56;
+  for (let at = start + 224; at < end; at += 56) list.push(readVariableDeclaratorJs(at));
   return list;
 }
 
 export function readVecImportDeclarationSpecifierJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readImportDeclarationSpecifierJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readImportDeclarationSpecifierJs(start)];
+    case 2:
+      return [readImportDeclarationSpecifierJs(start), readImportDeclarationSpecifierJs(start + 16)];
+    case 3:
+      return [readImportDeclarationSpecifierJs(start), readImportDeclarationSpecifierJs(start + 16), readImportDeclarationSpecifierJs(start + 32)];
+    case 4:
+      return [readImportDeclarationSpecifierJs(start), readImportDeclarationSpecifierJs(start + 16), readImportDeclarationSpecifierJs(start + 32), readImportDeclarationSpecifierJs(start + 48)];
+  }
+  const list = [readImportDeclarationSpecifierJs(start), readImportDeclarationSpecifierJs(start + 16), readImportDeclarationSpecifierJs(start + 32), readImportDeclarationSpecifierJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readImportDeclarationSpecifierJs(at));
   return list;
 }
 
 export function readVecImportAttributeJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 112;
-  for (let at = start; at < end; at += 112) list.push(readImportAttributeJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readImportAttributeJs(start)];
+    case 2:
+      return [readImportAttributeJs(start), readImportAttributeJs(start + 112)];
+    case 3:
+      return [readImportAttributeJs(start), readImportAttributeJs(start + 112), readImportAttributeJs(start + 224)];
+    case 4:
+      return [readImportAttributeJs(start), readImportAttributeJs(start + 112), readImportAttributeJs(start + 224), readImportAttributeJs(start + 336)];
+  }
+  const list = [readImportAttributeJs(start), readImportAttributeJs(start + 112), readImportAttributeJs(start + 224), readImportAttributeJs(start + 336)];
+  const end = start + length * 112;
+  for (let at = start + 448; at < end; at += 112) list.push(readImportAttributeJs(at));
   return list;
 }
 
@@ -7084,10 +8845,23 @@ export function readOptionalDeclarationJs(pos) {
 }
 
 export function readVecExportSpecifierJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 128;
-  for (let at = start; at < end; at += 128) list.push(readExportSpecifierJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readExportSpecifierJs(start)];
+    case 2:
+      return [readExportSpecifierJs(start), readExportSpecifierJs(start + 128)];
+    case 3:
+      return [readExportSpecifierJs(start), readExportSpecifierJs(start + 128), readExportSpecifierJs(start + 256)];
+    case 4:
+      return [readExportSpecifierJs(start), readExportSpecifierJs(start + 128), readExportSpecifierJs(start + 256), readExportSpecifierJs(start + 384)];
+  }
+  const list = [readExportSpecifierJs(start), readExportSpecifierJs(start + 128), readExportSpecifierJs(start + 256), readExportSpecifierJs(start + 384)];
+  const end = start + length * 128;
+  for (let at = start + 512; at < end; at += 128) list.push(readExportSpecifierJs(at));
   return list;
 }
 
@@ -7100,13 +8874,17 @@ export function readOptionalBindingIdentifierJs(pos) {
 }
 
 export function readFunctionParamsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 56) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 56) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 56) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]);
   return list;
 }
 
@@ -7115,27 +8893,35 @@ export function readOptionalBoxFunctionBodyJs(pos) {
 }
 
 export function readArrowFunctionExpressionParamsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readFunctionBodyBodyJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  length += u32[(pos + 32 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveJs(at);
   }
   {
     const start = u32[(pos + 32) >> 2];
     const end = start + u32[(pos + 32 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementJs(at);
   }
   return list;
 }
@@ -7145,40 +8931,74 @@ export function readOptionalBoxTSTypeAnnotationJs(pos) {
 }
 
 export function readVecDecoratorJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 24;
-  for (let at = start; at < end; at += 24) list.push(readDecoratorJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readDecoratorJs(start)];
+    case 2:
+      return [readDecoratorJs(start), readDecoratorJs(start + 24)];
+    case 3:
+      return [readDecoratorJs(start), readDecoratorJs(start + 24), readDecoratorJs(start + 48)];
+    case 4:
+      return [readDecoratorJs(start), readDecoratorJs(start + 24), readDecoratorJs(start + 48), readDecoratorJs(start + 72)];
+  }
+  const list = [readDecoratorJs(start), readDecoratorJs(start + 24), readDecoratorJs(start + 48), readDecoratorJs(start + 72)];
+  const end = start + length * 24;
+  for (let at = start + 96; at < end; at += 24) list.push(readDecoratorJs(at));
   return list;
 }
 
 export function readVecClassElementJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readClassElementJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readClassElementJs(start)];
+    case 2:
+      return [readClassElementJs(start), readClassElementJs(start + 16)];
+    case 3:
+      return [readClassElementJs(start), readClassElementJs(start + 16), readClassElementJs(start + 32)];
+    case 4:
+      return [readClassElementJs(start), readClassElementJs(start + 16), readClassElementJs(start + 32), readClassElementJs(start + 48)];
+  }
+  const list = [readClassElementJs(start), readClassElementJs(start + 16), readClassElementJs(start + 32), readClassElementJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readClassElementJs(at));
   return list;
 }
 
 export function readObjectPatternPropertiesJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 48;
-    for (let at = start; at < end; at += 48) list.push(readBindingPropertyJs(at));
+    for (let at = start; at < end; at += 48) list[i++] = readBindingPropertyJs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readBindingRestElementJs(u32[(pos + 32) >> 2]);
   return list;
 }
 
 export function readArrayPatternElementsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readOptionalBindingPatternJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readOptionalBindingPatternJs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readBindingRestElementJs(u32[(pos + 32) >> 2]);
   return list;
 }
 
@@ -7187,13 +9007,17 @@ export function readOptionalBindingPatternJs(pos) {
 }
 
 export function readArrayAssignmentTargetElementsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readOptionalAssignmentElementJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readOptionalAssignmentElementJs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readAssignmentTargetRestJs(u32[(pos + 32) >> 2]);
   return list;
 }
 
@@ -7202,21 +9026,38 @@ export function readOptionalAssignmentElementJs(pos) {
 }
 
 export function readObjectAssignmentTargetPropertiesJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readAssignmentPropertyJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readAssignmentPropertyJs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestJs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readAssignmentTargetRestJs(u32[(pos + 32) >> 2]);
   return list;
 }
 
 export function readVecJSXChildJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readJSXChildJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readJSXChildJs(start)];
+    case 2:
+      return [readJSXChildJs(start), readJSXChildJs(start + 16)];
+    case 3:
+      return [readJSXChildJs(start), readJSXChildJs(start + 16), readJSXChildJs(start + 32)];
+    case 4:
+      return [readJSXChildJs(start), readJSXChildJs(start + 16), readJSXChildJs(start + 32), readJSXChildJs(start + 48)];
+  }
+  const list = [readJSXChildJs(start), readJSXChildJs(start + 16), readJSXChildJs(start + 32), readJSXChildJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readJSXChildJs(at));
   return list;
 }
 
@@ -7225,10 +9066,23 @@ export function readOptionalBoxJSXClosingElementJs(pos) {
 }
 
 export function readVecJSXAttributeItemJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readJSXAttributeItemJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readJSXAttributeItemJs(start)];
+    case 2:
+      return [readJSXAttributeItemJs(start), readJSXAttributeItemJs(start + 16)];
+    case 3:
+      return [readJSXAttributeItemJs(start), readJSXAttributeItemJs(start + 16), readJSXAttributeItemJs(start + 32)];
+    case 4:
+      return [readJSXAttributeItemJs(start), readJSXAttributeItemJs(start + 16), readJSXAttributeItemJs(start + 32), readJSXAttributeItemJs(start + 48)];
+  }
+  const list = [readJSXAttributeItemJs(start), readJSXAttributeItemJs(start + 16), readJSXAttributeItemJs(start + 32), readJSXAttributeItemJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readJSXAttributeItemJs(at));
   return list;
 }
 
@@ -7241,25 +9095,34 @@ export function readOptionalBoxTSTypeParameterDeclarationJs(pos) {
 }
 
 export function readTSConstructorTypeParamsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSFunctionTypeParamsJs(pos) {
-  const list = [];
-  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterJs(u32[(pos + 16) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterJs(u32[(pos + 16) >> 2]);
   {
     const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]);
   return list;
 }
 
@@ -7276,10 +9139,23 @@ export function readOptionalBoxTSTypeParameterInstantiationJs(pos) {
 }
 
 export function readVecTSTypeJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSTypeJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTypeJs(start)];
+    case 2:
+      return [readTSTypeJs(start), readTSTypeJs(start + 16)];
+    case 3:
+      return [readTSTypeJs(start), readTSTypeJs(start + 16), readTSTypeJs(start + 32)];
+    case 4:
+      return [readTSTypeJs(start), readTSTypeJs(start + 16), readTSTypeJs(start + 32), readTSTypeJs(start + 48)];
+  }
+  const list = [readTSTypeJs(start), readTSTypeJs(start + 16), readTSTypeJs(start + 32), readTSTypeJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSTypeJs(at));
   return list;
 }
 
@@ -7288,114 +9164,214 @@ export function readOptionalTSTypeJs(pos) {
 }
 
 export function readVecTSTupleElementJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSTupleElementJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTupleElementJs(start)];
+    case 2:
+      return [readTSTupleElementJs(start), readTSTupleElementJs(start + 16)];
+    case 3:
+      return [readTSTupleElementJs(start), readTSTupleElementJs(start + 16), readTSTupleElementJs(start + 32)];
+    case 4:
+      return [readTSTupleElementJs(start), readTSTupleElementJs(start + 16), readTSTupleElementJs(start + 32), readTSTupleElementJs(start + 48)];
+  }
+  const list = [readTSTupleElementJs(start), readTSTupleElementJs(start + 16), readTSTupleElementJs(start + 32), readTSTupleElementJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSTupleElementJs(at));
   return list;
 }
 
 export function readVecTSSignatureJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSSignatureJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSSignatureJs(start)];
+    case 2:
+      return [readTSSignatureJs(start), readTSSignatureJs(start + 16)];
+    case 3:
+      return [readTSSignatureJs(start), readTSSignatureJs(start + 16), readTSSignatureJs(start + 32)];
+    case 4:
+      return [readTSSignatureJs(start), readTSSignatureJs(start + 16), readTSSignatureJs(start + 32), readTSSignatureJs(start + 48)];
+  }
+  const list = [readTSSignatureJs(start), readTSSignatureJs(start + 16), readTSSignatureJs(start + 32), readTSSignatureJs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSSignatureJs(at));
   return list;
 }
 
 export function readVecTSTypeParameterJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 80;
-  for (let at = start; at < end; at += 80) list.push(readTSTypeParameterJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTypeParameterJs(start)];
+    case 2:
+      return [readTSTypeParameterJs(start), readTSTypeParameterJs(start + 80)];
+    case 3:
+      return [readTSTypeParameterJs(start), readTSTypeParameterJs(start + 80), readTSTypeParameterJs(start + 160)];
+    case 4:
+      return [readTSTypeParameterJs(start), readTSTypeParameterJs(start + 80), readTSTypeParameterJs(start + 160), readTSTypeParameterJs(start + 240)];
+  }
+  const list = [readTSTypeParameterJs(start), readTSTypeParameterJs(start + 80), readTSTypeParameterJs(start + 160), readTSTypeParameterJs(start + 240)];
+  const end = start + length * 80;
+  for (let at = start + 320; at < end; at += 80) list.push(readTSTypeParameterJs(at));
   return list;
 }
 
 export function readVecTSIndexSignatureParameterJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 32;
-  for (let at = start; at < end; at += 32) list.push(readTSIndexSignatureParameterJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSIndexSignatureParameterJs(start)];
+    case 2:
+      return [readTSIndexSignatureParameterJs(start), readTSIndexSignatureParameterJs(start + 32)];
+    case 3:
+      return [readTSIndexSignatureParameterJs(start), readTSIndexSignatureParameterJs(start + 32), readTSIndexSignatureParameterJs(start + 64)];
+    case 4:
+      return [readTSIndexSignatureParameterJs(start), readTSIndexSignatureParameterJs(start + 32), readTSIndexSignatureParameterJs(start + 64), readTSIndexSignatureParameterJs(start + 96)];
+  }
+  const list = [readTSIndexSignatureParameterJs(start), readTSIndexSignatureParameterJs(start + 32), readTSIndexSignatureParameterJs(start + 64), readTSIndexSignatureParameterJs(start + 96)];
+  const end = start + length * 32;
+  for (let at = start + 128; at < end; at += 32) list.push(readTSIndexSignatureParameterJs(at));
   return list;
 }
 
 export function readTSCallSignatureDeclarationParamsJs(pos) {
-  const list = [];
-  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterJs(u32[(pos + 16) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterJs(u32[(pos + 16) >> 2]);
   {
     const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSConstructSignatureDeclarationParamsJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSMethodSignatureParamsJs(pos) {
-  const list = [];
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readTSThisParameterJs(u32[(pos + 32) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 40) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterJs(u32[(pos + 32) >> 2]);
   {
     const start = u32[(u32[(pos + 40) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 40) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterJs(at);
   }
-  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestJs(u32[(u32[(pos + 40) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestJs(u32[(u32[(pos + 40) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readVecTSInterfaceHeritageJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 32;
-  for (let at = start; at < end; at += 32) list.push(readTSInterfaceHeritageJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSInterfaceHeritageJs(start)];
+    case 2:
+      return [readTSInterfaceHeritageJs(start), readTSInterfaceHeritageJs(start + 32)];
+    case 3:
+      return [readTSInterfaceHeritageJs(start), readTSInterfaceHeritageJs(start + 32), readTSInterfaceHeritageJs(start + 64)];
+    case 4:
+      return [readTSInterfaceHeritageJs(start), readTSInterfaceHeritageJs(start + 32), readTSInterfaceHeritageJs(start + 64), readTSInterfaceHeritageJs(start + 96)];
+  }
+  const list = [readTSInterfaceHeritageJs(start), readTSInterfaceHeritageJs(start + 32), readTSInterfaceHeritageJs(start + 64), readTSInterfaceHeritageJs(start + 96)];
+  const end = start + length * 32;
+  for (let at = start + 128; at < end; at += 32) list.push(readTSInterfaceHeritageJs(at));
   return list;
 }
 
 export function readVecTSEnumMemberJs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 40;
-  for (let at = start; at < end; at += 40) list.push(readTSEnumMemberJs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSEnumMemberJs(start)];
+    case 2:
+      return [readTSEnumMemberJs(start), readTSEnumMemberJs(start + 40)];
+    case 3:
+      return [readTSEnumMemberJs(start), readTSEnumMemberJs(start + 40), readTSEnumMemberJs(start + 80)];
+    case 4:
+      return [readTSEnumMemberJs(start), readTSEnumMemberJs(start + 40), readTSEnumMemberJs(start + 80), readTSEnumMemberJs(start + 120)];
+  }
+  const list = [readTSEnumMemberJs(start), readTSEnumMemberJs(start + 40), readTSEnumMemberJs(start + 80), readTSEnumMemberJs(start + 120)];
+  const end = start + length * 40;
+  for (let at = start + 160; at < end; at += 40) list.push(readTSEnumMemberJs(at));
   return list;
 }
 
 export function readTSModuleBlockBodyJs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  length += u32[(pos + 32 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveJs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveJs(at);
   }
   {
     const start = u32[(pos + 32) >> 2];
     const end = start + u32[(pos + 32 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementJs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementJs(at);
   }
   return list;
 }
 
 export function readProgramBodyTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 72 + 8) >> 2];
+  length += u32[(pos + 96 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 72) >> 2];
     const end = start + u32[(pos + 72 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveTs(at);
   }
   {
     const start = u32[(pos + 96) >> 2];
     const end = start + u32[(pos + 96 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementTs(at);
   }
   return list;
 }
@@ -7405,34 +9381,86 @@ export function readOptionalHashbangTs(pos) {
 }
 
 export function readVecTemplateElementTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 48;
-  for (let at = start; at < end; at += 48) list.push(readTemplateElementTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTemplateElementTs(start)];
+    case 2:
+      return [readTemplateElementTs(start), readTemplateElementTs(start + 48)];
+    case 3:
+      return [readTemplateElementTs(start), readTemplateElementTs(start + 48), readTemplateElementTs(start + 96)];
+    case 4:
+      return [readTemplateElementTs(start), readTemplateElementTs(start + 48), readTemplateElementTs(start + 96), readTemplateElementTs(start + 144)];
+  }
+  const list = [readTemplateElementTs(start), readTemplateElementTs(start + 48), readTemplateElementTs(start + 96), readTemplateElementTs(start + 144)];
+  const end = start + length * 48;
+  for (let at = start + 192; at < end; at += 48) list.push(readTemplateElementTs(at));
   return list;
 }
 
 export function readVecExpressionTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readExpressionTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readExpressionTs(start)];
+    case 2:
+      return [readExpressionTs(start), readExpressionTs(start + 16)];
+    case 3:
+      return [readExpressionTs(start), readExpressionTs(start + 16), readExpressionTs(start + 32)];
+    case 4:
+      return [readExpressionTs(start), readExpressionTs(start + 16), readExpressionTs(start + 32), readExpressionTs(start + 48)];
+  }
+  const list = [readExpressionTs(start), readExpressionTs(start + 16), readExpressionTs(start + 32), readExpressionTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readExpressionTs(at));
   return list;
 }
 
 export function readVecArrayElementTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readArrayElementTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readArrayElementTs(start)];
+    case 2:
+      return [readArrayElementTs(start), readArrayElementTs(start + 16)];
+    case 3:
+      return [readArrayElementTs(start), readArrayElementTs(start + 16), readArrayElementTs(start + 32)];
+    case 4:
+      return [readArrayElementTs(start), readArrayElementTs(start + 16), readArrayElementTs(start + 32), readArrayElementTs(start + 48)];
+  }
+  const list = [readArrayElementTs(start), readArrayElementTs(start + 16), readArrayElementTs(start + 32), readArrayElementTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readArrayElementTs(at));
   return list;
 }
 
 export function readVecObjectLiteralEntryTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readObjectLiteralEntryTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readObjectLiteralEntryTs(start)];
+    case 2:
+      return [readObjectLiteralEntryTs(start), readObjectLiteralEntryTs(start + 16)];
+    case 3:
+      return [readObjectLiteralEntryTs(start), readObjectLiteralEntryTs(start + 16), readObjectLiteralEntryTs(start + 32)];
+    case 4:
+      return [readObjectLiteralEntryTs(start), readObjectLiteralEntryTs(start + 16), readObjectLiteralEntryTs(start + 32), readObjectLiteralEntryTs(start + 48)];
+  }
+  const list = [readObjectLiteralEntryTs(start), readObjectLiteralEntryTs(start + 16), readObjectLiteralEntryTs(start + 32), readObjectLiteralEntryTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readObjectLiteralEntryTs(at));
   return list;
 }
 
@@ -7445,18 +9473,44 @@ export function readOptionalBoxTSTypeParameterInstantiationTs(pos) {
 }
 
 export function readVecCallArgumentTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readCallArgumentTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readCallArgumentTs(start)];
+    case 2:
+      return [readCallArgumentTs(start), readCallArgumentTs(start + 16)];
+    case 3:
+      return [readCallArgumentTs(start), readCallArgumentTs(start + 16), readCallArgumentTs(start + 32)];
+    case 4:
+      return [readCallArgumentTs(start), readCallArgumentTs(start + 16), readCallArgumentTs(start + 32), readCallArgumentTs(start + 48)];
+  }
+  const list = [readCallArgumentTs(start), readCallArgumentTs(start + 16), readCallArgumentTs(start + 32), readCallArgumentTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readCallArgumentTs(at));
   return list;
 }
 
 export function readVecStatementTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readStatementTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readStatementTs(start)];
+    case 2:
+      return [readStatementTs(start), readStatementTs(start + 16)];
+    case 3:
+      return [readStatementTs(start), readStatementTs(start + 16), readStatementTs(start + 32)];
+    case 4:
+      return [readStatementTs(start), readStatementTs(start + 16), readStatementTs(start + 32), readStatementTs(start + 48)];
+  }
+  const list = [readStatementTs(start), readStatementTs(start + 16), readStatementTs(start + 32), readStatementTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readStatementTs(at));
   return list;
 }
 
@@ -7473,10 +9527,23 @@ export function readOptionalStatementTs(pos) {
 }
 
 export function readVecSwitchCaseTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 48;
-  for (let at = start; at < end; at += 48) list.push(readSwitchCaseTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readSwitchCaseTs(start)];
+    case 2:
+      return [readSwitchCaseTs(start), readSwitchCaseTs(start + 48)];
+    case 3:
+      return [readSwitchCaseTs(start), readSwitchCaseTs(start + 48), readSwitchCaseTs(start + 96)];
+    case 4:
+      return [readSwitchCaseTs(start), readSwitchCaseTs(start + 48), readSwitchCaseTs(start + 96), readSwitchCaseTs(start + 144)];
+  }
+  const list = [readSwitchCaseTs(start), readSwitchCaseTs(start + 48), readSwitchCaseTs(start + 96), readSwitchCaseTs(start + 144)];
+  const end = start + length * 48;
+  for (let at = start + 192; at < end; at += 48) list.push(readSwitchCaseTs(at));
   return list;
 }
 
@@ -7489,26 +9556,65 @@ export function readOptionalBoxBlockStatementTs(pos) {
 }
 
 export function readVecVariableDeclaratorTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 56;
-  for (let at = start; at < end; at += 56) list.push(readVariableDeclaratorTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readVariableDeclaratorTs(start)];
+    case 2:
+      return [readVariableDeclaratorTs(start), readVariableDeclaratorTs(start + 56)];
+    case 3:
+      return [readVariableDeclaratorTs(start), readVariableDeclaratorTs(start + 56), readVariableDeclaratorTs(start + 112)];
+    case 4:
+      return [readVariableDeclaratorTs(start), readVariableDeclaratorTs(start + 56), readVariableDeclaratorTs(start + 112), readVariableDeclaratorTs(start + 168)];
+  }
+  const list = [readVariableDeclaratorTs(start), readVariableDeclaratorTs(start + 56), readVariableDeclaratorTs(start + 112), readVariableDeclaratorTs(start + 168)];
+  const end = start + length * 56;
+  for (let at = start + 224; at < end; at += 56) list.push(readVariableDeclaratorTs(at));
   return list;
 }
 
 export function readVecImportDeclarationSpecifierTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readImportDeclarationSpecifierTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readImportDeclarationSpecifierTs(start)];
+    case 2:
+      return [readImportDeclarationSpecifierTs(start), readImportDeclarationSpecifierTs(start + 16)];
+    case 3:
+      return [readImportDeclarationSpecifierTs(start), readImportDeclarationSpecifierTs(start + 16), readImportDeclarationSpecifierTs(start + 32)];
+    case 4:
+      return [readImportDeclarationSpecifierTs(start), readImportDeclarationSpecifierTs(start + 16), readImportDeclarationSpecifierTs(start + 32), readImportDeclarationSpecifierTs(start + 48)];
+  }
+  const list = [readImportDeclarationSpecifierTs(start), readImportDeclarationSpecifierTs(start + 16), readImportDeclarationSpecifierTs(start + 32), readImportDeclarationSpecifierTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readImportDeclarationSpecifierTs(at));
   return list;
 }
 
 export function readVecImportAttributeTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 112;
-  for (let at = start; at < end; at += 112) list.push(readImportAttributeTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readImportAttributeTs(start)];
+    case 2:
+      return [readImportAttributeTs(start), readImportAttributeTs(start + 112)];
+    case 3:
+      return [readImportAttributeTs(start), readImportAttributeTs(start + 112), readImportAttributeTs(start + 224)];
+    case 4:
+      return [readImportAttributeTs(start), readImportAttributeTs(start + 112), readImportAttributeTs(start + 224), readImportAttributeTs(start + 336)];
+  }
+  const list = [readImportAttributeTs(start), readImportAttributeTs(start + 112), readImportAttributeTs(start + 224), readImportAttributeTs(start + 336)];
+  const end = start + length * 112;
+  for (let at = start + 448; at < end; at += 112) list.push(readImportAttributeTs(at));
   return list;
 }
 
@@ -7521,10 +9627,23 @@ export function readOptionalDeclarationTs(pos) {
 }
 
 export function readVecExportSpecifierTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 128;
-  for (let at = start; at < end; at += 128) list.push(readExportSpecifierTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readExportSpecifierTs(start)];
+    case 2:
+      return [readExportSpecifierTs(start), readExportSpecifierTs(start + 128)];
+    case 3:
+      return [readExportSpecifierTs(start), readExportSpecifierTs(start + 128), readExportSpecifierTs(start + 256)];
+    case 4:
+      return [readExportSpecifierTs(start), readExportSpecifierTs(start + 128), readExportSpecifierTs(start + 256), readExportSpecifierTs(start + 384)];
+  }
+  const list = [readExportSpecifierTs(start), readExportSpecifierTs(start + 128), readExportSpecifierTs(start + 256), readExportSpecifierTs(start + 384)];
+  const end = start + length * 128;
+  for (let at = start + 512; at < end; at += 128) list.push(readExportSpecifierTs(at));
   return list;
 }
 
@@ -7541,14 +9660,19 @@ export function readOptionalBoxTSTypeParameterDeclarationTs(pos) {
 }
 
 export function readFunctionParamsTs(pos) {
-  const list = [];
-  if ((u32[(pos + 48) >> 2] | u32[((pos + 48) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 48) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 48) >> 2] | u32[((pos + 48) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 56) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 48) >> 2] | u32[((pos + 48) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterTs(u32[(pos + 48) >> 2]);
   {
     const start = u32[(u32[(pos + 56) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 56) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 56) >> 2] + 32) >> 2] | u32[((u32[(pos + 56) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 56) >> 2] + 32) >> 2]);
   return list;
 }
 
@@ -7561,74 +9685,129 @@ export function readOptionalBoxFunctionBodyTs(pos) {
 }
 
 export function readArrowFunctionExpressionParamsTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readFunctionBodyBodyTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  length += u32[(pos + 32 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveTs(at);
   }
   {
     const start = u32[(pos + 32) >> 2];
     const end = start + u32[(pos + 32 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementTs(at);
   }
   return list;
 }
 
 export function readVecDecoratorTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 24;
-  for (let at = start; at < end; at += 24) list.push(readDecoratorTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readDecoratorTs(start)];
+    case 2:
+      return [readDecoratorTs(start), readDecoratorTs(start + 24)];
+    case 3:
+      return [readDecoratorTs(start), readDecoratorTs(start + 24), readDecoratorTs(start + 48)];
+    case 4:
+      return [readDecoratorTs(start), readDecoratorTs(start + 24), readDecoratorTs(start + 48), readDecoratorTs(start + 72)];
+  }
+  const list = [readDecoratorTs(start), readDecoratorTs(start + 24), readDecoratorTs(start + 48), readDecoratorTs(start + 72)];
+  const end = start + length * 24;
+  for (let at = start + 96; at < end; at += 24) list.push(readDecoratorTs(at));
   return list;
 }
 
 export function readVecTSClassImplementsTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 32;
-  for (let at = start; at < end; at += 32) list.push(readTSClassImplementsTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSClassImplementsTs(start)];
+    case 2:
+      return [readTSClassImplementsTs(start), readTSClassImplementsTs(start + 32)];
+    case 3:
+      return [readTSClassImplementsTs(start), readTSClassImplementsTs(start + 32), readTSClassImplementsTs(start + 64)];
+    case 4:
+      return [readTSClassImplementsTs(start), readTSClassImplementsTs(start + 32), readTSClassImplementsTs(start + 64), readTSClassImplementsTs(start + 96)];
+  }
+  const list = [readTSClassImplementsTs(start), readTSClassImplementsTs(start + 32), readTSClassImplementsTs(start + 64), readTSClassImplementsTs(start + 96)];
+  const end = start + length * 32;
+  for (let at = start + 128; at < end; at += 32) list.push(readTSClassImplementsTs(at));
   return list;
 }
 
 export function readVecClassElementTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readClassElementTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readClassElementTs(start)];
+    case 2:
+      return [readClassElementTs(start), readClassElementTs(start + 16)];
+    case 3:
+      return [readClassElementTs(start), readClassElementTs(start + 16), readClassElementTs(start + 32)];
+    case 4:
+      return [readClassElementTs(start), readClassElementTs(start + 16), readClassElementTs(start + 32), readClassElementTs(start + 48)];
+  }
+  const list = [readClassElementTs(start), readClassElementTs(start + 16), readClassElementTs(start + 32), readClassElementTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readClassElementTs(at));
   return list;
 }
 
 export function readObjectPatternPropertiesTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 48;
-    for (let at = start; at < end; at += 48) list.push(readBindingPropertyTs(at));
+    for (let at = start; at < end; at += 48) list[i++] = readBindingPropertyTs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readBindingRestElementTs(u32[(pos + 32) >> 2]);
   return list;
 }
 
 export function readArrayPatternElementsTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readOptionalBindingPatternTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readOptionalBindingPatternTs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readBindingRestElementTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readBindingRestElementTs(u32[(pos + 32) >> 2]);
   return list;
 }
 
@@ -7637,13 +9816,17 @@ export function readOptionalBindingPatternTs(pos) {
 }
 
 export function readArrayAssignmentTargetElementsTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readOptionalAssignmentElementTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readOptionalAssignmentElementTs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readAssignmentTargetRestTs(u32[(pos + 32) >> 2]);
   return list;
 }
 
@@ -7652,21 +9835,38 @@ export function readOptionalAssignmentElementTs(pos) {
 }
 
 export function readObjectAssignmentTargetPropertiesTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readAssignmentPropertyTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readAssignmentPropertyTs(at);
   }
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readAssignmentTargetRestTs(u32[(pos + 32) >> 2]));
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readAssignmentTargetRestTs(u32[(pos + 32) >> 2]);
   return list;
 }
 
 export function readVecJSXChildTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readJSXChildTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readJSXChildTs(start)];
+    case 2:
+      return [readJSXChildTs(start), readJSXChildTs(start + 16)];
+    case 3:
+      return [readJSXChildTs(start), readJSXChildTs(start + 16), readJSXChildTs(start + 32)];
+    case 4:
+      return [readJSXChildTs(start), readJSXChildTs(start + 16), readJSXChildTs(start + 32), readJSXChildTs(start + 48)];
+  }
+  const list = [readJSXChildTs(start), readJSXChildTs(start + 16), readJSXChildTs(start + 32), readJSXChildTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readJSXChildTs(at));
   return list;
 }
 
@@ -7675,10 +9875,23 @@ export function readOptionalBoxJSXClosingElementTs(pos) {
 }
 
 export function readVecJSXAttributeItemTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readJSXAttributeItemTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readJSXAttributeItemTs(start)];
+    case 2:
+      return [readJSXAttributeItemTs(start), readJSXAttributeItemTs(start + 16)];
+    case 3:
+      return [readJSXAttributeItemTs(start), readJSXAttributeItemTs(start + 16), readJSXAttributeItemTs(start + 32)];
+    case 4:
+      return [readJSXAttributeItemTs(start), readJSXAttributeItemTs(start + 16), readJSXAttributeItemTs(start + 32), readJSXAttributeItemTs(start + 48)];
+  }
+  const list = [readJSXAttributeItemTs(start), readJSXAttributeItemTs(start + 16), readJSXAttributeItemTs(start + 32), readJSXAttributeItemTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readJSXAttributeItemTs(at));
   return list;
 }
 
@@ -7687,25 +9900,34 @@ export function readOptionalJSXAttributeValueTs(pos) {
 }
 
 export function readTSConstructorTypeParamsTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSFunctionTypeParamsTs(pos) {
-  const list = [];
-  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 16) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterTs(u32[(pos + 16) >> 2]);
   {
     const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]);
   return list;
 }
 
@@ -7718,10 +9940,23 @@ export function readOptionalTSImportTypeQualifierTs(pos) {
 }
 
 export function readVecTSTypeTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSTypeTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTypeTs(start)];
+    case 2:
+      return [readTSTypeTs(start), readTSTypeTs(start + 16)];
+    case 3:
+      return [readTSTypeTs(start), readTSTypeTs(start + 16), readTSTypeTs(start + 32)];
+    case 4:
+      return [readTSTypeTs(start), readTSTypeTs(start + 16), readTSTypeTs(start + 32), readTSTypeTs(start + 48)];
+  }
+  const list = [readTSTypeTs(start), readTSTypeTs(start + 16), readTSTypeTs(start + 32), readTSTypeTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSTypeTs(at));
   return list;
 }
 
@@ -7730,99 +9965,195 @@ export function readOptionalTSTypeTs(pos) {
 }
 
 export function readVecTSTupleElementTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSTupleElementTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTupleElementTs(start)];
+    case 2:
+      return [readTSTupleElementTs(start), readTSTupleElementTs(start + 16)];
+    case 3:
+      return [readTSTupleElementTs(start), readTSTupleElementTs(start + 16), readTSTupleElementTs(start + 32)];
+    case 4:
+      return [readTSTupleElementTs(start), readTSTupleElementTs(start + 16), readTSTupleElementTs(start + 32), readTSTupleElementTs(start + 48)];
+  }
+  const list = [readTSTupleElementTs(start), readTSTupleElementTs(start + 16), readTSTupleElementTs(start + 32), readTSTupleElementTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSTupleElementTs(at));
   return list;
 }
 
 export function readVecTSSignatureTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 16;
-  for (let at = start; at < end; at += 16) list.push(readTSSignatureTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSSignatureTs(start)];
+    case 2:
+      return [readTSSignatureTs(start), readTSSignatureTs(start + 16)];
+    case 3:
+      return [readTSSignatureTs(start), readTSSignatureTs(start + 16), readTSSignatureTs(start + 32)];
+    case 4:
+      return [readTSSignatureTs(start), readTSSignatureTs(start + 16), readTSSignatureTs(start + 32), readTSSignatureTs(start + 48)];
+  }
+  const list = [readTSSignatureTs(start), readTSSignatureTs(start + 16), readTSSignatureTs(start + 32), readTSSignatureTs(start + 48)];
+  const end = start + length * 16;
+  for (let at = start + 64; at < end; at += 16) list.push(readTSSignatureTs(at));
   return list;
 }
 
 export function readVecTSTypeParameterTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 80;
-  for (let at = start; at < end; at += 80) list.push(readTSTypeParameterTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSTypeParameterTs(start)];
+    case 2:
+      return [readTSTypeParameterTs(start), readTSTypeParameterTs(start + 80)];
+    case 3:
+      return [readTSTypeParameterTs(start), readTSTypeParameterTs(start + 80), readTSTypeParameterTs(start + 160)];
+    case 4:
+      return [readTSTypeParameterTs(start), readTSTypeParameterTs(start + 80), readTSTypeParameterTs(start + 160), readTSTypeParameterTs(start + 240)];
+  }
+  const list = [readTSTypeParameterTs(start), readTSTypeParameterTs(start + 80), readTSTypeParameterTs(start + 160), readTSTypeParameterTs(start + 240)];
+  const end = start + length * 80;
+  for (let at = start + 320; at < end; at += 80) list.push(readTSTypeParameterTs(at));
   return list;
 }
 
 export function readVecTSIndexSignatureParameterTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 32;
-  for (let at = start; at < end; at += 32) list.push(readTSIndexSignatureParameterTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSIndexSignatureParameterTs(start)];
+    case 2:
+      return [readTSIndexSignatureParameterTs(start), readTSIndexSignatureParameterTs(start + 32)];
+    case 3:
+      return [readTSIndexSignatureParameterTs(start), readTSIndexSignatureParameterTs(start + 32), readTSIndexSignatureParameterTs(start + 64)];
+    case 4:
+      return [readTSIndexSignatureParameterTs(start), readTSIndexSignatureParameterTs(start + 32), readTSIndexSignatureParameterTs(start + 64), readTSIndexSignatureParameterTs(start + 96)];
+  }
+  const list = [readTSIndexSignatureParameterTs(start), readTSIndexSignatureParameterTs(start + 32), readTSIndexSignatureParameterTs(start + 64), readTSIndexSignatureParameterTs(start + 96)];
+  const end = start + length * 32;
+  for (let at = start + 128; at < end; at += 32) list.push(readTSIndexSignatureParameterTs(at));
   return list;
 }
 
 export function readTSCallSignatureDeclarationParamsTs(pos) {
-  const list = [];
-  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 16) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 16) >> 2] | u32[((pos + 16) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterTs(u32[(pos + 16) >> 2]);
   {
     const start = u32[(u32[(pos + 24) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 24) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 24) >> 2] + 32) >> 2] | u32[((u32[(pos + 24) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 24) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSConstructSignatureDeclarationParamsTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(u32[(pos + 16) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 16) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 16) >> 2] + 32) >> 2] | u32[((u32[(pos + 16) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 16) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readTSMethodSignatureParamsTs(pos) {
-  const list = [];
-  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list.push(readTSThisParameterTs(u32[(pos + 32) >> 2]));
+  let length = 0;
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) length++;
+  length += u32[(u32[(pos + 40) >> 2] + 8 + 8) >> 2];
+  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) length++;
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
+  if ((u32[(pos + 32) >> 2] | u32[((pos + 32) >> 2) + 1]) !== 0) list[i++] = readTSThisParameterTs(u32[(pos + 32) >> 2]);
   {
     const start = u32[(u32[(pos + 40) >> 2] + 8) >> 2];
     const end = start + u32[(u32[(pos + 40) >> 2] + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(formalParameterTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = formalParameterTs(at);
   }
-  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) list.push(readFormalParameterRestTs(u32[(u32[(pos + 40) >> 2] + 32) >> 2]));
+  if ((u32[(u32[(pos + 40) >> 2] + 32) >> 2] | u32[((u32[(pos + 40) >> 2] + 32) >> 2) + 1]) !== 0) list[i++] = readFormalParameterRestTs(u32[(u32[(pos + 40) >> 2] + 32) >> 2]);
   return list;
 }
 
 export function readVecTSInterfaceHeritageTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 32;
-  for (let at = start; at < end; at += 32) list.push(readTSInterfaceHeritageTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSInterfaceHeritageTs(start)];
+    case 2:
+      return [readTSInterfaceHeritageTs(start), readTSInterfaceHeritageTs(start + 32)];
+    case 3:
+      return [readTSInterfaceHeritageTs(start), readTSInterfaceHeritageTs(start + 32), readTSInterfaceHeritageTs(start + 64)];
+    case 4:
+      return [readTSInterfaceHeritageTs(start), readTSInterfaceHeritageTs(start + 32), readTSInterfaceHeritageTs(start + 64), readTSInterfaceHeritageTs(start + 96)];
+  }
+  const list = [readTSInterfaceHeritageTs(start), readTSInterfaceHeritageTs(start + 32), readTSInterfaceHeritageTs(start + 64), readTSInterfaceHeritageTs(start + 96)];
+  const end = start + length * 32;
+  for (let at = start + 128; at < end; at += 32) list.push(readTSInterfaceHeritageTs(at));
   return list;
 }
 
 export function readVecTSEnumMemberTs(pos) {
-  const list = [];
   const start = u32[pos >> 2];
-  const end = start + u32[(pos + 8) >> 2] * 40;
-  for (let at = start; at < end; at += 40) list.push(readTSEnumMemberTs(at));
+  const length = u32[(pos + 8) >> 2];
+  switch (length) {
+    case 0:
+      return [];
+    case 1:
+      return [readTSEnumMemberTs(start)];
+    case 2:
+      return [readTSEnumMemberTs(start), readTSEnumMemberTs(start + 40)];
+    case 3:
+      return [readTSEnumMemberTs(start), readTSEnumMemberTs(start + 40), readTSEnumMemberTs(start + 80)];
+    case 4:
+      return [readTSEnumMemberTs(start), readTSEnumMemberTs(start + 40), readTSEnumMemberTs(start + 80), readTSEnumMemberTs(start + 120)];
+  }
+  const list = [readTSEnumMemberTs(start), readTSEnumMemberTs(start + 40), readTSEnumMemberTs(start + 80), readTSEnumMemberTs(start + 120)];
+  const end = start + length * 40;
+  for (let at = start + 160; at < end; at += 40) list.push(readTSEnumMemberTs(at));
   return list;
 }
 
 export function readTSModuleBlockBodyTs(pos) {
-  const list = [];
+  let length = 0;
+  length += u32[(pos + 8 + 8) >> 2];
+  length += u32[(pos + 32 + 8) >> 2];
+  const list = length !== 0 && length <= 1024 ? new Array(length) : [];
+  let i = 0;
   {
     const start = u32[(pos + 8) >> 2];
     const end = start + u32[(pos + 8 + 8) >> 2] * 72;
-    for (let at = start; at < end; at += 72) list.push(readDirectiveTs(at));
+    for (let at = start; at < end; at += 72) list[i++] = readDirectiveTs(at);
   }
   {
     const start = u32[(pos + 32) >> 2];
     const end = start + u32[(pos + 32 + 8) >> 2] * 16;
-    for (let at = start; at < end; at += 16) list.push(readStatementTs(at));
+    for (let at = start; at < end; at += 16) list[i++] = readStatementTs(at);
   }
   return list;
 }

@@ -34,16 +34,20 @@ export function setBuffer(buffer, text, length) {
   }
   sourceLength = length;
   // UTF-8 and UTF-16 lengths agree only for an ASCII text, and then so do
-  // all offsets into it.
+  // all offsets into it; for another text a table says how far they part.
   sourceIsAscii = typeof text === "string" && text.length === length;
-  sourceText = sourceIsAscii ? text : "";
+  sourceMapped = !sourceIsAscii && typeof text === "string" && mapOffsets(text, length);
+  sourceText = sourceIsAscii || sourceMapped ? text : "";
 }
 
 // The text of `length` UTF-8 bytes at `offset`. Bytes that are no UTF-8
 // read as U+FFFD, as when Node-API makes a string of them.
 export function readText(offset, length) {
   if (length === 0) return "";
-  if (offset < sourceLength && sourceIsAscii && SLICES_OF_SOURCE) return sourceText.substr(offset, length);
+  if (offset < sourceLength && SLICES_OF_SOURCE) {
+    if (sourceIsAscii) return sourceText.substr(offset, length);
+    if (sourceMapped) return sourceText.substring(unitAt(offset), unitAt(offset + length));
+  }
   if (length < 32) {
     let text = "";
     for (let i = offset, end = offset + length; i < end; i++) {
@@ -54,6 +58,73 @@ export function readText(offset, length) {
     return text;
   }
   return bytes.toString("utf8", offset, offset + length);
+}
+
+// A source text outside ASCII, read where its strings point by the UTF-16
+// offset of their UTF-8 offsets: for each character outside ASCII, the
+// UTF-8 offset after it and how many fewer UTF-16 units than bytes lie
+// before that, in source order. A text with lone surrogates is not
+// mapped: its bytes hold U+FFFD there, which is what the JSON road gives.
+let sourceMapped = false;
+let mapEnds = new Int32Array(0);
+let mapShortfalls = new Int32Array(0);
+let mapCount = 0;
+let mapCursor = 0;
+
+// Maps `text` from the buffer's first `length` bytes, its UTF-8 form
+// (the bytes are UTF-8: a parse refuses any other); false when it cannot.
+function mapOffsets(text, length) {
+  const ends = [];
+  const shortfalls = [];
+  let shortfall = 0;
+  let i = 0;
+  while (i < length) {
+    // Four ASCII bytes at a time where they are aligned.
+    if ((i & 3) === 0 && i + 4 <= length && (u32[i >> 2] & 0x80808080) === 0) {
+      i += 4;
+      continue;
+    }
+    const lead = u8[i];
+    if (lead < 0x80) {
+      i++;
+      continue;
+    }
+    const size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    // U+FFFD in the bytes and not in the text: a lone surrogate.
+    if (lead === 0xEF && u8[i + 1] === 0xBF && u8[i + 2] === 0xBD && text.charCodeAt(i - shortfall) !== 0xFFFD) return false;
+    i += size;
+    shortfall += size === 4 ? 2 : size - 1;
+    ends.push(i);
+    shortfalls.push(shortfall);
+  }
+  if (text.length + shortfall !== length) return false;
+  mapEnds = Int32Array.from(ends);
+  mapShortfalls = Int32Array.from(shortfalls);
+  mapCount = ends.length;
+  mapCursor = 0;
+  return mapCount !== 0;
+}
+
+// The UTF-16 offset of the UTF-8 offset `at`, a character's start or the
+// text's end. Strings are read mostly in source order: the entry found
+// last is tried first.
+function unitAt(at) {
+  let k = mapCursor;
+  if (k + 1 < mapCount && mapEnds[k + 1] <= at) k++;
+  if (!(mapEnds[k] <= at && (k + 1 === mapCount || mapEnds[k + 1] > at))) {
+    // The last entry that ends at or before `at`, or -1.
+    let low = 0;
+    let high = mapCount;
+    while (low < high) {
+      const mid = (low + high) >> 1;
+      if (mapEnds[mid] <= at) low = mid + 1;
+      else high = mid;
+    }
+    k = low - 1;
+    if (k < 0) return at;
+  }
+  mapCursor = k;
+  return at - mapShortfalls[k];
 }
 
 // A string (ArenaStr) at `pos`: the low words of its pointer and length

@@ -340,27 +340,40 @@ export function shorthandPropertyValueTs(pos) {
 }
 
 // A type name as the expression it reads as: `A.B.C` is nested
-// MemberExpressions, `this` a ThisExpression.
+// MemberExpressions, `this` a ThisExpression. A qualified name nests to the
+// left, as long as the name is: its parts are read in a loop.
 function implementsExpression(pos, ts) {
-  const record = cellRecord(pos);
-  switch (u8[pos]) {
+  const names = [];
+  let at = pos;
+  while (u8[at] === TAGS.TSTypeName.TSQualifiedName) {
+    names.push(cellRecord(at));
+    at = cellRecord(at) + QUALIFIED_NAME.left;
+  }
+  const record = cellRecord(at);
+  let expression;
+  switch (u8[at]) {
     case TAGS.TSTypeName.IdentifierReference:
-      return ts ? readIdentifierReferenceTs(record) : readIdentifierReferenceJs(record);
+      expression = ts ? readIdentifierReferenceTs(record) : readIdentifierReferenceJs(record);
+      break;
     case TAGS.TSTypeName.ThisExpression:
-      return ts ? readThisExpressionTs(record) : readThisExpressionJs(record);
-    case TAGS.TSTypeName.TSQualifiedName:
-      return {
-        type: "MemberExpression",
-        object: implementsExpression(record + QUALIFIED_NAME.left, ts),
-        property: ts ? readIdentifierNameTs(record + QUALIFIED_NAME.right) : readIdentifierNameJs(record + QUALIFIED_NAME.right),
-        optional: false,
-        computed: false,
-        start: spanStart(record),
-        end: spanEnd(record),
-      };
+      expression = ts ? readThisExpressionTs(record) : readThisExpressionJs(record);
+      break;
     default:
       throw new Error("TSTypeName holds a tag that no variant uses");
   }
+  for (let i = names.length - 1; i >= 0; i--) {
+    const name = names[i];
+    expression = {
+      type: "MemberExpression",
+      object: expression,
+      property: ts ? readIdentifierNameTs(name + QUALIFIED_NAME.right) : readIdentifierNameJs(name + QUALIFIED_NAME.right),
+      optional: false,
+      computed: false,
+      start: spanStart(name),
+      end: spanEnd(name),
+    };
+  }
+  return expression;
 }
 
 export function implementsExpressionJs(pos) {

@@ -8,7 +8,7 @@
 // metadata at its end says where the result record lies and which flavour
 // the tree is read in.
 import { CONTAINERS, ENUM_JSON, FIELDS, RECORDS } from "../generated/raw_layout.mjs";
-import { readProgramJs, readProgramTs, setReadIds } from "../generated/raw_tree.mjs";
+import { readDeferred, readProgramJs, readProgramTs, resetDepth, setReadIds } from "../generated/raw_tree.mjs";
 import { readStr, readText, setBuffer, u32, u8 } from "./buffer.mjs";
 
 export const RAW_BUFFER_SIZE = 0x7FFFFFE0;
@@ -191,11 +191,17 @@ export function readRawResult(buffer, sourceText = null, { ids = false } = {}) {
   // The program's source text is the buffer's first bytes.
   const sourceField = result + RESULT.program + FIELDS.Program.source_text;
   const sourceLength = u32[(sourceField + CONTAINERS.str.words.len.offset) >> 2];
-  const text = typeof sourceText === "string" ? sourceText : readText(0, sourceLength);
+  // The buffer holds the caller's text as UTF-8, each lone surrogate as
+  // U+FFFD, as parseSync reads it: values cut from the text must be cut
+  // from that one.
+  const given = typeof sourceText === "string" ? sourceText : null;
+  const text = given === null ? readText(0, sourceLength) : given.isWellFormed() ? given : given.toWellFormed();
   setBuffer(buffer, text, sourceLength);
 
   setReadIds(ids === true);
+  resetDepth();
   const program = flavourTs ? readProgramTs(result + RESULT.program) : readProgramJs(result + RESULT.program);
+  readDeferred();
   return {
     program,
     comments: readComments(result + RESULT.comments, text, flavourTs, program),

@@ -4,6 +4,7 @@
 #include "exports.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -29,17 +30,24 @@ struct ParseArguments {
   ParserOptions options;
 };
 
-Result<ParseArguments> read_parse_arguments(napi_env env, napi_callback_info info) {
-  std::size_t argc = 3;
-  napi_value argv[3] = {nullptr, nullptr, nullptr};
+// Exactly `count` arguments into `argv`: missing ones read as undefined,
+// further ones are ignored.
+Status read_call_arguments(napi_env env, napi_callback_info info, napi_value* argv, std::size_t count) {
+  std::size_t argc = count;
   napi_status s = node_api.napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr);
   if (s != napi_ok) return BindError{s, CALL_FAILED};
-  // Missing arguments read as undefined.
-  for (std::size_t i = argc; i < 3; i++) {
+  for (std::size_t i = argc; i < count; i++) {
     Result<napi_value> undefined = make_undefined(env);
     if (!undefined.ok()) return undefined.take_error();
     argv[i] = undefined.value();
   }
+  return Status::success();
+}
+
+Result<ParseArguments> read_parse_arguments(napi_env env, napi_callback_info info) {
+  napi_value argv[3] = {nullptr, nullptr, nullptr};
+  Status called = read_call_arguments(env, info, argv, 3);
+  if (!called.ok()) return called.take_error();
   Result<std::string> file_name = get_string(env, argv[0]);
   if (!file_name.ok()) return file_name.take_error();
   Result<std::string> source_text = get_string(env, argv[1]);
@@ -105,16 +113,18 @@ struct RawParseArguments {
   ParserOptions options;
 };
 
-Result<RawParseArguments> read_raw_parse_arguments(napi_env env, napi_callback_info info) {
-  std::size_t argc = 4;
-  napi_value argv[4] = {nullptr, nullptr, nullptr, nullptr};
-  napi_status s = node_api.napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr);
-  if (s != napi_ok) return BindError{s, CALL_FAILED};
-  for (std::size_t i = argc; i < 4; i++) {
-    Result<napi_value> undefined = make_undefined(env);
-    if (!undefined.ok()) return undefined.take_error();
-    argv[i] = undefined.value();
-  }
+// A raw call ready to run: its arguments, their buffer checked after every
+// piece of the caller's code that could run while they were read, and the
+// buffer's claim.
+struct RawCall {
+  RawParseArguments arguments;
+  RawBufferClaim claim;
+};
+
+constexpr std::string_view NOT_A_LENGTH = "Source length must be a whole number of bytes";
+constexpr std::string_view TOO_LONG = "Source text is too long";
+
+Result<RawParseArguments> read_raw_parse_arguments(napi_env env, napi_value argv[4]) {
   Result<std::string> file_name = get_string(env, argv[0]);
   if (!file_name.ok()) return file_name.take_error();
   napi_value array_buffer = nullptr;
@@ -128,15 +138,18 @@ Result<RawParseArguments> read_raw_parse_arguments(napi_env env, napi_callback_i
     if (!unshared.ok()) return unshared.take_error();
     return BindError{napi_invalid_arg, std::string(SHARED_BUFFER)};
   }
-  Result<std::uint32_t> source_length = get_u32(env, argv[2]);
+  Result<std::uint32_t> source_length = get_whole_u32(env, argv[2], NOT_A_LENGTH, TOO_LONG);
   if (!source_length.ok()) {
     array.release(env);
     return source_length.take_error();
   }
+  // The options run the caller's code (getters, a Proxy's traps), which may
+  // detach or resize the buffer: its address and length are read again.
   Result<ParserOptions> options = ParserOptions::from_js_optional(env, argv[3]);
-  if (!options.ok()) {
+  Status refreshed = options.ok() ? array.refresh(env) : Status(options.take_error());
+  if (!refreshed.ok()) {
     array.release(env);
-    return options.take_error();
+    return refreshed.take_error();
   }
   return RawParseArguments{file_name.take(), array, source_length.value(), options.take()};
 }
@@ -154,24 +167,61 @@ Result<RawBufferClaim> claim_raw_buffer(const RawParseArguments& arguments) {
   return std::move(*claim);
 }
 
-napi_value parse_raw_sync(napi_env env, napi_callback_info info) {
-  Result<RawParseArguments> read = read_raw_parse_arguments(env, info);
+// After a refused call, the buffer argument holds no result, when it is one
+// a raw parse could have filled: its last result was of a text it may no
+// longer hold, and a reader would mix the two.
+void clear_refused_buffer(napi_env env, napi_value value) {
+  napi_typedarray_type type = napi_int8_array;
+  std::size_t length = 0;
+  void* data = nullptr;
+  napi_value array_buffer = nullptr;
+  if (value == nullptr ||
+      node_api.napi_get_typedarray_info(env, value, &type, &length, &data, &array_buffer, nullptr) != napi_ok ||
+      type != napi_uint8_array || data == nullptr) {
+    return;
+  }
+  bool plain = false;
+  if (node_api.napi_is_arraybuffer(env, array_buffer, &plain) != napi_ok || !plain) return;
+  if (raw_buffer_refusal(reinterpret_cast<std::uintptr_t>(data), length, 0)) return;
+  clear_raw_result(static_cast<std::uint8_t*>(data));
+}
+
+// Reads and checks a raw call's arguments; a refusal clears the buffer.
+Result<RawCall> prepare_raw_call(napi_env env, napi_callback_info info) {
+  napi_value argv[4] = {nullptr, nullptr, nullptr, nullptr};
+  Status called = read_call_arguments(env, info, argv, 4);
+  if (!called.ok()) return called.take_error();
+  Result<RawParseArguments> read = read_raw_parse_arguments(env, argv);
   if (!read.ok()) {
-    throw_error(env, read.error());
-    return nullptr;
+    clear_refused_buffer(env, argv[1]);
+    return read.take_error();
   }
   RawParseArguments arguments = read.take();
+  Result<RawBufferClaim> claim = claim_raw_buffer(arguments);
+  if (!claim.ok()) {
+    arguments.buffer.release(env);
+    clear_refused_buffer(env, argv[1]);
+    return claim.take_error();
+  }
+  return RawCall{std::move(arguments), claim.take()};
+}
+
+napi_value parse_raw_sync(napi_env env, napi_callback_info info) {
+  Result<RawCall> prepared = prepare_raw_call(env, info);
+  if (!prepared.ok()) {
+    throw_error(env, prepared.error());
+    return nullptr;
+  }
   Status parsed = Status::success();
   {
-    Result<RawBufferClaim> claim = claim_raw_buffer(arguments);
-    if (!claim.ok()) {
-      parsed = claim.take_error();
-    } else {
-      parsed = parse_raw_impl(arguments.file_name, arguments.buffer.data, arguments.buffer.length,
-                              arguments.source_length, arguments.options, frame_form_from_environment());
-    }
+    // No code of the caller's runs from here to the end of the parse: the
+    // buffer stays as it was just read.
+    RawCall call = prepared.take();
+    RawParseArguments& arguments = call.arguments;
+    parsed = parse_raw_impl(arguments.file_name, arguments.buffer.data, arguments.buffer.length,
+                            arguments.source_length, arguments.options, frame_form_from_environment());
+    arguments.buffer.release(env);
   }
-  arguments.buffer.release(env);
   if (!parsed.ok()) {
     throw_error(env, parsed.error());
     return nullptr;
@@ -185,19 +235,48 @@ napi_value parse_raw_sync(napi_env env, napi_callback_info info) {
 }
 
 // One call of `parseRaw`, owned by its work item; it holds the buffer (its
-// reference and its claim) until the work is complete.
+// reference and its claim) until the work is complete. The parse runs on a
+// copy of the source in a region of its own, never in the caller's buffer,
+// which the caller may detach, transfer or write while the work runs: the
+// result is copied in at completion, on the JavaScript thread, when the
+// buffer is still the one the call was given, whole.
 class RawParseTask {
  public:
-  RawParseTask(RawParseArguments arguments, RawBufferClaim claim, FrameForm form)
-      : arguments_(std::move(arguments)), claim_(std::move(claim)), form_(form) {}
+  RawParseTask(RawCall call, FrameForm form)
+      : arguments_(std::move(call.arguments)),
+        claim_(std::move(call.claim)),
+        address_(arguments_.buffer.data),
+        source_(reinterpret_cast<const char*>(address_), arguments_.source_length),
+        form_(form) {}
 
   void execute() {
     const ParserOptions options = std::move(arguments_.options);
-    status_ = parse_raw_impl(arguments_.file_name, arguments_.buffer.data, arguments_.buffer.length,
-                             arguments_.source_length, options, form_);
+    region_ = RawRegion::take();
+    if (!region_) {
+      status_ = BindError{napi_generic_failure, std::string(NO_REGION)};
+      return;
+    }
+    if (!source_.empty()) std::memcpy(region_->data(), source_.data(), source_.size());
+    std::string().swap(source_);
+    status_ = parse_raw_into(arguments_.file_name, region_->data(), arguments_.source_length, RAW_METADATA_OFFSET,
+                             options, form_);
   }
 
+  // At completion (or when the work never started): the result goes into
+  // the caller's buffer if that is still whole; a buffer that is not is
+  // left alone, and the call fails.
   void release(napi_env env) {
+    Status refreshed = arguments_.buffer.refresh(env);
+    const bool whole = refreshed.ok() && arguments_.buffer.data == address_ &&
+                       arguments_.buffer.length == RAW_BUFFER_SIZE;
+    if (region_ && whole) {
+      copy_raw_result(region_->data(), address_, arguments_.source_length);
+    } else if (whole) {
+      clear_raw_result(address_);
+    } else if (status_.ok()) {
+      status_ = BindError{napi_invalid_arg, std::string(BUFFER_MOVED)};
+    }
+    region_.reset();
     arguments_.buffer.release(env);
     claim_.reset();
   }
@@ -212,6 +291,10 @@ class RawParseTask {
  private:
   RawParseArguments arguments_;
   std::optional<RawBufferClaim> claim_;
+  // Where the buffer's bytes were when the call began.
+  std::uint8_t* address_;
+  std::string source_;
+  std::optional<RawRegion> region_;
   FrameForm form_;
   Status status_;
 };
@@ -240,7 +323,15 @@ napi_value get_buffer_offset(napi_env env, napi_callback_info info) {
     return nullptr;
   }
   const auto address = reinterpret_cast<std::uintptr_t>(array.value().data);
+  const std::size_t length = array.value().length;
   array.value().release(env);
+  // An empty or detached view has no address to measure from; any number
+  // given for it would place a region nowhere.
+  if (length == 0) {
+    throw_error(env, BindError{napi_invalid_arg, "Expected a Uint8Array of at least one byte (an empty or "
+                                                 "detached view has no address)"});
+    return nullptr;
+  }
   // The distance to the next multiple of 4 GiB, 0 when already on one.
   const auto offset = static_cast<std::uint32_t>(0 - static_cast<std::uint32_t>(address));
   Result<napi_value> value = make_u32(env, offset);
@@ -332,20 +423,13 @@ napi_value start_parse(napi_env env, napi_callback_info info, napi_async_work* q
 }
 
 napi_value start_parse_raw(napi_env env, napi_callback_info info, napi_async_work* queued) {
-  Result<RawParseArguments> read = read_raw_parse_arguments(env, info);
-  if (!read.ok()) {
-    throw_error(env, read.error());
-    return nullptr;
-  }
-  RawParseArguments arguments = read.take();
-  Result<RawBufferClaim> claim = claim_raw_buffer(arguments);
-  if (!claim.ok()) {
-    arguments.buffer.release(env);
-    throw_error(env, claim.error());
+  Result<RawCall> prepared = prepare_raw_call(env, info);
+  if (!prepared.ok()) {
+    throw_error(env, prepared.error());
     return nullptr;
   }
   // NO_GRAPHICS is read here, on the JavaScript thread, not on the worker.
-  auto task = std::make_unique<RawParseTask>(std::move(arguments), claim.take(), frame_form_from_environment());
+  auto task = std::make_unique<RawParseTask>(prepared.take(), frame_form_from_environment());
   Result<napi_value> promise = AsyncTask<RawParseTask>::start(env, std::move(task), queued);
   if (!promise.ok()) {
     throw_error(env, promise.error());

@@ -51,9 +51,9 @@ ParseResult parse_on_deep_stack(std::string_view file_name, std::string_view sou
   ParserReturn parsed = parse_source(source_text, allocator, options, source_type);
 
   ParseResult result;
-  result.errors = convert_diagnostics(file_name, source_text, std::move(parsed.errors), form);
-  result.comments = build_comments_and_convert_offsets(source_text, parsed.program,
-                                                       parsed.module_record, result.errors);
+  result.errors = finish_parse(file_name, source_text, parsed, form,
+                               [&] { result.comments = cut_comments(source_text, parsed.program); });
+  take_converted_offsets(result.comments, parsed.program);
 
   const Hashbang& hashbang = parsed.program.hashbang;
   if (flavour == JsonFlavour::Js && !hashbang.is_absent()) {

@@ -202,25 +202,37 @@ std::optional<std::size_t> utf8_to_utf16_streamed(std::string_view text, char16_
 Result<napi_value> make_program_string(napi_env env, ProgramJson&& json) {
   settle_external_memory(env);
   ByteBuffer text = std::move(json);
-  // A UTF-8 text never has more code units than bytes.
-  if (text.size() < EXTERNAL_STRING_MIN || text.size() > MAX_STRING_LENGTH) {
-    return make_copied(env, std::move(text));
+  // The writer stopped keeping a text that had passed V8's longest string.
+  if (text.over_limit()) {
+    keep_document_buffer(std::move(text));
+    return string_error(napi_generic_failure);
   }
+  if (text.size() < EXTERNAL_STRING_MIN) return make_copied(env, std::move(text));
   const std::size_t length = text.size();
   if (is_ascii(text.view())) {
+    if (length > MAX_STRING_LENGTH) {
+      keep_document_buffer(std::move(text));
+      return string_error(napi_generic_failure);
+    }
     if (auto create = optional_node_api.node_api_create_external_string_latin1) {
       return make_external<char>(env, std::move(text), length, create);
     }
     return make_copied(env, std::move(text));
   }
+  // Outside ASCII the limit counts code units, which are fewer than the
+  // bytes: a text of more bytes than V8's longest string may still be one.
   auto create = optional_node_api.node_api_create_external_string_utf16;
   if (create == nullptr) return make_copied(env, std::move(text));
   ByteBuffer wide = wide_buffer(length);
   if (wide.capacity() < length * 2) return make_copied(env, std::move(text));
   std::optional<std::size_t> units =
       utf8_to_utf16(text.view(), reinterpret_cast<char16_t*>(wide.cursor()));
-  if (!units) {
+  if (!units || *units > MAX_STRING_LENGTH) {
     keep_document_buffer(std::move(wide));
+    if (units) {
+      keep_document_buffer(std::move(text));
+      return string_error(napi_generic_failure);
+    }
     return make_copied(env, std::move(text));
   }
   keep_document_buffer(std::move(text));

@@ -3,10 +3,13 @@
 // metadata as the last writes.
 #include "raw_transfer.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
 #include <mutex>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "absl/container/flat_hash_set.h"
 #include "parse.h"
@@ -41,38 +44,62 @@ void store(std::uint8_t* buffer, std::size_t offset, T value) {
   std::memcpy(buffer + offset, &value, sizeof value);
 }
 
+template <class T>
+T load(const std::uint8_t* buffer, std::size_t offset) {
+  T value;
+  std::memcpy(&value, buffer + offset, sizeof value);
+  return value;
+}
+
+constexpr std::size_t RESULT_OFFSET_AT = RAW_METADATA_OFFSET + 8;
+
+// Idle regions. A region keeps the pages its parses touched, so that the
+// next parse of a similar source takes no page faults, up to KEPT_BYTES
+// below its end (the arena fills from the top) and KEPT_SOURCE_BYTES at its
+// start (the source); the rest go back to the system. The pool keeps
+// enough regions for the default worker pool.
+struct RegionPool {
+  static constexpr std::size_t MAX_IDLE = 4;
+  static constexpr std::size_t KEPT_BYTES = std::size_t{64} << 20;
+  static constexpr std::size_t KEPT_SOURCE_BYTES = std::size_t{16} << 20;
+  std::mutex mutex;
+  std::vector<std::uint8_t*> idle;
+};
+
+RegionPool& region_pool() {
+  static RegionPool* pool = new RegionPool();  // never destroyed: regions may come back at exit
+  return *pool;
+}
+
+std::uint8_t* map_region() {
+  // Twice the alignment's worth of address space, the part around the
+  // aligned region given back at once; MAP_NORESERVE: only touched pages
+  // take memory.
+  const std::size_t reserve = BUFFER_ALIGN + RAW_BUFFER_SIZE;
+  void* p = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t aligned = (start + BUFFER_ALIGN - 1) & ~(BUFFER_ALIGN - 1);
+  constexpr std::size_t PAGE = 4096;
+  const std::uintptr_t end = (aligned + RAW_BUFFER_SIZE + PAGE - 1) & ~(PAGE - 1);
+  if (aligned > start) munmap(p, aligned - start);
+  if (start + reserve > end) munmap(reinterpret_cast<void*>(end), start + reserve - end);
+  return reinterpret_cast<std::uint8_t*>(aligned);
+}
+
 // The pipeline into `arena`; returns the result record, the arena's last
 // allocation. Throws ArenaFull when the buffer cannot hold it all.
 RawResult* build_raw_result(std::string_view file_name, std::string_view source_text,
                             const ParserOptions& options, SourceType source_type, FrameForm form,
                             Allocator& arena) {
   ParserReturn parsed = parse_source(source_text, arena, options, source_type);
+  const std::vector<ErrorRecord> records = finish_parse(file_name, source_text, parsed, form, [] {});
 
-  // Error records, their frames drawn from UTF-8 offsets before anything is
-  // converted; the source is copied for the frames only when there are errors.
   ArenaVec<RawErrorRecord> errors = ArenaVec<RawErrorRecord>::make(arena);
-  if (!parsed.errors.empty()) {
-    if (parsed.errors.size() > UINT32_MAX / sizeof(RawErrorRecord)) throw ArenaFull();
-    errors = ArenaVec<RawErrorRecord>::with_capacity(arena, static_cast<std::uint32_t>(parsed.errors.size()));
-    const SharedSourceFile source = SourceFile::make(std::string(file_name), std::string(source_text));
-    FrameBudget frames;
-    for (const ZyfDiagnostic& diagnostic : parsed.errors) {
-      errors.push(build_raw_error(diagnostic, source, form, frames, arena));
-    }
-  }
-
-  const Utf16OffsetTable table(source_text);
-  table.convert_program(parsed.program);
-  table.convert_comments(std::span<CommentRecord>(parsed.program.comments.ptr, parsed.program.comments.len));
-  table.convert_module_record(parsed.module_record);
-  if (!table.is_empty()) {
-    Utf16OffsetConverter labels(table);
-    for (const RawErrorRecord& error : errors) {
-      for (RawErrorLabel& label : error.labels) {
-        labels.convert(label.start);
-        labels.convert(label.end);
-      }
-    }
+  if (!records.empty()) {
+    if (records.size() > UINT32_MAX / sizeof(RawErrorRecord)) throw ArenaFull();
+    errors = ArenaVec<RawErrorRecord>::with_capacity(arena, static_cast<std::uint32_t>(records.size()));
+    for (const ErrorRecord& record : records) errors.push(build_raw_error(record, arena));
   }
 
   RawEcmaScriptModule module = build_raw_module(parsed.module_record, arena);
@@ -110,6 +137,49 @@ RawBufferClaim::~RawBufferClaim() {
   all.addresses.erase(address_);
 }
 
+std::optional<RawRegion> RawRegion::take() {
+  RegionPool& pool = region_pool();
+  {
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    if (!pool.idle.empty()) {
+      std::uint8_t* base = pool.idle.back();
+      pool.idle.pop_back();
+      return RawRegion(base);
+    }
+  }
+  std::uint8_t* base = map_region();
+  if (base == nullptr) return std::nullopt;
+  return RawRegion(base);
+}
+
+RawRegion::~RawRegion() {
+  if (base_ == nullptr) return;
+  constexpr std::size_t PAGE = 4096;
+  const std::size_t kept_from = (RAW_METADATA_OFFSET - RegionPool::KEPT_BYTES) & ~(PAGE - 1);
+  madvise(base_ + RegionPool::KEPT_SOURCE_BYTES, kept_from - RegionPool::KEPT_SOURCE_BYTES, MADV_DONTNEED);
+  RegionPool& pool = region_pool();
+  {
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    if (pool.idle.size() < RegionPool::MAX_IDLE) {
+      pool.idle.push_back(base_);
+      return;
+    }
+  }
+  munmap(base_, RAW_BUFFER_SIZE);
+}
+
+void copy_raw_result(const std::uint8_t* region, std::uint8_t* buffer, std::uint32_t source_length) {
+  const auto result = load<std::uint32_t>(region, RESULT_OFFSET_AT);
+  if (result == 0) {
+    clear_raw_result(buffer);
+    return;
+  }
+  if (source_length != 0) std::memcpy(buffer, region, source_length);
+  std::memcpy(buffer + result, region + result, RAW_BUFFER_SIZE - result);
+}
+
+void clear_raw_result(std::uint8_t* buffer) { store<std::uint32_t>(buffer, RESULT_OFFSET_AT, 0); }
+
 Status parse_raw_impl(std::string_view file_name, std::uint8_t* buffer, std::size_t buffer_length,
                       std::uint32_t source_length, const ParserOptions& options, FrameForm form) {
   if (std::optional<std::string_view> refusal =
@@ -122,12 +192,11 @@ Status parse_raw_impl(std::string_view file_name, std::uint8_t* buffer, std::siz
 Status parse_raw_into(std::string_view file_name, std::uint8_t* buffer, std::uint32_t source_length,
                       std::size_t metadata_offset, const ParserOptions& options, FrameForm form) {
   const std::string_view source_text(reinterpret_cast<const char*>(buffer), source_length);
+  // From here the buffer holds no result until the new one stands: its
+  // arena is overwritten, or its text is not the one the last result read.
+  store<std::uint32_t>(buffer, metadata_offset + 8, 0);
   // The lexer reads UTF-8 only; the bytes come from JavaScript, unchecked.
   if (!is_valid_utf8(source_text)) return BindError{napi_invalid_arg, std::string(INVALID_UTF8)};
-
-  // From here the arena is overwritten: until the new result stands, no
-  // metadata may point into it.
-  store<std::uint32_t>(buffer, metadata_offset + 8, 0);
 
   const SourceType source_type = source_type_from_options(file_name, options.lang, options.source_type);
   const JsonFlavour flavour = flavour_of(options, source_type);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "layer/status.h"
 #include "options.h"
@@ -54,12 +55,52 @@ class RawBufferClaim {
   std::uintptr_t address_;
 };
 
+// A region of our own laid out like a caller's buffer (RAW_BUFFER_SIZE bytes
+// at a multiple of BUFFER_ALIGN), for parseRaw: its parse runs on a worker
+// while JavaScript goes on, and JavaScript may meanwhile write, detach or
+// transfer the caller's buffer, whose memory then moves or is freed. The
+// parse reads and writes only the region; its result is copied into the
+// caller's buffer on the JavaScript thread once the buffer is found whole.
+// Regions are kept for the next parse, a few at most.
+class RawRegion {
+ public:
+  // A region, or nullopt when no memory can be mapped for one.
+  static std::optional<RawRegion> take();
+  RawRegion(RawRegion&& other) noexcept : base_(other.base_) { other.base_ = nullptr; }
+  RawRegion& operator=(RawRegion&& other) noexcept {
+    std::swap(base_, other.base_);
+    return *this;
+  }
+  RawRegion(const RawRegion&) = delete;
+  ~RawRegion();
+
+  std::uint8_t* data() const { return base_; }
+
+ private:
+  explicit RawRegion(std::uint8_t* base) : base_(base) {}
+  std::uint8_t* base_;
+};
+
+// Copies what a parse left in `region` (its result offset 0 when it failed)
+// into `buffer`: the source text the parse read, then everything from the
+// result record to the end, footer and metadata included. The bytes in
+// between are left as they are; no reader looks at them.
+void copy_raw_result(const std::uint8_t* region, std::uint8_t* buffer, std::uint32_t source_length);
+
+// Marks `buffer` (a buffer that passed raw_buffer_refusal's checks of length
+// and alignment) as holding no result, so that a reader never takes the
+// records of an earlier parse for those of the text it holds now.
+void clear_raw_result(std::uint8_t* buffer);
+
 // What a raw parse refuses with, each as an "InvalidArg" but the last.
 inline constexpr std::string_view BUFFER_IN_USE = "Raw transfer buffer is in use by another raw parse";
 inline constexpr std::string_view SHARED_BUFFER =
     "Raw transfer buffer must not be backed by a SharedArrayBuffer";
 inline constexpr std::string_view INVALID_UTF8 = "Source text is not valid UTF-8";
 inline constexpr std::string_view BUFFER_TOO_SMALL = "Raw transfer buffer is too small for this source";
+inline constexpr std::string_view BUFFER_MOVED =
+    "Raw transfer buffer was detached, transferred or resized while parseRaw ran";
+inline constexpr std::string_view NO_REGION = "Cannot map memory for the raw parse";
 
 // Parses the first `source_length` bytes of `buffer` into the buffer. A
 // failure writes no result: a broken precondition or a source that is not

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
-#include "zyf_report/report.h"
+#include "types/module_statements.h"
 
 namespace zyf::napi {
 
@@ -23,7 +22,7 @@ ArenaVec<T> exact_list(Allocator& arena, std::size_t count) {
 }
 
 // A copy of `text` in the arena; an absent text stays absent.
-ArenaStr copy_optional(Allocator& arena, const std::optional<std::string_view>& text) {
+ArenaStr copy_optional(Allocator& arena, const std::optional<std::string>& text) {
   return text ? ArenaStr::copy(arena, *text) : ArenaStr::none();
 }
 
@@ -60,64 +59,29 @@ ExportEntry raw_export_entry(const ExportEntry& entry) {
   return copy;
 }
 
-// The export groups while they are built, on the native heap: statement
-// span to the group's index, and the groups (their entries in the arena).
-struct RawExportGroups {
-  absl::flat_hash_map<std::uint64_t, std::size_t> index;
-  std::vector<RawStaticExport> list;
-};
-
-// A group's entries start at capacity 1 and double, so that more than this
-// many cannot be held in one 32-bit list.
-constexpr std::uint32_t MAX_GROUP_ENTRIES = 29826161;
-
-void group_raw_static_export(RawExportGroups& groups, Allocator& arena, const ExportEntry& entry) {
-  const Span statement = entry.statement_span;
-  const std::uint64_t key = (std::uint64_t{statement.start} << 32) | statement.end;
-  auto [it, inserted] = groups.index.try_emplace(key, groups.list.size());
-  if (inserted) groups.list.push_back(RawStaticExport{statement, ArenaVec<ExportEntry>::make(arena)});
-  ArenaVec<ExportEntry>& entries = groups.list[it->second].entries;
-  if (entries.size() >= MAX_GROUP_ENTRIES) throw ArenaFull();
-  entries.push(raw_export_entry(entry));
-}
-
-// The RawStaticImport of every requested module an import declaration
-// names, in the map's order.
-void collect_raw_import_entries(const ModuleRecord& record, Allocator& arena,
-                                ArenaVec<RawStaticImport>& imports) {
-  for (const auto& [specifier, requests] : record.requested_modules) {
-    for (const RequestedModule& request : requests) {
-      if (!request.is_import) continue;
-      ArenaVec<ImportEntry> entries = ArenaVec<ImportEntry>::make(arena);
-      for (const ImportEntry& entry : record.import_entries) {
-        if (entry.statement_span == request.statement_span) entries.push(raw_import_entry(entry));
-      }
-      imports.push(RawStaticImport{request.statement_span, request.span,
-                                   ArenaStr::from_source(specifier), entries});
-    }
-  }
+// A group's entries in one list of exactly their number: the buffer is
+// shorter than 4 GiB, so more cannot fit anyway.
+template <class Raw, class Entry, class Copy>
+ArenaVec<Raw> raw_entries(Allocator& arena, const std::vector<const Entry*>& entries, Copy copy) {
+  ArenaVec<Raw> list = exact_list<Raw>(arena, entries.size());
+  for (const Entry* entry : entries) list.push(copy(*entry));
+  return list;
 }
 
 }  // namespace
 
 RawEcmaScriptModule build_raw_module(ModuleRecord& record, Allocator& arena) {
-  ArenaVec<RawStaticImport> imports = ArenaVec<RawStaticImport>::make(arena);
-  collect_raw_import_entries(record, arena, imports);
-  // Two import declarations never start at the same offset.
-  std::sort(imports.begin(), imports.end(), [](const RawStaticImport& a, const RawStaticImport& b) {
-    return a.statement_span.start < b.statement_span.start;
-  });
-
-  RawExportGroups groups;
-  for (const ArenaVec<ExportEntry>* list :
-       {&record.local_export_entries, &record.indirect_export_entries, &record.star_export_entries}) {
-    for (const ExportEntry& entry : *list) group_raw_static_export(groups, arena, entry);
+  const ModuleStatements groups = group_module_statements(record);
+  ArenaVec<RawStaticImport> imports = exact_list<RawStaticImport>(arena, groups.imports.size());
+  for (const ImportStatement& group : groups.imports) {
+    imports.push(RawStaticImport{group.request->statement_span, group.request->span,
+                                 ArenaStr::from_source(group.specifier),
+                                 raw_entries<ImportEntry>(arena, group.entries, raw_import_entry)});
   }
-  ArenaVec<RawStaticExport> exports = exact_list<RawStaticExport>(arena, groups.list.size());
-  if (!groups.list.empty()) exports.extend(groups.list.data(), static_cast<std::uint32_t>(groups.list.size()));
-  std::sort(exports.begin(), exports.end(), [](const RawStaticExport& a, const RawStaticExport& b) {
-    return a.statement_span.start < b.statement_span.start;
-  });
+  ArenaVec<RawStaticExport> exports = exact_list<RawStaticExport>(arena, groups.exports.size());
+  for (const ExportStatement& group : groups.exports) {
+    exports.push(RawStaticExport{group.statement, raw_entries<ExportEntry>(arena, group.entries, raw_export_entry)});
+  }
 
   RawEcmaScriptModule module{imports, exports, record.dynamic_imports, record.import_metas,
                              record.has_module_syntax};
@@ -126,28 +90,19 @@ RawEcmaScriptModule build_raw_module(ModuleRecord& record, Allocator& arena) {
   return module;
 }
 
-RawErrorRecord build_raw_error(const ZyfDiagnostic& diagnostic, const SharedSourceFile& source,
-                               FrameForm form, FrameBudget& frames, Allocator& arena) {
-  const ZyfDiagnosticInner& inner = diagnostic.inner();
+RawErrorRecord build_raw_error(const ErrorRecord& record, Allocator& arena) {
   ArenaVec<RawErrorLabel> labels = ArenaVec<RawErrorLabel>::make(arena);
-  if (inner.label_list && !inner.label_list->empty()) {
-    labels = exact_list<RawErrorLabel>(arena, inner.label_list->size());
-    for (const LabeledSpan& label : *inner.label_list) {
-      const auto start = static_cast<std::uint32_t>(label.span.offset);
-      // The end wraps at 32 bits, as every offset of the buffer does.
-      const auto end = static_cast<std::uint32_t>(start + static_cast<std::uint32_t>(label.span.length));
-      const ArenaStr text = label.label ? ArenaStr::copy(arena, *label.label) : ArenaStr::none();
-      labels.push(RawErrorLabel{start, end, text});
+  if (!record.labels.empty()) {
+    labels = exact_list<RawErrorLabel>(arena, record.labels.size());
+    for (const ErrorLabel& label : record.labels) {
+      labels.push(RawErrorLabel{label.start, label.end, copy_optional(arena, label.message)});
     }
   }
-  const ArenaStr message = ArenaStr::copy(arena, inner.message());
-  const ArenaStr help = copy_optional(arena, inner.help());
-  // A frame that cannot be drawn, or is past the budget, is an empty text;
-  // it never ends the call.
-  const std::optional<std::string> frame = frames.render(diagnostic.reportable(), source, form);
-  const ArenaStr codeframe = frame ? ArenaStr::copy(arena, *frame) : ArenaStr::empty_string();
-  const auto severity = static_cast<std::uint8_t>(2 - static_cast<std::uint8_t>(inner.severity()));
-  return RawErrorRecord{message, labels, help, codeframe, severity};
+  const ArenaStr message = ArenaStr::copy(arena, record.message);
+  const ArenaStr help = copy_optional(arena, record.help_message);
+  // A frame that could not be drawn, or was past the budget, is empty here.
+  const ArenaStr codeframe = record.codeframe ? ArenaStr::copy(arena, *record.codeframe) : ArenaStr::empty_string();
+  return RawErrorRecord{message, labels, help, codeframe, record.severity};
 }
 
 }  // namespace zyf::napi

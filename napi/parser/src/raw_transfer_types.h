@@ -12,10 +12,8 @@
 #include "zyf_allocator/arena_vec.h"
 #include "zyf_ast/ast.h"
 #include "zyf_diagnostics/diagnostic.h"
+#include "types/error_record.h"
 #include "zyf_parser/module_record.h"
-#include "zyf_report/renderer.h"
-#include "zyf_report/report.h"
-#include "zyf_report/source_file.h"
 
 namespace zyf::napi {
 
@@ -97,10 +95,8 @@ static_assert(offsetof(RawResult, errors) == 256);
 // UTF-16 units. Takes over its dynamic-import and import.meta lists.
 RawEcmaScriptModule build_raw_module(ModuleRecord& record, Allocator& arena);
 
-// One diagnostic with its texts, labels (byte offsets) and code frame, all
-// written into the arena; the frame is drawn in `form` from the UTF-8 text,
-// within the parse's frame budget.
-RawErrorRecord build_raw_error(const ZyfDiagnostic& diagnostic, const SharedSourceFile& source,
-                               FrameForm form, FrameBudget& frames, Allocator& arena);
+// An error record of the pipeline (its labels already UTF-16 units) with
+// its texts and labels copied into the arena.
+RawErrorRecord build_raw_error(const ErrorRecord& record, Allocator& arena);
 
 }  // namespace zyf::napi

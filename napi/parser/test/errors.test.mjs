@@ -100,3 +100,31 @@ test("a source without errors gives an empty array; an error at offset 0 stays 0
   const [error] = zyf.parseSync("a.js", ")é").errors;
   assert.equal(error.labels[0].start, 0);
 });
+
+test("a comma in a JSX expression keeps the program; showSemanticErrors reports it", () => {
+  // The sequence's span, in a child and in an attribute value.
+  const cases = [
+    ["let x = <div>{a, b}</div>; let y = 1", 14, 18],
+    ["let x = <div title={a, b} />; let y = 1", 20, 24],
+  ];
+  for (const file of ["a.jsx", "a.tsx"]) {
+    for (const [text, start, end] of cases) {
+      for (const showSemanticErrors of [false, true]) {
+        const result = zyf.parseSync(file, text, { showSemanticErrors });
+        const body = JSON.parse(result.program).node.body;
+        assert.deepEqual(body.map((s) => s.declarations[0].id.name), ["x", "y"], `${file} ${text}`);
+        const element = body[0].declarations[0].init;
+        const container = element.children[0] ?? element.openingElement.attributes[0].value;
+        assert.equal(container.expression.type, "SequenceExpression");
+        const errors = result.errors.map(({ codeframe, ...record }) => ({ ...record, codeframe: codeframe.split("\n")[1] }));
+        assert.deepEqual(errors, showSemanticErrors ? [{
+          severity: "Error",
+          message: "JSX expressions may not use the comma operator",
+          labels: [{ message: null, start, end }],
+          helpMessage: "Did you mean to write an array?",
+          codeframe: "  x TS(18007): JSX expressions may not use the comma operator",
+        }] : [], `${file} ${text} showSemanticErrors=${showSemanticErrors}`);
+      }
+    }
+  }
+});

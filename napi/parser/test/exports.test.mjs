@@ -114,7 +114,8 @@ test("rawTransferSupported is true, whatever it is given", () => {
 });
 
 test("getBufferOffset: the distance to the next 4 GiB boundary", () => {
-  assert.equal(zyf.getBufferOffset(new Uint8Array(0)), 4294967295);
+  // An empty view has no address to measure from.
+  assert.equal(thrown(() => zyf.getBufferOffset(new Uint8Array(0)))?.code, "InvalidArg");
   const array = new Uint8Array(64);
   const offset = zyf.getBufferOffset(array);
   assert.ok(Number.isInteger(offset) && offset >= 0 && offset < 2 ** 32);

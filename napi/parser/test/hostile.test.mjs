@@ -9,7 +9,8 @@ import { test } from "node:test";
 import { spawnSync } from "node:child_process";
 
 import { ADDON, SANITIZED, thrown, zyf } from "./helpers.mjs";
-import { assertSameAsJsonRoad, canonical, jsonRoad, RawBuffer } from "./raw_support.mjs";
+import { RAW_BUFFER_SIZE } from "../raw/reader.mjs";
+import { assertSameAsJsonRoad, canonical, jsonRoad, RawBuffer, RESULT_OFFSET_AT } from "./raw_support.mjs";
 
 const buffer = new RawBuffer();
 const NESTING = "Maximum nesting depth exceeded";
@@ -252,7 +253,7 @@ test("lone surrogates arrive as U+FFFD; escaped ones keep their value", () => {
   const forms = [
     "'\uD800'", "'\uDBFF'", "'\uDC00'", "'\uDFFF'", "'\uDC00\uD800'", "'\uD800x'", "'x\uD800'",
     "\uD800", "x\uDC00", "\uD800 = 1", "// \uD800", "/* \uDFFF */", "`\uD800${x}\uDC00`", "/\uD800/",
-    "x = 1; \uD800",
+    "x = 1; \uD800", "//a\uD800b\nx", "/*\uDC00*/ x // \uD800\uDFFF\uD800",
   ];
   for (const text of forms) {
     const name = JSON.stringify(text);
@@ -263,6 +264,8 @@ test("lone surrogates arrive as U+FFFD; escaped ones keep their value", () => {
     // The raw road's caller encodes the string; TextEncoder replaces too.
     buffer.parse("a.js", text);
     assert.equal(canonical(buffer.read()), canonical(json), name);
+    // Given the caller's own text, the reader cuts the same values.
+    assert.equal(canonical(buffer.read(text)), canonical(json), name);
   }
   // Escapes stand for lone surrogates exactly, on both roads.
   const escapes = [
@@ -369,22 +372,32 @@ test("parseRawSync, parseRaw and getBufferOffset with missing or wrong arguments
   for (const [value, description] of lengths) {
     cases.push([["a.js", buffer.bytes, value], failure("NumberExpected", convert(description, "u32"))]);
   }
+  // Numbers that are no whole count of bytes within the buffer: none wraps
+  // or rounds to a length the caller did not mean.
   const tooLong = failure("InvalidArg", "Source text is too long");
-  for (const value of [-1, 2 ** 32 - 1, -16]) cases.push([["a.js", buffer.bytes, value], tooLong]);
+  const notALength = failure("InvalidArg", "Source length must be a whole number of bytes");
+  for (const value of [2 ** 32 - 1, 2 ** 32, 2 ** 32 + 3, 2 ** 53]) cases.push([["a.js", buffer.bytes, value], tooLong]);
+  for (const value of [-1, -16, -(2 ** 32) + 3, NaN, Infinity, -Infinity, 3.9, 0.5, 2 ** 32 + 0.5]) {
+    cases.push([["a.js", buffer.bytes, value], notALength]);
+  }
+  // Every refusal leaves the buffer marked as holding no result, and
+  // writes nothing else.
+  const offsetAt = RESULT_OFFSET_AT - (RAW_BUFFER_SIZE - kept.length);
   for (const [args, expected] of cases) {
     const name = args.map(label).join();
-    assert.deepEqual(thrown(() => zyf.parseRawSync(...args)), expected, name);
-    assert.deepEqual(thrown(() => zyf.parseRaw(...args)), expected, name);
-    assert.ok(buffer.tail().equals(kept), name);
+    for (const call of [zyf.parseRawSync, zyf.parseRaw]) {
+      zyf.parseRawSync("a.js", buffer.bytes, length);
+      assert.deepEqual(thrown(() => call(...args)), expected, name);
+      const tail = buffer.tail();
+      assert.ok(tail.subarray(0, offsetAt).equals(kept.subarray(0, offsetAt)), name);
+      assert.equal(buffer.resultOffset, args[1] === buffer.bytes ? 0 : kept.readUInt32LE(offsetAt), name);
+    }
   }
-  // Numbers that are no unsigned 32-bit integers convert as the host
-  // converts them: NaN, -0 and Infinity to 0, 1.9 to 1, 2^32 + 5 to 5.
-  for (const [value, converted] of [[NaN, 0], [-0, 0], [Infinity, 0], [1.9, 1], [2 ** 32 + 5, 5]]) {
+  // -0 is 0.
+  for (const call of [zyf.parseRawSync, zyf.parseRaw]) {
     buffer.write("let kept = 1;");
-    zyf.parseRawSync("a.js", buffer.bytes, value);
-    assert.equal(buffer.read().program.end, converted, String(value));
-    await zyf.parseRaw("a.js", buffer.bytes, value);
-    assert.equal(buffer.read().program.end, converted, String(value));
+    await call("a.js", buffer.bytes, -0);
+    assert.equal(buffer.read().program.end, 0);
   }
   // Further arguments are ignored.
   assert.equal(zyf.parseRawSync("a.js", buffer.bytes, buffer.write("x"), {}, 1, 2), undefined);

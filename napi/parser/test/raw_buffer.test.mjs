@@ -8,7 +8,7 @@ import { test } from "node:test";
 
 import { RAW_BUFFER_SIZE } from "../raw/reader.mjs";
 import { HOOKS_ADDON, thrown, zyf } from "./helpers.mjs";
-import { canonical, FLAVOUR_AT, FOOTER, METADATA, RawBuffer, RESULT_SIZE } from "./raw_support.mjs";
+import { canonical, FLAVOUR_AT, FOOTER, METADATA, RawBuffer, RESULT_OFFSET_AT, RESULT_SIZE } from "./raw_support.mjs";
 
 const buffer = new RawBuffer();
 const round16 = (n) => Math.ceil(n / 16) * 16;
@@ -19,7 +19,14 @@ test("getBufferOffset: the distance to the next multiple of 4 GiB", () => {
   const shift = buffer.offset >= 16 ? -16 : 16;
   const shifted = new Uint8Array(buffer.memory, buffer.offset + shift, 16);
   assert.equal(zyf.getBufferOffset(shifted), shift < 0 ? 16 : 2 ** 32 - 16);
-  assert.equal(zyf.getBufferOffset(new Uint8Array(0)), 2 ** 32 - 1);
+  // A view of no bytes has no address: no distance can place a region.
+  const noAddress = refused("InvalidArg",
+    "Expected a Uint8Array of at least one byte (an empty or detached view has no address)");
+  const detached = new Uint8Array(8);
+  structuredClone(detached.buffer, { transfer: [detached.buffer] });
+  for (const view of [new Uint8Array(0), new Uint8Array(buffer.memory, 0, 0), detached]) {
+    assert.deepEqual(thrown(() => zyf.getBufferOffset(view)), noAddress);
+  }
 });
 
 test("the footer and the metadata after a parse", () => {
@@ -113,8 +120,6 @@ test("a buffer that breaks a precondition is refused and nothing is written", ()
   const shift = buffer.offset >= 16 ? -16 : 16;
   const misaligned = new Uint8Array(buffer.memory, buffer.offset + shift, RAW_BUFFER_SIZE);
   const cases = [
-    [buffer.bytes, 0x7FFFFFA1, "Source text is too long"],
-    [buffer.bytes, 2 ** 32 - 1, "Source text is too long"],
     [misaligned, 1, "Raw transfer buffer must start at a multiple of 4 GiB"],
     [buffer.bytes.subarray(0, RAW_BUFFER_SIZE - 16), 1, "Raw transfer buffer must be exactly 2147483616 bytes long"],
     [new Uint8Array(0), 0, "Raw transfer buffer must be exactly 2147483616 bytes long"],
@@ -126,6 +131,35 @@ test("a buffer that breaks a precondition is refused and nothing is written", ()
     assert.ok(buffer.tail().equals(tail), message);
   }
   assert.equal(canonical(buffer.read()), kept);
+});
+
+test("a refused call on a sound buffer leaves it holding no result", async () => {
+  // The last result was of a text the buffer may no longer hold: a reader
+  // would read the old records over the new bytes. Only the result offset
+  // changes.
+  const noResult = { message: "The buffer holds no raw-transfer result" };
+  const refusals = [
+    [[buffer.bytes, 0x7FFFFFA1], "Source text is too long"],
+    [[buffer.bytes, 2 ** 32 - 1], "Source text is too long"],
+    [[buffer.bytes, 1.5], "Source length must be a whole number of bytes"],
+    [[buffer.bytes, 1, { lang: 1 }], "Failed to convert JavaScript value `Number 1` into native type `string` on ParserOptions.lang"],
+    [[buffer.bytes, 1, { get lang() { throw new Error("from the getter"); } }], "from the getter"],
+  ];
+  for (const call of [zyf.parseRawSync, zyf.parseRaw]) {
+    for (const [args, message] of refusals) {
+      buffer.parse("a.js", "let kept = 1;");
+      const tail = buffer.tail();
+      buffer.write("let next = 2;");
+      assert.equal(thrown(() => call("a.js", ...args))?.message, message);
+      assert.throws(() => buffer.read(), noResult, message);
+      assert.ok(buffer.tail().subarray(0, RESULT_OFFSET_AT - FOOTER).equals(tail.subarray(0, RESULT_OFFSET_AT - FOOTER)));
+    }
+  }
+  // A file name that is no string is refused before the buffer is looked at,
+  // and clears it all the same.
+  buffer.parse("a.js", "let kept = 1;");
+  assert.equal(thrown(() => zyf.parseRawSync(1, buffer.bytes, 1))?.code, "StringExpected");
+  assert.throws(() => buffer.read(), noResult);
 });
 
 test("bad arguments are refused in order", () => {
@@ -148,10 +182,11 @@ test("bad arguments are refused in order", () => {
   }
 });
 
-test("bytes that are no UTF-8 fail the call and leave the last result", async () => {
+test("bytes that are no UTF-8 fail the call and leave no result", async () => {
   buffer.parse("a.js", "let kept = 1;");
-  // The arena and the metadata; the source bytes are the test's own.
-  const kept = buffer.tail(RAW_BUFFER_SIZE - buffer.resultOffset);
+  // The arena and the footer; the source bytes are the test's own, and the
+  // result offset goes to 0.
+  const kept = buffer.tail(RAW_BUFFER_SIZE - buffer.resultOffset).subarray(0, RESULT_OFFSET_AT - buffer.resultOffset);
   const cases = [
     // Overlong forms of NUL, "/" and the largest code point of each shorter length.
     [0xC0, 0x80], [0xC0, 0xAF], [0xC1, 0xBF], [0xE0, 0x80, 0x80], [0xE0, 0x9F, 0xBF],
@@ -180,7 +215,9 @@ test("bytes that are no UTF-8 fail the call and leave the last result", async ()
         assert.deepEqual({ code: e.code, message: e.message, name: e.name }, error);
         return true;
       });
-      assert.ok(buffer.tail(kept.length).equals(kept), name);
+      const arena = buffer.tail(RAW_BUFFER_SIZE - (RESULT_OFFSET_AT - kept.length));
+      assert.ok(arena.subarray(0, kept.length).equals(kept), name);
+      assert.equal(buffer.resultOffset, 0, name);
     }
   }
   buffer.parse("a.js", "let next = 2;");

@@ -104,6 +104,9 @@ test("texts outside ASCII: offsets in UTF-16 units, texts as written", () => {
     ["a.jsx", "<é a='😀'>😀 {b}</é>"],
     ["a.ts", "class Ä<T> implements Ö.Ü { m(ä: T = '😀') {} }"],
     ["é.js", "import ü, { ä as ö } from 'ß'; export { ü as 'ü' }; export * as ñ from '😀';"],
+    // Lone surrogates reach the buffer as U+FFFD, as they reach parseSync.
+    ["a.js", "'\uD800é' + x; `\uDC00${y}😀`; 'ü'"],
+    ["a.js", "'\uDC00' + 'ü'"],
   ];
   for (const [file, text] of cases) {
     for (const astType of ["js", "ts"]) {
@@ -112,6 +115,21 @@ test("texts outside ASCII: offsets in UTF-16 units, texts as written", () => {
       assert.equal(canonical(buffer.read()), canonical(raw));
       assert.deepEqual(layoutFaults(buffer), [], text);
     }
+  }
+});
+
+// Nothing the reader keeps from one read (the offset table of a text
+// outside ASCII) reaches the next: each gives its own buffer's texts, at
+// the offsets of texts of the same length read before, escaped or not.
+test("texts read as their own parse wrote them, whatever was read before", () => {
+  const sequences = [
+    ["abc; abcd; 'ab'", "xyz; wxyz; 'cd'", "abc; abcd; 'ab'"],
+    ["let abc = 1", "let \\u0061bc = 1", "let àbc = 1", "let abc = 1"],
+    ["a.b.c.d", "a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s.t.u.v.w.x.y.z", "aa.b.c.d"],
+    [Array.from({ length: 2000 }, (_, i) => `v${i}`).join(";"), Array.from({ length: 2000 }, (_, i) => `w${i}`).join(";")],
+  ];
+  for (const texts of sequences) {
+    for (const text of texts) assertSameAsJsonRoad(buffer, "a.js", text, {}, text.slice(0, 40));
   }
 });
 

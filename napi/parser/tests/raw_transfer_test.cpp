@@ -3,9 +3,9 @@
 #include "raw_transfer.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "raw_transfer_types.h"
@@ -59,34 +59,12 @@ TEST(RawBufferClaim, OneParseAtATimePerBuffer) {
   EXPECT_TRUE(RawBufferClaim::take(ALIGNED).has_value());
 }
 
-// A buffer-sized region at a multiple of 4 GiB: address space only, its
-// pages taken when touched.
-class RawRegion {
- public:
-  RawRegion() {
-    const std::size_t reserve = BUFFER_ALIGN + RAW_BUFFER_SIZE;
-    void* p = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) return;
-    mapping_ = p;
-    const auto start = (reinterpret_cast<std::uintptr_t>(p) + BUFFER_ALIGN - 1) & ~(BUFFER_ALIGN - 1);
-    base_ = reinterpret_cast<std::uint8_t*>(start);
-  }
-  ~RawRegion() {
-    if (mapping_ != nullptr) munmap(mapping_, BUFFER_ALIGN + RAW_BUFFER_SIZE);
-  }
-  std::uint8_t* base() const { return base_; }
-
-  template <class T>
-  T read(std::size_t offset) const {
-    T value;
-    std::memcpy(&value, base_ + offset, sizeof value);
-    return value;
-  }
-
- private:
-  void* mapping_ = nullptr;
-  std::uint8_t* base_ = nullptr;
-};
+template <class T>
+T read_at(const std::uint8_t* base, std::size_t offset) {
+  T value;
+  std::memcpy(&value, base + offset, sizeof value);
+  return value;
+}
 
 std::uint32_t put_source(std::uint8_t* at, std::string_view text) {
   std::memcpy(at, text.data(), text.size());
@@ -94,26 +72,27 @@ std::uint32_t put_source(std::uint8_t* at, std::string_view text) {
 }
 
 TEST(ParseRawImpl, TheFooterTheMetadataAndTheResultRecord) {
-  RawRegion region;
-  ASSERT_NE(region.base(), nullptr);
-  std::uint8_t* base = region.base();
+  std::optional<RawRegion> region = RawRegion::take();
+  ASSERT_TRUE(region.has_value());
+  std::uint8_t* base = region->data();
+  ASSERT_EQ(reinterpret_cast<std::uintptr_t>(base) % BUFFER_ALIGN, 0u);
   const std::uint32_t length = put_source(base, "import a from 'm';\nlet é = a; // x\n");
   ParserOptions options;
   ASSERT_TRUE(parse_raw_impl("a.ts", base, RAW_BUFFER_SIZE, length, options, FrameForm::Graphical).ok());
 
   const std::uint64_t r = (length + 15) & ~15u;
   const auto address = [&](std::uint64_t offset) { return reinterpret_cast<std::uint64_t>(base) + offset; };
-  const auto result = region.read<std::uint32_t>(0x7FFFFFD8);
-  EXPECT_EQ(region.read<std::uint64_t>(0x7FFFFFD0), 0u);
-  EXPECT_EQ(region.read<std::uint8_t>(0x7FFFFFDC), 1u);  // a.ts: the TypeScript flavour
+  const auto result = read_at<std::uint32_t>(base, 0x7FFFFFD8);
+  EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFD0), 0u);
+  EXPECT_EQ(read_at<std::uint8_t>(base, 0x7FFFFFDC), 1u);  // a.ts: the TypeScript flavour
   EXPECT_EQ(result % 8, 0u);
   // The footer: data start, alignment, size, previous chunk, bump pointer, 0.
-  EXPECT_EQ(region.read<std::uint64_t>(0x7FFFFFA0), address(r));
-  EXPECT_EQ(region.read<std::uint64_t>(0x7FFFFFA8), 16u);
-  EXPECT_EQ(region.read<std::uint64_t>(0x7FFFFFB0), 0x7FFFFFD0 - r);
-  EXPECT_EQ(region.read<std::uint64_t>(0x7FFFFFB8), reinterpret_cast<std::uint64_t>(&EMPTY_CHUNK));
-  EXPECT_EQ(region.read<std::uint64_t>(0x7FFFFFC0), address(result));
-  EXPECT_EQ(region.read<std::uint64_t>(0x7FFFFFC8), 0u);
+  EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFA0), address(r));
+  EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFA8), 16u);
+  EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFB0), 0x7FFFFFD0 - r);
+  EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFB8), reinterpret_cast<std::uint64_t>(&EMPTY_CHUNK));
+  EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFC0), address(result));
+  EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFC8), 0u);
 
   const auto* raw = reinterpret_cast<const RawResult*>(base + result);
   EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(raw->program.source_text.ptr), base);
@@ -224,7 +203,33 @@ TEST(ParseRawInto, TheArenaMayRunOutAnywhere) {
   EXPECT_GT(failures, 100);
 }
 
-TEST(ParseRawInto, BytesThatAreNoUtf8AreRefusedBeforeAnythingIsWritten) {
+TEST(CopyRawResult, TheSourceAndEverythingFromTheResultOnAndNothingElse) {
+  // A parse in a region of its own, copied into the caller's buffer: the
+  // bytes a reader reads arrive, the caller's others stay as they were.
+  std::optional<RawRegion> own = RawRegion::take();
+  std::optional<RawRegion> caller = RawRegion::take();
+  ASSERT_TRUE(own.has_value() && caller.has_value());
+  const std::string source = "let a = [1, 2, 3]; // é\nexport { a };";
+  const std::uint32_t length = put_source(own->data(), source);
+  ParserOptions options;
+  ASSERT_TRUE(parse_raw_impl("a.js", own->data(), RAW_BUFFER_SIZE, length, options, FrameForm::Graphical).ok());
+  const auto result = read_at<std::uint32_t>(own->data(), RAW_METADATA_OFFSET + 8);
+  ASSERT_NE(result, 0u);
+  std::memset(caller->data(), 'x', length + 64);
+  copy_raw_result(own->data(), caller->data(), length);
+  EXPECT_EQ(std::memcmp(caller->data(), source.data(), length), 0);
+  EXPECT_EQ(caller->data()[length], 'x');
+  EXPECT_EQ(std::memcmp(caller->data() + result, own->data() + result, RAW_BUFFER_SIZE - result), 0);
+
+  // A parse that failed leaves no result in its region, and none is copied.
+  own->data()[0] = 0xFF;
+  ASSERT_FALSE(parse_raw_impl("a.js", own->data(), RAW_BUFFER_SIZE, length, options, FrameForm::Graphical).ok());
+  copy_raw_result(own->data(), caller->data(), length);
+  EXPECT_EQ(read_at<std::uint32_t>(caller->data(), RAW_METADATA_OFFSET + 8), 0u);
+  EXPECT_EQ(caller->data()[0], 'l');
+}
+
+TEST(ParseRawInto, BytesThatAreNoUtf8AreRefusedLeavingNoResult) {
   auto region = std::make_unique<SmallRegion>();
   ParserOptions options;
   const std::uint32_t length = put_source(region->bytes, "let a = 1;");
@@ -235,7 +240,10 @@ TEST(ParseRawInto, BytesThatAreNoUtf8AreRefusedBeforeAnythingIsWritten) {
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().status, napi_invalid_arg);
   EXPECT_EQ(status.error().message, "Source text is not valid UTF-8");
-  EXPECT_EQ(region->result(), result);
+  // The last result was of other bytes: the region holds none now, and its
+  // arena is as it was.
+  EXPECT_NE(result, 0u);
+  EXPECT_EQ(region->result(), 0u);
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ void LiveRecords::sweep_if_due(napi_env env) {
     if (node_api.napi_get_reference_value(env, records_[slot]->instance, &instance) == napi_ok &&
         instance == nullptr) {
       // Walking down, the record moved into the slot was already read.
+      LiveRecord& record = *records_[slot];
       release_at(env, slot);
+      record.destroy(env, record);
     }
   }
   node_api.napi_close_handle_scope(env, scope);

@@ -15,15 +15,21 @@ namespace zyf::napi {
 class LiveRecords;
 
 // What a registry knows of one record; the wrapped native type starts with
-// it. The record itself stays until its wrap's finaliser deletes it; only
-// what it holds is released early.
+// it. A record whose instance V8 has collected is deleted by the sweep that
+// finds it so, together with its wrap's reference, which Node would keep
+// with the record until its finaliser ran on a later turn of the event
+// loop (a synchronous loop of a million parses kept 0.6 KB a call so).
+// Deleting the reference first means the finaliser never runs.
 struct LiveRecord {
   // The weak reference napi_wrap returns: empty from the collection of the
-  // instance on, before its finaliser runs. The finaliser deletes it.
+  // instance on. Deleted by the sweep or by the finaliser.
   napi_ref instance = nullptr;
   // Frees what the record holds. Runs on the JavaScript thread, outside any
   // collection.
   void (*release)(napi_env env, LiveRecord& record) = nullptr;
+  // Deletes the record itself (its references included) once its instance
+  // is collected; after release.
+  void (*destroy)(napi_env env, LiveRecord& record) = nullptr;
   // Counted as external memory while the record is in its registry.
   std::int64_t bytes = 0;
   // Null once released.
@@ -48,7 +54,7 @@ class LiveRecords {
   // From the wrap's finaliser: releases the record unless a sweep did.
   static void leave(napi_env env, LiveRecord& record);
 
-  // Releases every record whose instance V8 has collected. A sweep reads
+  // Releases and deletes every record whose instance V8 has collected. A sweep reads
   // every reference, so it runs only once the registry has grown by half,
   // in records or in bytes, since the last one: amortised, each record or
   // byte entered pays for a constant share of the sweeps.

@@ -18,13 +18,16 @@ namespace zyf::napi {
   X(napi_get_boolean)               \
   X(napi_create_string_utf8)        \
   X(napi_create_string_latin1)      \
+  X(napi_create_string_utf16)       \
   X(napi_create_uint32)             \
   X(napi_get_value_string_utf8)     \
   X(napi_get_value_bool)            \
   X(napi_get_value_uint32)          \
+  X(napi_get_value_double)          \
   X(napi_coerce_to_string)          \
   X(napi_get_property)              \
   X(napi_set_named_property)        \
+  X(napi_get_named_property)        \
   X(napi_create_object)             \
   X(napi_define_properties)         \
   X(napi_create_array_with_length)  \

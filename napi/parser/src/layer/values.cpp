@@ -1,9 +1,13 @@
 // Conversions between native values and JavaScript values.
 #include "layer/values.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "program_string.h"
 #include "zyf_data_structures/utf8.h"
 
 namespace zyf::napi {
@@ -75,7 +79,27 @@ Result<napi_value> make_u32(napi_env env, std::uint32_t value) {
 
 Result<napi_value> make_string(napi_env env, std::string_view text) {
   napi_value v = nullptr;
+  // V8 measures a UTF-8 text against its longest string in bytes; one of
+  // more bytes may still be short enough in UTF-16 units, and is handed
+  // over as those.
+  if (text.size() > MAX_STRING_LENGTH) [[unlikely]] return make_wide_string(env, text);
   napi_status s = node_api.napi_create_string_utf8(env, text.data(), text.size(), &v);
+  if (s != napi_ok) return conversion_error(s, "string", "string");
+  return v;
+}
+
+Result<napi_value> make_wide_string(napi_env env, std::string_view text) {
+  std::size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    units += ((byte & 0xC0) != 0x80) + (byte >= 0xF0);
+  }
+  if (units > MAX_STRING_LENGTH) return conversion_error(napi_generic_failure, "string", "string");
+  std::u16string wide(units, u'\0');
+  std::optional<std::size_t> written = utf8_to_utf16(text, wide.data());
+  if (!written) return conversion_error(napi_string_expected, "string", "string");
+  napi_value v = nullptr;
+  napi_status s = node_api.napi_create_string_utf16(env, wide.data(), *written, &v);
   if (s != napi_ok) return conversion_error(s, "string", "string");
   return v;
 }
@@ -199,6 +223,19 @@ Result<std::uint32_t> get_u32(napi_env env, napi_value value) {
   return result;
 }
 
+Result<std::uint32_t> get_whole_u32(napi_env env, napi_value value, std::string_view refusal,
+                                    std::string_view too_large) {
+  double number = 0;
+  napi_status s = node_api.napi_get_value_double(env, value, &number);
+  if (s != napi_ok) return expected_error(env, s, value, "u32");
+  // NaN fails every comparison, and the infinities are not whole.
+  if (!(number >= 0) || number != std::floor(number) || number == HUGE_VAL) {
+    return BindError{napi_invalid_arg, std::string(refusal)};
+  }
+  if (number > 4294967295.0) return BindError{napi_invalid_arg, std::string(too_large)};
+  return static_cast<std::uint32_t>(number);
+}
+
 }  // namespace zyf::napi
 
 namespace zyf::napi {
@@ -206,6 +243,24 @@ namespace zyf::napi {
 void Uint8ArrayRef::release(napi_env env) {
   if (ref != nullptr) node_api.napi_delete_reference(env, ref);
   ref = nullptr;
+}
+
+Status Uint8ArrayRef::refresh(napi_env env) {
+  napi_value value = nullptr;
+  napi_status s = node_api.napi_get_reference_value(env, ref, &value);
+  if (s != napi_ok || value == nullptr) {
+    return BindError{s == napi_ok ? napi_generic_failure : s, "Failed to get the TypedArray from its reference"};
+  }
+  void* bytes = nullptr;
+  s = node_api.napi_get_typedarray_info(env, value, nullptr, &length, &bytes, nullptr, nullptr);
+  if (s != napi_ok) return BindError{s, "Get TypedArray info failed"};
+  if (bytes == nullptr) {
+    data = reinterpret_cast<std::uint8_t*>(std::uintptr_t{1});
+    length = 0;
+  } else {
+    data = static_cast<std::uint8_t*>(bytes);
+  }
+  return Status::success();
 }
 
 Result<bool> is_array_buffer(napi_env env, napi_value value) {

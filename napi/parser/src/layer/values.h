@@ -22,6 +22,9 @@ Result<napi_value> make_bool(napi_env env, bool value);
 Result<napi_value> make_u32(napi_env env, std::uint32_t value);
 // From the exact bytes, never a terminator search.
 Result<napi_value> make_string(napi_env env, std::string_view text);
+// The same from the text's UTF-16 code units (for a text of more bytes than
+// V8's longest string, which may still be short enough in units).
+Result<napi_value> make_wide_string(napi_env env, std::string_view text);
 // The same for a text that may be very long: a pure-ASCII text is built as
 // a one-byte string without decoding.
 Result<napi_value> make_long_string(napi_env env, std::string_view text);
@@ -72,6 +75,12 @@ std::string describe_value(napi_env env, napi_value value);
 Result<std::string> get_string(napi_env env, napi_value value);
 Result<bool> get_bool(napi_env env, napi_value value);
 Result<std::uint32_t> get_u32(napi_env env, napi_value value);
+// A number that is a whole count from 0 to 2^32 - 1 (-0 counts as 0);
+// another number fails with "InvalidArg" and `refusal`, or `too_large`
+// when it is a whole count past the range, and a value that is no number
+// as get_u32 does.
+Result<std::uint32_t> get_whole_u32(napi_env env, napi_value value, std::string_view refusal,
+                                    std::string_view too_large);
 
 Result<napi_valuetype> type_of(napi_env env, napi_value value);
 
@@ -87,6 +96,10 @@ struct Uint8ArrayRef {
   std::size_t length = 0;
 
   void release(napi_env env);
+  // Reads the array's address and length again: code of the caller's that
+  // ran since (an options getter, or anything while a parse waited on a
+  // worker) may have detached, transferred or resized its buffer.
+  Status refresh(napi_env env);
 };
 
 // The reference is made first, then the array is read; any other typed

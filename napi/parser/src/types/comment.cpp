@@ -1,51 +1,29 @@
-// Comment records, and the UTF-16 conversion of a parse's offsets.
+// Comments as JavaScript receives them, cut from the comment records.
 #include "types/comment.h"
 
-#include <optional>
-
 #include "layer/values.h"
-#include "zyf_ast_visit/utf8_to_utf16.h"
 
 namespace zyf::napi {
 
-std::vector<Comment> build_comments_and_convert_offsets(std::string_view source_text, Program& program,
-                                                        ModuleRecord& module_record,
-                                                        std::vector<ErrorRecord>& errors) {
-  const Utf16OffsetTable table(source_text);
-  table.convert_program(program);
-
+std::vector<Comment> cut_comments(std::string_view source_text, const Program& program) {
   std::vector<Comment> comments;
   comments.reserve(program.comments.size());
-  std::optional<Utf16OffsetConverter> converter;
-  if (!table.is_empty()) converter.emplace(table);
   for (const CommentRecord& record : program.comments) {
     // The two-character cut keeps the rest of an HTML-like opener: "--"
     // after "<!--", ">" after "-->".
     const Span content = record.content_span();
-    Comment comment{record.is_block() ? std::string_view("Block") : std::string_view("Line"),
-                    std::string(source_text.substr(content.start, content.end - content.start)),
-                    record.start, record.end};
-    if (converter) {
-      Span span{comment.start, comment.end};
-      converter->convert_span(span);
-      comment.start = span.start;
-      comment.end = span.end;
-    }
-    comments.push_back(std::move(comment));
-  }
-
-  table.convert_module_record(module_record);
-
-  if (!table.is_empty()) {
-    Utf16OffsetConverter labels(table);
-    for (ErrorRecord& error : errors) {
-      for (ErrorLabel& label : error.labels) {
-        labels.convert(label.start);
-        labels.convert(label.end);
-      }
-    }
+    comments.push_back(Comment{record.is_block() ? std::string_view("Block") : std::string_view("Line"),
+                               std::string(source_text.substr(content.start, content.end - content.start)),
+                               record.start, record.end});
   }
   return comments;
+}
+
+void take_converted_offsets(std::vector<Comment>& comments, const Program& program) {
+  for (std::size_t i = 0; i < comments.size(); ++i) {
+    comments[i].start = program.comments.ptr[i].start;
+    comments[i].end = program.comments.ptr[i].end;
+  }
 }
 
 Result<napi_value> Comment::to_js(napi_env env, Comment&& comment) {

@@ -1,5 +1,5 @@
-// Comments as JavaScript receives them, and the step of the pipeline that
-// builds them and moves every offset of a parse to UTF-16 code units.
+// Comments as JavaScript receives them: their values cut from the text by
+// the records' byte offsets, their offsets taken once converted.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "layer/status.h"
-#include "types/error_record.h"
 #include "zyf_ast/ast.h"
-#include "zyf_parser/module_record.h"
 
 namespace zyf::napi {
 
@@ -24,12 +22,11 @@ struct Comment {
   static Result<napi_value> to_js(napi_env env, Comment&& comment);
 };
 
-// Converts the program's spans, builds one Comment per comment record (its
-// value cut from the UTF-8 text between the delimiters), converts the
-// module record and every error label, in that order. The program's own
-// comment records keep their byte offsets.
-std::vector<Comment> build_comments_and_convert_offsets(std::string_view source_text, Program& program,
-                                                        ModuleRecord& module_record,
-                                                        std::vector<ErrorRecord>& errors);
+// One Comment per comment record of `program`, its value cut from the
+// UTF-8 text between the delimiters: while the records still count bytes.
+std::vector<Comment> cut_comments(std::string_view source_text, const Program& program);
+
+// The comments' offsets from their records, once those are UTF-16 units.
+void take_converted_offsets(std::vector<Comment>& comments, const Program& program);
 
 }  // namespace zyf::napi

@@ -1,9 +1,7 @@
 // EcmaScriptModule from the parser's module record.
 #include "types/module.h"
 
-#include <algorithm>
-
-#include "absl/container/flat_hash_map.h"
+#include "types/module_statements.h"
 
 namespace zyf::napi {
 
@@ -14,10 +12,6 @@ ValueSpan value_span(const NameSpan& name) {
 }
 
 SpanValue span_value(Span span) { return SpanValue{span.start, span.end}; }
-
-std::uint64_t span_key(Span span) {
-  return (std::uint64_t{span.start} << 32) | span.end;
-}
 
 }  // namespace
 
@@ -64,43 +58,28 @@ StaticExportEntry StaticExportEntry::from_export_entry(const ExportEntry& entry)
 
 EcmaScriptModule EcmaScriptModule::from_module_record(const ModuleRecord& record) {
   EcmaScriptModule module;
-
-  for (const auto& [specifier, requests] : record.requested_modules) {
-    for (const RequestedModule& request : requests) {
-      if (!request.is_import) continue;
-      StaticImport import{request.statement_span.start, request.statement_span.end,
-                          ValueSpan{std::string(specifier), request.span.start, request.span.end},
-                          {}};
-      for (const ImportEntry& entry : record.import_entries) {
-        if (entry.statement_span == request.statement_span) {
-          import.entries.push_back(StaticImportEntry::from_import_entry(entry));
-        }
-      }
-      module.static_imports.push_back(std::move(import));
+  const ModuleStatements groups = group_module_statements(record);
+  module.static_imports.reserve(groups.imports.size());
+  for (const ImportStatement& group : groups.imports) {
+    const RequestedModule& request = *group.request;
+    StaticImport import{request.statement_span.start, request.statement_span.end,
+                        ValueSpan{std::string(group.specifier), request.span.start, request.span.end},
+                        {}};
+    import.entries.reserve(group.entries.size());
+    for (const ImportEntry* entry : group.entries) {
+      import.entries.push_back(StaticImportEntry::from_import_entry(*entry));
     }
+    module.static_imports.push_back(std::move(import));
   }
-  // Two declarations never start at the same offset.
-  std::sort(module.static_imports.begin(), module.static_imports.end(),
-            [](const StaticImport& a, const StaticImport& b) { return a.start < b.start; });
-
-  // Local entries first, then indirect, then star ones, each group keeping
-  // the order in which its entries arrive.
-  absl::flat_hash_map<std::uint64_t, std::size_t> groups;
-  auto add_exports = [&](const ArenaVec<ExportEntry>& entries) {
-    for (const ExportEntry& entry : entries) {
-      auto [it, inserted] = groups.try_emplace(span_key(entry.statement_span), module.static_exports.size());
-      if (inserted) {
-        module.static_exports.push_back(
-            StaticExport{entry.statement_span.start, entry.statement_span.end, {}});
-      }
-      module.static_exports[it->second].entries.push_back(StaticExportEntry::from_export_entry(entry));
+  module.static_exports.reserve(groups.exports.size());
+  for (const ExportStatement& group : groups.exports) {
+    StaticExport exported{group.statement.start, group.statement.end, {}};
+    exported.entries.reserve(group.entries.size());
+    for (const ExportEntry* entry : group.entries) {
+      exported.entries.push_back(StaticExportEntry::from_export_entry(*entry));
     }
-  };
-  add_exports(record.local_export_entries);
-  add_exports(record.indirect_export_entries);
-  add_exports(record.star_export_entries);
-  std::sort(module.static_exports.begin(), module.static_exports.end(),
-            [](const StaticExport& a, const StaticExport& b) { return a.start < b.start; });
+    module.static_exports.push_back(std::move(exported));
+  }
 
   module.dynamic_imports.reserve(record.dynamic_imports.size());
   for (const DynamicImportEntry& entry : record.dynamic_imports) {

@@ -34,18 +34,21 @@ namespace {
 enum FieldIndex : std::size_t { PROGRAM, MODULE, COMMENTS, ERRORS, FIELD_COUNT };
 constexpr const char* FIELD_NAMES[FIELD_COUNT] = {"program", "module", "comments", "errors"};
 
-// One field after its first read: converted (its value kept at its index
-// in the holder), or the failure.
+// One field after its first read: converted (its value kept as an own
+// property of the result, or at its index in the holder), or the failure.
 struct ConvertedField {
   bool taken = false;
   bool converted = false;
+  bool in_holder = false;
   std::optional<BindError> failure;
 };
 
-struct WrappedResult : LiveRecord {
+// What a result holds until its instance is collected; freed as a whole
+// then, so that the record left waiting for its finaliser is small.
+struct ResultContents {
   ParseResult record;
   ConvertedField fields[FIELD_COUNT];
-  // What each field holds until it is read, counted in `bytes`.
+  // What each field holds until it is read, counted in the record's bytes.
   std::int64_t field_bytes[FIELD_COUNT] = {};
   // For a result that takes no own property: an array of the converted
   // values (Node-API keeps references to objects only, and the program is a
@@ -53,9 +56,13 @@ struct WrappedResult : LiveRecord {
   napi_ref holder = nullptr;
 };
 
+struct WrappedResult : LiveRecord {
+  std::unique_ptr<ResultContents> contents = std::make_unique<ResultContents>();
+};
+
 // The program's written bytes: the rest of its buffer's room is address
 // space only.
-void count_fields(WrappedResult& wrapped) {
+void count_fields(ResultContents& wrapped) {
   const ParseResult& record = wrapped.record;
   wrapped.field_bytes[PROGRAM] = static_cast<std::int64_t>(record.program.size());
   wrapped.field_bytes[MODULE] = static_cast<std::int64_t>(heap_bytes(record.module));
@@ -64,26 +71,30 @@ void count_fields(WrappedResult& wrapped) {
 }
 
 void release_record(napi_env env, LiveRecord& live) {
-  auto& wrapped = static_cast<WrappedResult&>(live);
+  std::unique_ptr<ResultContents> contents = std::move(static_cast<WrappedResult&>(live).contents);
+  if (!contents) return;
   // A program never read still leaves its room to the next document.
-  keep_document_buffer(std::move(wrapped.record.program));
-  wrapped.record = ParseResult();
-  if (wrapped.holder != nullptr) {
-    node_api.napi_delete_reference(env, wrapped.holder);
-    wrapped.holder = nullptr;
-  }
+  keep_document_buffer(std::move(contents->record.program));
+  if (contents->holder != nullptr) node_api.napi_delete_reference(env, contents->holder);
 }
 
-// Every record enters the registry once wrapped and is released on its way
-// out (by a sweep, once all its fields are read, at teardown, or here), so
-// mostly only the handle is left.
-void finalize(napi_env env, void* data, void*) {
-  std::unique_ptr<WrappedResult> wrapped(static_cast<WrappedResult*>(data));
-  LiveRecords::leave(env, *wrapped);
+// The record and both its references, its instance gone.
+void destroy_record(napi_env env, LiveRecord& live) {
+  std::unique_ptr<WrappedResult> wrapped(static_cast<WrappedResult*>(&live));
+  release_record(env, *wrapped);
   node_api.napi_delete_reference(env, wrapped->instance);
 }
 
-Result<napi_value> holder_of(napi_env env, WrappedResult& wrapped) {
+// Every record enters the registry once wrapped and stays there until a
+// sweep finds its instance collected and deletes it (then this never runs),
+// or the environment's teardown releases it; this deletes the rest.
+void finalize(napi_env env, void* data, void*) {
+  auto* wrapped = static_cast<WrappedResult*>(data);
+  LiveRecords::leave(env, *wrapped);
+  destroy_record(env, *wrapped);
+}
+
+Result<napi_value> holder_of(napi_env env, ResultContents& wrapped) {
   napi_value holder = nullptr;
   if (wrapped.holder != nullptr) {
     napi_status s = node_api.napi_get_reference_value(env, wrapped.holder, &holder);
@@ -103,7 +114,7 @@ Result<napi_value> holder_of(napi_env env, WrappedResult& wrapped) {
   return array;
 }
 
-Result<napi_value> convert(napi_env env, WrappedResult& wrapped, FieldIndex index) {
+Result<napi_value> convert(napi_env env, ResultContents& wrapped, FieldIndex index) {
   ParseResult& record = wrapped.record;
   switch (index) {
     case PROGRAM: return make_program_string(env, std::exchange(record.program, ProgramJson()));
@@ -117,7 +128,7 @@ Result<napi_value> convert(napi_env env, WrappedResult& wrapped, FieldIndex inde
 
 // The first read of a field: its value, kept as an own property of `self`
 // or else in the holder; or null with the field's failure recorded.
-napi_value read_first(napi_env env, napi_value self, WrappedResult& wrapped, FieldIndex index) {
+napi_value read_first(napi_env env, napi_value self, ResultContents& wrapped, FieldIndex index) {
   ConvertedField& field = wrapped.fields[index];
   Result<napi_value> value = convert(env, wrapped, index);
   if (!value.ok()) {
@@ -144,14 +155,8 @@ napi_value read_first(napi_env env, napi_value self, WrappedResult& wrapped, Fie
     return nullptr;
   }
   field.converted = true;
+  field.in_holder = true;
   return value.value();
-}
-
-bool all_taken(const WrappedResult& wrapped) {
-  for (const ConvertedField& field : wrapped.fields) {
-    if (!field.taken) return false;
-  }
-  return true;
 }
 
 napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
@@ -168,17 +173,18 @@ napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
                                "Failed to unwrap exclusive reference of `ParseResult` type from napi value"});
     return nullptr;
   }
-  auto& wrapped = *static_cast<WrappedResult*>(data);
+  auto& live = *static_cast<WrappedResult*>(data);
+  if (!live.contents) {
+    throw_error(env, BindError{napi_generic_failure, "The fields of this `ParseResult` were released"});
+    return nullptr;
+  }
+  ResultContents& wrapped = *live.contents;
   ConvertedField& field = wrapped.fields[index];
   if (!field.taken) {
     // Taken whether or not the conversion succeeds.
     field.taken = true;
-    LiveRecords::shrink(wrapped, std::exchange(wrapped.field_bytes[index], 0));
+    LiveRecords::shrink(live, std::exchange(wrapped.field_bytes[index], 0));
     napi_value value = read_first(env, self, wrapped, index);
-    // Once every field is read the record holds nothing a sweep could free
-    // (unless its values live in a holder): it leaves the registry, which
-    // then holds only records worth a look.
-    if (wrapped.holder == nullptr && all_taken(wrapped)) LiveRecords::leave(env, wrapped);
     if (value != nullptr) return value;
   }
   if (field.failure) {
@@ -186,6 +192,18 @@ napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
     // empty value.
     throw_error(env, *field.failure);
     return nullptr;
+  }
+  if (!field.in_holder) {
+    // The getter reached past the own property that shadows it (called on
+    // the result directly): that property holds the value, read-only and
+    // not configurable, so it is still the one converted.
+    napi_value value = nullptr;
+    s = node_api.napi_get_named_property(env, self, FIELD_NAMES[index], &value);
+    if (s != napi_ok) {
+      throw_error(env, BindError{s, "Failed to get the converted fields of `ParseResult`"});
+      return nullptr;
+    }
+    return value;
   }
   Result<napi_value> holder = holder_of(env, wrapped);
   napi_value value = nullptr;
@@ -202,8 +220,9 @@ napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
 
 Result<napi_value> ParseResult::to_js(napi_env env, ParseResult&& result) {
   auto wrapped = std::make_unique<WrappedResult>();
-  wrapped->record = std::move(result);
+  wrapped->contents->record = std::move(result);
   wrapped->release = release_record;
+  wrapped->destroy = destroy_record;
   Result<napi_value> instance = new_instance(env, CLASS_NAME, TYPE_NAME);
   if (!instance.ok()) return instance;
   // new_instance found the constructor in the environment's data.
@@ -213,9 +232,9 @@ Result<napi_value> ParseResult::to_js(napi_env env, ParseResult&& result) {
   if (s != napi_ok) {
     return BindError{s, std::string("Failed to wrap native object of class `") + TYPE_NAME + "`"};
   }
-  count_fields(*wrapped);
+  count_fields(*wrapped->contents);
   std::int64_t bytes = 0;
-  for (std::int64_t field : wrapped->field_bytes) bytes += field;
+  for (std::int64_t field : wrapped->contents->field_bytes) bytes += field;
   // The wrap owns the record from here; the registry frees what it holds
   // early when it can.
   WrappedResult& entered = *wrapped.release();
