@@ -1,23 +1,19 @@
-// Long chains and deep nesting on every road: chains the grammar reads in a
-// loop parse whole at any length, and every construct nests to the limit,
-// on the calling thread, a worker thread and the worker pool, by JSON and
-// by raw transfer; one level past the limit is the nesting error on every
-// road. The trees are compared without recursion, as they are deeper than
-// any JavaScript stack.
+// The shapes of the deep tests and the roads each source takes: the calling
+// thread, a worker thread and the worker pool, by JSON and by raw transfer.
+// The trees are compared without recursion, as they are deeper than any
+// JavaScript stack.
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { test } from "node:test";
 import { Worker } from "node:worker_threads";
 
 import { ADDON, SANITIZED, zyf } from "./helpers.mjs";
 import { RawBuffer } from "./raw_support.mjs";
 
-const NESTING = "Maximum nesting depth exceeded";
-// Whether the raw reader reads a tree of any depth without a JavaScript
-// frame per level; until it does, the raw rows read back only trees it can.
-const READER_READS_ANY_DEPTH = false;
-const READABLE = 1000;
-const LINKS = SANITIZED ? 20_000 : 1_000_000;
+export { SANITIZED };
+
+export const NESTING = "Maximum nesting depth exceeded";
+export const SHORT = 1000;
+export const LINKS = SANITIZED ? 20_000 : 1_000_000;
 
 // The languages a shape exists in, by file name: its first runs on every
 // road, the others through parseSync and the raw road.
@@ -28,7 +24,7 @@ const TYPES = ["a.ts", "a.tsx", "a.d.ts"];
 
 // [name, files, head, link, tail, the node type of a link]: head, then the
 // link n times, then tail.
-const CHAINS = [
+export const CHAINS = [
   ["string concatenation", JS, 'x = "s"', ' + "s"', "", "BinaryExpression"],
   ["logical operators", JS, "x = a", " && a", "", "LogicalExpression"],
   ["comma sequence", JS, "x = (a", ", a", ")", "Identifier"],
@@ -51,7 +47,7 @@ const CHAINS = [
 ];
 
 // [name, files, head, open, middle, close, the deepest nesting accepted].
-const NESTINGS = [
+export const NESTINGS = [
   ["parentheses", JS, "", "(", "x", ")", 74_999],
   ["brackets", JS, "", "[", "x", "]", 74_999],
   ["calls", JS, "", "f(", "x", ")", 49_999],
@@ -68,41 +64,40 @@ const NESTINGS = [
   ["parenthesised types", TYPES, "type T = ", "(", "X", ")", 49_998],
 ];
 
-// JSON text of a tree in its keys' order, written with a stack of our own.
-function stringify(root) {
-  const out = [];
-  const stack = [{ value: root }];
-  while (stack.length) {
-    const frame = stack.pop();
-    if (frame.text !== undefined) {
-      out.push(frame.text);
+// Whether two trees are equal, keys in the same order (a key whose value is
+// undefined counts as absent), compared with stacks of our own, as the
+// trees are deeper than any JavaScript stack.
+function sameTree(a, b) {
+  const left = [a];
+  const right = [b];
+  const defined = (object) => Object.keys(object).filter((key) => object[key] !== undefined);
+  while (left.length) {
+    const x = left.pop();
+    const y = right.pop();
+    if (x === null || typeof x !== "object" || y === null || typeof y !== "object") {
+      if (!Object.is(x, y)) return false;
       continue;
     }
-    const { value } = frame;
-    if (value === null || typeof value !== "object") {
-      out.push(JSON.stringify(value) ?? "null");
-    } else if (Array.isArray(value)) {
-      stack.push({ text: "]" });
-      for (let i = value.length - 1; i >= 0; i--) {
-        stack.push({ value: value[i] });
-        if (i > 0) stack.push({ text: "," });
-      }
-      out.push("[");
-    } else {
-      const keys = Object.keys(value).filter((k) => value[k] !== undefined);
-      stack.push({ text: "}" });
-      for (let i = keys.length - 1; i >= 0; i--) {
-        stack.push({ value: value[keys[i]] });
-        stack.push({ text: `${i > 0 ? "," : ""}${JSON.stringify(keys[i])}:` });
-      }
-      out.push("{");
+    if (Array.isArray(x) !== Array.isArray(y)) return false;
+    const keys = Array.isArray(x) ? null : defined(x);
+    if (keys === null) {
+      if (x.length !== y.length) return false;
+      for (let i = 0; i < x.length; i++) left.push(x[i]), right.push(y[i]);
+      continue;
+    }
+    const others = defined(y);
+    if (keys.length !== others.length) return false;
+    for (let i = 0; i < keys.length; i++) {
+      if (keys[i] !== others[i]) return false;
+      left.push(x[keys[i]]);
+      right.push(y[keys[i]]);
     }
   }
-  return out.join("");
+  return true;
 }
 
 // How many nodes of `type` the tree holds, counted without recursion.
-function count(root, type) {
+export function count(root, type) {
   let n = 0;
   const stack = [root];
   while (stack.length) {
@@ -140,9 +135,9 @@ const buffer = new RawBuffer();
 
 // One source on every road (`all`: else parseSync and the raw road only):
 // the same errors everywhere, the same program from the pool and the worker
-// as from parseSync, and the raw road's tree, where the reader can read it,
-// equal to the JSON road's.
-async function everyRoad(name, fileName, text, readable, all) {
+// as from parseSync, and, where `compare` asks, the raw road's tree equal
+// to the JSON road's. Gives the raw road's tree.
+export async function everyRoad(name, fileName, text, { all, compare }) {
   const result = zyf.parseSync(fileName, text);
   const messages = result.errors.map((e) => e.message);
   const program = result.program;
@@ -155,47 +150,36 @@ async function everyRoad(name, fileName, text, readable, all) {
     await zyf.parseRaw(fileName, buffer.bytes, buffer.write(text));
   }
   buffer.parse(fileName, text);
-  if (readable || READER_READS_ANY_DEPTH) {
-    const raw = buffer.read(text);
-    assert.deepEqual(raw.errors.map((e) => e.message), messages, `${name}: raw`);
-    assert.equal(stringify(raw.program), stringify(JSON.parse(program).node), `${name}: raw`);
-  }
-  return { messages, tree: JSON.parse(program).node };
+  const raw = buffer.read(text);
+  assert.deepEqual(raw.errors.map((e) => e.message), messages, `${name}: raw`);
+  if (compare) assert.ok(sameTree(raw.program, JSON.parse(program).node), `${name}: raw and JSON trees differ`);
+  return { messages, tree: raw.program };
 }
 
-test("chains of a million links parse whole on every road", async () => {
-  for (const [shape, files, head, link, tail, type] of CHAINS) {
+// Whether a file is the first of its ESTree flavour in a shape's files: the
+// JSON road's tree is compared with the raw road's once per flavour.
+export function firstOfFlavour(files, fileName) {
+  const flavour = (name) => /\.(ts|tsx)$/.test(name);
+  return files.find((name) => flavour(name) === flavour(fileName)) === fileName;
+}
+
+// Each chain shape that `select` takes, at a short length and at LINKS, in
+// every language it exists in: no error, every link in the tree, the tree
+// to the end of the text. The roads' trees are compared at every length in
+// the first language and once per flavour at LINKS.
+export async function chainsParseWhole(select) {
+  for (const [shape, files, head, link, tail, type] of CHAINS.filter(select)) {
     for (const fileName of files) {
       const name = `${shape} (${fileName})`;
-      for (const n of [READABLE, LINKS]) {
+      const all = fileName === files[0];
+      for (const n of [SHORT, LINKS]) {
         const text = head + link.repeat(n) + tail;
-        const { messages, tree } = await everyRoad(name, fileName, text, n === READABLE, fileName === files[0]);
+        const compare = n === SHORT || firstOfFlavour(files, fileName);
+        const { messages, tree } = await everyRoad(name, fileName, text, { all, compare });
         assert.deepEqual(messages, [], `${name} of ${n}`);
         assert.ok(count(tree, type) >= n, `${name} of ${n}: ${count(tree, type)} ${type}`);
         assert.equal(tree.end, text.length, `${name} of ${n}`);
       }
     }
   }
-});
-
-test("every construct nests to the limit and no further on every road", async () => {
-  for (const [shape, files, head, open, middle, close, deepest] of NESTINGS) {
-    const text = (n) => head + open.repeat(n) + middle + close.repeat(n);
-    for (const fileName of files) {
-      const name = `${shape} (${fileName})`;
-      const all = fileName === files[0];
-      // Instrumented builds run the shallow rows only.
-      const sizes = SANITIZED ? [READABLE / 4] : [READABLE / 4, deepest];
-      for (const n of sizes) {
-        const { messages, tree } = await everyRoad(name, fileName, text(n), n < READABLE, all);
-        assert.deepEqual(messages, [], `${name} at ${n}`);
-        assert.equal(tree.end, text(n).length, `${name} at ${n}`);
-      }
-      if (SANITIZED) continue;
-      const past = text(deepest + 1);
-      const { messages, tree } = await everyRoad(name, fileName, past, true, all);
-      assert.deepEqual(messages, [NESTING], `${name} at ${deepest + 1}`);
-      assert.deepEqual(tree.body, [], `${name} at ${deepest + 1}`);
-    }
-  }
-});
+}
