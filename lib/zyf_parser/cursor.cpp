@@ -32,8 +32,7 @@ ParserCheckpoint Parser::checkpoint() {
                       errors.size(),
                       taken_lexer_errors.size(),
                       prev_token_end,
-                      module_record_builder.mark(),
-                      replay_log.size()};
+                      module_record_builder.mark()};
   fatal.reset();
   sync_peak_cap();
   ++open_checkpoints;
@@ -47,10 +46,9 @@ void Parser::rewind(ParserCheckpoint&& cp) {
   if (fatal && fatal->nesting_limit) [[unlikely]] {
     // The parse ends at the limit: the lexer stays at the end, and only what
     // the speculation recorded goes.
-    errors.erase(errors.begin() + static_cast<std::ptrdiff_t>(cp.errors_len), errors.end());
+    errors.truncate(cp.errors_len);
     if (fatal->errors_len > cp.errors_len) fatal->errors_len = cp.errors_len;
     module_record_builder.reset_to(cp.module_mark);
-    truncate_replay_log(cp.replay_log_len);
     if (cp.fatal_error) fatal = std::move(cp.fatal_error);
     sync_peak_cap();
     return;
@@ -68,13 +66,10 @@ void Parser::rewind(ParserCheckpoint&& cp) {
   }
   token = cp.token;
   prev_token_end = cp.prev_token_end;
-  errors.erase(errors.begin() + static_cast<std::ptrdiff_t>(cp.errors_len), errors.end());
+  errors.truncate(cp.errors_len);
   fatal = std::move(cp.fatal_error);
   sync_peak_cap();
   module_record_builder.reset_to(cp.module_mark);
-  // The units recorded or taken over since the checkpoint left their items
-  // in the lists just truncated; those before it keep theirs whole.
-  truncate_replay_log(cp.replay_log_len);
 }
 
 void Parser::commit(ParserCheckpoint&& cp) {

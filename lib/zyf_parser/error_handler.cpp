@@ -29,11 +29,7 @@ void Parser::set_unexpected() {
       (token.kind == Kind::Eof && token.start < lexer.source_length());
   if (!fatal && from_lexer_error_path && !lexer.errors.empty()) {
     std::size_t index = lexer.errors.size() - 1;
-    ZyfDiagnostic error = std::move(lexer.errors.back());
-    lexer.errors.pop_back();
-    // A unit whose items ran past the error no longer has them whole in the
-    // list: the units enclosing it copy what is left instead.
-    while (!replay_log.empty() && replay_log.back().lexer_errors_end > index) replay_log.pop_back();
+    ZyfDiagnostic error = lexer.errors.take_back();
     taken_lexer_errors.push_back(TakenLexerError{index, error.clone()});
     set_fatal_error(std::move(error));
     fatal->from_lexer = true;

@@ -79,7 +79,7 @@ void ModuleRecordBuilder::add_export_binding(ArenaStr name, Span span) {
 
 void ModuleRecordBuilder::visit_import_meta(Span span) {
   record_.has_module_syntax = true;
-  record_.import_metas.push(span);
+  import_metas_.push_back(span);
 }
 
 void ModuleRecordBuilder::add_declared_name(const ExportNamedDeclaration& declaration, Span span,
@@ -285,6 +285,10 @@ ModuleRecord ModuleRecordBuilder::build(std::vector<ZyfDiagnostic>& errors) {
     error.inner_mut().label_list = std::move(defaults);
     errors.push_back(std::move(error));
   }
+  dynamic_imports_.expand_runs();
+  for (const DynamicImportEntry& entry : dynamic_imports_.items()) record_.dynamic_imports.push(entry);
+  import_metas_.expand_runs();
+  for (Span span : import_metas_.items()) record_.import_metas.push(span);
   return std::move(record_);
 }
 

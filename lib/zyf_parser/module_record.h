@@ -19,6 +19,7 @@
 #include "zyf_allocator/arena_str.h"
 #include "zyf_allocator/arena_vec.h"
 #include "zyf_diagnostics/diagnostic.h"
+#include "zyf_parser/replay_list.h"
 #include "zyf_span/span.h"
 
 namespace zyf {
@@ -263,7 +264,7 @@ class ModuleRecordBuilder {
   // Everything `export <declaration>` or `export { ... } [from ...]` adds.
   void visit_export_named_declaration(const ExportNamedDeclaration& declaration);
   void visit_import_meta(Span span);
-  void add_dynamic_import(DynamicImportEntry entry) { record_.dynamic_imports.push(entry); }
+  void add_dynamic_import(DynamicImportEntry entry) { dynamic_imports_.push_back(entry); }
   void set_has_module_syntax() { record_.has_module_syntax = true; }
   void append_local_export_entry(const ExportEntry& entry) { record_.local_export_entries.push(entry); }
   void append_indirect_export_entry(const ExportEntry& entry) {
@@ -278,14 +279,18 @@ class ModuleRecordBuilder {
     bool has_module_syntax;
   };
   Mark mark() const {
-    return Mark{record_.dynamic_imports.size(), record_.import_metas.size(),
-                record_.has_module_syntax};
+    return Mark{static_cast<std::uint32_t>(dynamic_imports_.size()),
+                static_cast<std::uint32_t>(import_metas_.size()), record_.has_module_syntax};
   }
   void reset_to(const Mark& mark) {
-    record_.dynamic_imports.truncate(mark.dynamic_imports);
-    record_.import_metas.truncate(mark.import_metas);
+    dynamic_imports_.truncate(mark.dynamic_imports);
+    import_metas_.truncate(mark.import_metas);
     record_.has_module_syntax = mark.has_module_syntax;
   }
+  // The dynamic imports and `import.meta` uses so far, which the record
+  // takes when it is built; replays record and extend them.
+  ReplayList<DynamicImportEntry>& dynamic_imports() { return dynamic_imports_; }
+  ReplayList<Span>& import_metas() { return import_metas_; }
 
   const ModuleRecord& record() const { return record_; }
   // The export entries not yet classified, in source order.
@@ -313,6 +318,8 @@ class ModuleRecordBuilder {
   ArenaVec<DuplicateExport> exported_bindings_duplicate_;
   Allocator* allocator_;
   ModuleRecord record_;
+  ReplayList<DynamicImportEntry> dynamic_imports_;
+  ReplayList<Span> import_metas_;
 };
 
 // A module request of a string literal: its span and cooked value.

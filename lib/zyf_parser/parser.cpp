@@ -91,11 +91,12 @@ ParserReturn Parser::parse_on_this_stack(std::string_view source_text, Allocator
   }
 
   ParserReturn result;
+  p.errors.expand_runs();
+  p.lexer.errors.expand_runs();
   if (p.fatal) {
     FatalError fatal = std::move(*p.fatal);
     p.fatal.reset();
-    p.errors.erase(p.errors.begin() + static_cast<std::ptrdiff_t>(fatal.errors_len),
-                   p.errors.end());
+    p.errors.truncate(fatal.errors_len);
     // A fatal error made at the end of the file, when the lexer has already
     // explained why the file ended early, would only repeat that.
     bool drop = fatal.at_end && !fatal.from_lexer && !p.lexer.errors.empty();

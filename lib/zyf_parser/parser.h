@@ -25,6 +25,7 @@
 #include "zyf_parser/lexer/lexer.h"
 #include "zyf_parser/modifiers/modifiers.h"
 #include "zyf_parser/module_record.h"
+#include "zyf_parser/replay_list.h"
 #include "zyf_parser/scratch_list.h"
 #include "zyf_span/source_type.h"
 #include "zyf_span/span.h"
@@ -129,7 +130,6 @@ struct ParserCheckpoint {
   std::size_t taken_lexer_errors_len;
   std::uint32_t prev_token_end;
   ModuleRecordBuilder::Mark module_mark;
-  std::size_t replay_log_len;
 };
 
 struct DirectivesAndStatements {
@@ -159,50 +159,20 @@ struct CoverInitializer {
 enum class ReplayUnit : std::uint8_t { Assignment = 1, AssignmentInConsequent = 2, Type = 3 };
 
 // What the parse of a unit recorded besides its node and position: the
-// errors, lexer errors, dynamic imports and `import.meta` uses it made
-// itself, and the units recorded or taken over inside it, each in its place
-// among those items. A unit's record costs its own items and one reference
-// per inner unit that left items, so that a nest of units that all fail
-// costs no more than the nest; a replay expands the references in a loop
-// (replay.cpp), whose steps are as many as the items at most twice: a
-// record with no items of its own refers to its one inner record's inner
-// records instead of to it. The
-// records of one parse are kept in `Parser::replay_effects` until no
-// recorded unit can be met again.
+// errors, lexer errors, dynamic imports and `import.meta` uses it left, each
+// a slice that the lists hold as one entry (replay_list.h), so that a unit's
+// record costs what it made itself and one entry per inner unit, and a
+// replay costs one entry per list, however deep the units nest.
 struct ReplayEffects {
-  // An inner unit's record, whose items come before those of this record's
-  // own lists at these positions.
-  struct Inner {
-    const ReplayEffects* effects;
-    std::uint32_t errors_at;
-    std::uint32_t lexer_errors_at;
-    std::uint32_t dynamic_imports_at;
-    std::uint32_t import_metas_at;
-  };
-  std::vector<ZyfDiagnostic> errors;
-  std::vector<ZyfDiagnostic> lexer_errors;
-  std::vector<DynamicImportEntry> dynamic_imports;
-  std::vector<Span> import_metas;
-  std::vector<Inner> inner;
-  // The items of this record and of the records it refers to.
-  std::size_t items = 0;
+  ReplaySlice<ZyfDiagnostic> errors;
+  ReplaySlice<ZyfDiagnostic> lexer_errors;
+  ReplaySlice<DynamicImportEntry> dynamic_imports;
+  ReplaySlice<Span> import_metas;
   // A parse that failed: its fatal error (the indices and lengths count from
   // the lists' lengths when the unit began), and the lexer error it took
-  // over. An inner unit's fatal error is this one's too, so a replay sets
-  // only the outermost.
+  // over.
   std::optional<FatalError> fatal;
   std::optional<TakenLexerError> taken_lexer_error;
-};
-
-// A unit recorded or taken over while the parse runs, with the lengths of
-// the lists before and after its items: the units that enclose it refer to
-// its record instead of copying what it left in the lists.
-struct ReplayLogEntry {
-  const ReplayEffects* effects;
-  std::uint32_t errors_begin, errors_end;
-  std::uint32_t lexer_errors_begin, lexer_errors_end;
-  std::uint32_t dynamic_imports_begin, dynamic_imports_end;
-  std::uint32_t import_metas_begin, import_metas_end;
 };
 
 // What the parse of one unit from a token left behind, kept while a
@@ -339,25 +309,18 @@ class Parser {
   std::uint32_t replay_horizon = 0;
   // The units recorded (see Replay), by replay_key.
   absl::flat_hash_map<std::uint64_t, Replay> replays;
-  // Their records and the records these refer to, freed together once no
-  // unit is being recorded and none recorded can be taken again.
+  // Their records, freed with the slices they hold once no unit is being
+  // recorded and none recorded can be taken again.
   std::deque<ReplayEffects> replay_effects;
-  // The units recorded or taken over since the innermost open recording
-  // began that are not inside another of them, in order (see
-  // ReplayLogEntry); a rewind truncates it with the lists it describes.
-  std::vector<ReplayLogEntry> replay_log;
   // Recordings under way (ReplayRecorder).
   std::uint32_t open_recordings = 0;
-  void truncate_replay_log(std::size_t len) {
-    if (replay_log.size() > len) replay_log.resize(len);
-  }
   // The starts of parenthesized heads already found not to be arrow heads.
   absl::flat_hash_set<std::uint32_t> not_arrow_memo;
 
   // The results: appended by push_error, set_fatal_error, set_unexpected
   // and the module-record builder's visits; a rewind truncates them.
   std::optional<FatalError> fatal;
-  std::vector<ZyfDiagnostic> errors;
+  ReplayList<ZyfDiagnostic> errors;
   std::vector<TakenLexerError> taken_lexer_errors;
   ModuleRecordBuilder module_record_builder;
 

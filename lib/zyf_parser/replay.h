@@ -24,9 +24,6 @@ class ReplayRecorder {
  private:
   // The state after the unit; false when it cannot be replayed.
   bool capture(Replay& replay);
-  // What the unit left in the lists, as its own items and references to
-  // the units in the log since it began; null when it left nothing.
-  ReplayEffects* record_effects();
   void keep(Replay&& replay);
 
   Parser& parser_;
@@ -37,7 +34,6 @@ class ReplayRecorder {
   std::size_t lexer_errors_before_;
   std::size_t taken_before_;
   ModuleRecordBuilder::Mark module_before_;
-  std::size_t log_before_;
   bool skip_;
   HeightProbe height_;
 };

@@ -58,7 +58,7 @@ constexpr const std::array<Kind, 256>& TOKEN_START = BYTE_TABLES.token_start;
 
 }  // namespace
 
-ErrorSnapshot ErrorSnapshot::full(const std::vector<ZyfDiagnostic>& errors) {
+ErrorSnapshot ErrorSnapshot::full(const ReplayList<ZyfDiagnostic>& errors) {
   ErrorSnapshot snapshot;
   snapshot.tag = Tag::Full;
   snapshot.saved.reserve(errors.size());
@@ -334,11 +334,11 @@ void Lexer::rewind(LexerCheckpoint&& checkpoint) {
       break;
     case ErrorSnapshot::Tag::Count:
       if (checkpoint.errors.count <= errors.size()) {
-        errors.erase(errors.begin() + checkpoint.errors.count, errors.end());
+        errors.truncate(checkpoint.errors.count);
       }
       break;
     case ErrorSnapshot::Tag::Full:
-      errors = std::move(checkpoint.errors.saved);
+      errors.assign(std::move(checkpoint.errors.saved));
       break;
   }
   source_.position = source_.start + checkpoint.position;

@@ -22,6 +22,7 @@
 #include "zyf_parser/lexer/scan.h"
 #include "zyf_parser/lexer/token.h"
 #include "zyf_parser/lexer/trivia.h"
+#include "zyf_parser/replay_list.h"
 #include "zyf_span/source_type.h"
 
 namespace zyf {
@@ -70,7 +71,7 @@ struct ErrorSnapshot {
 
   static ErrorSnapshot empty() { return {}; }
   static ErrorSnapshot of_count(std::uint32_t n) { return {Tag::Count, n, {}}; }
-  static ErrorSnapshot full(const std::vector<ZyfDiagnostic>& errors);
+  static ErrorSnapshot full(const ReplayList<ZyfDiagnostic>& errors);
 };
 
 // A saved lexer position. Comments, irregular whitespace, the trivia flags
@@ -179,7 +180,7 @@ class Lexer {
   SourceType source_type() const { return source_type_; }
 
   TriviaBuilder trivia;
-  std::vector<ZyfDiagnostic> errors;
+  ReplayList<ZyfDiagnostic> errors;
   // Set by the JSX parser around the next_token call that reads an
   // attribute value: quotes then read raw text up to the matching quote.
   bool jsx_attribute_value_mode = false;

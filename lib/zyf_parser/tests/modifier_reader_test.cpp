@@ -25,7 +25,7 @@ std::string describe(const Modifiers& modifiers) {
 }
 
 // "code message @start-end [help]" for each error.
-std::vector<std::string> describe(const std::vector<ZyfDiagnostic>& errors) {
+std::vector<std::string> describe(const ReplayList<ZyfDiagnostic>& errors) {
   std::vector<std::string> out;
   for (const ZyfDiagnostic& e : errors) {
     std::string line = e.code().value_or("-") + " " + std::string(e.message());

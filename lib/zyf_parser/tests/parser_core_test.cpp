@@ -12,7 +12,8 @@
 namespace zyf {
 namespace {
 
-std::vector<std::string> messages(const std::vector<ZyfDiagnostic>& errors) {
+template <class Errors>
+std::vector<std::string> messages(const Errors& errors) {
   std::vector<std::string> out;
   for (const ZyfDiagnostic& e : errors) out.emplace_back(e.message());
   return out;

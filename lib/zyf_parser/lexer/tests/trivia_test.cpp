@@ -305,7 +305,7 @@ TEST(Checkpoint, RewindWithEachSnapshot) {
   // Full: the saved list comes back even when errors were removed meanwhile.
   LexerCheckpoint full = lexer.checkpoint_with_errors();
   EXPECT_EQ(full.errors.tag, ErrorSnapshot::Tag::Full);
-  lexer.errors.pop_back();
+  lexer.errors.take_back();
   lexer.errors.push_back(diagnostics::unterminated_string(Span{0, 1}));
   lexer.rewind(std::move(full));
   ASSERT_EQ(lexer.errors.size(), 2u);
