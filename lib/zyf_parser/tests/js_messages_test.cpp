@@ -200,14 +200,15 @@ TEST(JsMessages, SpanOnlyMessagesCarryTheirTextsAndOnePlainLabel) {
        NO_HELP},
       {ROW(nesting_depth_exceeded), "Maximum nesting depth exceeded", NO_HELP},
   };
-  // Each row of the constructors' table has its expectation here.
+  // Each row of the table without arguments has its expectation here.
+#define ZYF_ROW_NAME(name) #name,
   const std::set<std::string_view> declared = {
-#define ZYF_MESSAGE(name, message) #name,
-#define ZYF_MESSAGE_HELP(name, message, help) #name,
+#define ZYF_MESSAGE(catalogue, name, number, message, help, ...) \
+  ZYF_MESSAGE_IF_SPAN_ONLY(ZYF_ROW_NAME, name, __VA_ARGS__)
 #include "zyf_parser/diagnostics/messages.def"
 #undef ZYF_MESSAGE
-#undef ZYF_MESSAGE_HELP
   };
+#undef ZYF_ROW_NAME
   std::set<std::string_view> tested;
   std::uint32_t start = 0;
   for (const SpanOnlyRow& row : rows) {

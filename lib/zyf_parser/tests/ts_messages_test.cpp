@@ -157,13 +157,14 @@ TEST(TsMessages, SpanOnlyMessagesCarryTheirCodesTextsAndOnePlainLabel) {
        "Type assertion expressions can only be used in TypeScript files.",
        NO_HELP},
   };
+#define ZYF_ROW_NAME(name) #name,
   const std::set<std::string_view> declared = {
-#define ZYF_TS_MESSAGE(name, number, message) #name,
-#define ZYF_TS_MESSAGE_HELP(name, number, message, help) #name,
+#define ZYF_MESSAGE(catalogue, name, number, message, help, ...) \
+  ZYF_MESSAGE_IF_SPAN_ONLY(ZYF_ROW_NAME, name, __VA_ARGS__)
 #include "zyf_parser/diagnostics/ts_messages.def"
-#undef ZYF_TS_MESSAGE
-#undef ZYF_TS_MESSAGE_HELP
+#undef ZYF_MESSAGE
   };
+#undef ZYF_ROW_NAME
   std::set<std::string_view> tested;
   std::uint32_t start = 3;
   for (const SpanOnlyRow& row : rows) {
