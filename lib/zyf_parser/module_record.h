@@ -288,8 +288,6 @@ class ModuleRecordBuilder {
   }
 
   const ModuleRecord& record() const { return record_; }
-  // The export entries not yet classified, in source order.
-  const ArenaVec<ExportEntry>& pending_export_entries() const { return export_entries_; }
 
   // Classifies the export entries, finishes the record and appends the
   // module errors (duplicate exports) to `errors`. Called once.
