@@ -22,12 +22,13 @@ namespace zyf::diagnostics {
 #include "zyf_parser/diagnostics/ts_messages.def"
 #undef ZYF_MESSAGE
 
-// Raised by the lexer. `character` of unexpected_jsx_text_token is `}`
-// (entity "rbrace") or `>` (entity "gt").
+// The rows of these names from what their callers hold: a code point or a
+// byte (encoded as UTF-8), or the span first.
 ZyfDiagnostic invalid_character(std::uint32_t code_point, Span span);
 ZyfDiagnostic unexpected_jsx_text_token(Span span, char character, std::string_view entity);
 ZyfDiagnostic unexpected_regexp_flag(std::uint32_t flag, Span span);
 ZyfDiagnostic duplicate_regexp_flag(std::uint32_t flag, Span span);
+ZyfDiagnostic reserved_word(Span span, std::string_view word);
 
 // Token kinds arrive as their display text (kind_to_str). Where a second
 // place is labelled too (`opening`: "Opened here"), `span` is the current
@@ -48,19 +49,17 @@ ZyfDiagnostic illegal_newline(Span throw_keyword, Span next_token);
 ZyfDiagnostic source_too_long();
 ZyfDiagnostic redeclaration(std::string_view name, Span first, Span redeclared);
 ZyfDiagnostic duplicated_export(std::string_view name, Span earlier, Span later);
-ZyfDiagnostic reserved_word(Span span, std::string_view word);
 ZyfDiagnostic identifier_in_generator_context(Span span, bool with_help);
 ZyfDiagnostic setter_parameter_count(Span span, bool has_no_parameter);
 // A merge-conflict marker, with the partner markers found after it.
 ZyfDiagnostic diff_marker(Span start, std::optional<Span> middle, std::optional<Span> end);
 
-// Modifier messages show the modifier's keyword and label its span.
-// `allowed` is the set that the help names (set_allowed_modifiers_help).
+// The modifier rows from the modifier: its keyword, its span and, where
+// given, the help that names the set `allowed` (set_allowed_modifiers_help).
 ZyfDiagnostic modifier_cannot_be_used_here(const Modifier& modifier, bool with_help,
                                            ModifierFlags allowed);
 ZyfDiagnostic modifier_already_seen(const Modifier& modifier);
 ZyfDiagnostic modifier_on_type_parameter(const Modifier& modifier);
-// "'{modifier}' modifier must precede '{other}' modifier."
 ZyfDiagnostic modifier_must_precede(const Modifier& modifier, ModifierKind other);
 ZyfDiagnostic modifier_only_on_property(const Modifier& modifier, bool with_help);
 ZyfDiagnostic modifier_only_on_type_parameter(ModifierKind kind, Span span);

@@ -18,24 +18,19 @@ std::string utf8(std::uint32_t code_point) {
 }  // namespace
 
 ZyfDiagnostic invalid_character(std::uint32_t code_point, Span span) {
-  return spanned(concat({"Invalid Character `", utf8(code_point), "`"}), span);
+  return invalid_character(utf8(code_point), span);
 }
 
 ZyfDiagnostic unexpected_jsx_text_token(Span span, char character, std::string_view entity) {
-  return spanned(concat({"Unexpected token. Did you mean `{'", std::string_view(&character, 1),
-                         "'}` or `&", entity, ";`?"}),
-                 span);
+  return unexpected_jsx_text_token(std::string_view(&character, 1), entity, span);
 }
 
 ZyfDiagnostic unexpected_regexp_flag(std::uint32_t flag, Span span) {
-  return spanned(concat({"Unexpected flag ", utf8(flag), " in regular expression literal"}), span)
-      .with_help("The allowed flags are `gimsuydv`");
+  return unexpected_regexp_flag(utf8(flag), span);
 }
 
 ZyfDiagnostic duplicate_regexp_flag(std::uint32_t flag, Span span) {
-  return spanned(concat({"Flag ", utf8(flag), " is mentioned twice in regular expression literal"}),
-                 span)
-      .with_help("Remove the duplicated flag here");
+  return duplicate_regexp_flag(utf8(flag), span);
 }
 
 ZyfDiagnostic expect_token(std::string_view expected, std::string_view found, Span span) {
@@ -102,9 +97,7 @@ ZyfDiagnostic duplicated_export(std::string_view name, Span earlier, Span later)
 }
 
 ZyfDiagnostic reserved_word(Span span, std::string_view word) {
-  return spanned(
-      concat({"Identifier expected. '", word, "' is a reserved word that cannot be used here."}),
-      span);
+  return reserved_word(word, span);
 }
 
 ZyfDiagnostic identifier_in_generator_context(Span span, bool with_help) {
