@@ -119,3 +119,8 @@ ZyfDiagnostic from_row(const MessageRow& row, Span span,
   ZYF_MESSAGE_PICK_(__VA_ARGS__ __VA_OPT__(, ) ZYF_MESSAGE_NOTHING_, ZYF_MESSAGE_NOTHING_, \
                     ZYF_MESSAGE_NOTHING_, then, )(name_)
 #define ZYF_MESSAGE_NOTHING_(name_)
+// A row's name as a string and a comma when it takes no arguments: a table
+// included with ZYF_MESSAGE defined as this lists them in braces.
+#define ZYF_MESSAGE_SPAN_ONLY_NAME(catalogue_, name_, number_, message_, help_, ...) \
+  ZYF_MESSAGE_IF_SPAN_ONLY(ZYF_MESSAGE_NAME_, name_, __VA_ARGS__)
+#define ZYF_MESSAGE_NAME_(name_) #name_,

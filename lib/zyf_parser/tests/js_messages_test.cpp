@@ -201,14 +201,11 @@ TEST(JsMessages, SpanOnlyMessagesCarryTheirTextsAndOnePlainLabel) {
       {ROW(nesting_depth_exceeded), "Maximum nesting depth exceeded", NO_HELP},
   };
   // Each row of the table without arguments has its expectation here.
-#define ZYF_ROW_NAME(name) #name,
   const std::set<std::string_view> declared = {
-#define ZYF_MESSAGE(catalogue, name, number, message, help, ...) \
-  ZYF_MESSAGE_IF_SPAN_ONLY(ZYF_ROW_NAME, name, __VA_ARGS__)
+#define ZYF_MESSAGE ZYF_MESSAGE_SPAN_ONLY_NAME
 #include "zyf_parser/diagnostics/messages.def"
 #undef ZYF_MESSAGE
   };
-#undef ZYF_ROW_NAME
   std::set<std::string_view> tested;
   std::uint32_t start = 0;
   for (const SpanOnlyRow& row : rows) {
