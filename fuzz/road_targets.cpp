@@ -27,7 +27,6 @@ namespace zyf::fuzz {
 namespace {
 
 using napi::ErrorRecord;
-using napi::JsonFlavour;
 using napi::ParserOptions;
 using napi::RawResult;
 
@@ -75,8 +74,8 @@ class RawBuffer {
 // the parser options it has no key for take the addon's fixed values.
 ParserOptions addon_options(const FuzzCase& c, bool range) {
   ParserOptions options;
-  options.lang = std::string(language_name(c.source_type));
-  options.source_type = std::string(module_kind_name(c.source_type.module_kind));
+  options.lang = napi::language_named(language_name(c.source_type));
+  options.source_type = c.source_type.module_kind;
   options.preserve_parens = c.options.preserve_parens;
   options.show_semantic_errors = true;
   options.range = range;
@@ -114,7 +113,7 @@ const RawResult& parse_raw(const FuzzCase& c, const ParserOptions& options, Fram
   }
   const SourceType type = napi::source_type_from_options(FILE_NAME, options.lang, options.source_type);
   const std::uint8_t flavour = load<std::uint8_t>(buffer, napi::RAW_METADATA_OFFSET + 12);
-  if (flavour != (napi::flavour_of(options, type) == JsonFlavour::Ts ? 1 : 0)) {
+  if (flavour != (napi::flavour_of(options, type) == EstreeFlavour::Ts ? 1 : 0)) {
     fault("the raw buffer names the other flavour", flavour, flavour);
   }
   return *reinterpret_cast<const RawResult*>(buffer + offset);
@@ -249,7 +248,7 @@ void run_roads_target(const FuzzCase& c) {
   napi::ParseResult json = napi::parse_impl(FILE_NAME, c.source, options, FrameForm::Graphical);
   const RawResult& raw = parse_raw(c, options, FrameForm::Graphical);
   const SourceType type = napi::source_type_from_options(FILE_NAME, options.lang, options.source_type);
-  const JsonFlavour flavour = napi::flavour_of(options, type);
+  const EstreeFlavour flavour = napi::flavour_of(options, type);
 
   // The tree: the raw road's, as laid in the buffer, written by the same
   // writer, must give the JSON road's text byte for byte.
@@ -265,7 +264,7 @@ void run_roads_target(const FuzzCase& c) {
   // The comments, less the hashbang that the JSON road lists first for
   // JavaScript (the raw reader does the same from the program).
   std::size_t first = 0;
-  if (flavour == JsonFlavour::Js && !raw.program.hashbang.is_absent()) first = 1;
+  if (flavour == EstreeFlavour::Js && !raw.program.hashbang.is_absent()) first = 1;
   if (json.comments.size() != first + raw.comments.len) fault("the roads give different comment counts", 0, 0);
   for (std::uint32_t i = 0; i < raw.comments.len; ++i) {
     const CommentRecord& r = raw.comments.ptr[i];

@@ -43,7 +43,6 @@ function cppType(t) {
 }
 
 const comment = (text) => (text ? `  // ${text}` : '');
-const tagValue = (sum, v) => `${sum.name}Tag::${v.name}`;
 const u8 = (expr) => `static_cast<std::uint8_t>(${expr})`;
 
 // Compact tests of a tag against a set: `t <= 39 || (48 <= t && t <= 50)`.

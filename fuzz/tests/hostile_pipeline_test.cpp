@@ -39,8 +39,8 @@ void run_pipeline(const std::string& text, SourceType type) {
 // semantic errors.
 napi::ParseResult parse_on_small_stack(const std::string& text, SourceType type, bool semantic = true) {
   napi::ParserOptions options;
-  options.lang = std::string(language_name(type));
-  options.source_type = std::string(module_kind_name(type.module_kind));
+  options.lang = napi::language_named(language_name(type));
+  options.source_type = type.module_kind;
   options.show_semantic_errors = semantic;
   options.range = true;
   napi::ParseResult result;

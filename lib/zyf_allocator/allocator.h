@@ -106,8 +106,6 @@ class Allocator {
   void* grow_or_abort(void* ptr, std::size_t old_align, std::size_t old_size,
                       std::size_t new_align, std::size_t new_size);
 
-  // Whether `ptr` is the start of the most recent allocation.
-  bool is_last_allocation(const void* ptr) const { return ptr == current_->ptr; }
   // Free bytes below the bump pointer of the current chunk, at alignment `align`.
   std::size_t free_room(std::size_t align) const;
 

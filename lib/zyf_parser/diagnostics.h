@@ -9,29 +9,26 @@
 #include <string_view>
 
 #include "zyf_diagnostics/diagnostic.h"
+#include "zyf_diagnostics/message_row.h"
 #include "zyf_parser/modifiers/modifiers.h"
 #include "zyf_span/span.h"
 
 namespace zyf::diagnostics {
 
-// The messages that take only their span, without a code and with one.
-#define ZYF_MESSAGE(name, message) ZyfDiagnostic name(Span span);
-#define ZYF_MESSAGE_HELP(name, message, help) ZyfDiagnostic name(Span span);
+// The rows of the tables: the messages without a code, and those with a
+// TypeScript number.
+#define ZYF_MESSAGE ZYF_MESSAGE_DECLARATION
 #include "zyf_parser/diagnostics/messages.def"
-#undef ZYF_MESSAGE
-#undef ZYF_MESSAGE_HELP
-#define ZYF_TS_MESSAGE(name, number, message) ZyfDiagnostic name(Span span);
-#define ZYF_TS_MESSAGE_HELP(name, number, message, help) ZyfDiagnostic name(Span span);
 #include "zyf_parser/diagnostics/ts_messages.def"
-#undef ZYF_TS_MESSAGE
-#undef ZYF_TS_MESSAGE_HELP
+#undef ZYF_MESSAGE
 
-// Raised by the lexer. `character` of unexpected_jsx_text_token is `}`
-// (entity "rbrace") or `>` (entity "gt").
+// The rows of these names from what their callers hold: a code point or a
+// byte (encoded as UTF-8), or the span first.
 ZyfDiagnostic invalid_character(std::uint32_t code_point, Span span);
 ZyfDiagnostic unexpected_jsx_text_token(Span span, char character, std::string_view entity);
 ZyfDiagnostic unexpected_regexp_flag(std::uint32_t flag, Span span);
 ZyfDiagnostic duplicate_regexp_flag(std::uint32_t flag, Span span);
+ZyfDiagnostic reserved_word(Span span, std::string_view word);
 
 // Token kinds arrive as their display text (kind_to_str). Where a second
 // place is labelled too (`opening`: "Opened here"), `span` is the current
@@ -52,32 +49,17 @@ ZyfDiagnostic illegal_newline(Span throw_keyword, Span next_token);
 ZyfDiagnostic source_too_long();
 ZyfDiagnostic redeclaration(std::string_view name, Span first, Span redeclared);
 ZyfDiagnostic duplicated_export(std::string_view name, Span earlier, Span later);
-// `error` is the text of the number conversion's failure.
-ZyfDiagnostic invalid_number(std::string_view error, Span span);
-ZyfDiagnostic reserved_word(Span span, std::string_view word);
-// `what` names the list: "Parenthesized expressions", ...
-ZyfDiagnostic trailing_comma_not_allowed(std::string_view what, Span span);
 ZyfDiagnostic identifier_in_generator_context(Span span, bool with_help);
 ZyfDiagnostic setter_parameter_count(Span span, bool has_no_parameter);
-// `operand` is "await" or "unary", the kind of the left operand of `**`.
-ZyfDiagnostic unexpected_exponentiation(std::string_view operand, Span span);
-ZyfDiagnostic export_using_declaration(std::string_view name, Span span);
-// The names as ModuleExportName::display writes them: identifiers bare,
-// string names in double quotes.
-ZyfDiagnostic string_export_without_from(std::string_view local, std::string_view exported,
-                                         Span span);
-ZyfDiagnostic reserved_export_without_from(std::string_view local, std::string_view exported,
-                                           Span span);
 // A merge-conflict marker, with the partner markers found after it.
 ZyfDiagnostic diff_marker(Span start, std::optional<Span> middle, std::optional<Span> end);
 
-// Modifier messages show the modifier's keyword and label its span.
-// `allowed` is the set that the help names (set_allowed_modifiers_help).
+// The modifier rows from the modifier: its keyword, its span and, where
+// given, the help that names the set `allowed` (set_allowed_modifiers_help).
 ZyfDiagnostic modifier_cannot_be_used_here(const Modifier& modifier, bool with_help,
                                            ModifierFlags allowed);
 ZyfDiagnostic modifier_already_seen(const Modifier& modifier);
 ZyfDiagnostic modifier_on_type_parameter(const Modifier& modifier);
-// "'{modifier}' modifier must precede '{other}' modifier."
 ZyfDiagnostic modifier_must_precede(const Modifier& modifier, ModifierKind other);
 ZyfDiagnostic modifier_only_on_property(const Modifier& modifier, bool with_help);
 ZyfDiagnostic modifier_only_on_type_parameter(ModifierKind kind, Span span);
@@ -91,12 +73,5 @@ ZyfDiagnostic modifier_cannot_appear_on_an_index_signature(const Modifier& modif
 // Class heritage: both labels are drawn, neither primary, first clause first.
 ZyfDiagnostic implements_clause_already_seen(Span second_implements, Span first_clause);
 ZyfDiagnostic extends_after_implements(Span extends_keyword, Span implements_clause);
-// `name` is the member's name as the message quotes it.
-ZyfDiagnostic abstract_property_initializer(std::string_view name, Span span);
-ZyfDiagnostic abstract_method_implementation(std::string_view name, Span span);
-ZyfDiagnostic abstract_accessor_implementation(std::string_view name, Span span);
-// An interface or type alias as the body of `if`, a loop or `with`;
-// `keyword` is the declaration's, labelled at its name.
-ZyfDiagnostic declaration_outside_block(std::string_view keyword, Span name);
 
 }  // namespace zyf::diagnostics

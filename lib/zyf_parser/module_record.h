@@ -293,8 +293,6 @@ class ModuleRecordBuilder {
   ReplayList<Span>& import_metas() { return import_metas_; }
 
   const ModuleRecord& record() const { return record_; }
-  // The export entries not yet classified, in source order.
-  const ArenaVec<ExportEntry>& pending_export_entries() const { return export_entries_; }
 
   // Classifies the export entries, finishes the record and appends the
   // module errors (duplicate exports) to `errors`. Called once.

@@ -1,5 +1,5 @@
-// The constructors of the regular-expression messages. Texts are joined by
-// plain concatenation: several hold backticks and braces of their own.
+// The constructors of the regular-expression messages: the rows of
+// messages.def, and the ones whose help or labels are chosen by an argument.
 #include "zyf_regular_expression/messages.h"
 
 #include <initializer_list>
@@ -21,29 +21,9 @@ ZyfDiagnostic spanned(DiagText message, DiagText help, Span span) {
 
 }  // namespace
 
-#define ZYF_REGEX_MESSAGE(name, message, help) \
-  ZyfDiagnostic name(Span span) { return spanned("Invalid regular expression: " message, help, span); }
+#define ZYF_MESSAGE ZYF_MESSAGE_DEFINITION
 #include "zyf_regular_expression/messages.def"
-#undef ZYF_REGEX_MESSAGE
-
-ZyfDiagnostic regex_unknown_flag(std::string_view flag, Span span) {
-  return spanned(invalid({"Unknown flag: `", flag, "` found"}),
-                 "Valid flags are: d, g, i, m, s, u, v, y", span);
-}
-
-ZyfDiagnostic regex_duplicated_flag(std::string_view flag, Span span) {
-  return spanned(invalid({"Duplicated flag: `", flag, "` found"}), "Remove the duplicate flag", span);
-}
-
-ZyfDiagnostic regex_lone_quantifier(std::string_view kind, Span span) {
-  return spanned(invalid({"Lone quantifier found, expected with `", kind, "`"}),
-                 "Quantifiers must follow an expression. To match literally, escape it with `\\`",
-                 span);
-}
-
-ZyfDiagnostic regex_unterminated(std::string_view what, Span span) {
-  return spanned(invalid({"Unterminated ", what}), "Add the missing closing delimiter", span);
-}
+#undef ZYF_MESSAGE
 
 ZyfDiagnostic regex_invalid_named_reference(const std::vector<std::string_view>& names, Span span) {
   std::string help;
@@ -63,11 +43,6 @@ ZyfDiagnostic regex_too_large_number_in_digits(std::string_view digits, Span spa
   DiagText help = digits == "hex" ? DiagText("Use a valid code point value (0x0 to 0x10FFFF)")
                                   : DiagText("The number exceeds the maximum allowed value");
   return spanned(invalid({"Number is too large in ", digits, " digits"}), std::move(help), span);
-}
-
-ZyfDiagnostic regex_invalid_unicode_property(std::string_view what, Span span) {
-  return spanned(invalid({"Invalid unicode property ", what}),
-                 "Check the property name spelling or use a valid Unicode property", span);
 }
 
 ZyfDiagnostic regex_invalid_indexed_reference(std::uint32_t group_count, Span span) {
@@ -90,30 +65,6 @@ ZyfDiagnostic regex_duplicated_capturing_group_names(const std::vector<Span>& sp
   for (Span span : spans) labels.push_back(LabeledSpan::underline(span));
   diagnostic.inner_mut().label_list = std::move(labels);
   return diagnostic;
-}
-
-ZyfDiagnostic regex_character_range_out_of_order(std::string_view what, Span span) {
-  return spanned(
-      invalid({"Character ", what, " range out of order"}),
-      "In a character range `[a-z]`, the first character must have a smaller code point than the second",
-      span);
-}
-
-ZyfDiagnostic regex_invalid_unicode_property_of_strings(std::string_view name, Span span) {
-  return spanned(invalid({"Invalid unicode property `", name, "`"}),
-                 "Enable `UnicodeSetsMode` to use this property", span);
-}
-
-ZyfDiagnostic regex_unexpected_character_inside(std::string_view what, Span span) {
-  return spanned(invalid({"Unexpected character inside of ", what}),
-                 "Escape this character with `\\` or remove it", span);
-}
-
-ZyfDiagnostic regex_property_not_allowed_here(std::string_view name, Span span) {
-  return spanned(
-      invalid({"Property name `", name, "` is not allowed here"}),
-      "Negated character classes cannot contain properties that match string related unicode properties",
-      span);
 }
 
 ZyfDiagnostic regex_nesting_depth_exceeded(Span span) {

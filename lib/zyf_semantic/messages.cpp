@@ -1,5 +1,5 @@
-// The semantic message catalogue: the span-only constructors expanded from
-// messages.def, and the ones that take arguments.
+// The semantic message catalogue: the constructors of the rows of
+// messages.def, and the ones whose labels or codes take arguments.
 #include "zyf_semantic/messages.h"
 
 #include <string>
@@ -12,19 +12,9 @@ using diagnostics::concat;
 using diagnostics::spanned;
 using diagnostics::ts_spanned;
 
-#define ZYF_SEMANTIC_MESSAGE(name, message) \
-  ZyfDiagnostic name(Span span) { return spanned(message, span); }
-#define ZYF_SEMANTIC_MESSAGE_HELP(name, message, help) \
-  ZyfDiagnostic name(Span span) { return spanned(message, span).with_help(help); }
-#define ZYF_SEMANTIC_TS_MESSAGE(name, number, message) \
-  ZyfDiagnostic name(Span span) { return ts_spanned(number, message, span); }
-#define ZYF_SEMANTIC_TS_MESSAGE_HELP(name, number, message, help) \
-  ZyfDiagnostic name(Span span) { return ts_spanned(number, message, span).with_help(help); }
+#define ZYF_MESSAGE ZYF_MESSAGE_DEFINITION
 #include "zyf_semantic/messages.def"
-#undef ZYF_SEMANTIC_MESSAGE
-#undef ZYF_SEMANTIC_MESSAGE_HELP
-#undef ZYF_SEMANTIC_TS_MESSAGE
-#undef ZYF_SEMANTIC_TS_MESSAGE_HELP
+#undef ZYF_MESSAGE
 
 // ---- names, bindings and declarations
 
@@ -34,51 +24,10 @@ ZyfDiagnostic redeclaration(std::string_view name, Span first, Span redeclared) 
                        LabeledSpan::at(redeclared, "It can not be redeclared here"));
 }
 
-ZyfDiagnostic undefined_export(std::string_view name, Span span) {
-  return spanned(concat({"Export '", name, "' is not defined"}), span);
-}
-
-ZyfDiagnostic reserved_keyword(std::string_view name, Span span) {
-  return spanned(concat({"The keyword '", name, "' is reserved"}), span);
-}
-
-ZyfDiagnostic assign_in_strict_mode(std::string_view name, Span span) {
-  return spanned(concat({"Cannot assign to '", name, "' in strict mode"}), span);
-}
-
-ZyfDiagnostic let_in_lexical_declaration(std::string_view kind, Span span) {
-  return spanned(
-      concat({"`let` cannot be declared as a variable name inside of a `", kind, "` declaration"}),
-      span);
-}
-
-ZyfDiagnostic arguments_in_class_initializer(std::string_view place, Span span) {
-  return spanned(concat({"'arguments' is not allowed in ", place}), span)
-      .with_help("Assign the 'arguments' variable to a temporary variable outside");
-}
-
 ZyfDiagnostic label_redeclaration(std::string_view name, Span first, Span second) {
   return ZyfDiagnostic::error(concat({"Label `", name, "` has already been declared"}))
       .with_label_pair(LabeledSpan::at(first, concat({"`", name, "` has already been declared here"})),
                        LabeledSpan::at(second, "It can not be redeclared here"));
-}
-
-ZyfDiagnostic private_name_outside_class(std::string_view name, Span span) {
-  return spanned(concat({"Private identifier '#", name, "' is not allowed outside class bodies"}),
-                 span);
-}
-
-ZyfDiagnostic undeclared_private_name(std::string_view name, Span span) {
-  return spanned(concat({"Private field '", name, "' must be declared in an enclosing class"}), span);
-}
-
-ZyfDiagnostic module_code_in_script(std::string_view what, Span span) {
-  return spanned(concat({"Cannot use ", what, " outside a module"}), span);
-}
-
-ZyfDiagnostic module_code_not_top_level(std::string_view what, Span span) {
-  return spanned(concat({"'", what, "' declaration can only be used at the top level of a module"}),
-                 span);
 }
 
 // ---- statements, expressions and classes
@@ -89,15 +38,6 @@ ZyfDiagnostic invalid_function_declaration(Span span, bool strict) {
           strict ? "In strict mode code, functions can only be declared at top level or inside a block"
                  : "In non-strict mode code, functions can only be declared at top level, inside a "
                    "block, or as the body of an if statement"));
-}
-
-ZyfDiagnostic multiple_for_loop_declarations(std::string_view in_or_of, Span span) {
-  return spanned(concat({"Only a single declaration is allowed in a `for...", in_or_of, "` statement"}),
-                 span);
-}
-
-ZyfDiagnostic for_loop_declaration_initializer(std::string_view loop, Span span) {
-  return spanned(concat({loop, " loop variable declaration may not have an initializer"}), span);
 }
 
 ZyfDiagnostic continue_label_not_iteration(Span labelled, Span continue_label) {
@@ -146,13 +86,6 @@ ZyfDiagnostic reserved_type_name(std::string_view kind, std::string_view name, S
                             : kind == "Type parameter" ? "2368"
                                                        : "2414";
   return ts_spanned(DiagText::borrowed(number), concat({kind, " name cannot be '", name, "'"}), span);
-}
-
-ZyfDiagnostic modifier_only_on_type_parameter(std::string_view modifier, Span span) {
-  return ts_spanned(
-      "1274",
-      concat({"'", modifier, "' modifier can only appear on a type parameter of a class, interface or type alias."}),
-      span);
 }
 
 ZyfDiagnostic abstract_member_outside_abstract_class(std::string_view members, Span span) {

@@ -70,7 +70,6 @@ class NodeList {
   const void* node(NodeId id) const { return records[id].node; }
   [[gnu::always_inline]] NodeId parent(NodeId id) const { return parents[id]; }
   NodeKind parent_kind(NodeId id) const { return records[parents[id]].kind; }
-  const void* parent_node(NodeId id) const { return records[parents[id]].node; }
   // The next ancestor of `id` (its parent), or none after the program.
   NodeId ancestors_next(NodeId id) const {
     return id == NodeId::from_index(0) ? NodeId::none() : parents[id];

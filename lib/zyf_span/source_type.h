@@ -68,9 +68,6 @@ struct SourceType {
   constexpr SourceType with_module_kind(ModuleKind kind) const {
     return {language, kind, variant};
   }
-  constexpr SourceType with_jsx(bool yes) const {
-    return {language, module_kind, yes ? LanguageVariant::Jsx : LanguageVariant::Standard};
-  }
 
   constexpr bool operator==(const SourceType&) const = default;
 };

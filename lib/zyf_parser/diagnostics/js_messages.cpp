@@ -15,34 +15,22 @@ std::string utf8(std::uint32_t code_point) {
   return std::string(bytes, encode_utf8(code_point, bytes));
 }
 
-ZyfDiagnostic export_without_from(DiagText message, std::string_view local,
-                                  std::string_view exported, Span span) {
-  return spanned(std::move(message), span)
-      .with_help(concat({"Did you mean `export { ", local, " as ", exported,
-                         " } from 'some-module'`?"}));
-}
-
 }  // namespace
 
 ZyfDiagnostic invalid_character(std::uint32_t code_point, Span span) {
-  return spanned(concat({"Invalid Character `", utf8(code_point), "`"}), span);
+  return invalid_character(utf8(code_point), span);
 }
 
 ZyfDiagnostic unexpected_jsx_text_token(Span span, char character, std::string_view entity) {
-  return spanned(concat({"Unexpected token. Did you mean `{'", std::string_view(&character, 1),
-                         "'}` or `&", entity, ";`?"}),
-                 span);
+  return unexpected_jsx_text_token(std::string_view(&character, 1), entity, span);
 }
 
 ZyfDiagnostic unexpected_regexp_flag(std::uint32_t flag, Span span) {
-  return spanned(concat({"Unexpected flag ", utf8(flag), " in regular expression literal"}), span)
-      .with_help("The allowed flags are `gimsuydv`");
+  return unexpected_regexp_flag(utf8(flag), span);
 }
 
 ZyfDiagnostic duplicate_regexp_flag(std::uint32_t flag, Span span) {
-  return spanned(concat({"Flag ", utf8(flag), " is mentioned twice in regular expression literal"}),
-                 span)
-      .with_help("Remove the duplicated flag here");
+  return duplicate_regexp_flag(utf8(flag), span);
 }
 
 ZyfDiagnostic expect_token(std::string_view expected, std::string_view found, Span span) {
@@ -108,19 +96,8 @@ ZyfDiagnostic duplicated_export(std::string_view name, Span earlier, Span later)
                        LabeledSpan::at(later, "It cannot be redeclared here"));
 }
 
-ZyfDiagnostic invalid_number(std::string_view error, Span span) {
-  return spanned(concat({"Invalid Number ", error}), span);
-}
-
 ZyfDiagnostic reserved_word(Span span, std::string_view word) {
-  return spanned(
-      concat({"Identifier expected. '", word, "' is a reserved word that cannot be used here."}),
-      span);
-}
-
-ZyfDiagnostic trailing_comma_not_allowed(std::string_view what, Span span) {
-  return spanned(concat({what, " may not have a trailing comma."}), span)
-      .with_help("Remove the trailing comma here");
+  return reserved_word(word, span);
 }
 
 ZyfDiagnostic identifier_in_generator_context(Span span, bool with_help) {
@@ -134,31 +111,6 @@ ZyfDiagnostic setter_parameter_count(Span span, bool has_no_parameter) {
   return spanned("A 'set' accessor must have exactly one parameter.", span)
       .with_help(has_no_parameter ? DiagText("Add a parameter here")
                                   : DiagText("Remove parameters except the first one here"));
-}
-
-ZyfDiagnostic unexpected_exponentiation(std::string_view operand, Span span) {
-  return spanned("Unexpected exponentiation expression", span)
-      .with_help(
-          concat({"Wrap ", operand, " expression in parentheses to enforce operator precedence"}));
-}
-
-ZyfDiagnostic export_using_declaration(std::string_view name, Span span) {
-  return spanned("Using declarations cannot be exported directly.", span)
-      .with_help(concat({"Remove the `export` here and add `export { ", name,
-                         " }` as a separate statement to export the declaration"}));
-}
-
-ZyfDiagnostic string_export_without_from(std::string_view local, std::string_view exported,
-                                         Span span) {
-  return export_without_from(
-      "A string literal cannot be used as an exported binding without `from`", local, exported,
-      span);
-}
-
-ZyfDiagnostic reserved_export_without_from(std::string_view local, std::string_view exported,
-                                           Span span) {
-  return export_without_from("A reserved word cannot be used as an exported binding without `from`",
-                             local, exported, span);
 }
 
 }  // namespace zyf::diagnostics

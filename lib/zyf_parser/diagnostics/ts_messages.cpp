@@ -21,30 +21,4 @@ ZyfDiagnostic extends_after_implements(Span extends_keyword, Span implements_cla
       .with_help("Move the 'extends' clause before the 'implements' clause");
 }
 
-ZyfDiagnostic abstract_property_initializer(std::string_view name, Span span) {
-  return ts_spanned(
-      "1267",
-      concat({"Property '", name, "' cannot have an initializer because it is marked abstract."}),
-      span);
-}
-
-ZyfDiagnostic abstract_method_implementation(std::string_view name, Span span) {
-  return ts_spanned(
-      "1245",
-      concat({"Method '", name, "' cannot have an implementation because it is marked abstract."}),
-      span);
-}
-
-ZyfDiagnostic abstract_accessor_implementation(std::string_view name, Span span) {
-  return ts_spanned(
-      "1318",
-      concat({"Accessor '", name, "' cannot have an implementation because it is marked abstract."}),
-      span);
-}
-
-ZyfDiagnostic declaration_outside_block(std::string_view keyword, Span name) {
-  return ts_spanned("1156", concat({"'", keyword, "' declarations can only be declared inside a block."}),
-                    name);
-}
-
 }  // namespace zyf::diagnostics

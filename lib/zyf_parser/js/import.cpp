@@ -219,137 +219,177 @@ void record_import(Parser& p, const ImportDeclaration& declaration) {
   builder.set_has_module_syntax();
 }
 
-}  // namespace
-
-Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) {
+// What the words after `import` said, before the clause's braces or `*`.
+struct ImportHead {
   ImportPhase phase = ImportPhase::Absent;
   bool type_only = false;
+  // The default binding; `has_binding` stays true when its reading failed.
+  BindingIdentifier binding = BindingIdentifier::absent();
+  bool has_binding = false;
   // `import source from 'm'` and `import type from 'm'`: the `from` that
   // ended the clause has been read already.
   bool from_read = false;
 
+  void drop_binding() {
+    binding = BindingIdentifier::absent();
+    has_binding = false;
+  }
+};
+
+// `source` read as the default binding, with what follows it: a source
+// phase import of one default binding, or `source` as the binding's name.
+void read_source_phase(Parser& p, const Token& first, ImportHead& head) {
+  Kind next = p.cur_kind();
+  if (is_default_binding_start(next) && next != Kind::From) {
+    if (first.escaped) p.report_escaped_keyword(first.span());
+    head.binding = p.parse_binding_identifier();
+    head.phase = ImportPhase::Source;
+    if (!p.at(Kind::From)) p.set_expect_error(Kind::From);
+  } else if (next == Kind::From) {
+    Token from = p.token;
+    BindingIdentifier from_binding = p.parse_binding_identifier();
+    if (p.at(Kind::Str)) {
+      if (from.escaped) p.report_escaped_keyword(from.span());
+      head.from_read = true;
+    } else if (p.at(Kind::From)) {
+      if (first.escaped) p.report_escaped_keyword(first.span());
+      head.binding = from_binding;
+      head.phase = ImportPhase::Source;
+    }
+  } else if (next == Kind::LCurly || next == Kind::Star) {
+    if (first.escaped) p.report_escaped_keyword(first.span());
+    p.push_error(diagnostics::source_phase_import_single_default(first.span()));
+    head.phase = ImportPhase::Source;
+    head.drop_binding();
+  }
+}
+
+// `defer` read as the default binding: a deferred import takes only a
+// namespace, so named and default bindings are reported and kept.
+void read_defer_phase(Parser& p, const Token& first, ImportHead& head) {
+  Kind next = p.cur_kind();
+  if (next == Kind::Star) {
+    if (first.escaped) p.report_escaped_keyword(first.span());
+    head.phase = ImportPhase::Defer;
+    head.drop_binding();
+  } else if (next == Kind::LCurly) {
+    if (first.escaped) p.report_escaped_keyword(first.span());
+    p.push_error(diagnostics::deferred_import_named(first.span()));
+    head.phase = ImportPhase::Defer;
+    head.drop_binding();
+  } else if (is_default_binding_start(next) && next != Kind::From && next != Kind::As) {
+    if (first.escaped) p.report_escaped_keyword(first.span());
+    p.push_error(diagnostics::deferred_import_default(first.span()));
+    head.binding = p.parse_binding_identifier();
+    head.phase = ImportPhase::Defer;
+  }
+}
+
+// `type` read as the default binding in TypeScript: `import type` before
+// the clause, or `type` as the binding's name (`import type from 'm'`).
+void read_type_modifier(Parser& p, const Token& first, ImportHead& head) {
+  Kind next = p.cur_kind();
+  if (next == Kind::Star || next == Kind::LCurly) {
+    if (first.escaped) p.report_escaped_keyword(first.span());
+    head.type_only = true;
+    head.drop_binding();
+  } else if (is_default_binding_start(next)) {
+    if (next == Kind::From && p.lexer.lookahead().kind == Kind::Str) {
+      if (p.token.escaped) p.report_escaped_keyword(p.token.span());
+      p.advance(Kind::From);
+      head.from_read = true;
+    } else {
+      if (first.escaped) p.report_escaped_keyword(first.span());
+      head.type_only = true;
+      head.binding = p.parse_binding_identifier();
+    }
+  }
+}
+
+struct ImportClause {
+  ArenaVec<ImportDeclarationSpecifier> specifiers = ArenaVec<ImportDeclarationSpecifier>::none();
+  bool expect_from = true;
+};
+
+// The bindings after the head: the default one, then named imports or a
+// namespace; none before a bare source (`import 'm'`).
+ImportClause parse_import_clause(Parser& p, const Token& first, const ImportHead& head) {
+  ImportClause clause;
+  if (p.at(Kind::Str)) {
+    if (head.from_read) {
+      clause.specifiers = p.new_vec<ImportDeclarationSpecifier>();
+      clause.specifiers.push(default_specifier(p, head.binding));
+    } else if (head.has_binding) {
+      p.set_expect_error(Kind::From);
+    }
+    clause.expect_from = false;
+    return clause;
+  }
+  ArenaVec<ImportDeclarationSpecifier>& specifiers = clause.specifiers;
+  specifiers = p.new_vec<ImportDeclarationSpecifier>();
+  if (head.has_binding) {
+    specifiers.push(default_specifier(p, head.binding));
+    if (p.at(Kind::Comma)) {
+      p.advance(Kind::Comma);
+      if (p.at(Kind::LCurly)) {
+        parse_named_imports(p, specifiers, head.type_only);
+      } else if (p.at(Kind::Star)) {
+        specifiers.push(ImportDeclarationSpecifier::from(parse_import_namespace_specifier(p).ptr));
+      } else {
+        p.set_unexpected();
+      }
+      // `import type A, { B }`: which of the two would be the type?
+      if (head.type_only) {
+        p.push_error(diagnostics::type_import_default_and_named(p.end_span(first.span().start)));
+      }
+    }
+  } else if (p.at(Kind::LCurly)) {
+    parse_named_imports(p, specifiers, head.type_only);
+  } else if (p.at(Kind::Star)) {
+    specifiers.push(ImportDeclarationSpecifier::from(parse_import_namespace_specifier(p).ptr));
+  }
+  // TypeScript reads `import type` with nothing after the default `type`
+  // as an incomplete type import: the source must follow at once.
+  if (p.is_ts && !head.type_only && specifiers.size() == 1 &&
+      specifiers[0].is_import_default_specifier() &&
+      specifiers[0].as_import_default_specifier()->local.span.source_text(p.source_text) == "type") {
+    if (!p.at(Kind::Str)) p.set_unexpected();
+    clause.expect_from = false;
+  }
+  return clause;
+}
+
+}  // namespace
+
+Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) {
   // The word after `import` is read as a default binding first; whether it
   // was a phase or `type` is decided by what follows it.
   const Token first = token;
-  BindingIdentifier binding = BindingIdentifier::absent();
-  if (is_default_binding_start(first.kind)) binding = parse_binding_identifier();
-  bool has_binding = !binding.is_absent();
+  ImportHead head;
+  if (is_default_binding_start(first.kind)) head.binding = parse_binding_identifier();
+  head.has_binding = !head.binding.is_absent();
 
-  if (has_binding && at(Kind::Assign)) {
-    return Statement::from(parse_ts_import_equals_declaration(ImportOrExportKind::Value, binding, start));
+  if (head.has_binding && at(Kind::Assign)) {
+    return Statement::from(
+        parse_ts_import_equals_declaration(ImportOrExportKind::Value, head.binding, start));
   }
-
-  if (has_binding && first.kind == Kind::Source) {
-    Kind next = cur_kind();
-    if (is_default_binding_start(next) && next != Kind::From) {
-      if (first.escaped) report_escaped_keyword(first.span());
-      binding = parse_binding_identifier();
-      phase = ImportPhase::Source;
-      if (!at(Kind::From)) set_expect_error(Kind::From);
-    } else if (next == Kind::From) {
-      Token from = token;
-      BindingIdentifier from_binding = parse_binding_identifier();
-      if (at(Kind::Str)) {
-        if (from.escaped) report_escaped_keyword(from.span());
-        from_read = true;
-      } else if (at(Kind::From)) {
-        if (first.escaped) report_escaped_keyword(first.span());
-        binding = from_binding;
-        phase = ImportPhase::Source;
-      }
-    } else if (next == Kind::LCurly || next == Kind::Star) {
-      if (first.escaped) report_escaped_keyword(first.span());
-      push_error(diagnostics::source_phase_import_single_default(first.span()));
-      phase = ImportPhase::Source;
-      binding = BindingIdentifier::absent();
-      has_binding = false;
-    }
-  } else if (has_binding && first.kind == Kind::Defer) {
-    Kind next = cur_kind();
-    if (next == Kind::Star) {
-      if (first.escaped) report_escaped_keyword(first.span());
-      phase = ImportPhase::Defer;
-      binding = BindingIdentifier::absent();
-      has_binding = false;
-    } else if (next == Kind::LCurly) {
-      if (first.escaped) report_escaped_keyword(first.span());
-      push_error(diagnostics::deferred_import_named(first.span()));
-      phase = ImportPhase::Defer;
-      binding = BindingIdentifier::absent();
-      has_binding = false;
-    } else if (is_default_binding_start(next) && next != Kind::From && next != Kind::As) {
-      if (first.escaped) report_escaped_keyword(first.span());
-      push_error(diagnostics::deferred_import_default(first.span()));
-      binding = parse_binding_identifier();
-      phase = ImportPhase::Defer;
-    }
-  } else if (has_binding && first.kind == Kind::Type && is_ts) {
-    Kind next = cur_kind();
-    if (next == Kind::Star || next == Kind::LCurly) {
-      if (first.escaped) report_escaped_keyword(first.span());
-      type_only = true;
-      binding = BindingIdentifier::absent();
-      has_binding = false;
-    } else if (is_default_binding_start(next)) {
-      if (next == Kind::From && lexer.lookahead().kind == Kind::Str) {
-        if (token.escaped) report_escaped_keyword(token.span());
-        advance(Kind::From);
-        from_read = true;
-      } else {
-        if (first.escaped) report_escaped_keyword(first.span());
-        type_only = true;
-        binding = parse_binding_identifier();
-        if (at(Kind::Assign)) {
-          return Statement::from(
-              parse_ts_import_equals_declaration(ImportOrExportKind::Type, binding, start));
-        }
+  if (head.has_binding) {
+    if (first.kind == Kind::Source) {
+      read_source_phase(*this, first, head);
+    } else if (first.kind == Kind::Defer) {
+      read_defer_phase(*this, first, head);
+    } else if (first.kind == Kind::Type && is_ts) {
+      read_type_modifier(*this, first, head);
+      // `import type A = require('m')`.
+      if (head.type_only && head.has_binding && at(Kind::Assign)) {
+        return Statement::from(
+            parse_ts_import_equals_declaration(ImportOrExportKind::Type, head.binding, start));
       }
     }
   }
 
-  ArenaVec<ImportDeclarationSpecifier> specifiers = ArenaVec<ImportDeclarationSpecifier>::none();
-  bool expect_from = true;
-  if (at(Kind::Str)) {
-    if (from_read) {
-      specifiers = new_vec<ImportDeclarationSpecifier>();
-      specifiers.push(default_specifier(*this, binding));
-    } else if (has_binding) {
-      set_expect_error(Kind::From);
-    }
-    expect_from = false;
-  } else {
-    specifiers = new_vec<ImportDeclarationSpecifier>();
-    if (has_binding) {
-      specifiers.push(default_specifier(*this, binding));
-      if (at(Kind::Comma)) {
-        advance(Kind::Comma);
-        if (at(Kind::LCurly)) {
-          parse_named_imports(*this, specifiers, type_only);
-        } else if (at(Kind::Star)) {
-          specifiers.push(
-              ImportDeclarationSpecifier::from(parse_import_namespace_specifier(*this).ptr));
-        } else {
-          set_unexpected();
-        }
-        // `import type A, { B }`: which of the two would be the type?
-        if (type_only) push_error(diagnostics::type_import_default_and_named(end_span(first.span().start)));
-      }
-    } else if (at(Kind::LCurly)) {
-      parse_named_imports(*this, specifiers, type_only);
-    } else if (at(Kind::Star)) {
-      specifiers.push(
-          ImportDeclarationSpecifier::from(parse_import_namespace_specifier(*this).ptr));
-    }
-    // TypeScript reads `import type` with nothing after the default `type`
-    // as an incomplete type import: the source must follow at once.
-    if (is_ts && !type_only && specifiers.size() == 1 &&
-        specifiers[0].is_import_default_specifier() &&
-        specifiers[0].as_import_default_specifier()->local.span.source_text(source_text) == "type") {
-      if (!at(Kind::Str)) set_unexpected();
-      expect_from = false;
-    }
-  }
-  if (expect_from) expect(Kind::From);
+  ImportClause clause = parse_import_clause(*this, first, head);
+  if (clause.expect_from) expect(Kind::From);
 
   StringLiteral source = empty_string_literal();
   if (at(Kind::Str)) {
@@ -365,11 +405,11 @@ Statement Parser::parse_import_declaration(std::uint32_t start, bool top_level) 
   ImportDeclaration* declaration = build([&] {
     return ImportDeclaration{
         .span = end_span(start),
-        .specifiers = specifiers,
+        .specifiers = clause.specifiers,
         .source = source,
         .attributes = attributes,
-        .phase = phase,
-        .importKind = type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value};
+        .phase = head.phase,
+        .importKind = head.type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value};
   });
   if (top_level) record_import(*this, *declaration);
   return Statement::from(declaration);

@@ -2,6 +2,7 @@
 #include "zyf_parser/lexer/byte_handlers.h"
 
 #include <array>
+#include <utility>
 
 #include "zyf_data_structures/abort.h"
 #include "zyf_parser/diagnostics.h"
@@ -112,6 +113,12 @@ Kind byte_handler_slash(Lexer& lx) {
   return lx.eat('=') ? Kind::SlashAssign : Kind::Slash;
 }
 
+template <std::size_t... I>
+constexpr void set_one_byte_punctuators(std::array<ByteHandler, 256>& t, std::index_sequence<I...>) {
+  ((t[static_cast<std::uint8_t>(ONE_BYTE_PUNCTUATORS[I].byte)] = single<ONE_BYTE_PUNCTUATORS[I].kind>),
+   ...);
+}
+
 constexpr std::array<ByteHandler, 256> build_table() {
   std::array<ByteHandler, 256> t{};
   for (int b = 0; b < 256; ++b) t[b] = byte_handler_invalid;
@@ -129,26 +136,17 @@ constexpr std::array<ByteHandler, 256> build_table() {
   t['%'] = byte_handler_percent;
   t['&'] = byte_handler_ampersand;
   t['\''] = byte_handler_single_quote;
-  t['('] = single<Kind::LParen>;
-  t[')'] = single<Kind::RParen>;
   t['*'] = byte_handler_star;
   t['+'] = byte_handler_plus;
-  t[','] = single<Kind::Comma>;
   t['-'] = byte_handler_minus;
   t['.'] = byte_handler_dot;
   t['/'] = byte_handler_slash;
   t['0'] = byte_handler_zero;
   for (int b = '1'; b <= '9'; ++b) t[b] = byte_handler_digit;
-  t[':'] = single<Kind::Colon>;
-  t[';'] = single<Kind::Semicolon>;
   t['<'] = byte_handler_less_than;
   t['='] = byte_handler_equals;
-  t['>'] = single<Kind::GreaterThan>;
   t['?'] = byte_handler_question;
-  t['@'] = single<Kind::At>;
-  t['['] = single<Kind::LBrack>;
   t['\\'] = byte_handler_backslash;
-  t[']'] = single<Kind::RBrack>;
   t['^'] = byte_handler_caret;
   t['`'] = byte_handler_backtick;
   t['a'] = byte_handler_keyword<'a'>;
@@ -172,10 +170,8 @@ constexpr std::array<ByteHandler, 256> build_table() {
   t['v'] = byte_handler_keyword<'v'>;
   t['w'] = byte_handler_keyword<'w'>;
   t['y'] = byte_handler_keyword<'y'>;
-  t['{'] = single<Kind::LCurly>;
   t['|'] = byte_handler_pipe;
-  t['}'] = single<Kind::RCurly>;
-  t['~'] = single<Kind::Tilde>;
+  set_one_byte_punctuators(t, std::make_index_sequence<std::size(ONE_BYTE_PUNCTUATORS)>());
   return t;
 }
 

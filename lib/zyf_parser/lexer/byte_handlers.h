@@ -7,6 +7,20 @@
 
 namespace zyf {
 
+// The punctuators of one byte that begin no longer token. The token loop
+// reads their kind from its first-byte table without a call; the handler
+// table gives each a handler that takes the one byte. Both are built from
+// this list.
+struct OneBytePunctuator {
+  char byte;
+  Kind kind;
+};
+inline constexpr OneBytePunctuator ONE_BYTE_PUNCTUATORS[] = {
+    {'(', Kind::LParen}, {')', Kind::RParen},      {',', Kind::Comma},  {':', Kind::Colon},
+    {';', Kind::Semicolon}, {'>', Kind::GreaterThan}, {'@', Kind::At},     {'[', Kind::LBrack},
+    {']', Kind::RBrack}, {'{', Kind::LCurly},      {'}', Kind::RCurly}, {'~', Kind::Tilde},
+};
+
 // byte_handlers.cpp: punctuators, whitespace, invalid bytes.
 Kind byte_handler_invalid(Lexer& lexer);
 Kind byte_handler_unreachable(Lexer& lexer);

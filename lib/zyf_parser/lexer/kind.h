@@ -86,8 +86,6 @@ constexpr bool kind_in(Kind k, Kind first, Kind last) {
   return kind_number(first) <= kind_number(k) && kind_number(k) <= kind_number(last);
 }
 
-constexpr KindCategory kind_category(Kind k) { return KIND_CATEGORIES[kind_number(k)]; }
-
 // The binary precedence of a token: None for every token that is no binary
 // operator.
 constexpr Precedence binary_precedence(Kind k) { return KIND_PRECEDENCES[kind_number(k)]; }
@@ -147,7 +145,6 @@ constexpr bool kind_is_identifier_like(Kind k) {
 }
 // Any identifier name: identifiers and every keyword.
 constexpr bool kind_is_identifier_name(Kind k) { return k == Kind::Ident || kind_is_keyword(k); }
-constexpr bool kind_is_punctuator(Kind k) { return kind_category(k) == KindCategory::Punctuator; }
 constexpr bool kind_is_number(Kind k) { return kind_in(k, NUMBER_KINDS); }
 constexpr bool kind_is_bigint(Kind k) { return kind_in(k, BIGINT_KINDS); }
 constexpr bool kind_is_template_start(Kind k) {

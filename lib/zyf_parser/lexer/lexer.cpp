@@ -3,6 +3,7 @@
 
 #include "zyf_data_structures/abort.h"
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/lexer/byte_handlers.h"
 #include "zyf_data_structures/utf8.h"
 
 namespace zyf {
@@ -40,18 +41,7 @@ constexpr ByteTables BYTE_TABLES = [] {
   for (int c = 'A'; c <= 'Z'; ++c) t[c] = Kind::Ident;
   t['$'] = t['_'] = Kind::Ident;
   t['\n'] = t['\r'] = Kind::Skip;
-  t['('] = Kind::LParen;
-  t[')'] = Kind::RParen;
-  t[','] = Kind::Comma;
-  t[':'] = Kind::Colon;
-  t[';'] = Kind::Semicolon;
-  t['>'] = Kind::GreaterThan;
-  t['@'] = Kind::At;
-  t['['] = Kind::LBrack;
-  t[']'] = Kind::RBrack;
-  t['{'] = Kind::LCurly;
-  t['}'] = Kind::RCurly;
-  t['~'] = Kind::Tilde;
+  for (const OneBytePunctuator& p : ONE_BYTE_PUNCTUATORS) t[static_cast<std::uint8_t>(p.byte)] = p.kind;
   return tables;
 }();
 constexpr const std::array<Kind, 256>& TOKEN_START = BYTE_TABLES.token_start;

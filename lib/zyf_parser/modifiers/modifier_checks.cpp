@@ -1,7 +1,6 @@
 // The checks that a construct runs on the modifiers read before it. Each
 // reports every offending modifier in source order, labelled at that
 // modifier; none of them changes the list or its flags.
-#include "zyf_diagnostics/build.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/parser.h"
 
@@ -43,11 +42,8 @@ void each_inside(const Modifiers& modifiers, ModifierFlags set, Report report) {
 }
 
 ZyfDiagnostic accessor_modifier_conflict(const Modifier& modifier) {
-  ZyfDiagnostic d = diagnostics::ts_spanned(
-      "1243",
-      diagnostics::concat({"'accessor' modifier cannot be used with '",
-                           modifier_kind_to_str(modifier.kind), "' modifier."}),
-      modifier.span);
+  ZyfDiagnostic d =
+      diagnostics::accessor_modifier_conflict(modifier_kind_to_str(modifier.kind), modifier.span);
   set_allowed_modifiers_help(d, true, ACCESSOR_COMPANIONS);
   return d;
 }

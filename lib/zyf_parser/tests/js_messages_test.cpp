@@ -200,13 +200,11 @@ TEST(JsMessages, SpanOnlyMessagesCarryTheirTextsAndOnePlainLabel) {
        NO_HELP},
       {ROW(nesting_depth_exceeded), "Maximum nesting depth exceeded", NO_HELP},
   };
-  // Each row of the constructors' table has its expectation here.
+  // Each row of the table without arguments has its expectation here.
   const std::set<std::string_view> declared = {
-#define ZYF_MESSAGE(name, message) #name,
-#define ZYF_MESSAGE_HELP(name, message, help) #name,
+#define ZYF_MESSAGE ZYF_MESSAGE_SPAN_ONLY_NAME
 #include "zyf_parser/diagnostics/messages.def"
 #undef ZYF_MESSAGE
-#undef ZYF_MESSAGE_HELP
   };
   std::set<std::string_view> tested;
   std::uint32_t start = 0;

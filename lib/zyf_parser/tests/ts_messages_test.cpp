@@ -158,11 +158,9 @@ TEST(TsMessages, SpanOnlyMessagesCarryTheirCodesTextsAndOnePlainLabel) {
        NO_HELP},
   };
   const std::set<std::string_view> declared = {
-#define ZYF_TS_MESSAGE(name, number, message) #name,
-#define ZYF_TS_MESSAGE_HELP(name, number, message, help) #name,
+#define ZYF_MESSAGE ZYF_MESSAGE_SPAN_ONLY_NAME
 #include "zyf_parser/diagnostics/ts_messages.def"
-#undef ZYF_TS_MESSAGE
-#undef ZYF_TS_MESSAGE_HELP
+#undef ZYF_MESSAGE
   };
   std::set<std::string_view> tested;
   std::uint32_t start = 3;

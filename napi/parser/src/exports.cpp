@@ -38,7 +38,7 @@ Status read_call_arguments(napi_env env, napi_callback_info info, napi_value* ar
   if (s != napi_ok) return BindError{s, CALL_FAILED};
   for (std::size_t i = argc; i < count; i++) {
     Result<napi_value> undefined = make_undefined(env);
-    if (!undefined.ok()) return undefined.take_error();
+    ZYF_TRY(undefined);
     argv[i] = undefined.value();
   }
   return Status::success();
@@ -47,13 +47,13 @@ Status read_call_arguments(napi_env env, napi_callback_info info, napi_value* ar
 Result<ParseArguments> read_parse_arguments(napi_env env, napi_callback_info info) {
   napi_value argv[3] = {nullptr, nullptr, nullptr};
   Status called = read_call_arguments(env, info, argv, 3);
-  if (!called.ok()) return called.take_error();
+  ZYF_TRY(called);
   Result<std::string> file_name = get_string(env, argv[0]);
-  if (!file_name.ok()) return file_name.take_error();
+  ZYF_TRY(file_name);
   Result<std::string> source_text = get_string(env, argv[1]);
-  if (!source_text.ok()) return source_text.take_error();
+  ZYF_TRY(source_text);
   Result<ParserOptions> options = ParserOptions::from_js_optional(env, argv[2]);
-  if (!options.ok()) return options.take_error();
+  ZYF_TRY(options);
   return ParseArguments{file_name.take(), source_text.take(), options.take()};
 }
 
@@ -126,16 +126,16 @@ constexpr std::string_view TOO_LONG = "Source text is too long";
 
 Result<RawParseArguments> read_raw_parse_arguments(napi_env env, napi_value argv[4]) {
   Result<std::string> file_name = get_string(env, argv[0]);
-  if (!file_name.ok()) return file_name.take_error();
+  ZYF_TRY(file_name);
   napi_value array_buffer = nullptr;
   Result<Uint8ArrayRef> buffer = get_uint8_array(env, argv[1], &array_buffer);
-  if (!buffer.ok()) return buffer.take_error();
+  ZYF_TRY(buffer);
   Uint8ArrayRef array = buffer.take();
   // Another thread could write a shared buffer while the parse reads it.
   Result<bool> unshared = is_array_buffer(env, array_buffer);
   if (!unshared.ok() || !unshared.value()) {
     array.release(env);
-    if (!unshared.ok()) return unshared.take_error();
+    ZYF_TRY(unshared);
     return BindError{napi_invalid_arg, std::string(SHARED_BUFFER)};
   }
   Result<std::uint32_t> source_length = get_whole_u32(env, argv[2], NOT_A_LENGTH, TOO_LONG);
@@ -190,7 +190,7 @@ void clear_refused_buffer(napi_env env, napi_value value) {
 Result<RawCall> prepare_raw_call(napi_env env, napi_callback_info info) {
   napi_value argv[4] = {nullptr, nullptr, nullptr, nullptr};
   Status called = read_call_arguments(env, info, argv, 4);
-  if (!called.ok()) return called.take_error();
+  ZYF_TRY(called);
   Result<RawParseArguments> read = read_raw_parse_arguments(env, argv);
   if (!read.ok()) {
     clear_refused_buffer(env, argv[1]);
@@ -282,9 +282,9 @@ class RawParseTask {
   }
 
   Result<napi_value> resolve_value(napi_env env) {
-    if (!status_.ok()) return status_.take_error();
+    ZYF_TRY(status_);
     Result<napi_value> undefined = make_undefined(env);
-    if (!undefined.ok()) return undefined.take_error();
+    ZYF_TRY(undefined);
     return undefined.value();
   }
 

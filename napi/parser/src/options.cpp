@@ -25,29 +25,37 @@ Result<napi_value> read_key(napi_env env, napi_value object, const char* key,
                             std::string(suffix)};
   }
   Result<napi_valuetype> type = type_of(env, value);
-  if (!type.ok()) return type.take_error().with_suffix(suffix);
+  ZYF_TRY(type, suffix);
   return type.value() == napi_undefined ? nullptr : value;
 }
 
-Status read_string(napi_env env, napi_value object, const char* key,
-                   std::optional<std::string>& field) {
+// The choice that the text of `key` names, if any, through `named`.
+template <class T>
+Status read_choice(napi_env env, napi_value object, const char* key,
+                   std::optional<T> (*named)(std::string_view), std::optional<T>& field) {
   const std::string suffix = std::string(" on ParserOptions.") + key;
   Result<napi_value> value = read_key(env, object, key, suffix);
-  if (!value.ok()) return value.take_error();
+  ZYF_TRY(value);
   if (value.value() == nullptr) return Status::success();
   Result<std::string> text = get_string(env, value.value());
-  if (!text.ok()) return text.take_error().with_suffix(suffix);
-  field = text.take();
+  ZYF_TRY(text, suffix);
+  field = named(text.value());
   return Status::success();
+}
+
+std::optional<EstreeFlavour> flavour_named(std::string_view name) {
+  if (name == "js") return EstreeFlavour::Js;
+  if (name == "ts") return EstreeFlavour::Ts;
+  return std::nullopt;
 }
 
 Status read_bool(napi_env env, napi_value object, const char* key, std::optional<bool>& field) {
   const std::string suffix = std::string(" on ParserOptions.") + key;
   Result<napi_value> value = read_key(env, object, key, suffix);
-  if (!value.ok()) return value.take_error();
+  ZYF_TRY(value);
   if (value.value() == nullptr) return Status::success();
   Result<bool> flag = get_bool(env, value.value());
-  if (!flag.ok()) return flag.take_error().with_suffix(suffix);
+  ZYF_TRY(flag, suffix);
   field = flag.value();
   return Status::success();
 }
@@ -66,34 +74,36 @@ Result<ParserOptions> ParserOptions::from_js_optional(napi_env env, napi_value v
 
 Result<ParserOptions> ParserOptions::from_js(napi_env env, napi_value value) {
   ParserOptions options;
-  Status s = read_string(env, value, "lang", options.lang);
-  if (s.ok()) s = read_string(env, value, "sourceType", options.source_type);
-  if (s.ok()) s = read_string(env, value, "astType", options.ast_type);
+  Status s = read_choice(env, value, "lang", language_named, options.lang);
+  if (s.ok()) s = read_choice(env, value, "sourceType", module_kind_named, options.source_type);
+  if (s.ok()) s = read_choice(env, value, "astType", flavour_named, options.ast_type);
   if (s.ok()) s = read_bool(env, value, "range", options.range);
   if (s.ok()) s = read_bool(env, value, "preserveParens", options.preserve_parens);
   if (s.ok()) s = read_bool(env, value, "showSemanticErrors", options.show_semantic_errors);
-  if (!s.ok()) return s.take_error();
+  ZYF_TRY(s);
   return options;
 }
 
-SourceType source_type_from_options(std::string_view file_name,
-                                    const std::optional<std::string>& lang,
-                                    const std::optional<std::string>& source_type) {
-  std::optional<SourceType> chosen;
-  if (lang) {
-    if (*lang == "js") chosen = SourceType::js();
-    else if (*lang == "jsx") chosen = SourceType::jsx();
-    else if (*lang == "ts") chosen = SourceType::ts();
-    else if (*lang == "tsx") chosen = SourceType::tsx();
-    else if (*lang == "dts") chosen = SourceType::dts();
-  }
-  if (!chosen) chosen = SourceType::from_path(file_name);
-  SourceType result = chosen.value_or(SourceType::js());
-  if (source_type) {
-    if (*source_type == "script") result = result.with_module_kind(ModuleKind::Script);
-    else if (*source_type == "module") result = result.with_module_kind(ModuleKind::Module);
-    else if (*source_type == "unambiguous") result = result.with_module_kind(ModuleKind::Unambiguous);
-  }
+std::optional<SourceType> language_named(std::string_view name) {
+  if (name == "js") return SourceType::js();
+  if (name == "jsx") return SourceType::jsx();
+  if (name == "ts") return SourceType::ts();
+  if (name == "tsx") return SourceType::tsx();
+  if (name == "dts") return SourceType::dts();
+  return std::nullopt;
+}
+
+std::optional<ModuleKind> module_kind_named(std::string_view name) {
+  if (name == "script") return ModuleKind::Script;
+  if (name == "module") return ModuleKind::Module;
+  if (name == "unambiguous") return ModuleKind::Unambiguous;
+  return std::nullopt;
+}
+
+SourceType source_type_from_options(std::string_view file_name, const std::optional<SourceType>& lang,
+                                    std::optional<ModuleKind> source_type) {
+  SourceType result = lang ? *lang : SourceType::from_path(file_name).value_or(SourceType::js());
+  if (source_type) result = result.with_module_kind(*source_type);
   return result;
 }
 

@@ -1,5 +1,5 @@
-// The options object of every parse call, read key by key, and the source
-// type chosen from it and the file name.
+// The options object of every parse call, read key by key into what each
+// key chooses, and the source type chosen from it and the file name.
 #pragma once
 
 #include <optional>
@@ -7,15 +7,18 @@
 #include <string_view>
 
 #include "layer/status.h"
+#include "zyf_estree/estree.h"
 #include "zyf_span/source_type.h"
 
 namespace zyf::napi {
 
-// Each field absent when its key is absent or undefined.
+// Each field absent when its key is absent or undefined. A text that names
+// none of its key's choices is read and then left absent, as if the key
+// were: the file name or the language decides instead.
 struct ParserOptions {
-  std::optional<std::string> lang;
-  std::optional<std::string> source_type;
-  std::optional<std::string> ast_type;
+  std::optional<SourceType> lang;          // "js", "jsx", "ts", "tsx", "dts"
+  std::optional<ModuleKind> source_type;   // "script", "module", "unambiguous"
+  std::optional<EstreeFlavour> ast_type;   // "js", "ts"
   std::optional<bool> range;
   std::optional<bool> preserve_parens;
   std::optional<bool> show_semantic_errors;
@@ -29,10 +32,13 @@ struct ParserOptions {
   static Result<ParserOptions> from_js(napi_env env, napi_value value);
 };
 
-// lang when it is one of the five languages, else the file name's
-// extension, else a JavaScript module; then sourceType's module kind.
-SourceType source_type_from_options(std::string_view file_name,
-                                    const std::optional<std::string>& lang,
-                                    const std::optional<std::string>& source_type);
+// The choice that a text of lang or sourceType names, if any.
+std::optional<SourceType> language_named(std::string_view name);
+std::optional<ModuleKind> module_kind_named(std::string_view name);
+
+// lang when given, else the file name's extension, else a JavaScript
+// module; then sourceType's module kind.
+SourceType source_type_from_options(std::string_view file_name, const std::optional<SourceType>& lang,
+                                    std::optional<ModuleKind> source_type);
 
 }  // namespace zyf::napi

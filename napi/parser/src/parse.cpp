@@ -9,12 +9,9 @@
 
 namespace zyf::napi {
 
-JsonFlavour flavour_of(const ParserOptions& options, SourceType source_type) {
-  if (options.ast_type) {
-    if (*options.ast_type == "js") return JsonFlavour::Js;
-    if (*options.ast_type == "ts") return JsonFlavour::Ts;
-  }
-  return source_type.is_typescript() ? JsonFlavour::Ts : JsonFlavour::Js;
+EstreeFlavour flavour_of(const ParserOptions& options, SourceType source_type) {
+  if (options.ast_type) return *options.ast_type;
+  return source_type.is_typescript() ? EstreeFlavour::Ts : EstreeFlavour::Js;
 }
 
 ParserReturn parse_source(std::string_view source_text, Allocator& allocator,
@@ -47,7 +44,7 @@ ParseResult parse_on_deep_stack(std::string_view file_name, std::string_view sou
   Allocator allocator;
   const SourceType source_type =
       source_type_from_options(file_name, options.lang, options.source_type);
-  const JsonFlavour flavour = flavour_of(options, source_type);
+  const EstreeFlavour flavour = flavour_of(options, source_type);
   ParserReturn parsed = parse_source(source_text, allocator, options, source_type);
 
   ParseResult result;
@@ -56,7 +53,7 @@ ParseResult parse_on_deep_stack(std::string_view file_name, std::string_view sou
   take_converted_offsets(result.comments, parsed.program);
 
   const Hashbang& hashbang = parsed.program.hashbang;
-  if (flavour == JsonFlavour::Js && !hashbang.is_absent()) {
+  if (flavour == EstreeFlavour::Js && !hashbang.is_absent()) {
     result.comments.insert(result.comments.begin(),
                            Comment{"Line", std::string(hashbang.value.view()), hashbang.span.start,
                                    hashbang.span.end});

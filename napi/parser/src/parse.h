@@ -19,7 +19,7 @@ namespace zyf::napi {
 
 // The flavour the tree is presented in: astType when it is "js" or "ts",
 // else the language's.
-JsonFlavour flavour_of(const ParserOptions& options, SourceType source_type);
+EstreeFlavour flavour_of(const ParserOptions& options, SourceType source_type);
 
 // The parse both roads share: the parser over `source_text` (which must be
 // valid UTF-8) into `allocator`, and the semantic errors after the parser's

@@ -6,15 +6,14 @@
 
 namespace zyf::napi {
 
-ProgramJson write_program_json(const Program& program, JsonFlavour flavour, bool range) {
+ProgramJson write_program_json(const Program& program, EstreeFlavour flavour, bool range) {
   ByteBuffer reused = take_document_buffer(program.source_text.len);
   // A text that cannot become a string is not written on: the writer stops
   // where the text passes V8's longest string.
   reused.limit_utf16_units(MAX_STRING_LENGTH);
   ProgramJson json;
   try {
-    json = serialize_program(program, flavour == JsonFlavour::Ts ? EstreeFlavour::Ts : EstreeFlavour::Js, range,
-                             std::move(reused));
+    json = serialize_program(program, flavour, range, std::move(reused));
   } catch (const TextPastLimit&) {
     return ByteBuffer::past_limit();
   }

@@ -2,7 +2,6 @@
 // program's JSON document.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "zyf_ast/ast.h"
@@ -10,13 +9,11 @@
 
 namespace zyf::napi {
 
-enum class JsonFlavour : std::uint8_t { Js, Ts };
-
 using ProgramJson = ByteBuffer;
 
 // The document {"node":<Program>,"fixes":[...]} of `program`, whose
 // offsets are already UTF-16 units, in a kept buffer when one fits.
-ProgramJson write_program_json(const Program& program, JsonFlavour flavour, bool range);
+ProgramJson write_program_json(const Program& program, EstreeFlavour flavour, bool range);
 
 inline std::string_view json_text(const ProgramJson& json) {
   return std::string_view(json.data(), json.size());

@@ -199,7 +199,7 @@ Status parse_raw_into(std::string_view file_name, std::uint8_t* buffer, std::uin
   if (!is_valid_utf8(source_text)) return BindError{napi_invalid_arg, std::string(INVALID_UTF8)};
 
   const SourceType source_type = source_type_from_options(file_name, options.lang, options.source_type);
-  const JsonFlavour flavour = flavour_of(options, source_type);
+  const EstreeFlavour flavour = flavour_of(options, source_type);
   const std::size_t arena_start = round_up_16(source_length);
   RawResult* result = nullptr;
   {
@@ -218,7 +218,7 @@ Status parse_raw_into(std::string_view file_name, std::uint8_t* buffer, std::uin
   store<std::uint32_t>(buffer, metadata_offset + 8,
                        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(result) -
                                                   reinterpret_cast<std::uintptr_t>(buffer)));
-  store<std::uint8_t>(buffer, metadata_offset + 12, flavour == JsonFlavour::Ts ? 1 : 0);
+  store<std::uint8_t>(buffer, metadata_offset + 12, flavour == EstreeFlavour::Ts ? 1 : 0);
   return Status::success();
 }
 

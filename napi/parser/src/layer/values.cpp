@@ -151,7 +151,7 @@ Result<napi_value> make_string_enum(napi_env env, std::initializer_list<const ch
   std::size_t count = 0;
   for (const char* member : members) {
     Result<napi_value> value = make_string(env, member);
-    if (!value.ok()) return value;
+    ZYF_TRY(value);
     descriptors[count++] = napi_property_descriptor{member,  nullptr, nullptr,      nullptr,
                                                     nullptr, value.value(), napi_default,
                                                     nullptr};

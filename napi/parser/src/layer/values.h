@@ -51,12 +51,12 @@ template <class T, class Convert>
 Result<napi_value> make_array_of(napi_env env, std::vector<T>&& items, Convert convert) {
   std::vector<T> list = std::move(items);
   Result<napi_value> array = make_array(env, list.size());
-  if (!array.ok()) return array;
+  ZYF_TRY(array);
   for (std::size_t i = 0; i < list.size(); i++) {
     Result<napi_value> element = convert(env, std::move(list[i]));
-    if (!element.ok()) return element;
+    ZYF_TRY(element);
     Status stored = set_element(env, array.value(), static_cast<std::uint32_t>(i), element.value());
-    if (!stored.ok()) return stored.take_error();
+    ZYF_TRY(stored);
   }
   return array;
 }

@@ -28,13 +28,13 @@ void take_converted_offsets(std::vector<Comment>& comments, const Program& progr
 
 Result<napi_value> Comment::to_js(napi_env env, Comment&& comment) {
   Result<napi_value> type = make_string(env, comment.type);
-  if (!type.ok()) return type;
+  ZYF_TRY(type);
   Result<napi_value> value = make_string(env, comment.value);
-  if (!value.ok()) return value;
+  ZYF_TRY(value);
   Result<napi_value> start = make_u32(env, comment.start);
-  if (!start.ok()) return start;
+  ZYF_TRY(start);
   Result<napi_value> end = make_u32(env, comment.end);
-  if (!end.ok()) return end;
+  ZYF_TRY(end);
   return make_object(env, {{"type", type.value()},
                            {"value", value.value()},
                            {"start", start.value()},

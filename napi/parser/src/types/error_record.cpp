@@ -45,26 +45,26 @@ std::vector<ErrorRecord> convert_diagnostics(std::string_view file_name, std::st
 
 Result<napi_value> ErrorLabel::to_js(napi_env env, ErrorLabel&& label) {
   Result<napi_value> message = make_optional_string(env, label.message);
-  if (!message.ok()) return message;
+  ZYF_TRY(message);
   Result<napi_value> start = make_u32(env, label.start);
-  if (!start.ok()) return start;
+  ZYF_TRY(start);
   Result<napi_value> end = make_u32(env, label.end);
-  if (!end.ok()) return end;
+  ZYF_TRY(end);
   return make_object(env, {{"message", message.value()}, {"start", start.value()}, {"end", end.value()}});
 }
 
 Result<napi_value> ErrorRecord::to_js(napi_env env, ErrorRecord&& record) {
   static constexpr std::string_view SEVERITIES[] = {"Error", "Warning", "Advice"};
   Result<napi_value> severity = make_string(env, SEVERITIES[record.severity < 3 ? record.severity : 0]);
-  if (!severity.ok()) return severity;
+  ZYF_TRY(severity);
   Result<napi_value> message = make_string(env, record.message);
-  if (!message.ok()) return message;
+  ZYF_TRY(message);
   Result<napi_value> labels = make_array_of(env, std::move(record.labels), ErrorLabel::to_js);
-  if (!labels.ok()) return labels;
+  ZYF_TRY(labels);
   Result<napi_value> help = make_optional_string(env, record.help_message);
-  if (!help.ok()) return help;
+  ZYF_TRY(help);
   Result<napi_value> codeframe = make_optional_string(env, record.codeframe);
-  if (!codeframe.ok()) return codeframe;
+  ZYF_TRY(codeframe);
   return make_object(env, {{"severity", severity.value()},
                            {"message", message.value()},
                            {"labels", labels.value()},

@@ -37,32 +37,32 @@ std::string_view kind_text(ExportLocalNameKind kind) {
 
 Result<napi_value> span_to_js(napi_env env, SpanValue span) {
   Result<napi_value> start = make_u32(env, span.start);
-  if (!start.ok()) return start;
+  ZYF_TRY(start);
   Result<napi_value> end = make_u32(env, span.end);
-  if (!end.ok()) return end;
+  ZYF_TRY(end);
   return make_object(env, {{"start", start.value()}, {"end", end.value()}});
 }
 
 Result<napi_value> value_span_to_js(napi_env env, const ValueSpan& span) {
   Result<napi_value> value = make_string(env, span.value);
-  if (!value.ok()) return value;
+  ZYF_TRY(value);
   Result<napi_value> start = make_u32(env, span.start);
-  if (!start.ok()) return start;
+  ZYF_TRY(start);
   Result<napi_value> end = make_u32(env, span.end);
-  if (!end.ok()) return end;
+  ZYF_TRY(end);
   return make_object(env, {{"value", value.value()}, {"start", start.value()}, {"end", end.value()}});
 }
 
 template <class Kind>
 Result<napi_value> name_to_js(napi_env env, const NameOfKind<Kind>& name) {
   Result<napi_value> kind = make_string(env, kind_text(name.kind));
-  if (!kind.ok()) return kind;
+  ZYF_TRY(kind);
   Result<napi_value> text = make_optional_string(env, name.name);
-  if (!text.ok()) return text;
+  ZYF_TRY(text);
   Result<napi_value> start = name.span ? make_u32(env, name.span->start) : make_null(env);
-  if (!start.ok()) return start;
+  ZYF_TRY(start);
   Result<napi_value> end = name.span ? make_u32(env, name.span->end) : make_null(env);
-  if (!end.ok()) return end;
+  ZYF_TRY(end);
   return make_object(env, {{"kind", kind.value()},
                            {"name", text.value()},
                            {"start", start.value()},
@@ -71,11 +71,11 @@ Result<napi_value> name_to_js(napi_env env, const NameOfKind<Kind>& name) {
 
 Result<napi_value> import_entry_to_js(napi_env env, StaticImportEntry&& entry) {
   Result<napi_value> import_name = name_to_js(env, entry.import_name);
-  if (!import_name.ok()) return import_name;
+  ZYF_TRY(import_name);
   Result<napi_value> local_name = value_span_to_js(env, entry.local_name);
-  if (!local_name.ok()) return local_name;
+  ZYF_TRY(local_name);
   Result<napi_value> is_type = make_bool(env, entry.is_type);
-  if (!is_type.ok()) return is_type;
+  ZYF_TRY(is_type);
   return make_object(env, {{"importName", import_name.value()},
                            {"localName", local_name.value()},
                            {"isType", is_type.value()}});
@@ -83,13 +83,13 @@ Result<napi_value> import_entry_to_js(napi_env env, StaticImportEntry&& entry) {
 
 Result<napi_value> import_to_js(napi_env env, StaticImport&& import) {
   Result<napi_value> start = make_u32(env, import.start);
-  if (!start.ok()) return start;
+  ZYF_TRY(start);
   Result<napi_value> end = make_u32(env, import.end);
-  if (!end.ok()) return end;
+  ZYF_TRY(end);
   Result<napi_value> request = value_span_to_js(env, import.module_request);
-  if (!request.ok()) return request;
+  ZYF_TRY(request);
   Result<napi_value> entries = make_array_of(env, std::move(import.entries), import_entry_to_js);
-  if (!entries.ok()) return entries;
+  ZYF_TRY(entries);
   return make_object(env, {{"start", start.value()},
                            {"end", end.value()},
                            {"moduleRequest", request.value()},
@@ -98,20 +98,20 @@ Result<napi_value> import_to_js(napi_env env, StaticImport&& import) {
 
 Result<napi_value> export_entry_to_js(napi_env env, StaticExportEntry&& entry) {
   Result<napi_value> start = make_u32(env, entry.start);
-  if (!start.ok()) return start;
+  ZYF_TRY(start);
   Result<napi_value> end = make_u32(env, entry.end);
-  if (!end.ok()) return end;
+  ZYF_TRY(end);
   Result<napi_value> request =
       entry.module_request ? value_span_to_js(env, *entry.module_request) : make_null(env);
-  if (!request.ok()) return request;
+  ZYF_TRY(request);
   Result<napi_value> import_name = name_to_js(env, entry.import_name);
-  if (!import_name.ok()) return import_name;
+  ZYF_TRY(import_name);
   Result<napi_value> export_name = name_to_js(env, entry.export_name);
-  if (!export_name.ok()) return export_name;
+  ZYF_TRY(export_name);
   Result<napi_value> local_name = name_to_js(env, entry.local_name);
-  if (!local_name.ok()) return local_name;
+  ZYF_TRY(local_name);
   Result<napi_value> is_type = make_bool(env, entry.is_type);
-  if (!is_type.ok()) return is_type;
+  ZYF_TRY(is_type);
   return make_object(env, {{"start", start.value()},
                            {"end", end.value()},
                            {"moduleRequest", request.value()},
@@ -123,21 +123,21 @@ Result<napi_value> export_entry_to_js(napi_env env, StaticExportEntry&& entry) {
 
 Result<napi_value> export_to_js(napi_env env, StaticExport&& export_) {
   Result<napi_value> start = make_u32(env, export_.start);
-  if (!start.ok()) return start;
+  ZYF_TRY(start);
   Result<napi_value> end = make_u32(env, export_.end);
-  if (!end.ok()) return end;
+  ZYF_TRY(end);
   Result<napi_value> entries = make_array_of(env, std::move(export_.entries), export_entry_to_js);
-  if (!entries.ok()) return entries;
+  ZYF_TRY(entries);
   return make_object(env, {{"start", start.value()}, {"end", end.value()}, {"entries", entries.value()}});
 }
 
 Result<napi_value> dynamic_import_to_js(napi_env env, DynamicImport&& import) {
   Result<napi_value> start = make_u32(env, import.start);
-  if (!start.ok()) return start;
+  ZYF_TRY(start);
   Result<napi_value> end = make_u32(env, import.end);
-  if (!end.ok()) return end;
+  ZYF_TRY(end);
   Result<napi_value> request = span_to_js(env, import.module_request);
-  if (!request.ok()) return request;
+  ZYF_TRY(request);
   return make_object(env, {{"start", start.value()},
                            {"end", end.value()},
                            {"moduleRequest", request.value()}});
@@ -148,16 +148,16 @@ Result<napi_value> dynamic_import_to_js(napi_env env, DynamicImport&& import) {
 Result<napi_value> EcmaScriptModule::to_js(napi_env env, EcmaScriptModule&& module) {
   EcmaScriptModule taken = std::move(module);
   Result<napi_value> has_module_syntax = make_bool(env, taken.has_module_syntax);
-  if (!has_module_syntax.ok()) return has_module_syntax;
+  ZYF_TRY(has_module_syntax);
   Result<napi_value> imports = make_array_of(env, std::move(taken.static_imports), import_to_js);
-  if (!imports.ok()) return imports;
+  ZYF_TRY(imports);
   Result<napi_value> exports = make_array_of(env, std::move(taken.static_exports), export_to_js);
-  if (!exports.ok()) return exports;
+  ZYF_TRY(exports);
   Result<napi_value> dynamic =
       make_array_of(env, std::move(taken.dynamic_imports), dynamic_import_to_js);
-  if (!dynamic.ok()) return dynamic;
+  ZYF_TRY(dynamic);
   Result<napi_value> metas = make_array_of(env, std::move(taken.import_metas), span_to_js);
-  if (!metas.ok()) return metas;
+  ZYF_TRY(metas);
   return make_object(env, {{"hasModuleSyntax", has_module_syntax.value()},
                            {"staticImports", imports.value()},
                            {"staticExports", exports.value()},

@@ -105,7 +105,7 @@ Result<napi_value> holder_of(napi_env env, ResultContents& wrapped) {
     return holder;
   }
   Result<napi_value> array = make_array(env, FIELD_COUNT);
-  if (!array.ok()) return array;
+  ZYF_TRY(array);
   napi_status s = node_api.napi_create_reference(env, array.value(), 1, &wrapped.holder);
   if (s != napi_ok) {
     wrapped.holder = nullptr;
@@ -224,7 +224,7 @@ Result<napi_value> ParseResult::to_js(napi_env env, ParseResult&& result) {
   wrapped->release = release_record;
   wrapped->destroy = destroy_record;
   Result<napi_value> instance = new_instance(env, CLASS_NAME, TYPE_NAME);
-  if (!instance.ok()) return instance;
+  ZYF_TRY(instance);
   // new_instance found the constructor in the environment's data.
   EnvironmentData& data = *environment_data(env);
   napi_status s =
