@@ -8,7 +8,7 @@
 namespace zyf {
 
 namespace unicode_detail {
-#include "zyf_parser/lexer/generated/unicode_id_table.inc"
+#include "zyf_unicode/generated/unicode_id_table.inc"
 
 inline std::uint32_t id_bits(std::uint32_t cp) {
   if (cp >= 0x110000) return 0;

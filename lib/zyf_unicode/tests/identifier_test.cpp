@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "zyf_parser/lexer/unicode.h"
+#include "zyf_unicode/identifier.h"
 
 namespace zyf {
 namespace {
-#include "zyf_parser/lexer/generated/unicode_id_ranges.inc"
+#include "zyf_unicode/generated/unicode_id_ranges.inc"
 
 std::vector<bool> expand(const std::uint32_t (*ranges)[2], std::size_t count) {
   std::vector<bool> set(0x110000, false);
