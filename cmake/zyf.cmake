@@ -85,3 +85,63 @@ function(zyf_write_link_graph file)
   list(JOIN entries ",\n" entries)
   file(WRITE ${file} "{\"targets\": [\n${entries}\n]}\n")
 endfunction()
+
+# zyf_golden(NAME DIR dir MODE --mode EXPECT ext [RECURSE] [IN_FOLDER]
+#            [ENV var=value ...] [OUTPUTS ext ...]):
+# the golden tests of one fixture folder (docs/testing.md). Every fixture
+# FILE under DIR (and its subfolders with RECURSE) is the ctest test
+# NAME.<FILE's path under DIR>: `zyf-dump MODE [the words of FILE.args] FILE`
+# must print FILE.EXPECT byte for byte. Each FILE.SET.args beside it adds
+# the test NAME.<path>.SET, the same source with those words, against
+# FILE.SET.EXPECT. IN_FOLDER runs zyf-dump in FILE's folder on its bare
+# name, so that code frames name the file as written. OUTPUTS lists the
+# expected-file extensions of other calls over the same folder, which are
+# no fixtures either. ZYF_UPDATE_GOLDEN=1 rewrites the expected files.
+function(zyf_golden name)
+  cmake_parse_arguments(ARG "RECURSE;IN_FOLDER" "DIR;MODE;EXPECT" "ENV;OUTPUTS" ${ARGN})
+  get_filename_component(root ${ARG_DIR} ABSOLUTE)
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${root}/*)
+  else()
+    file(GLOB files CONFIGURE_DEPENDS ${root}/*)
+  endif()
+  set(fixtures ${files})
+  set(outputs args actual ${ARG_EXPECT} ${ARG_OUTPUTS})
+  list(JOIN outputs "|" outputs)
+  list(FILTER fixtures EXCLUDE REGEX "\\.(${outputs})$")
+  set(sets ${files})
+  list(FILTER sets INCLUDE REGEX "\\.[^./]+\\.args$")
+  foreach(fixture ${fixtures})
+    file(RELATIVE_PATH test ${root} ${fixture})
+    zyf_golden_test(${name}.${test} ${fixture} ${fixture})
+  endforeach()
+  foreach(args ${sets})
+    string(REGEX MATCH "^(.*)\\.([^./]+)\\.args$" matched ${args})
+    set(fixture ${CMAKE_MATCH_1})
+    set(set ${CMAKE_MATCH_2})
+    if(fixture IN_LIST fixtures)
+      file(RELATIVE_PATH test ${root} ${fixture})
+      zyf_golden_test(${name}.${test}.${set} ${fixture} ${fixture}.${set})
+    endif()
+  endforeach()
+endfunction()
+
+# One test of zyf_golden: the source `fixture`, its words in `stem`.args,
+# its expected output in `stem`.EXPECT.
+function(zyf_golden_test test fixture stem)
+  get_filename_component(folder ${fixture} DIRECTORY)
+  set(input ${fixture})
+  set(where "")
+  if(ARG_IN_FOLDER)
+    get_filename_component(input ${fixture} NAME)
+    set(where WORKING_DIRECTORY ${folder})
+  endif()
+  add_test(NAME ${test}
+    COMMAND ${CMAKE_COMMAND} -DDUMP=$<TARGET_FILE:zyf-dump> -DMODE=${ARG_MODE} -DINPUT=${input}
+      -DEXPECTED=${stem}.${ARG_EXPECT} -DARGS_FILE=${stem}.args
+      -P ${PROJECT_SOURCE_DIR}/tools/dump/golden.cmake
+    ${where})
+  if(ARG_ENV)
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  endif()
+endfunction()
