@@ -33,18 +33,24 @@ function optionsOf(args) {
 
 test("the JSON text equals the documents zyf-dump --estree pins", () => {
   let count = 0;
-  for (const name of readdirSync(FIXTURES)) {
+  const names = readdirSync(FIXTURES);
+  for (const name of names) {
     if (/\.(json|args)$/.test(name) || !existsSync(path.join(FIXTURES, `${name}.json`))) continue;
     const text = readFileSync(path.join(FIXTURES, name), "utf8");
-    const argsFile = path.join(FIXTURES, `${name}.args`);
-    const options = optionsOf(existsSync(argsFile) ? readFileSync(argsFile, "utf8") : "");
-    const expected = readFileSync(path.join(FIXTURES, `${name}.json`), "utf8");
-    const program = zyf.parseSync(name, text, options).program;
-    assert.equal(program, expected, name);
-    // Every fix path leads to a literal whose value comes back.
-    const node = applyFixes(program);
-    assert.equal(node.type, "Program", name);
-    count++;
+    // The source's own options (NAME.args), then each further set NAME.SET.args.
+    const stems = [name, ...names.filter((n) => n.startsWith(`${name}.`) && /^[^.]+\.args$/.test(n.slice(name.length + 1)))
+      .map((n) => n.slice(0, -".args".length))];
+    for (const stem of stems) {
+      const argsFile = path.join(FIXTURES, `${stem}.args`);
+      const options = optionsOf(existsSync(argsFile) ? readFileSync(argsFile, "utf8") : "");
+      const expected = readFileSync(path.join(FIXTURES, `${stem}.json`), "utf8");
+      const program = zyf.parseSync(name, text, options).program;
+      assert.equal(program, expected, stem);
+      // Every fix path leads to a literal whose value comes back.
+      const node = applyFixes(program);
+      assert.equal(node.type, "Program", stem);
+      count++;
+    }
   }
   assert.ok(count > 0);
 });
