@@ -9,7 +9,7 @@ import path from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
 
-import { CONTAINERS, FIELDS, TAGS } from "../generated/raw_layout.mjs";
+import { CONTAINERS, FIELDS, TAGS } from "../../generated/raw_layout.mjs";
 import { firstDifference, largestAccepted, SHAPES } from "./deep_shapes.mjs";
 import { ADDON, PACKAGE_DIR, SANITIZED } from "./helpers.mjs";
 import { jsonRoad, RawBuffer } from "./raw_support.mjs";
@@ -22,7 +22,7 @@ const SMALL_STACK = 100;
 
 test("every shape the parser accepts reads whole on a small stack, in both flavours", () => {
   const cases = SHAPES.map((shape) => ({ name: shape.name, n: largestAccepted(shape, CAPS[shape.kind]) }));
-  const url = (file) => JSON.stringify(pathToFileURL(path.join(PACKAGE_DIR, "test", file)).href);
+  const url = (file) => JSON.stringify(pathToFileURL(path.join(PACKAGE_DIR, "tests/js", file)).href);
   const code = `
     import { firstDifference, SHAPES } from ${url("deep_shapes.mjs")};
     import { jsonRoad, RawBuffer } from ${url("raw_support.mjs")};

@@ -9,7 +9,7 @@ export { applyFixes } from "./fixes.mjs";
 
 const require = createRequire(import.meta.url);
 
-export const PACKAGE_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+export const PACKAGE_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const ROOT = path.resolve(PACKAGE_DIR, "../..");
 export const ADDON = process.env.ZYF_ADDON ? path.resolve(process.env.ZYF_ADDON) : require.resolve(PACKAGE_DIR);
 export const HOOKS_ADDON = process.env.ZYF_TEST_HOOKS_ADDON ?? path.join(path.dirname(ADDON), "zyf_test_hooks.node");

@@ -9,7 +9,7 @@ import { test } from "node:test";
 import { spawnSync } from "node:child_process";
 
 import { ADDON, SANITIZED, thrown, zyf } from "./helpers.mjs";
-import { RAW_BUFFER_SIZE } from "../raw/reader.mjs";
+import { RAW_BUFFER_SIZE } from "../../raw/reader.mjs";
 import { assertSameAsJsonRoad, canonical, jsonRoad, RawBuffer, RESULT_OFFSET_AT } from "./raw_support.mjs";
 
 const buffer = new RawBuffer();

@@ -4,8 +4,8 @@
 // checks its layout (padding zero, pointers into the buffer).
 import assert from "node:assert/strict";
 
-import { CONTAINERS, ENUMS, RECORDS, SUMS } from "../generated/raw_layout.mjs";
-import { RAW_BUFFER_SIZE, readRawResult } from "../raw/reader.mjs";
+import { CONTAINERS, ENUMS, RECORDS, SUMS } from "../../generated/raw_layout.mjs";
+import { RAW_BUFFER_SIZE, readRawResult } from "../../raw/reader.mjs";
 import { jsonRoadResult } from "./fixes.mjs";
 import { zyf } from "./helpers.mjs";
 

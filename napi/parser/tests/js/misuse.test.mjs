@@ -9,10 +9,10 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { test } from "node:test";
 
-import { RAW_BUFFER_SIZE } from "../raw/reader.mjs";
+import { RAW_BUFFER_SIZE } from "../../raw/reader.mjs";
 import { ADDON, SANITIZED } from "./helpers.mjs";
 
-const READER = new URL("../raw/reader.mjs", import.meta.url).href;
+const READER = new URL("../../raw/reader.mjs", import.meta.url).href;
 
 // Runs `body` (an ES module with `zyf`, `readRawResult`, `rawBuffer()` and
 // `gc` in scope) in a fresh node; returns its lines of output.

@@ -7,8 +7,8 @@ import { readdirSync, readFileSync, statSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import * as hooks from "../raw/hooks.mjs";
-import { RAW_BUFFER_SIZE } from "../raw/reader.mjs";
+import * as hooks from "../../raw/hooks.mjs";
+import { RAW_BUFFER_SIZE } from "../../raw/reader.mjs";
 import { ROOT } from "./helpers.mjs";
 import { assertSameAsJsonRoad, canonical, FOOTER, layoutFaults, RawBuffer } from "./raw_support.mjs";
 

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { test } from "node:test";
 
-import { RAW_BUFFER_SIZE } from "../raw/reader.mjs";
+import { RAW_BUFFER_SIZE } from "../../raw/reader.mjs";
 import { HOOKS_ADDON, thrown, zyf } from "./helpers.mjs";
 import { canonical, FLAVOUR_AT, FOOTER, METADATA, RawBuffer, RESULT_OFFSET_AT, RESULT_SIZE } from "./raw_support.mjs";
 
