@@ -6,7 +6,7 @@
 // by zyf_write_link_graph (cmake/zyf.cmake).
 //
 //   node tools/check_includes.mjs BUILD_DIR/link_graph.json [ROOT]
-import { readFileSync, readdirSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, relative, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -14,19 +14,11 @@ const SCANNED = ['lib', 'napi'];
 const SOURCE = /\.(h|cpp|inc|def)$/;
 const INCLUDE = /^\s*#\s*include\s*"([^"]+)"/;
 
-function* walk(dir) {
-  let entries;
-  try {
-    entries = readdirSync(dir, { withFileTypes: true });
-  } catch {
-    return;
-  }
-  for (const entry of entries) {
-    if (entry.name === 'node_modules' || entry.name.startsWith('.')) continue;
-    const path = join(dir, entry.name);
-    if (entry.isDirectory()) yield* walk(path);
-    else if (SOURCE.test(entry.name)) yield path;
-  }
+// The sources below `dir`, as paths relative to it.
+function sources(dir) {
+  if (!existsSync(dir)) return [];
+  return readdirSync(dir, { recursive: true })
+    .filter((path) => SOURCE.test(path) && !path.split(sep).some((part) => part === 'node_modules' || part.startsWith('.')));
 }
 
 // Every target reachable from `name`, itself included.
@@ -71,7 +63,8 @@ export function findBackEdges(graph, root) {
 
   const faults = [];
   for (const top of SCANNED) {
-    for (const path of walk(join(root, top))) {
+    for (const rel of sources(join(root, top))) {
+      const path = join(root, top, rel);
       const file = relative(root, path).split(sep).join('/');
       const owner = ordered.find((c) => file.startsWith(c.dir + '/'));
       if (!owner || !owner.library) continue;
