@@ -126,8 +126,9 @@ function(zyf_golden name)
   endforeach()
 endfunction()
 
-# One test of zyf_golden: the source `fixture`, its words in `stem`.args,
-# its expected output in `stem`.EXPECT.
+# One test of zyf_golden, called from it (it reads its ARG_ variables): the
+# source `fixture`, its words in `stem`.args, its expected output in
+# `stem`.EXPECT.
 function(zyf_golden_test test fixture stem)
   get_filename_component(folder ${fixture} DIRECTORY)
   set(input ${fixture})
