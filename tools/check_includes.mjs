@@ -12,7 +12,9 @@ import { fileURLToPath } from 'node:url';
 
 const SCANNED = ['lib', 'napi'];
 const SOURCE = /\.(h|cpp|inc|def)$/;
-const INCLUDE = /^\s*#\s*include\s*"([^"]+)"/;
+// Our headers are included in quotes, but the include path finds them in
+// angle brackets too.
+const INCLUDE = /^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)/;
 
 // The sources below `dir`, as paths relative to it.
 function sources(dir) {
@@ -79,7 +81,7 @@ export function findBackEdges(graph, root) {
       lines.forEach((text, index) => {
         const match = INCLUDE.exec(text);
         if (!match) return;
-        const include = match[1];
+        const include = match[1] ?? match[2];
         const slash = include.indexOf('/');
         const target = slash > 0 ? byInclude.get(include.slice(0, slash)) : undefined;
         if (!target) return;

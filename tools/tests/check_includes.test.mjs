@@ -58,6 +58,7 @@ test('each include that runs up or sideways is named with its line', () => {
       'lib/zyf_side/side.h': '#include "zyf_mid/mid.h"\n',
       'lib/zyf_high/base/reader.cpp': '#include "zyf_high/parser.h"\n',
       'lib/zyf_high/base/flags.h': '# include "zyf_high/kinds.h"\n',
+      'lib/zyf_side/side.cpp': '#include <vector>\n#include <zyf_high/high.h>\n',
       'lib/zyf_mid/generated/table.inc': '#include "zyf_high/high.h"\n',
     }).sort(),
     [
@@ -66,6 +67,7 @@ test('each include that runs up or sideways is named with its line', () => {
       'lib/zyf_low/pattern.cpp:2 zyf_mid/unicode.h: zyf_low sits below zyf_mid, which links it',
       'lib/zyf_mid/generated/table.inc:1 zyf_high/high.h: zyf_mid sits below zyf_high, which links it',
       'lib/zyf_mid/tests/mid_test.cpp:1 zyf_high/high.h: zyf_mid sits below zyf_high, which links it',
+      'lib/zyf_side/side.cpp:2 zyf_high/high.h: zyf_side does not link zyf_high',
       'lib/zyf_side/side.h:1 zyf_mid/mid.h: zyf_side does not link zyf_mid',
     ],
   );
