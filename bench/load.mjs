@@ -47,8 +47,8 @@ function parseArgs(argv) {
 
 const args = parseArgs(process.argv.slice(2));
 process.env.ZYF_ADDON = args.addon;
-const { canonical, jsonRoad } = await import("../napi/parser/test/raw_support.mjs");
-const { zyf } = await import("../napi/parser/test/helpers.mjs");
+const { canonical, jsonRoad } = await import("../napi/parser/tests/js/raw_support.mjs");
+const { zyf } = await import("../napi/parser/tests/js/helpers.mjs");
 const { RAW_BUFFER_SIZE, readRawResult } = await import("../napi/parser/raw/reader.mjs");
 
 // ---- The inputs ---------------------------------------------------------------
@@ -76,7 +76,7 @@ function* walk(dir) {
 function inputs(calls) {
   const big = [...walk(path.join(ROOT, "build/bench-data"))];
   const small = [...walk(path.join(ROOT, "build/corpora")), ...walk(path.join(ROOT, "lib")),
-    ...walk(path.join(ROOT, "napi/parser/test"))];
+    ...walk(path.join(ROOT, "napi/parser/tests/js"))];
   if (small.length === 0) throw new Error("no sources found");
   const files = big.slice(0, calls);
   const stride = Math.max(1, small.length / Math.max(1, calls - files.length));

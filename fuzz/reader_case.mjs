@@ -4,7 +4,7 @@
 // parseRawSync with the JavaScript reader of the buffer, in both flavours,
 // and the first place where the two results differ.
 import { RAW_BUFFER_SIZE, readRawResult } from "../napi/parser/raw/reader.mjs";
-import { jsonRoadResult } from "../napi/parser/test/fixes.mjs";
+import { jsonRoadResult } from "../napi/parser/tests/js/fixes.mjs";
 
 const LANGUAGES = ["js", "jsx", "ts", "tsx", "dts"];
 const MODULE_KINDS = ["script", "module", "unambiguous"];

@@ -53,24 +53,28 @@ export function langOfExtension(file) {
   return "js";
 }
 
-// The repository's parser fixtures, with the options of their .args files,
-// and the lexer's fixtures.
+// The repository's parser fixtures, once with the options of FILE.args and
+// once with each further set FILE.SET.args, and the lexer's fixtures.
 function* repositorySeeds() {
   const parser = path.join(ROOT, "lib/zyf_parser/tests/fixtures");
-  for (const file of walk(parser)) {
+  const files = [...walk(parser)];
+  for (const file of files) {
     if (/\.(out|args|actual)$/.test(file)) continue;
-    const args = existsSync(`${file}.args`) ? readFileSync(`${file}.args`, "utf8").split(/\s+/) : [];
-    const value = (name) => (args.includes(name) ? args[args.indexOf(name) + 1] : undefined);
-    yield {
-      source: readFileSync(file),
-      options: {
-        lang: value("--lang") ?? langOfExtension(file),
-        sourceType: value("--source-type") ?? "module",
-        preserveParens: !args.includes("--no-preserve-parens"),
-        returnOutsideFunctions: args.includes("--return-outside-functions"),
-        v8Intrinsics: args.includes("--v8-intrinsics"),
-      },
-    };
+    const sets = [`${file}.args`, ...files.filter((f) => f.startsWith(`${file}.`) && /^[^.]+\.args$/.test(f.slice(file.length + 1)))];
+    for (const argsFile of sets) {
+      const args = existsSync(argsFile) ? readFileSync(argsFile, "utf8").split(/\s+/) : [];
+      const value = (name) => (args.includes(name) ? args[args.indexOf(name) + 1] : undefined);
+      yield {
+        source: readFileSync(file),
+        options: {
+          lang: value("--lang") ?? langOfExtension(file),
+          sourceType: value("--source-type") ?? "module",
+          preserveParens: !args.includes("--no-preserve-parens"),
+          returnOutsideFunctions: args.includes("--return-outside-functions"),
+          v8Intrinsics: args.includes("--v8-intrinsics"),
+        },
+      };
+    }
   }
   for (const file of walk(path.join(ROOT, "lib/zyf_parser/lexer/tests/fixtures"))) {
     if (file.endsWith(".tokens")) continue;

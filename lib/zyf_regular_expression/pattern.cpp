@@ -2,9 +2,9 @@
 // Annex B form (quantifiable lookaheads, extended atoms, legacy back
 // references); assertions, groups, group names, quantifiers and atom
 // escapes.
-#include "zyf_parser/lexer/unicode.h"
 #include "zyf_regular_expression/messages.h"
 #include "zyf_regular_expression/regex_parser.h"
+#include "zyf_unicode/identifier.h"
 
 namespace zyf {
 

@@ -7,8 +7,8 @@
 #include "zyf_data_structures/abort.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/lexer/scan.h"
-#include "zyf_parser/lexer/unicode.h"
 #include "zyf_data_structures/utf8.h"
+#include "zyf_unicode/identifier.h"
 
 namespace zyf {
 

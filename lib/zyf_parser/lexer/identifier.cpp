@@ -5,8 +5,8 @@
 #include "zyf_parser/lexer/byte_handlers.h"
 #include "zyf_parser/lexer/keyword.h"
 #include "zyf_parser/lexer/scan.h"
-#include "zyf_parser/lexer/unicode.h"
 #include "zyf_data_structures/utf8.h"
+#include "zyf_unicode/identifier.h"
 
 namespace zyf {
 

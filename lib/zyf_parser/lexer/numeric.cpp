@@ -3,8 +3,8 @@
 // computed later, from the token's text (number_value.h).
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/lexer/byte_handlers.h"
-#include "zyf_parser/lexer/unicode.h"
 #include "zyf_data_structures/utf8.h"
+#include "zyf_unicode/identifier.h"
 
 namespace zyf {
 

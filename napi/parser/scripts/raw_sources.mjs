@@ -23,9 +23,9 @@ if (!addon) {
 }
 process.env.ZYF_ADDON = path.resolve(addon);
 process.env.ZYF_DUMP ??= path.resolve(path.dirname(addon), "../bin/zyf-dump");
-const { canonical, jsonRoad, layoutFaults, RawBuffer } = await import("../test/raw_support.mjs");
-const { idCellsOfDump, idFaults } = await import("../test/ids_support.mjs");
-const { zyf } = await import("../test/helpers.mjs");
+const { canonical, jsonRoad, layoutFaults, RawBuffer } = await import("../tests/js/raw_support.mjs");
+const { idCellsOfDump, idFaults } = await import("../tests/js/ids_support.mjs");
+const { zyf } = await import("../tests/js/helpers.mjs");
 const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../..");
 
 function* walk(dir, accept) {
