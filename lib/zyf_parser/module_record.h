@@ -19,7 +19,7 @@
 #include "zyf_allocator/arena_str.h"
 #include "zyf_allocator/arena_vec.h"
 #include "zyf_diagnostics/diagnostic.h"
-#include "zyf_parser/replay_list.h"
+#include "zyf_data_structures/replay_list.h"
 #include "zyf_span/span.h"
 
 namespace zyf {

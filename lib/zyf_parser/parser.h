@@ -25,7 +25,7 @@
 #include "zyf_parser/lexer/lexer.h"
 #include "zyf_parser/modifiers/modifiers.h"
 #include "zyf_parser/module_record.h"
-#include "zyf_parser/replay_list.h"
+#include "zyf_data_structures/replay_list.h"
 #include "zyf_parser/scratch_list.h"
 #include "zyf_span/source_type.h"
 #include "zyf_span/span.h"

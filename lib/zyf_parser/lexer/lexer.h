@@ -22,7 +22,7 @@
 #include "zyf_parser/lexer/scan.h"
 #include "zyf_parser/lexer/token.h"
 #include "zyf_parser/lexer/trivia.h"
-#include "zyf_parser/replay_list.h"
+#include "zyf_data_structures/replay_list.h"
 #include "zyf_span/source_type.h"
 
 namespace zyf {

@@ -15,16 +15,20 @@
 #include <vector>
 
 #include "zyf_data_structures/abort.h"
-#include "zyf_diagnostics/diagnostic.h"
 
 namespace zyf {
 
 namespace replay_list_detail {
 
-inline ZyfDiagnostic copy_item(const ZyfDiagnostic& item) { return item.clone(); }
+// A copy of an item: by its `clone()` where it has one (a diagnostic owns
+// its labels), else by its copy constructor.
 template <class T>
 T copy_item(const T& item) {
-  return item;
+  if constexpr (requires { item.clone(); }) {
+    return item.clone();
+  } else {
+    return item;
+  }
 }
 
 }  // namespace replay_list_detail
