@@ -135,6 +135,24 @@ ArenaStr name_text(const ModuleExportName& name) {
   }
 }
 
+// The name of the binding an import specifier makes. A string in its place
+// is an error, and its value stands as the name only where it is text a
+// name could hold: the writers copy names as they stand, so a quote, a
+// backslash, a control character or a lone surrogate in the value would
+// break the JSON text. Otherwise the name is empty; the value is still the
+// imported name's.
+ArenaStr binding_name(const ModuleExportName& name) {
+  if (!name.is_string_literal()) return name_text(name);
+  const StringLiteral& literal = name.string_literal;
+  if (literal.lone_surrogates != 0) return ArenaStr::empty_string();
+  const std::string_view value = literal.value.view();
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == '"' || byte == '\\') return ArenaStr::empty_string();
+  }
+  return literal.value;
+}
+
 ImportDeclarationSpecifier make_import_specifier(Parser& p, bool type_only_statement) {
   module_syntax::Specifier s = module_syntax::parse_import_or_export_specifier(p);
   if (type_only_statement && s.type_only) {
@@ -150,7 +168,7 @@ ImportDeclarationSpecifier make_import_specifier(Parser& p, bool type_only_state
              kind_in(local_kind, Kind::Yield, Kind::Null)) {
     p.push_error(diagnostics::reserved_word(local_span, kind_to_str(local_kind)));
   }
-  BindingIdentifier local{.span = local_span, .name = name_text(local_name), .symbol_id = 0};
+  BindingIdentifier local{.span = local_span, .name = binding_name(local_name), .symbol_id = 0};
   ImportSpecifier* node = p.build([&] {
     return ImportSpecifier{
         .span = p.end_span(s.start),

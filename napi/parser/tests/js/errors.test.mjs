@@ -128,3 +128,27 @@ test("a comma in a JSX expression keeps the program; showSemanticErrors reports 
     }
   }
 });
+
+test("a string in an import binding's place keeps the JSON text whole", () => {
+  // [source, the binding's name]: the string's value where a name could hold
+  // it, else empty; either way the error, and the value in `imported`.
+  const cases = [
+    ['import {"ok"} from "x"', "ok"],
+    ['import {"a\\"b"} from "x"', ""],
+    ['import {"a\\\\b"} from "x"', ""],
+    ['import {"\0"} from "x"', ""],
+    ['import {"\\n"} from "x"', ""],
+    ['import {"\\uD800"} from "x"', ""],
+    ['import {x as "a\\"b"} from "x"', ""],
+  ];
+  for (const [text, name] of cases) {
+    for (const astType of ["js", "ts"]) {
+      const result = zyf.parseSync("a.js", text, { astType });
+      assert.ok(result.errors.some((e) => e.message === "Identifier expected."), text);
+      const [specifier] = JSON.parse(result.program).node.body[0].specifiers;
+      assert.equal(specifier.local.name, name, `${text} (${astType})`);
+      assert.equal(specifier.imported.type, text.includes(" as ") ? "Identifier" : "Literal", text);
+      assert.equal(result.module.staticImports[0].entries[0].localName.value, name, text);
+    }
+  }
+});
