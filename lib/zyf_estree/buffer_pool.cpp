@@ -75,6 +75,21 @@ void keep_document_buffer(ByteBuffer&& buffer) {
   dropped = std::exchange(*smallest, std::move(given));
 }
 
+namespace {
+
+thread_local ByteBuffer thread_buffer;
+
+}  // namespace
+
+ByteBuffer take_thread_buffer() { return std::move(thread_buffer); }
+
+void keep_thread_buffer(ByteBuffer&& buffer) {
+  ByteBuffer given = std::move(buffer);
+  if (given.capacity() > THREAD_BUFFER_MAX || given.capacity() <= thread_buffer.capacity()) return;
+  given.clear();
+  thread_buffer = std::move(given);
+}
+
 void release_document_buffers() {
   ByteBuffer dropped[KEPT_BUFFERS_MAX];
   Pool& p = pool();

@@ -38,6 +38,18 @@ bool worth_keeping(std::size_t capacity, std::size_t used);
 // Safe from any thread.
 void keep_document_buffer(ByteBuffer&& buffer);
 
+// The room of a thread's smaller documents (those whose first reservation
+// is below KEPT_BUFFER_MIN), kept by each thread for its next one: a fresh
+// block a call costs its page faults, and the heap gives back blocks of a
+// few hundred kilobytes to the system between calls. Empty when the thread
+// holds none (it is in use, or was handed on with its document).
+ByteBuffer take_thread_buffer();
+
+// Gives the thread its room back, emptied; one that has grown past
+// THREAD_BUFFER_MAX is freed instead.
+void keep_thread_buffer(ByteBuffer&& buffer);
+inline constexpr std::size_t THREAD_BUFFER_MAX = std::size_t{2} << 20;
+
 // Frees every kept buffer.
 void release_document_buffers();
 

@@ -74,7 +74,7 @@ void release_record(napi_env env, LiveRecord& live) {
   std::unique_ptr<ResultContents> contents = std::move(static_cast<WrappedResult&>(live).contents);
   if (!contents) return;
   // A program never read still leaves its room to the next document.
-  keep_document_buffer(std::move(contents->record.program));
+  keep_document_buffer(std::move(contents->record.program.bytes));
   if (contents->holder != nullptr) node_api.napi_delete_reference(env, contents->holder);
 }
 
