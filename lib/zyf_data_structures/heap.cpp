@@ -41,6 +41,14 @@ void advise_huge_pages(void* p, std::size_t size) noexcept {
 
 #ifdef ZYF_USE_MIMALLOC
 
+// The arena's chunks and the small documents' room come from mimalloc's
+// segments, which the system backs page by page: the first parse of a
+// process took 31,000 faults on typescript.js, a third of its time. Asked
+// for large pages, mimalloc advises each segment it maps (2 MiB pages where
+// the system grants them on request): 2,900 faults. Set when the library
+// loads, before the heap maps anything for us.
+[[maybe_unused]] const bool LARGE_OS_PAGES = (mi_option_enable(mi_option_large_os_pages), true);
+
 void* heap_alloc_aligned(std::size_t size, std::size_t align) noexcept {
   void* p = mi_malloc_aligned(size, align);
   advise_huge_pages(p, size);
