@@ -39,6 +39,19 @@ void advise_huge_pages(void* p, std::size_t size) noexcept {
 
 }  // namespace
 
+void heap_advise_idle(void* ptr, std::size_t size) noexcept {
+#ifdef MADV_FREE
+  constexpr std::uintptr_t PAGE = 4096;
+  const auto start = reinterpret_cast<std::uintptr_t>(ptr);
+  const std::uintptr_t from = (start + PAGE - 1) & ~(PAGE - 1);
+  const std::uintptr_t to = (start + size) & ~(PAGE - 1);
+  if (ptr != nullptr && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_FREE);
+#else
+  (void)ptr;
+  (void)size;
+#endif
+}
+
 #ifdef ZYF_USE_MIMALLOC
 
 // The arena's chunks and the small documents' room come from mimalloc's

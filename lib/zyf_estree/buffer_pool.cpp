@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "zyf_data_structures/heap.h"
 #include "zyf_estree/serializer.h"
 
 namespace zyf {
@@ -71,6 +72,10 @@ void keep_document_buffer(ByteBuffer&& buffer) {
   }
   const std::size_t room = given.capacity();
   if (smallest->capacity() >= room || p.bytes - smallest->capacity() + room > KEPT_BYTES_MAX) return;
+  // Kept, but the system may take its pages back while memory runs short:
+  // the bound is what a process may keep, not what it holds idle.
+  given.clear();
+  heap_advise_idle(given.cursor(), room);
   p.bytes = p.bytes - smallest->capacity() + room;
   dropped = std::exchange(*smallest, std::move(given));
 }

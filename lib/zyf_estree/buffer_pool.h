@@ -15,9 +15,13 @@ inline constexpr std::size_t KEPT_BUFFER_MIN = std::size_t{1} << 20;
 // At most this many buffers of at most this many bytes in all are kept, so
 // what a process holds between documents is bounded by its largest ones
 // (a document's UTF-8 text and its UTF-16 copy for JavaScript: 128 and 200
-// MiB for a 9 MB source; room never written is address space only).
+// MiB for a 9 MB source, 512 and 725 MiB for 36 MB; room never written is
+// address space only). A kept buffer's pages are the system's to take back
+// while memory runs short (heap_advise_idle), so the bound is generous: a
+// document whose room is not kept writes all of it fresh, which halved
+// the rate of a 36 MB source.
 inline constexpr std::size_t KEPT_BUFFERS_MAX = 2;
-inline constexpr std::size_t KEPT_BYTES_MAX = std::size_t{512} << 20;
+inline constexpr std::size_t KEPT_BYTES_MAX = std::size_t{2048} << 20;
 
 // An empty buffer of at least `room` bytes: the smallest kept one that
 // would not lie mostly idle, else one without room. Safe from any thread;
