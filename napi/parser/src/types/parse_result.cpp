@@ -119,7 +119,7 @@ Result<napi_value> convert(napi_env env, ResultContents& wrapped, FieldIndex ind
   switch (index) {
     case PROGRAM: return make_program_string(env, std::exchange(record.program, ProgramJson()));
     case MODULE: return EcmaScriptModule::to_js(env, std::move(record.module));
-    case COMMENTS: return make_array_of(env, std::move(record.comments), Comment::to_js);
+    case COMMENTS: return comments_to_js(env, std::move(record.comments));
     case ERRORS: return make_array_of(env, std::move(record.errors), ErrorRecord::to_js);
     case FIELD_COUNT: break;
   }
