@@ -145,38 +145,15 @@ Result<napi_value> dynamic_import_to_js(napi_env env, DynamicImport&& import) {
 }
 
 // The same objects as flat values, in the order the builder reads them
-// (layer/flat_values.cpp): a kind is its index in its list of texts above.
-std::uint32_t kind_index(ImportNameKind kind) {
-  switch (kind) {
-    case ImportNameKind::Name: return 0;
-    case ImportNameKind::NamespaceObject: return 1;
-    case ImportNameKind::Default: return 2;
-  }
-  return 0;
-}
-
-std::uint32_t kind_index(ExportImportNameKind kind) {
-  switch (kind) {
-    case ExportImportNameKind::Name: return 0;
-    case ExportImportNameKind::All: return 1;
-    case ExportImportNameKind::AllButDefault: return 2;
-    case ExportImportNameKind::None: return 3;
-  }
-  return 3;
-}
-
-std::uint32_t kind_index(ExportLocalNameKind kind) {
-  switch (kind) {
-    case ExportLocalNameKind::Name: return 0;
-    case ExportLocalNameKind::Default: return 1;
-    case ExportLocalNameKind::None: return 2;
-  }
-  return 2;
-}
+// (layer/flat_values.cpp). A kind is its number, which is its index in the
+// builder's list of the kind's texts, the order of kind_text above.
+static_assert(static_cast<int>(ImportNameKind::Default) == 2 &&
+              static_cast<int>(ExportImportNameKind::None) == 3 &&
+              static_cast<int>(ExportLocalNameKind::None) == 2);
 
 template <class Kind>
 void flat_name(FlatValues& flat, const NameOfKind<Kind>& name) {
-  flat.number(kind_index(name.kind));
+  flat.number(static_cast<std::uint32_t>(name.kind));
   if (name.name) {
     flat.string(*name.name);
   } else {
