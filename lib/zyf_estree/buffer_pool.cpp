@@ -63,6 +63,12 @@ ByteBuffer take_kept_buffer(std::size_t want) {
 void keep_document_buffer(ByteBuffer&& buffer) {
   ByteBuffer given = std::move(buffer);
   if (!worth_keeping(given.capacity(), given.size())) return;  // freed on return
+  // Kept, but the system may take its pages back while memory runs short:
+  // the bound is what a process may keep, not what it holds idle. Told
+  // before the lock is taken (it takes time on a large buffer); a buffer
+  // that finds no place is freed anyway.
+  given.clear();
+  heap_advise_idle(given.cursor(), given.capacity());
   ByteBuffer dropped;  // freed after the lock is let go
   Pool& p = pool();
   std::lock_guard guard(p.lock);
@@ -72,10 +78,6 @@ void keep_document_buffer(ByteBuffer&& buffer) {
   }
   const std::size_t room = given.capacity();
   if (smallest->capacity() >= room || p.bytes - smallest->capacity() + room > KEPT_BYTES_MAX) return;
-  // Kept, but the system may take its pages back while memory runs short:
-  // the bound is what a process may keep, not what it holds idle.
-  given.clear();
-  heap_advise_idle(given.cursor(), room);
   p.bytes = p.bytes - smallest->capacity() + room;
   dropped = std::exchange(*smallest, std::move(given));
 }
