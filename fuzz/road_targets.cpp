@@ -252,7 +252,7 @@ void run_roads_target(const FuzzCase& c) {
 
   // The tree: the raw road's, as laid in the buffer, written by the same
   // writer, must give the JSON road's text byte for byte.
-  const ByteBuffer raw_json = napi::write_program_json(raw.program, flavour, true);
+  const napi::ProgramJson raw_json = napi::write_program_json(raw.program, flavour, true);
   if (napi::json_text(raw_json) != napi::json_text(json.program)) {
     const std::string_view a = napi::json_text(json.program);
     const std::string_view b = napi::json_text(raw_json);

@@ -17,4 +17,10 @@ void* heap_realloc_aligned(void* ptr, std::size_t old_size, std::size_t new_size
 
 void heap_free(void* ptr) noexcept;
 
+// Tells the system that the whole pages of [ptr, ptr + size), a block kept
+// for later use, hold nothing of value: it may take them back when memory
+// runs short, and a later write finds them in place otherwise. Their
+// contents are unspecified from here on.
+void heap_advise_idle(void* ptr, std::size_t size) noexcept;
+
 }  // namespace zyf

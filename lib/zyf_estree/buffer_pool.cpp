@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "zyf_data_structures/heap.h"
 #include "zyf_estree/serializer.h"
 
 namespace zyf {
@@ -62,6 +63,12 @@ ByteBuffer take_kept_buffer(std::size_t want) {
 void keep_document_buffer(ByteBuffer&& buffer) {
   ByteBuffer given = std::move(buffer);
   if (!worth_keeping(given.capacity(), given.size())) return;  // freed on return
+  // Kept, but the system may take its pages back while memory runs short:
+  // the bound is what a process may keep, not what it holds idle. Told
+  // before the lock is taken (it takes time on a large buffer); a buffer
+  // that finds no place is freed anyway.
+  given.clear();
+  heap_advise_idle(given.cursor(), given.capacity());
   ByteBuffer dropped;  // freed after the lock is let go
   Pool& p = pool();
   std::lock_guard guard(p.lock);
@@ -73,6 +80,21 @@ void keep_document_buffer(ByteBuffer&& buffer) {
   if (smallest->capacity() >= room || p.bytes - smallest->capacity() + room > KEPT_BYTES_MAX) return;
   p.bytes = p.bytes - smallest->capacity() + room;
   dropped = std::exchange(*smallest, std::move(given));
+}
+
+namespace {
+
+thread_local ByteBuffer thread_buffer;
+
+}  // namespace
+
+ByteBuffer take_thread_buffer() { return std::move(thread_buffer); }
+
+void keep_thread_buffer(ByteBuffer&& buffer) {
+  ByteBuffer given = std::move(buffer);
+  if (given.capacity() > THREAD_BUFFER_MAX || given.capacity() <= thread_buffer.capacity()) return;
+  given.clear();
+  thread_buffer = std::move(given);
 }
 
 void release_document_buffers() {

@@ -15,9 +15,13 @@ inline constexpr std::size_t KEPT_BUFFER_MIN = std::size_t{1} << 20;
 // At most this many buffers of at most this many bytes in all are kept, so
 // what a process holds between documents is bounded by its largest ones
 // (a document's UTF-8 text and its UTF-16 copy for JavaScript: 128 and 200
-// MiB for a 9 MB source; room never written is address space only).
+// MiB for a 9 MB source, 512 and 725 MiB for 36 MB; room never written is
+// address space only). A kept buffer's pages are the system's to take back
+// while memory runs short (heap_advise_idle), so the bound is generous: a
+// document whose room is not kept writes all of it fresh, which halved
+// the rate of a 36 MB source.
 inline constexpr std::size_t KEPT_BUFFERS_MAX = 2;
-inline constexpr std::size_t KEPT_BYTES_MAX = std::size_t{512} << 20;
+inline constexpr std::size_t KEPT_BYTES_MAX = std::size_t{2048} << 20;
 
 // An empty buffer of at least `room` bytes: the smallest kept one that
 // would not lie mostly idle, else one without room. Safe from any thread;
@@ -37,6 +41,18 @@ bool worth_keeping(std::size_t capacity, std::size_t used);
 // place, else freed (the smallest kept buffer makes way for a larger one).
 // Safe from any thread.
 void keep_document_buffer(ByteBuffer&& buffer);
+
+// The room of a thread's smaller documents (those whose first reservation
+// is below KEPT_BUFFER_MIN), kept by each thread for its next one: a fresh
+// block a call costs its page faults, and the heap gives back blocks of a
+// few hundred kilobytes to the system between calls. Empty when the thread
+// holds none (it is in use, or was handed on with its document).
+ByteBuffer take_thread_buffer();
+
+// Gives the thread its room back, emptied; one that has grown past
+// THREAD_BUFFER_MAX is freed instead.
+void keep_thread_buffer(ByteBuffer&& buffer);
+inline constexpr std::size_t THREAD_BUFFER_MAX = std::size_t{2} << 20;
 
 // Frees every kept buffer.
 void release_document_buffers();

@@ -89,7 +89,7 @@ void ByteBuffer::grow(std::size_t additional) {
   std::size_t next = capacity_ > MAX / 2 ? MAX : capacity_ * 2;
   if (next < needed) next = needed;
   if (next < 64) next = 64;
-  void* p = heap_realloc_aligned(data_, capacity_, next, 1);
+  void* p = heap_realloc_aligned(data_, length_, next, 1);
   if (p == nullptr) abort_allocation_failed(next);
   data_ = static_cast<char*>(p);
   capacity_ = next;

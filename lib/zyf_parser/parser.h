@@ -340,7 +340,8 @@ class Parser {
   std::tuple<std::vector<Statement>, std::vector<CallArgument>, std::vector<FormalParameter>,
              std::vector<VariableDeclarator>, std::vector<ObjectLiteralEntry>,
              std::vector<ArrayElement>, std::vector<SwitchCase>, std::vector<BindingProperty>,
-             std::vector<BindingPattern>, std::vector<ClassElement>, std::vector<Expression>>
+             std::vector<BindingPattern>, std::vector<ClassElement>, std::vector<Expression>,
+             std::vector<TSType>>
       list_stacks;
   template <class T>
   ScratchList<T> scratch_list() {

@@ -112,5 +112,23 @@ TEST_F(BufferPool, ThreadsNeverShareABuffer) {
   EXPECT_LE(kept_document_bytes(), KEPT_BUFFERS_MAX * 2 * MIB);
 }
 
+// Each thread keeps one room for its small documents, the largest it gave
+// back within the bound, emptied; another thread never sees it.
+TEST(ThreadBuffer, EachThreadKeepsItsLargestRoomWithinTheBound) {
+  std::thread([] {
+    EXPECT_EQ(take_thread_buffer().capacity(), 0u);
+    keep_thread_buffer(used_buffer(64 << 10, 100));
+    keep_thread_buffer(used_buffer(16 << 10, 100));  // smaller than the kept one: freed
+    ByteBuffer room = take_thread_buffer();
+    EXPECT_EQ(room.capacity(), std::size_t{64} << 10);
+    EXPECT_EQ(room.size(), 0u);
+    EXPECT_EQ(take_thread_buffer().capacity(), 0u);  // in use until given back
+    keep_thread_buffer(std::move(room));
+    std::thread([] { EXPECT_EQ(take_thread_buffer().capacity(), 0u); }).join();
+    keep_thread_buffer(used_buffer(THREAD_BUFFER_MAX + 1, 100));  // past the bound: freed
+    EXPECT_EQ(take_thread_buffer().capacity(), std::size_t{64} << 10);
+  }).join();
+}
+
 }  // namespace
 }  // namespace zyf

@@ -30,13 +30,14 @@ TSType parse_ts_type_level(Parser& p);
 template <class Node>
 [[gnu::noinline]] TSType parse_ts_type_list_of(Parser& p, std::uint32_t start, TSType first, Kind separator,
                              TSType (*element)(Parser&)) {
-  ArenaVec<TSType> types = p.new_vec<TSType>();
+  ScratchList<TSType> types = p.scratch_list<TSType>();
   types.push(first);
   while (p.at(separator)) {
     p.advance(separator);
     types.push(element(p));
   }
-  return TSType::from(p.build([&] { return Node{.span = p.end_span(start), .types = types}; }));
+  const ArenaVec<TSType> members = types.finish(p.allocator);
+  return TSType::from(p.build([&] { return Node{.span = p.end_span(start), .types = members}; }));
 }
 
 // At `(`: does a function type start here? Runs ahead and comes back.

@@ -89,6 +89,7 @@ class ParseTask {
     // The text is released as soon as the parse is done with it.
     const std::string source_text = std::move(arguments_.source_text);
     result_ = parse_impl(arguments_.file_name, source_text, arguments_.options, form_);
+    prepare_program_text(result_->program);
   }
 
   Result<napi_value> resolve_value(napi_env env) {

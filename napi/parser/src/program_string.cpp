@@ -73,19 +73,6 @@ Result<napi_value> make_external(napi_env env, ByteBuffer&& buffer, std::size_t 
   return value;
 }
 
-// A buffer with room for `units` UTF-16 code units, or none when the heap
-// has no such room.
-ByteBuffer wide_buffer(std::size_t units) {
-  const std::size_t room = units * 2;
-  ByteBuffer kept = take_kept_buffer(room);
-  if (kept.capacity() >= room) return kept;
-  // A little spare room lets a slightly longer text reuse it; pages never
-  // written cost no memory.
-  const std::size_t capacity = room + room / 8;
-  void* p = heap_alloc_aligned(capacity, 16);
-  return ByteBuffer::adopt(static_cast<char*>(p), 0, capacity);
-}
-
 // The copying road, for hosts without external strings and for texts V8
 // would refuse anyway.
 Result<napi_value> make_copied(napi_env env, ByteBuffer&& json) {
@@ -199,44 +186,69 @@ std::optional<std::size_t> utf8_to_utf16_streamed(std::string_view text, char16_
   return widen_text<true>(text, out);
 }
 
+ByteBuffer wide_buffer(std::size_t units) {
+  const std::size_t room = units * 2;
+  if (room < KEPT_BUFFER_MIN) {
+    void* p = heap_alloc_aligned(room == 0 ? 16 : room, 16);
+    return ByteBuffer::adopt(static_cast<char*>(p), 0, room == 0 ? 16 : room);
+  }
+  ByteBuffer kept = take_kept_buffer(room);
+  if (kept.capacity() >= room) return kept;
+  // A little spare room lets a slightly longer text reuse it; pages never
+  // written cost no memory.
+  const std::size_t capacity = room + room / 8;
+  void* p = heap_alloc_aligned(capacity, 16);
+  return ByteBuffer::adopt(static_cast<char*>(p), 0, capacity);
+}
+
 Result<napi_value> make_program_string(napi_env env, ProgramJson&& json) {
   settle_external_memory(env);
-  ByteBuffer text = std::move(json);
+  ProgramJson text = std::move(json);
   // The writer stopped keeping a text that had passed V8's longest string.
-  if (text.over_limit()) {
-    keep_document_buffer(std::move(text));
+  if (text.bytes.over_limit()) {
+    keep_document_buffer(std::move(text.bytes));
     return string_error(napi_generic_failure);
   }
-  if (text.size() < EXTERNAL_STRING_MIN) return make_copied(env, std::move(text));
-  const std::size_t length = text.size();
-  if (is_ascii(text.view())) {
-    if (length > MAX_STRING_LENGTH) {
-      keep_document_buffer(std::move(text));
-      return string_error(napi_generic_failure);
+  prepare_program_text(text);
+  const std::size_t bytes = text.bytes.size();
+  switch (text.form) {
+    case TextForm::Utf8:
+      // Not UTF-8, or no room to widen it in: V8 reads the bytes itself.
+      return make_copied(env, std::move(text.bytes));
+    case TextForm::Latin1: {
+      if (bytes > MAX_STRING_LENGTH) {
+        keep_document_buffer(std::move(text.bytes));
+        return string_error(napi_generic_failure);
+      }
+      auto create = optional_node_api.node_api_create_external_string_latin1;
+      if (bytes < EXTERNAL_TEXT_MIN || create == nullptr) {
+        napi_value value = nullptr;
+        napi_status s = node_api.napi_create_string_latin1(env, text.bytes.data(), bytes, &value);
+        keep_document_buffer(std::move(text.bytes));
+        if (s != napi_ok) return string_error(s);
+        return value;
+      }
+      return make_external<char>(env, std::move(text.bytes), bytes, create);
     }
-    if (auto create = optional_node_api.node_api_create_external_string_latin1) {
-      return make_external<char>(env, std::move(text), length, create);
+    case TextForm::Utf16: {
+      const std::size_t units = bytes / 2;
+      if (units > MAX_STRING_LENGTH) {
+        keep_document_buffer(std::move(text.bytes));
+        return string_error(napi_generic_failure);
+      }
+      auto create = optional_node_api.node_api_create_external_string_utf16;
+      if (bytes < EXTERNAL_TEXT_MIN || create == nullptr) {
+        napi_value value = nullptr;
+        napi_status s = node_api.napi_create_string_utf16(
+            env, reinterpret_cast<const char16_t*>(text.bytes.data()), units, &value);
+        keep_document_buffer(std::move(text.bytes));
+        if (s != napi_ok) return string_error(s);
+        return value;
+      }
+      return make_external<char16_t>(env, std::move(text.bytes), units, create);
     }
-    return make_copied(env, std::move(text));
   }
-  // Outside ASCII the limit counts code units, which are fewer than the
-  // bytes: a text of more bytes than V8's longest string may still be one.
-  auto create = optional_node_api.node_api_create_external_string_utf16;
-  if (create == nullptr) return make_copied(env, std::move(text));
-  ByteBuffer wide = wide_buffer(length);
-  if (wide.capacity() < length * 2) return make_copied(env, std::move(text));
-  std::optional<std::size_t> units =
-      utf8_to_utf16(text.view(), reinterpret_cast<char16_t*>(wide.cursor()));
-  if (!units || *units > MAX_STRING_LENGTH) {
-    keep_document_buffer(std::move(wide));
-    if (units) {
-      keep_document_buffer(std::move(text));
-      return string_error(napi_generic_failure);
-    }
-    return make_copied(env, std::move(text));
-  }
-  keep_document_buffer(std::move(text));
-  return make_external<char16_t>(env, std::move(wide), *units, create);
+  return string_error(napi_generic_failure);
 }
 
 }  // namespace zyf::napi

@@ -17,14 +17,25 @@ namespace zyf::napi {
 // The longest string V8 makes (in code units).
 inline constexpr std::size_t MAX_STRING_LENGTH = (std::size_t{1} << 29) - 24;
 
-// A shorter text is copied into V8's heap: the copy is cheap, and an
-// external string would hold its whole buffer (the writer reserves 16 bytes
-// a source byte) outside the heap's limit until a finaliser runs, which a
-// synchronous loop over many files never lets happen.
+// A document shorter than this is copied out of the writer's room at its
+// length (program_json.cpp); a longer one keeps the room it was written in,
+// which goes back to the kept buffers once its string is collected.
 inline constexpr std::size_t EXTERNAL_STRING_MIN = std::size_t{1} << 20;
 
-// Consumes `json`.
+// From this many bytes of characters on, a text reaches V8 as an external
+// string over our block instead of a copy in V8's heap: a string of more
+// than V8's largest regular object (128 KiB) takes pages of its own there,
+// mapped fresh for each and unmapped after each collection, which cost a
+// fifth of a parse of a 7 KB file. Below this a copy in the young
+// generation costs less than an external string's bookkeeping.
+inline constexpr std::size_t EXTERNAL_TEXT_MIN = std::size_t{64} << 10;
+
+// Consumes `json`, prepared (prepare_program_text) or not.
 Result<napi_value> make_program_string(napi_env env, ProgramJson&& json);
+
+// An empty buffer with room for `units` UTF-16 code units (exactly, for a
+// text too small to be kept), or none when the heap has no such room.
+ByteBuffer wide_buffer(std::size_t units);
 
 // The UTF-16 code units of `text` written at `out` (room for text.size()
 // units); their count, or nothing when `text` is not valid UTF-8.

@@ -19,6 +19,8 @@ napi_value native_only_constructor(napi_env env, napi_callback_info info);
 struct EnvironmentData {
   std::vector<std::pair<std::string_view, napi_ref>> constructors;
   LiveRecords live_records;
+  // The builders of flat values (layer/flat_values.h), made on first use.
+  napi_ref flat_builders = nullptr;
 };
 
 // The environment's data, or null before registration has attached it.

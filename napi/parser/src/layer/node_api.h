@@ -59,7 +59,11 @@ namespace zyf::napi {
   X(napi_open_handle_scope)         \
   X(napi_close_handle_scope)        \
   X(napi_set_instance_data)         \
-  X(napi_get_instance_data)
+  X(napi_get_instance_data)         \
+  X(napi_run_script)                \
+  X(napi_call_function)             \
+  X(napi_create_arraybuffer)        \
+  X(napi_create_typedarray)
 
 struct NodeApi {
 #define ZYF_NODE_API_MEMBER(name) decltype(&::name) name;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "layer/classes.h"
+#include "layer/flat_values.h"
 
 namespace zyf::napi {
 
@@ -40,10 +41,12 @@ napi_value register_module(napi_env env, napi_value exports, std::span<const Reg
     }
     set_export(entry.name, constructor.value());
   }
+  make_flat_builders(env, *data);
   // The environment's clean-up releases the constructors with the data.
   Status attached = attach_environment_data(env, data);
   if (!attached.ok()) {
     for (auto& [name, ref] : data->constructors) node_api.napi_delete_reference(env, ref);
+    if (data->flat_builders != nullptr) node_api.napi_delete_reference(env, data->flat_builders);
     delete data;
     throw_error(env, attached.error());
   }

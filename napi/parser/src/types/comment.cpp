@@ -1,6 +1,7 @@
 // Comments as JavaScript receives them, cut from the comment records.
 #include "types/comment.h"
 
+#include "layer/flat_values.h"
 #include "layer/values.h"
 
 namespace zyf::napi {
@@ -39,6 +40,22 @@ Result<napi_value> Comment::to_js(napi_env env, Comment&& comment) {
                            {"value", value.value()},
                            {"start", start.value()},
                            {"end", end.value()}});
+}
+
+Result<napi_value> comments_to_js(napi_env env, std::vector<Comment>&& comments) {
+  std::vector<Comment> list = std::move(comments);
+  if (!flat_builders_available(env)) return make_array_of(env, std::move(list), Comment::to_js);
+  // The count, then per comment: its type (0 "Line", 1 "Block"), its
+  // value, its start and its end.
+  FlatValues flat;
+  flat.number(static_cast<std::uint32_t>(list.size()));
+  for (const Comment& comment : list) {
+    flat.number(comment.type == "Block" ? 1 : 0);
+    flat.string(comment.value);
+    flat.number(comment.start);
+    flat.number(comment.end);
+  }
+  return build_flat(env, FlatShape::Comments, flat);
 }
 
 }  // namespace zyf::napi

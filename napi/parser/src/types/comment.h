@@ -22,6 +22,9 @@ struct Comment {
   static Result<napi_value> to_js(napi_env env, Comment&& comment);
 };
 
+// The array of the comments as JavaScript objects.
+Result<napi_value> comments_to_js(napi_env env, std::vector<Comment>&& comments);
+
 // One Comment per comment record of `program`, its value cut from the
 // UTF-8 text between the delimiters: while the records still count bytes.
 std::vector<Comment> cut_comments(std::string_view source_text, const Program& program);

@@ -1,5 +1,6 @@
 // EcmaScriptModule as JavaScript objects, children first, one property
 // definition per object; and the four name-kind enums.
+#include "layer/flat_values.h"
 #include "layer/values.h"
 #include "types/module.h"
 
@@ -143,10 +144,84 @@ Result<napi_value> dynamic_import_to_js(napi_env env, DynamicImport&& import) {
                            {"moduleRequest", request.value()}});
 }
 
+// The same objects as flat values, in the order the builder reads them
+// (layer/flat_values.cpp). A kind is its number, which is its index in the
+// builder's list of the kind's texts, the order of kind_text above.
+static_assert(static_cast<int>(ImportNameKind::Default) == 2 &&
+              static_cast<int>(ExportImportNameKind::None) == 3 &&
+              static_cast<int>(ExportLocalNameKind::None) == 2);
+
+template <class Kind>
+void flat_name(FlatValues& flat, const NameOfKind<Kind>& name) {
+  flat.number(static_cast<std::uint32_t>(name.kind));
+  if (name.name) {
+    flat.string(*name.name);
+  } else {
+    flat.no_string();
+  }
+  flat.number(name.span ? name.span->start : FlatValues::NONE);
+  flat.number(name.span ? name.span->end : FlatValues::NONE);
+}
+
+void flat_value_span(FlatValues& flat, const ValueSpan& span) {
+  flat.string(span.value);
+  flat.number(span.start);
+  flat.number(span.end);
+}
+
+void flat_count(FlatValues& flat, std::size_t count) { flat.number(static_cast<std::uint32_t>(count)); }
+
+FlatValues flat_module(const EcmaScriptModule& module) {
+  FlatValues flat;
+  flat.flag(module.has_module_syntax);
+  flat_count(flat, module.static_imports.size());
+  for (const StaticImport& import : module.static_imports) {
+    flat.number(import.start);
+    flat.number(import.end);
+    flat_value_span(flat, import.module_request);
+    flat_count(flat, import.entries.size());
+    for (const StaticImportEntry& entry : import.entries) {
+      flat_name(flat, entry.import_name);
+      flat_value_span(flat, entry.local_name);
+      flat.flag(entry.is_type);
+    }
+  }
+  flat_count(flat, module.static_exports.size());
+  for (const StaticExport& export_ : module.static_exports) {
+    flat.number(export_.start);
+    flat.number(export_.end);
+    flat_count(flat, export_.entries.size());
+    for (const StaticExportEntry& entry : export_.entries) {
+      flat.number(entry.start);
+      flat.number(entry.end);
+      flat.flag(entry.module_request.has_value());
+      if (entry.module_request) flat_value_span(flat, *entry.module_request);
+      flat_name(flat, entry.import_name);
+      flat_name(flat, entry.export_name);
+      flat_name(flat, entry.local_name);
+      flat.flag(entry.is_type);
+    }
+  }
+  flat_count(flat, module.dynamic_imports.size());
+  for (const DynamicImport& import : module.dynamic_imports) {
+    flat.number(import.start);
+    flat.number(import.end);
+    flat.number(import.module_request.start);
+    flat.number(import.module_request.end);
+  }
+  flat_count(flat, module.import_metas.size());
+  for (const SpanValue& span : module.import_metas) {
+    flat.number(span.start);
+    flat.number(span.end);
+  }
+  return flat;
+}
+
 }  // namespace
 
 Result<napi_value> EcmaScriptModule::to_js(napi_env env, EcmaScriptModule&& module) {
   EcmaScriptModule taken = std::move(module);
+  if (flat_builders_available(env)) return build_flat(env, FlatShape::Module, flat_module(taken));
   Result<napi_value> has_module_syntax = make_bool(env, taken.has_module_syntax);
   ZYF_TRY(has_module_syntax);
   Result<napi_value> imports = make_array_of(env, std::move(taken.static_imports), import_to_js);

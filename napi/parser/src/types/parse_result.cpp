@@ -74,7 +74,7 @@ void release_record(napi_env env, LiveRecord& live) {
   std::unique_ptr<ResultContents> contents = std::move(static_cast<WrappedResult&>(live).contents);
   if (!contents) return;
   // A program never read still leaves its room to the next document.
-  keep_document_buffer(std::move(contents->record.program));
+  keep_document_buffer(std::move(contents->record.program.bytes));
   if (contents->holder != nullptr) node_api.napi_delete_reference(env, contents->holder);
 }
 
@@ -119,7 +119,7 @@ Result<napi_value> convert(napi_env env, ResultContents& wrapped, FieldIndex ind
   switch (index) {
     case PROGRAM: return make_program_string(env, std::exchange(record.program, ProgramJson()));
     case MODULE: return EcmaScriptModule::to_js(env, std::move(record.module));
-    case COMMENTS: return make_array_of(env, std::move(record.comments), Comment::to_js);
+    case COMMENTS: return comments_to_js(env, std::move(record.comments));
     case ERRORS: return make_array_of(env, std::move(record.errors), ErrorRecord::to_js);
     case FIELD_COUNT: break;
   }

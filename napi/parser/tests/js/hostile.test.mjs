@@ -8,7 +8,7 @@ import { test } from "node:test";
 
 import { spawnSync } from "node:child_process";
 
-import { ADDON, SANITIZED, thrown, zyf } from "./helpers.mjs";
+import { ADDON, runFresh, SANITIZED, thrown, zyf } from "./helpers.mjs";
 import { RAW_BUFFER_SIZE } from "../../raw/reader.mjs";
 import { assertSameAsJsonRoad, canonical, jsonRoad, RawBuffer, RESULT_OFFSET_AT } from "./raw_support.mjs";
 
@@ -402,6 +402,28 @@ test("parseRawSync, parseRaw and getBufferOffset with missing or wrong arguments
   // Further arguments are ignored.
   assert.equal(zyf.parseRawSync("a.js", buffer.bytes, buffer.write("x"), {}, 1, 2), undefined);
   assert.equal(zyf.getBufferOffset(buffer.bytes, 1, 2), 0);
+});
+
+// The comments and the module record are built by functions of ours that
+// took the built-ins they call when the addon loaded.
+test("built-ins replaced after the addon loads reach neither comments nor module", () => {
+  const source = "// a\nimport x, * as ns from 'y';\nexport { x as default } from 'y';\nimport('z'); import.meta;";
+  const read = (r) => JSON.stringify([r.comments, r.module]);
+  const out = runFresh(`
+    import { createRequire } from "node:module";
+    const zyf = createRequire(import.meta.url)(process.env.ADDON);
+    const write = process.stdout.write.bind(process.stdout), stringify = JSON.stringify;
+    String.prototype.slice = () => "replaced";
+    Array.prototype.push = Function.prototype.bind = null;
+    Object.defineProperty(Object.prototype, "value", { set() { throw new Error("setter ran"); }, configurable: true });
+    const call = Function.prototype.call;
+    Function.prototype.call = null;
+    const r = zyf.parseSync("a.mjs", ${JSON.stringify(source)});
+    const text = stringify([r.comments, r.module]);
+    Function.prototype.call = call;
+    write(text);`);
+  assert.equal(out, read(zyf.parseSync("a.mjs", source)));
+  assert.match(out, /"value":" a"/);
 });
 
 test("the accessors, classes and enums called the wrong way", () => {

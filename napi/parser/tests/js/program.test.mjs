@@ -1,7 +1,8 @@
 // The program's JSON text: the documents that zyf-dump --estree pins, byte
-// for byte, with their fix paths applied; large texts of every width of
-// character, which V8 reads in place, against the writer's bytes; and a
-// document too long for a JavaScript string.
+// for byte, with their fix paths applied; texts of every width of character
+// and of every length (copied, or read in place by V8), on both roads,
+// against the writer's bytes; and a document too long for a JavaScript
+// string.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -55,11 +56,12 @@ test("the JSON text equals the documents zyf-dump --estree pins", () => {
   assert.ok(count > 0);
 });
 
-test("large texts of every width are the writer's bytes, and stay so while later parses reuse memory", async () => {
+test("texts of every width and length are the writer's bytes on both roads, and stay so while later parses reuse memory", async () => {
   v8.setFlagsFromString("--expose-gc");
   const gc = vm.runInNewContext("gc");
-  // Each statement writes about a hundred bytes of JSON: megabytes in all,
-  // enough for the kept buffers.
+  // Each statement writes about a hundred bytes of JSON: a text copied into
+  // V8's heap, one V8 reads in place from its own block, and one of
+  // megabytes in a kept buffer.
   const bodies = {
     ascii: "x;",
     latin1: '"\u00e9";',
@@ -71,20 +73,27 @@ test("large texts of every width are the writer's bytes, and stay so while later
   const held = [];
   try {
     for (const [name, body] of Object.entries(bodies)) {
-      const text = body.repeat(20_000);
-      const file = path.join(dir, `${name}.js`);
-      writeFileSync(file, text);
-      const expected = execFileSync(DUMP, ["--estree", "--source-type", "module", file],
-        { encoding: "utf8", maxBuffer: 1 << 28 });
-      const program = zyf.parseSync(file, text, { sourceType: "module" }).program;
-      assert.equal(program, expected, name);
-      held.push({ name, program, expected });
+      for (const count of [100, 2_000, 20_000]) {
+        const text = body.repeat(count);
+        const file = path.join(dir, `${name}-${count}.js`);
+        writeFileSync(file, text);
+        const expected = execFileSync(DUMP, ["--estree", "--source-type", "module", file],
+          { encoding: "utf8", maxBuffer: 1 << 28 });
+        const program = zyf.parseSync(file, text, { sourceType: "module" }).program;
+        assert.equal(program, expected, `${name} x${count}`);
+        const awaited = (await zyf.parse(file, text, { sourceType: "module" })).program;
+        assert.equal(awaited, expected, `${name} x${count}, parse`);
+        held.push({ name: `${name} x${count}`, program, awaited, expected });
+      }
     }
     // Results let go of are collected and their memory goes to the next
     // parses, while the texts above are still held.
     for (let round = 0; round < 3; round++) {
       for (const body of Object.values(bodies)) {
-        assert.ok(zyf.parseSync("b.js", body.repeat(20_000), { sourceType: "module" }).program.length > 0);
+        for (const count of [100, 2_000, 20_000]) {
+          assert.ok(zyf.parseSync("b.js", body.repeat(count), { sourceType: "module" }).program.length > 0);
+          assert.ok((await zyf.parse("b.js", body.repeat(count), { sourceType: "module" })).program.length > 0);
+        }
       }
       gc();
       await new Promise((resolve) => setImmediate(resolve));
@@ -92,7 +101,10 @@ test("large texts of every width are the writer's bytes, and stay so while later
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
-  for (const { name, program, expected } of held) assert.equal(program, expected, name);
+  for (const { name, program, awaited, expected } of held) {
+    assert.equal(program, expected, name);
+    assert.equal(awaited, expected, `${name}, parse`);
+  }
 });
 
 test("fix paths give BigInt and RegExp values back", () => {
