@@ -65,6 +65,8 @@ enum class ParserContext : std::uint8_t {
   Ambient = 0x40,
 };
 ZYF_BIT_FLAGS(ParserContext)
+// Every flag: the mask of a ContextGuard that puts back the whole context.
+inline constexpr ParserContext ALL_CONTEXT_FLAGS = static_cast<ParserContext>(0xFF);
 
 // Where a statement is parsed; 2 to 7 are the single-statement contexts.
 enum class StatementContext : std::uint8_t {
@@ -256,8 +258,7 @@ class Parser {
   std::uint32_t prev_token_end = 0;
 
   // The grammar's context (`in`, `yield`, `await`, ...): a routine that
-  // changes it for a sub-parse restores it after (set_context, or a saved
-  // copy put back).
+  // changes it for a sub-parse puts it back after through a ContextGuard.
   ParserContext context;
 
   // The nesting of the tree, changed only by DepthGuard and the guards of
@@ -488,6 +489,10 @@ class Parser {
 
   // ---- Expressions: entry, identifiers, binary operators ------------------
   Expression parse_expression();
+  // The same with `in` an operator inside (a `for` head clears it), and the
+  // context put back after.
+  Expression parse_expression_with_in();
+  Expression parse_assignment_expression_with_in();
   Expression parse_paren_expression();
   Expression parse_binary_expression(Precedence min_precedence);
   ArenaBox<IdentifierReference> parse_identifier_reference();
@@ -719,6 +724,25 @@ class Parser {
                                                             const Modifiers& modifiers);
   Declaration parse_ts_import_equals_declaration(ImportOrExportKind import_kind,
                                                  BindingIdentifier id, std::uint32_t start);
+};
+
+// Saves the context and puts it back when it goes out of scope. With a mask
+// it puts back only those flags, and the others keep what the routine set
+// meanwhile (a function's `in` and decorator flags, say, outlive its body).
+class ContextGuard {
+ public:
+  explicit ContextGuard(Parser& parser, ParserContext mask = ALL_CONTEXT_FLAGS)
+      : parser_(parser), saved_(parser.context), mask_(mask) {}
+  ~ContextGuard() { parser_.context = (parser_.context & ~mask_) | (saved_ & mask_); }
+  ContextGuard(const ContextGuard&) = delete;
+  ContextGuard& operator=(const ContextGuard&) = delete;
+  // The context as it was when the guard was made.
+  ParserContext saved() const { return saved_; }
+
+ private:
+  Parser& parser_;
+  ParserContext saved_;
+  ParserContext mask_;
 };
 
 // Counts one level of nesting for as long as it lives; a parse nested

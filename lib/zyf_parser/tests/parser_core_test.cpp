@@ -212,6 +212,25 @@ TEST(Checkpoint, RewindRestoresPositionErrorsAndTheFatalSlot) {
   EXPECT_EQ(p.token.start, 2u);  // the lexer's cursor came back too
 }
 
+TEST(ContextGuard, PutsBackTheWholeContextOrTheMaskedFlags) {
+  ParserFixture f("a");
+  Parser& p = *f.parser;
+  p.context = ParserContext::In | ParserContext::Await;
+  {
+    ContextGuard guard(p);
+    p.context = ParserContext::Yield;
+    EXPECT_EQ(guard.saved(), ParserContext::In | ParserContext::Await);
+  }
+  EXPECT_EQ(p.context, ParserContext::In | ParserContext::Await);
+  {
+    // Only `in` and `yield` come back; the flags outside the mask keep
+    // what was set meanwhile.
+    ContextGuard guard(p, ParserContext::In | ParserContext::Yield);
+    p.context = ParserContext::Yield | ParserContext::Return;
+  }
+  EXPECT_EQ(p.context, ParserContext::In | ParserContext::Return);
+}
+
 TEST(Checkpoint, CommitKeepsTheFatalErrorItHolds) {
   ParserFixture f("a b");
   Parser& p = *f.parser;
