@@ -120,8 +120,9 @@ struct TakenLexerError {
   ZyfDiagnostic diagnostic;
 };
 
-// A saved parser position for speculative parsing. Rewinding restores it;
-// a checkpoint that is not rewound must be committed (Parser::commit).
+// A saved parser position for speculative parsing. Rewinding restores it,
+// the context with it; a checkpoint that is not rewound must be committed
+// (Parser::commit).
 // It costs O(1): the lexer's errors are counted, not copied, and the one
 // lexer error a speculation may take over is logged in taken_lexer_errors.
 struct ParserCheckpoint {
@@ -132,6 +133,7 @@ struct ParserCheckpoint {
   std::size_t taken_lexer_errors_len;
   std::uint32_t prev_token_end;
   ModuleRecordBuilder::Mark module_mark;
+  ParserContext context;
 };
 
 struct DirectivesAndStatements {
@@ -258,7 +260,8 @@ class Parser {
   std::uint32_t prev_token_end = 0;
 
   // The grammar's context (`in`, `yield`, `await`, ...): a routine that
-  // changes it for a sub-parse puts it back after through a ContextGuard.
+  // changes it for a sub-parse puts it back after through a ContextGuard;
+  // a rewind restores it too.
   ParserContext context;
 
   // The nesting of the tree, changed only by DepthGuard and the guards of

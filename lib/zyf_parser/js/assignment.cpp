@@ -211,7 +211,6 @@ bool is_async_simple_arrow(Parser& p) {
   }
   const std::uint32_t start = p.cur_start();
   if (test == ArrowTest::Maybe && !p.not_arrow_memo.contains(start)) {
-    const ParserContext saved = p.context;
     ParserCheckpoint cp = p.checkpoint();
     ArrowFunctionHead head = parse_arrow_function_head(p);
     bool arrow = !is_list_end(p.token.kind) && !p.has_fatal_error();
@@ -233,7 +232,6 @@ bool is_async_simple_arrow(Parser& p) {
       return arrow_result(function, no_side_effects);
     }
     p.not_arrow_memo.insert(start);
-    p.context = saved;
     p.rewind(std::move(cp));
     p.lexer.trivia.has_pure_comment = pure;
     p.lexer.trivia.has_no_side_effects_comment = no_side_effects;

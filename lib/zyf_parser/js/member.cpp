@@ -22,13 +22,11 @@ ArenaBox<TaggedTemplateExpression> parse_tagged_template(
 // Type arguments after an expression, tried under a checkpoint; none when
 // they cannot stand here (the attempt leaves no trace).
 ArenaBox<TSTypeParameterInstantiation> try_type_arguments(Parser& p) {
-  const ParserContext saved = p.context;
   const bool pure = p.lexer.trivia.has_pure_comment;
   const bool no_side_effects = p.lexer.trivia.has_no_side_effects_comment;
   ParserCheckpoint cp = p.checkpoint();
   ArenaBox<TSTypeParameterInstantiation> arguments = p.try_parse_ts_type_arguments_in_expression();
   if (p.has_fatal_error()) {
-    p.context = saved;
     p.rewind(std::move(cp));
     p.lexer.trivia.has_pure_comment = pure;
     p.lexer.trivia.has_no_side_effects_comment = no_side_effects;

@@ -212,6 +212,23 @@ TEST(Checkpoint, RewindRestoresPositionErrorsAndTheFatalSlot) {
   EXPECT_EQ(p.token.start, 2u);  // the lexer's cursor came back too
 }
 
+// The context is part of the position: a rewind takes back what the
+// speculation set, a commit keeps it.
+TEST(Checkpoint, RewindRestoresTheContextAndCommitKeepsIt) {
+  ParserFixture f("a b");
+  Parser& p = *f.parser;
+  const ParserContext before = p.context;
+  ParserCheckpoint rewound = p.checkpoint();
+  p.set_context(ParserContext::Yield | ParserContext::Decorator, true);
+  p.set_context(ParserContext::In, false);
+  p.rewind(std::move(rewound));
+  EXPECT_EQ(p.context, before);
+  ParserCheckpoint committed = p.checkpoint();
+  p.set_context(ParserContext::Yield, true);
+  p.commit(std::move(committed));
+  EXPECT_EQ(p.context, before | ParserContext::Yield);
+}
+
 TEST(ContextGuard, PutsBackTheWholeContextOrTheMaskedFlags) {
   ParserFixture f("a");
   Parser& p = *f.parser;
