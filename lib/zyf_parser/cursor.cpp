@@ -33,7 +33,11 @@ ParserCheckpoint Parser::checkpoint() {
                       .taken_lexer_errors_len = taken_lexer_errors.size(),
                       .prev_token_end = prev_token_end,
                       .module_mark = module_record_builder.mark(),
-                      .context = context};
+                      .context = context,
+#ifndef NDEBUG
+                      .settlement = {},
+#endif
+  };
   fatal.reset();
   sync_peak_cap();
   ++open_checkpoints;
@@ -42,6 +46,9 @@ ParserCheckpoint Parser::checkpoint() {
 }
 
 void Parser::rewind(ParserCheckpoint&& cp) {
+#ifndef NDEBUG
+  cp.settlement.settle();
+#endif
   context = cp.context;
   --open_checkpoints;
   update_replaying();
@@ -75,6 +82,9 @@ void Parser::rewind(ParserCheckpoint&& cp) {
 }
 
 void Parser::commit(ParserCheckpoint&& cp) {
+#ifndef NDEBUG
+  cp.settlement.settle();
+#endif
   --open_checkpoints;
   update_replaying();
   // The first fatal error wins: one held from before the checkpoint comes

@@ -19,6 +19,7 @@
 #include "absl/container/flat_hash_map.h"
 #include "absl/container/flat_hash_set.h"
 #include "zyf_allocator/allocator.h"
+#include "zyf_data_structures/abort.h"
 #include "zyf_data_structures/bit_flags.h"
 #include "zyf_ast/ast.h"
 #include "zyf_diagnostics/diagnostic.h"
@@ -120,9 +121,31 @@ struct TakenLexerError {
   ZyfDiagnostic diagnostic;
 };
 
+#ifndef NDEBUG
+// Debug builds only: whether a checkpoint was rewound or committed, checked
+// when it goes out of scope, as one left open would keep every later unit
+// recorded and its fatal error held back. A move hands the duty over.
+class CheckpointSettlement {
+ public:
+  CheckpointSettlement() = default;
+  CheckpointSettlement(CheckpointSettlement&& other) noexcept : settled_(other.settled_) {
+    other.settled_ = true;
+  }
+  CheckpointSettlement& operator=(CheckpointSettlement&&) = delete;
+  ~CheckpointSettlement() { ZYF_DEBUG_ASSERT(settled_); }
+  void settle() {
+    ZYF_DEBUG_ASSERT(!settled_);
+    settled_ = true;
+  }
+
+ private:
+  bool settled_ = false;
+};
+#endif
+
 // A saved parser position for speculative parsing. Rewinding restores it,
 // the context with it; a checkpoint that is not rewound must be committed
-// (Parser::commit).
+// (Parser::commit), which debug builds check.
 // It costs O(1): the lexer's errors are counted, not copied, and the one
 // lexer error a speculation may take over is logged in taken_lexer_errors.
 struct ParserCheckpoint {
@@ -134,6 +157,9 @@ struct ParserCheckpoint {
   std::uint32_t prev_token_end;
   ModuleRecordBuilder::Mark module_mark;
   ParserContext context;
+#ifndef NDEBUG
+  CheckpointSettlement settlement;
+#endif
 };
 
 struct DirectivesAndStatements {

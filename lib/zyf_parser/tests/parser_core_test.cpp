@@ -229,6 +229,26 @@ TEST(Checkpoint, RewindRestoresTheContextAndCommitKeepsIt) {
   EXPECT_EQ(p.context, before | ParserContext::Yield);
 }
 
+// In debug builds a checkpoint that goes out of scope neither rewound nor
+// committed aborts; a moved-from one owes nothing.
+TEST(Checkpoint, AnAbandonedCheckpointAbortsInDebugBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checked in debug builds only";
+#else
+  EXPECT_DEATH(
+      {
+        ParserFixture f("a");
+        ParserCheckpoint cp = f.parser->checkpoint();
+        f.parser->advance(Kind::Ident);
+      },
+      "assertion failed: settled_");
+  ParserFixture f("a");
+  ParserCheckpoint first = f.parser->checkpoint();
+  ParserCheckpoint moved = std::move(first);
+  f.parser->commit(std::move(moved));
+#endif
+}
+
 TEST(ContextGuard, PutsBackTheWholeContextOrTheMaskedFlags) {
   ParserFixture f("a");
   Parser& p = *f.parser;
