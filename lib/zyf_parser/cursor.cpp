@@ -26,13 +26,18 @@ void Parser::asi_without_semicolon() {
 }
 
 ParserCheckpoint Parser::checkpoint() {
-  ParserCheckpoint cp{lexer.checkpoint(),
-                      token,
-                      std::move(fatal),
-                      errors.size(),
-                      taken_lexer_errors.size(),
-                      prev_token_end,
-                      module_record_builder.mark()};
+  ParserCheckpoint cp{.lexer = lexer.checkpoint(),
+                      .token = token,
+                      .fatal_error = std::move(fatal),
+                      .errors_len = errors.size(),
+                      .taken_lexer_errors_len = taken_lexer_errors.size(),
+                      .prev_token_end = prev_token_end,
+                      .module_mark = module_record_builder.mark(),
+                      .context = context,
+#ifndef NDEBUG
+                      .settlement = {},
+#endif
+  };
   fatal.reset();
   sync_peak_cap();
   ++open_checkpoints;
@@ -41,6 +46,10 @@ ParserCheckpoint Parser::checkpoint() {
 }
 
 void Parser::rewind(ParserCheckpoint&& cp) {
+#ifndef NDEBUG
+  cp.settlement.settle();
+#endif
+  context = cp.context;
   --open_checkpoints;
   update_replaying();
   if (fatal && fatal->nesting_limit) [[unlikely]] {
@@ -73,6 +82,9 @@ void Parser::rewind(ParserCheckpoint&& cp) {
 }
 
 void Parser::commit(ParserCheckpoint&& cp) {
+#ifndef NDEBUG
+  cp.settlement.settle();
+#endif
   --open_checkpoints;
   update_replaying();
   // The first fatal error wins: one held from before the checkpoint comes
@@ -176,7 +188,6 @@ bool Parser::is_statement_modifier() {
 }
 
 bool Parser::try_parse_modifier() {
-  ParserContext saved_context = context;
   ParserCheckpoint cp = checkpoint();
   Kind modifier = token.kind;
   advance(modifier);
@@ -198,7 +209,6 @@ bool Parser::try_parse_modifier() {
   }
   if (!ok) set_unexpected();
   if (fatal) {
-    context = saved_context;
     rewind(std::move(cp));
     return false;
   }

@@ -19,6 +19,7 @@
 #include "absl/container/flat_hash_map.h"
 #include "absl/container/flat_hash_set.h"
 #include "zyf_allocator/allocator.h"
+#include "zyf_data_structures/abort.h"
 #include "zyf_data_structures/bit_flags.h"
 #include "zyf_ast/ast.h"
 #include "zyf_diagnostics/diagnostic.h"
@@ -65,6 +66,8 @@ enum class ParserContext : std::uint8_t {
   Ambient = 0x40,
 };
 ZYF_BIT_FLAGS(ParserContext)
+// Every flag: the mask of a ContextGuard that puts back the whole context.
+inline constexpr ParserContext ALL_CONTEXT_FLAGS = static_cast<ParserContext>(0xFF);
 
 // Where a statement is parsed; 2 to 7 are the single-statement contexts.
 enum class StatementContext : std::uint8_t {
@@ -118,8 +121,31 @@ struct TakenLexerError {
   ZyfDiagnostic diagnostic;
 };
 
-// A saved parser position for speculative parsing. Rewinding restores it;
-// a checkpoint that is not rewound must be committed (Parser::commit).
+#ifndef NDEBUG
+// Debug builds only: whether a checkpoint was rewound or committed, checked
+// when it goes out of scope, as one left open would keep every later unit
+// recorded and its fatal error held back. A move hands the duty over.
+class CheckpointSettlement {
+ public:
+  CheckpointSettlement() = default;
+  CheckpointSettlement(CheckpointSettlement&& other) noexcept : settled_(other.settled_) {
+    other.settled_ = true;
+  }
+  CheckpointSettlement& operator=(CheckpointSettlement&&) = delete;
+  ~CheckpointSettlement() { ZYF_DEBUG_ASSERT(settled_); }
+  void settle() {
+    ZYF_DEBUG_ASSERT(!settled_);
+    settled_ = true;
+  }
+
+ private:
+  bool settled_ = false;
+};
+#endif
+
+// A saved parser position for speculative parsing. Rewinding restores it,
+// the context with it; a checkpoint that is not rewound must be committed
+// (Parser::commit), which debug builds check.
 // It costs O(1): the lexer's errors are counted, not copied, and the one
 // lexer error a speculation may take over is logged in taken_lexer_errors.
 struct ParserCheckpoint {
@@ -130,6 +156,10 @@ struct ParserCheckpoint {
   std::size_t taken_lexer_errors_len;
   std::uint32_t prev_token_end;
   ModuleRecordBuilder::Mark module_mark;
+  ParserContext context;
+#ifndef NDEBUG
+  CheckpointSettlement settlement;
+#endif
 };
 
 struct DirectivesAndStatements {
@@ -256,8 +286,8 @@ class Parser {
   std::uint32_t prev_token_end = 0;
 
   // The grammar's context (`in`, `yield`, `await`, ...): a routine that
-  // changes it for a sub-parse restores it after (set_context, or a saved
-  // copy put back).
+  // changes it for a sub-parse puts it back after through a ContextGuard;
+  // a rewind restores it too.
   ParserContext context;
 
   // The nesting of the tree, changed only by DepthGuard and the guards of
@@ -489,6 +519,10 @@ class Parser {
 
   // ---- Expressions: entry, identifiers, binary operators ------------------
   Expression parse_expression();
+  // The same with `in` an operator inside (a `for` head clears it), and the
+  // context put back after.
+  Expression parse_expression_with_in();
+  Expression parse_assignment_expression_with_in();
   Expression parse_paren_expression();
   Expression parse_binary_expression(Precedence min_precedence);
   ArenaBox<IdentifierReference> parse_identifier_reference();
@@ -720,6 +754,25 @@ class Parser {
                                                             const Modifiers& modifiers);
   Declaration parse_ts_import_equals_declaration(ImportOrExportKind import_kind,
                                                  BindingIdentifier id, std::uint32_t start);
+};
+
+// Saves the context and puts it back when it goes out of scope. With a mask
+// it puts back only those flags, and the others keep what the routine set
+// meanwhile (a function's `in` and decorator flags, say, outlive its body).
+class ContextGuard {
+ public:
+  explicit ContextGuard(Parser& parser, ParserContext mask = ALL_CONTEXT_FLAGS)
+      : parser_(parser), saved_(parser.context), mask_(mask) {}
+  ~ContextGuard() { parser_.context = (parser_.context & ~mask_) | (saved_ & mask_); }
+  ContextGuard(const ContextGuard&) = delete;
+  ContextGuard& operator=(const ContextGuard&) = delete;
+  // The context as it was when the guard was made.
+  ParserContext saved() const { return saved_; }
+
+ private:
+  Parser& parser_;
+  ParserContext saved_;
+  ParserContext mask_;
 };
 
 // Counts one level of nesting for as long as it lives; a parse nested

@@ -211,7 +211,6 @@ bool is_async_simple_arrow(Parser& p) {
   }
   const std::uint32_t start = p.cur_start();
   if (test == ArrowTest::Maybe && !p.not_arrow_memo.contains(start)) {
-    const ParserContext saved = p.context;
     ParserCheckpoint cp = p.checkpoint();
     ArrowFunctionHead head = parse_arrow_function_head(p);
     bool arrow = !is_list_end(p.token.kind) && !p.has_fatal_error();
@@ -233,7 +232,6 @@ bool is_async_simple_arrow(Parser& p) {
       return arrow_result(function, no_side_effects);
     }
     p.not_arrow_memo.insert(start);
-    p.context = saved;
     p.rewind(std::move(cp));
     p.lexer.trivia.has_pure_comment = pure;
     p.lexer.trivia.has_no_side_effects_comment = no_side_effects;
@@ -317,10 +315,12 @@ bool is_plain_alternate_start(Parser& p) {
   for (;;) {
     const Span question = p.cur_span();
     p.advance(Kind::Question);
-    const ParserContext saved = p.context;
-    p.set_context(ParserContext::In, true);
-    Expression consequent = p.parse_assignment_expression(false);
-    p.context = saved;
+    Expression consequent = Expression::absent();
+    {
+      ContextGuard context_guard(p);
+      p.set_context(ParserContext::In, true);
+      consequent = p.parse_assignment_expression(false);
+    }
     if (!p.at(Kind::Colon)) report_missing_colon(p, question);
     p.advance(Kind::Colon);
     ConditionalExpression* node = p.build([&] {
@@ -497,7 +497,7 @@ namespace {
 
 ArrowFunctionHead parse_arrow_function_head(Parser& p) {
   const std::uint32_t start = p.cur_start();
-  const bool saved_await = p.in_context(ParserContext::Await);
+  ContextGuard await_flag(p, ParserContext::Await);
   bool is_async = false;
   if (p.at(Kind::Async)) {
     p.advance(Kind::Async);
@@ -514,13 +514,9 @@ ArrowFunctionHead parse_arrow_function_head(Parser& p) {
   if (p.is_ts && p.at(Kind::Colon)) {
     const std::uint32_t colon = p.cur_start();
     p.advance(Kind::Colon);
-    const bool saved_disallow = p.in_context(ParserContext::DisallowConditionalTypes);
-    p.set_context(ParserContext::DisallowConditionalTypes, false);
     return_type = p.parse_ts_return_type();
-    p.set_context(ParserContext::DisallowConditionalTypes, saved_disallow);
     if (return_type) return_type->span = p.end_span(colon);
   }
-  p.set_context(ParserContext::Await, saved_await);
   if (p.token.is_on_new_line) p.push_error(diagnostics::line_terminator_before_arrow(p.cur_span()));
   p.expect(Kind::Arrow);
   return ArrowFunctionHead{.type_parameters = type_parameters,
@@ -532,7 +528,7 @@ ArrowFunctionHead parse_arrow_function_head(Parser& p) {
 
 ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(Parser& p,
     ArrowFunctionHead& head, bool allow_return_type_in_arrow) {
-  const ParserContext saved = p.context;
+  ContextGuard context_guard(p);
   p.set_context(ParserContext::Yield, false);
   p.set_context(ParserContext::Await, head.is_async);
   ArenaBox<FunctionBody> body = ArenaBox<FunctionBody>::none();
@@ -565,7 +561,6 @@ ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(Parser& p,
           .span = span, .directives = p.new_vec<Directive>(), .statements = statements};
     })};
   }
-  p.context = saved;
   return ArenaBox<ArrowFunctionExpression>{p.build([&] {
     return ArrowFunctionExpression{.span = p.end_span(head.start),
                                    .typeParameters = head.type_parameters,

@@ -44,11 +44,8 @@ constexpr std::string_view REST_TRAILING_COMMA = "A rest parameter or binding pa
 // `= value` after the pattern `left`, which began at `start`.
 [[gnu::noinline]] BindingPattern parse_default_value(Parser& p, std::uint32_t start,
                                                     BindingPattern left) {
-  ParserContext saved = p.context;
-  p.set_context(ParserContext::In, true);
   p.advance(Kind::Assign);
-  Expression right = p.parse_assignment_expression(true);
-  p.context = saved;
+  Expression right = p.parse_assignment_expression_with_in();
   return BindingPattern::from(p.build(
       [&] { return AssignmentPattern{.span = p.end_span(start), .left = left, .right = right}; }));
 }

@@ -198,11 +198,10 @@ ClassElement parse_class_member(Parser& p) {
     p.advance(Kind::Static);
     // A static block is its own function-like scope: `await` is reserved
     // in it, `yield` and `return` are not available.
-    ParserContext saved = p.context;
+    ContextGuard context_guard(p);
     p.set_context(ParserContext::Yield | ParserContext::Await | ParserContext::Return, false);
     p.set_context(ParserContext::Await, true);
     ArenaBox<BlockStatement> block = p.parse_block_statement();
-    p.context = saved;
     return ClassElement::from(p.build([&] {
       return StaticBlock{.span = p.end_span(start), .body = block->body, .scope_id = 0};
     }));
@@ -240,10 +239,9 @@ ClassElement parse_class_member(Parser& p) {
   } else if (!can_begin_member_name(kind)) {
     return p.unexpected<ClassElement>();
   } else if (modifiers.contains(ModifierKind::Declare)) {
-    ParserContext saved = p.context;
+    ContextGuard context_guard(p);
     p.set_context(ParserContext::Ambient, true);
     element = p.parse_class_element(start, modifiers, decorators, is_abstract);
-    p.context = saved;
   } else {
     element = p.parse_class_element(start, modifiers, decorators, is_abstract);
   }

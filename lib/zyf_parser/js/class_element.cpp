@@ -227,11 +227,10 @@ ClassElement Parser::parse_class_element(std::uint32_t start, const Modifiers& m
     advance(Kind::Assign);
     // An initialiser runs as a method of its own: `yield` and `await` of
     // an enclosing function do not reach into it.
-    ParserContext saved = context;
+    ContextGuard context_guard(*this);
     set_context(ParserContext::Yield | ParserContext::Await, false);
     set_context(ParserContext::In, true);
     value = parse_assignment_expression(true);
-    context = saved;
   }
   if (at(Kind::Semicolon)) {
     advance(Kind::Semicolon);

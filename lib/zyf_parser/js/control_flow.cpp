@@ -25,15 +25,6 @@ Statement parse_for_variable_head(Parser& p, std::uint32_t start, Span paren,
                                   std::uint32_t declaration_start, VariableDeclarationKind kind,
                                   bool is_await);
 
-// An expression parsed with `In` set (a `for` head clears it); the flag is
-// put back after.
-Expression parse_expression_with_in(Parser& p) {
-  const ParserContext saved = p.context;
-  p.set_context(ParserContext::In, true);
-  Expression expression = p.parse_expression();
-  p.context = saved;
-  return expression;
-}
 
 // At `using` in a `for` head: a declaration when a binding follows on the
 // same line. `for (using of x)` iterates over the identifier `using`, while
@@ -198,10 +189,12 @@ Statement Parser::parse_for_statement() {
 
   const Kind first_kind = cur_kind();
   const bool first_escaped = token.escaped;
-  const ParserContext saved = context;
-  set_context(ParserContext::In, false);
-  Expression init = parse_expression();
-  context = saved;
+  Expression init = Expression::absent();
+  {
+    ContextGuard context_guard(*this);
+    set_context(ParserContext::In, false);
+    init = parse_expression();
+  }
   if (at(Kind::In)) {
     return parse_for_in_rest(*this, start, paren, is_await,
                              ForInOfLeft::from(expression_to_assignment_target(init, true)));
@@ -219,11 +212,12 @@ namespace {
 Statement parse_for_variable_head(Parser& p, std::uint32_t start, Span paren,
                                           std::uint32_t declaration_start,
                                           VariableDeclarationKind kind, bool is_await) {
-  const ParserContext saved = p.context;
-  p.set_context(ParserContext::In, false);
-  VariableDeclaration* declaration =
-      p.parse_variable_declaration(declaration_start, kind, false, false).ptr;
-  p.context = saved;
+  VariableDeclaration* declaration = nullptr;
+  {
+    ContextGuard context_guard(p);
+    p.set_context(ParserContext::In, false);
+    declaration = p.parse_variable_declaration(declaration_start, kind, false, false).ptr;
+  }
   if (p.at(Kind::In)) {
     return parse_for_in_rest(p, start, paren, is_await,
                              ForInOfLeft::from_variable_declaration(declaration));
@@ -238,11 +232,12 @@ Statement parse_for_variable_head(Parser& p, std::uint32_t start, Span paren,
 
 Statement parse_for_using_head(Parser& p, std::uint32_t start, Span paren, bool is_await) {
   // As in the other declaration heads, `in` ends the initializer here.
-  const ParserContext saved = p.context;
-  p.set_context(ParserContext::In, false);
   VariableDeclaration* declaration = new_node<VariableDeclaration>(p);
-  *declaration = p.parse_using_declaration(StatementContext::For);
-  p.context = saved;
+  {
+    ContextGuard context_guard(p);
+    p.set_context(ParserContext::In, false);
+    *declaration = p.parse_using_declaration(StatementContext::For);
+  }
   if (p.at(Kind::In)) {
     push_span_error(p,
                     declaration->kind == VariableDeclarationKind::AwaitUsing
@@ -267,10 +262,10 @@ Statement parse_for_loop_rest(Parser& p, std::uint32_t start, Span paren, ForIni
   p.expect(Kind::Semicolon);
   if (init.is_variable_declaration()) check_for_loop_declaration(p, init);
   node->test = Expression::absent();
-  if (!p.at(Kind::RParen) && !p.at(Kind::Semicolon)) node->test = parse_expression_with_in(p);
+  if (!p.at(Kind::RParen) && !p.at(Kind::Semicolon)) node->test = p.parse_expression_with_in();
   p.expect(Kind::Semicolon);
   node->update = Expression::absent();
-  if (!p.at(Kind::RParen)) node->update = parse_expression_with_in(p);
+  if (!p.at(Kind::RParen)) node->update = p.parse_expression_with_in();
   expect_closing_token(p, Kind::RParen, paren);
   if (is_await) push_span_error(p, diagnostics::for_await_not_of, p.end_span(start));
   node->body = p.parse_statement_list_item(StatementContext::For);
@@ -429,7 +424,7 @@ Statement Parser::parse_return_statement() {
   if (at(Kind::Semicolon)) {
     advance(Kind::Semicolon);
   } else if (!at(Kind::Eof) && !at(Kind::RCurly) && !token.is_on_new_line) {
-    node->argument = parse_expression_with_in(*this);
+    node->argument = parse_expression_with_in();
     asi();
   }
   if (!in_context(ParserContext::Return)) {

@@ -25,10 +25,9 @@ ArenaVec<Decorator> Parser::parse_decorators() {
     if (guard.exceeded()) break;
     const std::uint32_t start = cur_start();
     advance(Kind::At);
-    const ParserContext saved = context;
+    ContextGuard context_guard(*this);
     set_context(ParserContext::Decorator, true);
     Expression expression = parse_left_hand_side_expression();
-    context = saved;
     decorators.push(Decorator{.span = end_span(start), .expression = expression});
   }
   return decorators;
@@ -46,13 +45,12 @@ ArenaBox<V8IntrinsicExpression> Parser::parse_v8_intrinsic_expression() {
   }
   const Span open = cur_span();
   expect(Kind::LParen);
-  const ParserContext saved = context;
+  ContextGuard context_guard(*this);
   set_context(ParserContext::Decorator, false);
   set_context(ParserContext::In, true);
   ArenaVec<CallArgument> arguments = new_vec<CallArgument>();
   parse_delimited_list(*this, Kind::RParen, open,
                        [&] { arguments.push(parse_v8_argument(*this)); });
-  context = saved;
   expect(Kind::RParen);
   return ArenaBox<V8IntrinsicExpression>{build([&] {
     return V8IntrinsicExpression{.span = end_span(start), .name = name, .arguments = arguments};

@@ -62,13 +62,6 @@ ArenaVec<Decorator> ensure_list(Parser& p, ArenaVec<Decorator> decorators) {
   return decorators.is_absent() ? p.new_vec<Decorator>() : decorators;
 }
 
-Expression parse_assignment_with_in(Parser& p) {
-  ParserContext saved = p.context;
-  p.set_context(ParserContext::In, true);
-  Expression expression = p.parse_assignment_expression(/*allow_return_type_in_arrow=*/true);
-  p.context = saved;
-  return expression;
-}
 
 NameSpan binding_name(const BindingIdentifier& id) { return NameSpan::of(id.span, id.name); }
 
@@ -234,7 +227,7 @@ Statement parse_export_default(Parser& p, std::uint32_t start, ArenaVec<Decorato
         value = ExportDefaultValue::from_function_declaration(
             p.parse_function_declaration(p.cur_start(), false, FunctionKind::DefaultExport).ptr);
       } else {
-        value = ExportDefaultValue::from(parse_assignment_with_in(p));
+        value = ExportDefaultValue::from(p.parse_assignment_expression_with_in());
         p.asi();
       }
     }
@@ -322,7 +315,7 @@ Statement parse_export_import(Parser& p, bool top_level, std::uint32_t start) {
 
 Statement parse_export_assignment(Parser& p, std::uint32_t start, bool top_level) {
   p.advance(Kind::Assign);
-  Expression expression = parse_assignment_with_in(p);
+  Expression expression = p.parse_assignment_expression_with_in();
   p.asi();
   if (top_level) p.module_record_builder.set_has_module_syntax();
   return Statement::from(p.build(
@@ -415,12 +408,13 @@ ArenaBox<ExportNamedDeclaration> parse_export_named_specifiers(Parser& p, std::u
   const bool type_only = kind == ImportOrExportKind::Type;
   Span open = p.cur_span();
   p.expect(Kind::LCurly);
-  ParserContext saved = p.context;
-  p.context = ParserContext::None;
   ArenaVec<ExportSpecifier> specifiers = p.new_vec<ExportSpecifier>();
-  parse_delimited_list<ListStop::EofOnly>(
-      p, Kind::RCurly, open, [&] { specifiers.push(make_export_specifier(p, type_only)); });
-  p.context = saved;
+  {
+    ContextGuard context_guard(p);
+    p.context = ParserContext::None;
+    parse_delimited_list<ListStop::EofOnly>(
+        p, Kind::RCurly, open, [&] { specifiers.push(make_export_specifier(p, type_only)); });
+  }
   p.expect(Kind::RCurly);
 
   StringLiteral source = StringLiteral::absent();
@@ -449,15 +443,16 @@ ArenaBox<ExportNamedDeclaration> parse_exported_declaration(Parser& p, std::uint
                                                                     ArenaVec<Decorator> decorators,
                                                                     bool top_level) {
   std::uint32_t declaration_start = p.cur_start();
-  ParserContext saved = p.context;
-  Modifiers modifiers = Modifiers::none();
-  if (p.is_ts) {
-    modifiers = p.parse_statement_modifiers();
-    if (modifiers.contains(ModifierKind::Declare)) p.set_context(ParserContext::Ambient, true);
+  Declaration declaration = Declaration::absent();
+  {
+    ContextGuard context_guard(p);
+    Modifiers modifiers = Modifiers::none();
+    if (p.is_ts) {
+      modifiers = p.parse_statement_modifiers();
+      if (modifiers.contains(ModifierKind::Declare)) p.set_context(ParserContext::Ambient, true);
+    }
+    declaration = p.parse_declaration(declaration_start, modifiers, ensure_list(p, decorators));
   }
-  Declaration declaration =
-      p.parse_declaration(declaration_start, modifiers, ensure_list(p, decorators));
-  p.context = saved;
   return ArenaBox<ExportNamedDeclaration>{finish_export_declaration(
       p, top_level, start, declaration,
       is_type_declaration(declaration) ? ImportOrExportKind::Type : ImportOrExportKind::Value)};

@@ -62,15 +62,26 @@ namespace {
 
 }  // namespace
 
+Expression Parser::parse_expression_with_in() {
+  ContextGuard context_guard(*this);
+  set_context(ParserContext::In, true);
+  return parse_expression();
+}
+
+Expression Parser::parse_assignment_expression_with_in() {
+  ContextGuard context_guard(*this);
+  set_context(ParserContext::In, true);
+  return parse_assignment_expression(/*allow_return_type_in_arrow=*/true);
+}
+
 Expression Parser::parse_expression() {
   // Inside a decorator, parentheses and substitutions hold ordinary
   // expressions.
-  const ParserContext saved = context;
+  ContextGuard decorator_flag(*this, ParserContext::Decorator);
   set_context(ParserContext::Decorator, false);
   const std::uint32_t start = cur_start();
   Expression expression = parse_assignment_expression(true);
   if (at(Kind::Comma)) expression = parse_sequence(*this, start, expression);
-  if (has(saved, ParserContext::Decorator)) set_context(ParserContext::Decorator, true);
   return expression;
 }
 

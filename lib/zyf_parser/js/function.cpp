@@ -55,14 +55,11 @@ FunctionType stored_type(FunctionKind kind, bool has_body) {
   return true;
 }
 
-// The return type after `:`, with conditional types allowed again inside it.
+// The return type after `:` (parse_ts_return_type allows conditional types
+// again inside it).
 [[gnu::noinline]] ArenaBox<TSTypeAnnotation> parse_function_return_type(Parser& p) {
   p.advance(Kind::Colon);
-  const bool disallow = p.in_context(ParserContext::DisallowConditionalTypes);
-  p.set_context(ParserContext::DisallowConditionalTypes, false);
-  ArenaBox<TSTypeAnnotation> return_type = p.parse_ts_return_type();
-  p.set_context(ParserContext::DisallowConditionalTypes, disallow);
-  return return_type;
+  return p.parse_ts_return_type();
 }
 
 }  // namespace
@@ -71,7 +68,7 @@ ArenaBox<Function> Parser::parse_function(std::uint32_t start, BindingIdentifier
                                           bool generator, FunctionKind kind,
                                           FormalParameterKind parameter_kind,
                                           const Modifiers& modifiers) {
-  const ParserContext saved = context;
+  ContextGuard function_flags(*this, FUNCTION_FLAGS);
   set_context(ParserContext::In, true);
   set_context(ParserContext::Yield, generator);
   set_context(ParserContext::Await, is_async);
@@ -88,9 +85,8 @@ ArenaBox<Function> Parser::parse_function(std::uint32_t start, BindingIdentifier
   node->body = kind == FunctionKind::Expression || at(Kind::LCurly)
                    ? parse_function_body()
                    : ArenaBox<FunctionBody>::none();
-  context = (context & ~FUNCTION_FLAGS) | (saved & FUNCTION_FLAGS);
 
-  if (!finish_function(*this, node, start, kind, saved, modifiers)) {
+  if (!finish_function(*this, node, start, kind, function_flags.saved(), modifiers)) {
     return placeholder<ArenaBox<Function>>();
   }
   node->span = end_span(start);
@@ -170,10 +166,11 @@ ArenaBox<FunctionBody> Parser::parse_function_body() {
   DepthGuard guard(*this);
   FunctionBody* node = new_node<FunctionBody>(*this);
   expect(Kind::LCurly);
-  const ParserContext saved = context;
-  set_context(ParserContext::Return, true);
-  parse_statement_list_into(*this, false, node->directives, node->statements);
-  context = saved;
+  {
+    ContextGuard context_guard(*this);
+    set_context(ParserContext::Return, true);
+    parse_statement_list_into(*this, false, node->directives, node->statements);
+  }
   expect_closing_token(*this, Kind::RCurly, open);
   node->span = end_span(open.start);
   return ArenaBox<FunctionBody>{node};

@@ -184,12 +184,11 @@ void parse_named_imports(Parser& p, ArenaVec<ImportDeclarationSpecifier>& specif
                          bool type_only_statement) {
   Span open = p.cur_span();
   p.expect(Kind::LCurly);
-  ParserContext saved = p.context;
+  ContextGuard context_guard(p);
   p.context = ParserContext::None;
   parse_delimited_list<ListStop::EofOnly>(p, Kind::RCurly, open, [&] {
     specifiers.push(make_import_specifier(p, type_only_statement));
   });
-  p.context = saved;
   p.expect(Kind::RCurly);
 }
 
@@ -477,12 +476,13 @@ ArenaBox<WithClause> Parser::parse_with_clause() {
   std::uint32_t start = cur_start();
   Span open = cur_span();
   expect(Kind::LCurly);
-  ParserContext saved = context;
-  context = ParserContext::None;
   ArenaVec<ImportAttribute> attributes = new_vec<ImportAttribute>();
-  parse_delimited_list<ListStop::EofOnly>(*this, Kind::RCurly, open,
-                                          [&] { attributes.push(parse_import_attribute(*this)); });
-  context = saved;
+  {
+    ContextGuard context_guard(*this);
+    context = ParserContext::None;
+    parse_delimited_list<ListStop::EofOnly>(
+        *this, Kind::RCurly, open, [&] { attributes.push(parse_import_attribute(*this)); });
+  }
   expect(Kind::RCurly);
 
   if (attributes.size() > 1) {

@@ -12,7 +12,7 @@ Expression Parser::parse_import_call(std::uint32_t start, ImportPhase phase) {
     return fatal_error<Expression>(diagnostics::import_requires_specifier(end_span(start)));
   }
   // `in` is an operator inside the arguments, even in a `for` head.
-  const bool had_in = in_context(ParserContext::In);
+  ContextGuard in_flag(*this, ParserContext::In);
   set_context(ParserContext::In, true);
   Expression source = parse_assignment_expression(/*allow_return_type_in_arrow=*/true);
   Expression options = Expression::absent();
@@ -24,11 +24,9 @@ Expression Parser::parse_import_call(std::uint32_t start, ImportPhase phase) {
     }
   }
   if (!at(Kind::RParen)) {
-    set_context(ParserContext::In, had_in);
     return fatal_error<Expression>(diagnostics::invalid_dynamic_import_arguments(end_span(start)));
   }
   advance(Kind::RParen);
-  set_context(ParserContext::In, had_in);
   ImportExpression* expression = build([&] {
     return ImportExpression{
         .span = end_span(start), .source = source, .options = options, .phase = phase};

@@ -22,13 +22,11 @@ ArenaBox<TaggedTemplateExpression> parse_tagged_template(
 // Type arguments after an expression, tried under a checkpoint; none when
 // they cannot stand here (the attempt leaves no trace).
 ArenaBox<TSTypeParameterInstantiation> try_type_arguments(Parser& p) {
-  const ParserContext saved = p.context;
   const bool pure = p.lexer.trivia.has_pure_comment;
   const bool no_side_effects = p.lexer.trivia.has_no_side_effects_comment;
   ParserCheckpoint cp = p.checkpoint();
   ArenaBox<TSTypeParameterInstantiation> arguments = p.try_parse_ts_type_arguments_in_expression();
   if (p.has_fatal_error()) {
-    p.context = saved;
     p.rewind(std::move(cp));
     p.lexer.trivia.has_pure_comment = pure;
     p.lexer.trivia.has_no_side_effects_comment = no_side_effects;
@@ -51,14 +49,14 @@ bool is_optional_link_start(Kind kind) {
   const Token open = p.token;
   // Neither `(` nor `)` is ever written with escapes.
   p.bump_any();
-  const ParserContext saved = p.context;
-  p.context = (clear_decorator ? saved & ~ParserContext::Decorator : saved) | ParserContext::In;
   ArenaVec<CallArgument> arguments;
   {
+    ContextGuard context_guard(p);
+    if (clear_decorator) p.set_context(ParserContext::Decorator, false);
+    p.set_context(ParserContext::In, true);
     ExtraNesting nesting(p, 2);
     arguments = parse_call_arguments(p, open);
   }
-  p.context = saved;
   if (!p.at(Kind::RParen)) [[unlikely]] p.set_expect_error(Kind::RParen);
   p.bump_any();
   return arguments;
@@ -128,10 +126,7 @@ Expression make_static_member(Parser& p, std::uint32_t start, Expression object,
                                                    bool optional) {
   ExtraNesting nesting(p, 2);
   p.advance(Kind::LBrack);
-  const ParserContext saved = p.context;
-  p.set_context(ParserContext::In, true);
-  Expression property = p.parse_expression();
-  p.context = saved;
+  Expression property = p.parse_expression_with_in();
   return finish_computed_member(p, start, object, property, optional);
 }
 

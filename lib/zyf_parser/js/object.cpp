@@ -38,10 +38,7 @@ PropertyKeyResult Parser::parse_property_key() {
   }
   if (kind == Kind::LBrack) {
     advance(Kind::LBrack);
-    ParserContext saved = context;
-    set_context(ParserContext::In, true);
-    Expression expression = parse_assignment_expression(true);
-    context = saved;
+    Expression expression = parse_assignment_expression_with_in();
     expect(Kind::RBrack);
     return {PropertyKey::from(expression), true};
   }
@@ -67,14 +64,13 @@ ArenaBox<SpreadElement> Parser::parse_spread_element() {
 ArenaBox<ObjectExpression> Parser::parse_object_expression() {
   Span open = cur_span();
   expect(Kind::LCurly);
-  ParserContext saved = context;
+  ContextGuard context_guard(*this);
   set_context(ParserContext::In, true);
   ScratchList<ObjectLiteralEntry> list = scratch_list<ObjectLiteralEntry>();
   parse_delimited_list(
       *this, Kind::RCurly, open, [&] { list.push(parse_object_property_definition(*this)); },
       [&](Span comma) { trailing_commas[open.start] = comma; });
   const ArenaVec<ObjectLiteralEntry> properties = list.finish(allocator);
-  context = saved;
   expect(Kind::RCurly);
   return ArenaBox<ObjectExpression>{build(
       [&] { return ObjectExpression{.span = end_span(open.start), .properties = properties}; })};

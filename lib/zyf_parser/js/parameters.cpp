@@ -22,10 +22,9 @@ ArenaVec<Decorator> parse_parameter_decorators(Parser& p) {
   while (p.at(Kind::At)) {
     const std::uint32_t start = p.cur_start();
     p.advance(Kind::At);
-    const ParserContext saved = p.context;
+    ContextGuard context_guard(p);
     p.set_context(ParserContext::Decorator, true);
     Expression expression = p.parse_left_hand_side_expression();
-    p.context = saved;
     decorators.push(Decorator{.span = p.end_span(start), .expression = expression});
   }
   return decorators;
@@ -69,10 +68,7 @@ ArenaBox<FormalParameterRest> parse_rest_parameter(Parser& p) {
   if (p.at(Kind::Assign)) {
     const std::uint32_t argument_start = argument.span().start;
     p.advance(Kind::Assign);
-    const ParserContext saved = p.context;
-    p.set_context(ParserContext::In, true);
-    Expression initializer = p.parse_assignment_expression(true);
-    p.context = saved;
+    Expression initializer = p.parse_assignment_expression_with_in();
     AssignmentPattern* pattern = p.build([&] {
       return AssignmentPattern{
           .span = p.end_span(argument_start), .left = argument, .right = initializer};
@@ -108,10 +104,7 @@ void parse_parameter(Parser& p, ScratchList<FormalParameter>& items, FunctionKin
   ArenaBox<Expression> initializer = ArenaBox<Expression>::none();
   if (p.at(Kind::Assign)) {
     p.advance(Kind::Assign);
-    const ParserContext saved = p.context;
-    p.set_context(ParserContext::In, true);
-    initializer = ArenaBox<Expression>{p.alloc(p.parse_assignment_expression(true))};
-    p.context = saved;
+    initializer = ArenaBox<Expression>{p.alloc(p.parse_assignment_expression_with_in())};
     if (optional) p.push_error(diagnostics::optional_parameter_initializer(pattern.span()));
   }
   if (has(modifiers.flags, PARAMETER_PROPERTY_FLAGS) && !pattern.is_binding_identifier()) {

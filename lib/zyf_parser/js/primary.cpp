@@ -100,13 +100,12 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   const std::uint32_t start = p.cur_start();
   const Span open{start, start + 1};
   p.advance(Kind::LBrack);
-  const ParserContext saved = p.context;
+  ContextGuard context_guard(p);
   p.set_context(ParserContext::In, true);
   ScratchList<ArrayElement> elements = p.scratch_list<ArrayElement>();
   parse_delimited_list(
       p, Kind::RBrack, open, [&] { elements.push(parse_array_expression_element(p)); },
       [&](Span) { record_trailing_comma(p, start); });
-  p.context = saved;
   return finish_array(p, start, elements.finish(p.allocator));
 }
 
@@ -156,30 +155,31 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
   const std::uint32_t start = p.cur_start();
   const Span open{start, start + 1};
   p.advance(Kind::LParen);
-  const ParserContext saved = p.context;
-  p.set_context(ParserContext::Decorator, false);
-  p.set_context(ParserContext::In, true);
   const std::uint32_t contents_start = p.cur_start();
   // One expression is the common case: a list only for a sequence.
   Expression first = Expression::absent();
   ArenaVec<Expression> sequence = ArenaVec<Expression>::none();
   bool trailing_comma = false;
-  parse_delimited_list(
-      p, Kind::RParen, open,
-      [&] {
-        Expression expression = p.parse_assignment_expression(true);
-        if (first.is_absent()) {
-          first = expression;
-        } else {
-          if (sequence.is_absent()) {
-            sequence = ArenaVec<Expression>::with_capacity(p.allocator, 2);
-            sequence.push(first);
+  {
+    ContextGuard context_guard(p);
+    p.set_context(ParserContext::Decorator, false);
+    p.set_context(ParserContext::In, true);
+    parse_delimited_list(
+        p, Kind::RParen, open,
+        [&] {
+          Expression expression = p.parse_assignment_expression(true);
+          if (first.is_absent()) {
+            first = expression;
+          } else {
+            if (sequence.is_absent()) {
+              sequence = ArenaVec<Expression>::with_capacity(p.allocator, 2);
+              sequence.push(first);
+            }
+            sequence.push(expression);
           }
-          sequence.push(expression);
-        }
-      },
-      [&](Span) { trailing_comma = true; });
-  p.context = saved;
+        },
+        [&](Span) { trailing_comma = true; });
+  }
   if (trailing_comma) return reject_parenthesized_trailing_comma(p);
   if (first.is_absent()) return reject_empty_parentheses(p, start);
   return finish_parenthesized(p, start, contents_start, first, sequence);
@@ -367,10 +367,9 @@ TemplateLiteral Parser::parse_template_literal(bool tagged) {
     push_template_element(*this, quasis, tagged);
     ExtraNesting nesting(*this, 2);
     do {
-      const ParserContext saved = context;
+      ContextGuard context_guard(*this);
       set_context(ParserContext::In, true);
       expressions.push(parse_expression());
-      context = saved;
     } while (continue_template(*this, quasis, tagged));
   } else {
     zyf_abort("internal error: entered unreachable code: parse_template_literal");

@@ -116,15 +116,12 @@ void mark_declaration_pure(Declaration declaration) {
 // keyword. Its own modifiers decide its context: `declare` makes it ambient,
 // `async` lets it await.
 [[gnu::noinline]] Statement parse_ts_declaration_statement(Parser& p, std::uint32_t start) {
-  const ParserContext saved = p.context;
+  ContextGuard context_guard(p);
   const Modifiers modifiers = p.parse_statement_modifiers();
-  p.context = saved & ~ParserContext::Await;
+  p.context = context_guard.saved() & ~ParserContext::Await;
   if (modifiers.contains(ModifierKind::Declare)) p.set_context(ParserContext::Ambient, true);
   if (modifiers.contains(ModifierKind::Async)) p.set_context(ParserContext::Await, true);
-  Statement result =
-      Statement::from(p.parse_declaration(start, modifiers, p.new_vec<Decorator>()));
-  p.context = saved;
-  return result;
+  return Statement::from(p.parse_declaration(start, modifiers, p.new_vec<Decorator>()));
 }
 
 // `if (a) interface I {}`: a type declaration is the body of no `if`, loop

@@ -66,10 +66,12 @@ Expression make_update(Parser& p, std::uint32_t start, Kind kind, Expression ope
   const std::uint32_t await_start = p.cur_start();
   if (!in_async) p.push_error(diagnostics::await_outside_async(p.cur_span()));
   p.advance(Kind::Await);
-  const ParserContext saved = p.context;
-  p.set_context(ParserContext::Await, true);
-  Expression argument = p.parse_unary_expression(p.cur_start());
-  p.context = saved;
+  Expression argument = Expression::absent();
+  {
+    ContextGuard context_guard(p);
+    p.set_context(ParserContext::Await, true);
+    argument = p.parse_unary_expression(p.cur_start());
+  }
   return Expression::from(p.build(
       [&] { return AwaitExpression{.span = p.end_span(await_start), .argument = argument}; }));
 }
@@ -189,10 +191,9 @@ Expression Parser::parse_yield_expression() {
   }
   Expression argument = Expression::absent();
   if (has_argument) {
-    const ParserContext saved = context;
+    ContextGuard context_guard(*this);
     set_context(ParserContext::Yield, true);
     argument = parse_assignment_expression(true);
-    context = saved;
   }
   return Expression::from(build([&] {
     return YieldExpression{.span = end_span(start), .argument = argument, .delegate = delegate};

@@ -18,13 +18,10 @@ inline void next_child(Parser& p, Kind expected) {
 // semantic analysis reports the comma; after `...` the JSX grammar's
 // assignment expression stands, and `{...a, b}` is an error here.
 inline Expression parse_braced_expression(Parser& p, bool whole_expression) {
-  ParserContext saved = p.context;
+  ContextGuard context_guard(p);
   p.set_context(ParserContext::In, true);
-  Expression expression = whole_expression
-                              ? p.parse_expression()
-                              : p.parse_assignment_expression(/*allow_return_type_in_arrow=*/true);
-  p.context = saved;
-  return expression;
+  return whole_expression ? p.parse_expression()
+                          : p.parse_assignment_expression(/*allow_return_type_in_arrow=*/true);
 }
 
 // Whether the closing tag's name is the opening tag's.

@@ -212,6 +212,62 @@ TEST(Checkpoint, RewindRestoresPositionErrorsAndTheFatalSlot) {
   EXPECT_EQ(p.token.start, 2u);  // the lexer's cursor came back too
 }
 
+// The context is part of the position: a rewind takes back what the
+// speculation set, a commit keeps it.
+TEST(Checkpoint, RewindRestoresTheContextAndCommitKeepsIt) {
+  ParserFixture f("a b");
+  Parser& p = *f.parser;
+  const ParserContext before = p.context;
+  ParserCheckpoint rewound = p.checkpoint();
+  p.set_context(ParserContext::Yield | ParserContext::Decorator, true);
+  p.set_context(ParserContext::In, false);
+  p.rewind(std::move(rewound));
+  EXPECT_EQ(p.context, before);
+  ParserCheckpoint committed = p.checkpoint();
+  p.set_context(ParserContext::Yield, true);
+  p.commit(std::move(committed));
+  EXPECT_EQ(p.context, before | ParserContext::Yield);
+}
+
+// In debug builds a checkpoint that goes out of scope neither rewound nor
+// committed aborts; a moved-from one owes nothing.
+TEST(Checkpoint, AnAbandonedCheckpointAbortsInDebugBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checked in debug builds only";
+#else
+  EXPECT_DEATH(
+      {
+        ParserFixture f("a");
+        ParserCheckpoint cp = f.parser->checkpoint();
+        f.parser->advance(Kind::Ident);
+      },
+      "assertion failed: settled_");
+  ParserFixture f("a");
+  ParserCheckpoint first = f.parser->checkpoint();
+  ParserCheckpoint moved = std::move(first);
+  f.parser->commit(std::move(moved));
+#endif
+}
+
+TEST(ContextGuard, PutsBackTheWholeContextOrTheMaskedFlags) {
+  ParserFixture f("a");
+  Parser& p = *f.parser;
+  p.context = ParserContext::In | ParserContext::Await;
+  {
+    ContextGuard guard(p);
+    p.context = ParserContext::Yield;
+    EXPECT_EQ(guard.saved(), ParserContext::In | ParserContext::Await);
+  }
+  EXPECT_EQ(p.context, ParserContext::In | ParserContext::Await);
+  {
+    // Only `in` and `yield` come back; the flags outside the mask keep
+    // what was set meanwhile.
+    ContextGuard guard(p, ParserContext::In | ParserContext::Yield);
+    p.context = ParserContext::Yield | ParserContext::Return;
+  }
+  EXPECT_EQ(p.context, ParserContext::In | ParserContext::Return);
+}
+
 TEST(Checkpoint, CommitKeepsTheFatalErrorItHolds) {
   ParserFixture f("a b");
   Parser& p = *f.parser;

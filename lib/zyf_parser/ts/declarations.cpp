@@ -8,8 +8,6 @@
 
 namespace zyf {
 
-using ts::ContextScope;
-
 namespace {
 
 // The function rows of parse_declaration, at `function` or `async`.
@@ -18,7 +16,7 @@ Declaration parse_declaration_function(Parser& p, std::uint32_t start, const Mod
 }  // namespace
 
 Declaration Parser::parse_declaration_with_modifiers(std::uint32_t start) {
-  ContextScope scope(*this);
+  ContextGuard context_guard(*this);
   Modifiers modifiers = parse_statement_modifiers();
   if (modifiers.contains(ModifierKind::Declare)) set_context(ParserContext::Ambient, true);
   set_context(ParserContext::Await, modifiers.contains(ModifierKind::Async));

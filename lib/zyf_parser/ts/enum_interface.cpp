@@ -8,8 +8,6 @@
 
 namespace zyf {
 
-using ts::ContextScope;
-
 namespace {
 
 TSEnumMember parse_ts_enum_member(Parser& p);
@@ -48,7 +46,7 @@ TSEnumMember parse_ts_enum_member(Parser& p) {
     p.advance(Kind::LBrack);
     Expression expression;
     {
-      ContextScope scope(p);
+      ContextGuard context_guard(p);
       p.set_context(ParserContext::In, true);
       expression = p.parse_assignment_expression(true);
     }

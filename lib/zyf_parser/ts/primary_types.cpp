@@ -76,7 +76,7 @@ IdentifierName take_identifier_name(Parser& p) {
   p.expect(Kind::Colon);
   const std::uint32_t attributes_start = p.cur_start();
   p.expect(Kind::LCurly);
-  ts::ContextScope context(p);
+  ContextGuard context_guard(p);
   p.set_context(ParserContext::In, true);
   ScratchList<ObjectLiteralEntry> attributes = p.scratch_list<ObjectLiteralEntry>();
   while (!p.at(Kind::RCurly) && !is_list_end(p.cur_kind()) && !p.has_fatal_error()) {

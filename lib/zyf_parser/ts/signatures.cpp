@@ -8,8 +8,6 @@
 
 namespace zyf {
 
-using ts::ContextScope;
-
 namespace {
 
 // After the `get` or `set` keyword of the member starting at `start`.

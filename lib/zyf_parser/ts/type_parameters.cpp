@@ -8,8 +8,6 @@
 
 namespace zyf {
 
-using ts::ContextScope;
-
 namespace {
 
 // The types up to `>`; `open` is the `<` (for the error's label).
@@ -269,10 +267,9 @@ ArenaBox<TSTypeAnnotation> Parser::parse_ts_return_type() {
   // written with escapes: its start follows from its last byte.
   const std::uint32_t end = prev_token_end;
   const std::uint32_t start = end >= 2 && source_text[end - 1] == '>' ? end - 2 : end - 1;
-  const ParserContext saved = context;
+  ContextGuard context_guard(*this);
   set_context(ParserContext::DisallowConditionalTypes, false);
   TSType type = kind_is_identifier_name(cur_kind()) ? parse_return_type_at_name(*this) : parse_ts_type();
-  context = saved;
   return ArenaBox<TSTypeAnnotation>{
       build([&] { return TSTypeAnnotation{.span = end_span(start), .typeAnnotation = type}; })};
 }

@@ -11,8 +11,6 @@
 
 namespace zyf {
 
-using ts::ContextScope;
-
 namespace {
 
 TSType parse_ts_intersection_type(Parser& p);
@@ -49,7 +47,7 @@ template <class Node>
 [[gnu::noinline]] TSType parse_conditional_rest(Parser& p, std::uint32_t start, TSType check) {
   DepthGuard guard(p);
   if (guard.exceeded()) return p.placeholder<TSType>();
-  ContextScope scope(p);
+  ContextGuard context_guard(p);
   p.advance(Kind::Extends);
   p.set_context(ParserContext::DisallowConditionalTypes, true);
   TSType extends_type = p.parse_ts_type();
@@ -126,7 +124,7 @@ TSType parse_ts_type_level(Parser& p) {
 }
 
 bool is_ts_function_type_after_paren(Parser& p) {
-  ContextScope scope(p);
+  ContextGuard context_guard(p);
   p.advance(Kind::LParen);
   if (p.at(Kind::RParen) || p.at(Kind::Ellipsis)) return true;
   p.parse_class_element_modifiers(false, false);
@@ -247,7 +245,7 @@ TSType parse_ts_intersection_type(Parser& p) {
   if (p.at(Kind::Extends)) {
     ParserCheckpoint cp = p.checkpoint();
     {
-      ContextScope scope(p);
+      ContextGuard context_guard(p);
       p.advance(Kind::Extends);
       p.set_context(ParserContext::DisallowConditionalTypes, true);
       constraint = p.parse_ts_type();
@@ -303,7 +301,7 @@ TSType parse_ts_type_operator(Parser& p) {
   }
 
   const std::uint32_t start = p.cur_start();
-  ContextScope scope(p);
+  ContextGuard context_guard(p);
   p.set_context(ParserContext::DisallowConditionalTypes, false);
   HeightProbe head(p);
   TSType type = p.parse_ts_non_array_type();
