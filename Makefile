@@ -26,16 +26,21 @@ endif
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEB_PACKAGES := cmake ninja-build g++ pkg-config libmimalloc-dev libabsl-dev libgmp-dev \
-	libicu-dev libutf8proc-dev libboost-context-dev googletest libgtest-dev
+	libicu-dev libutf8proc-dev libboost-context-dev googletest libgtest-dev $(FORMAT_PACKAGES)
 # clang 14 with its sanitizer and libFuzzer runtimes: for COMPILER=clang and
 # the fuzzers.
 CLANG_PACKAGES := clang libclang-rt-14-dev
 ifeq ($(COMPILER),clang)
 DEB_PACKAGES += $(CLANG_PACKAGES)
 endif
+# clang-format by its versioned name, so that another version on a
+# developer's machine cannot disagree with CI.
+CLANG_FORMAT := clang-format-14
+FORMAT_PACKAGES := clang-format-14
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
-.PHONY: all deps deb-deps clang-deps npm-deps configure build test generate check-generated clean \
+.PHONY: all deps deb-deps clang-deps format-deps npm-deps configure build test generate check-generated \
+	format check-format clean \
 	bench bench-build bench-growth bench-load bench-memory conformance conformance-dump conformance-raw \
 	conformance-regexp parse fuzz fuzz-build fuzz-promote
 
@@ -94,6 +99,28 @@ generate: npm-deps
 check-generated: generate
 	@changes=$$(git status --porcelain --untracked-files=all); \
 	if [ -n "$$changes" ]; then echo "generated files differ from the committed ones (run make generate):"; echo "$$changes"; exit 1; fi
+
+# The hand-written C++ (.clang-format): `make format` rewrites it in place,
+# `make check-format` names each file that would change and fails. Tracked
+# and new (not ignored) files under the folders below; generated/ folders
+# stay as the generators write them, and the test fixtures, the .def tables
+# and the .inc files are data.
+FORMAT_PATHS := 'lib/*.h' 'lib/*.cpp' 'napi/*.h' 'napi/*.cpp' 'tools/*.h' 'tools/*.cpp' \
+	'fuzz/*.h' 'fuzz/*.cpp' 'bench/*.h' 'bench/*.cpp' ':(exclude)*/generated/*' ':(exclude)*/fixtures/*'
+FORMAT_FILES = git ls-files -z --cached --others --exclude-standard -- $(FORMAT_PATHS)
+
+format-deps:
+	$(call install_missing,$(FORMAT_PACKAGES))
+
+format: format-deps
+	@$(FORMAT_FILES) | xargs -0 -r -n 32 -P $(JOBS) $(CLANG_FORMAT) -i
+
+check-format: format-deps
+	@changed=$$($(FORMAT_FILES) | xargs -0 -r -n 32 -P $(JOBS) sh -c \
+	  'for f; do $(CLANG_FORMAT) "$$f" | cmp -s - "$$f" || echo "$$f"; done' sh | sort); \
+	if [ -n "$$changed" ]; then \
+	  echo "these files are not formatted (run make format):"; echo "$$changed"; exit 1; \
+	fi
 
 # The benchmarks: the lexer, the whole parse, the UTF-16 offset conversion,
 # the JSON writer and the semantic analysis (a Release build) over large
