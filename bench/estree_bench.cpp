@@ -24,7 +24,6 @@ namespace {
 
 using namespace zyf;
 
-
 const auto BUDGET = std::chrono::seconds(2);
 
 // The writer alone: MB/s of JSON.
@@ -59,10 +58,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zyf-bench-estree FILE...\n");
     return 2;
   }
-  std::printf("%-26s %6s %7s | %-25s | %-25s | %-17s\n", "", "source", "JSON", "writer, kept buffer",
-              "writer, fresh buffer", "road (MB/s src)");
-  std::printf("%-26s %6s %7s | %12s %12s | %12s %12s | %8s %8s\n", "file", "MB", "MB", "js MB/s", "ts MB/s",
-              "js MB/s", "ts MB/s", "kept", "fresh");
+  std::printf("%-26s %6s %7s | %-25s | %-25s | %-17s\n", "", "source", "JSON",
+              "writer, kept buffer", "writer, fresh buffer", "road (MB/s src)");
+  std::printf("%-26s %6s %7s | %12s %12s | %12s %12s | %8s %8s\n", "file", "MB", "MB", "js MB/s",
+              "ts MB/s", "js MB/s", "ts MB/s", "kept", "fresh");
   std::size_t sink = 0;
   for (int i = 1; i < argc; ++i) {
     std::string text;
@@ -83,7 +82,8 @@ int main(int argc, char** argv) {
     const double road_fresh = road_rate(text, type, false, sink);
     std::printf("%-26s %6.2f %7.1f | %12.0f %12.0f | %12.0f %12.0f | %8.0f %8.0f\n",
                 bench::file_name(argv[i]).c_str(), static_cast<double>(text.size()) / 1e6,
-                static_cast<double>(json) / 1e6, js_kept, ts_kept, js_fresh, ts_fresh, road_kept, road_fresh);
+                static_cast<double>(json) / 1e6, js_kept, ts_kept, js_fresh, ts_fresh, road_kept,
+                road_fresh);
   }
   return sink == 0 ? 1 : 0;
 }

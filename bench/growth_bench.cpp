@@ -94,7 +94,8 @@ Outcome outcome_of(const ParserReturn& r) {
 // growth), or every code frame, as the addon renders them.
 std::size_t run_stage(Stage stage, const std::string& text, ParserReturn& r, ByteBuffer& json) {
   switch (stage) {
-    case Stage::Parse: return 0;
+    case Stage::Parse:
+      return 0;
     case Stage::JsonJs:
     case Stage::JsonTs: {
       const EstreeFlavour flavour = stage == Stage::JsonJs ? EstreeFlavour::Js : EstreeFlavour::Ts;
@@ -103,8 +104,8 @@ std::size_t run_stage(Stage stage, const std::string& text, ParserReturn& r, Byt
     }
     case Stage::CodeFrames: {
       std::size_t bytes = 0;
-      for (const napi::ErrorRecord& record :
-           napi::convert_diagnostics("growth.js", text, std::move(r.errors), FrameForm::Graphical)) {
+      for (const napi::ErrorRecord& record : napi::convert_diagnostics(
+               "growth.js", text, std::move(r.errors), FrameForm::Graphical)) {
         bytes += record.codeframe ? record.codeframe->size() : 0;
       }
       return bytes;
@@ -268,11 +269,16 @@ std::string factor(double a, double b, bool known) {
 
 const char* outcome_name(Outcome o) {
   switch (o) {
-    case Outcome::Ok: return "ok";
-    case Outcome::DepthError: return "depth error";
-    case Outcome::OtherErrors: return "errors";
-    case Outcome::TooSlow: return "too slow";
-    case Outcome::TooMuchMemory: return "too much memory";
+    case Outcome::Ok:
+      return "ok";
+    case Outcome::DepthError:
+      return "depth error";
+    case Outcome::OtherErrors:
+      return "errors";
+    case Outcome::TooSlow:
+      return "too slow";
+    case Outcome::TooMuchMemory:
+      return "too much memory";
   }
   return "";
 }
@@ -297,10 +303,14 @@ bool is_linear(const std::vector<Measure>& steps) {
 
 std::string stage_prefix(Stage stage) {
   switch (stage) {
-    case Stage::Parse: return "";
-    case Stage::JsonJs: return "js JSON: ";
-    case Stage::JsonTs: return "ts JSON: ";
-    case Stage::CodeFrames: return "frames: ";
+    case Stage::Parse:
+      return "";
+    case Stage::JsonJs:
+      return "js JSON: ";
+    case Stage::JsonTs:
+      return "ts JSON: ";
+    case Stage::CodeFrames:
+      return "frames: ";
   }
   return "";
 }
@@ -311,9 +321,9 @@ std::string stage_prefix(Stage stage) {
 template <std::size_t N>
 void run_table(const GrowthShape (&shapes)[N], const char* bytes_column, std::size_t target_bytes,
                double cap, std::string_view filter, std::vector<std::string>& not_linear) {
-  std::printf("%-46s %-4s %5s %9s  %9s %9s %9s %9s  %-11s  %9s  %-11s  %s\n", "shape", "lang",
-              "n", "size 8n", "t(n)", "t(2n)", "t(4n)", "t(8n)", "x per 2n", bytes_column,
-              "x per 2n", "result");
+  std::printf("%-46s %-4s %5s %9s  %9s %9s %9s %9s  %-11s  %9s  %-11s  %s\n", "shape", "lang", "n",
+              "size 8n", "t(n)", "t(2n)", "t(4n)", "t(8n)", "x per 2n", bytes_column, "x per 2n",
+              "result");
   for (const GrowthShape& shape : shapes) {
     const std::string name = stage_prefix(shape.stage) + std::string(shape.name);
     if (!filter.empty() && name.find(filter) == std::string::npos) continue;
@@ -348,15 +358,14 @@ void run_table(const GrowthShape (&shapes)[N], const char* bytes_column, std::si
         result += "  NOT LINEAR";
         not_linear.push_back(name + " (" + lang.name + ")");
       }
-      std::printf("%-46.46s %-4s %5zu %9s  %9s %9s %9s %9s  %-11s  %9s  %-11s  %s\n",
-                  name.c_str(), lang.name,
-                  steps.empty() ? std::size_t{0} : steps.front().repetitions,
-                  steps.empty() ? "-"
-                                : human_bytes(static_cast<double>(steps.back().bytes)).c_str(),
-                  times[0].c_str(), times[1].c_str(), times[2].c_str(), times[3].c_str(),
-                  time_factors.c_str(),
-                  last_done ? human_bytes(static_cast<double>(last_done->arena)).c_str() : "-",
-                  arena_factors.c_str(), result.c_str());
+      std::printf(
+          "%-46.46s %-4s %5zu %9s  %9s %9s %9s %9s  %-11s  %9s  %-11s  %s\n", name.c_str(),
+          lang.name, steps.empty() ? std::size_t{0} : steps.front().repetitions,
+          steps.empty() ? "-" : human_bytes(static_cast<double>(steps.back().bytes)).c_str(),
+          times[0].c_str(), times[1].c_str(), times[2].c_str(), times[3].c_str(),
+          time_factors.c_str(),
+          last_done ? human_bytes(static_cast<double>(last_done->arena)).c_str() : "-",
+          arena_factors.c_str(), result.c_str());
     }
   }
 }
@@ -382,7 +391,8 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> not_linear;
   run_table(GROWTH_SHAPES, "arena 8n", target_bytes, cap, filter, not_linear);
-  std::printf("\nwriters and code frames: the stage alone after the parse, and the bytes it writes\n");
+  std::printf(
+      "\nwriters and code frames: the stage alone after the parse, and the bytes it writes\n");
   run_table(OUTPUT_SHAPES, "output 8n", target_bytes, cap, filter, not_linear);
   std::printf("\n%zu series grow faster than linearly%s\n", not_linear.size(),
               not_linear.empty() ? "." : ":");

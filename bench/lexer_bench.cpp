@@ -61,7 +61,8 @@ std::uint32_t skip_regex(std::string_view text, std::uint32_t i) {
       break;
     }
   }
-  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+    ++i;
   return std::min<std::uint32_t>(i, static_cast<std::uint32_t>(text.size()));
 }
 

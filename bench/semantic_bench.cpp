@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zyf-bench-semantic FILE...\n");
     return 2;
   }
-  std::printf("%-28s %7s %9s %11s %9s %11s %9s %10s %11s %8s %8s\n", "file", "MB", "parse ms", "no checks ms",
-              "checks ms", "semantic ms", "ratio", "best ratio", "counting ms", "nodes", "errors");
+  std::printf("%-28s %7s %9s %11s %9s %11s %9s %10s %11s %8s %8s\n", "file", "MB", "parse ms",
+              "no checks ms", "checks ms", "semantic ms", "ratio", "best ratio", "counting ms",
+              "nodes", "errors");
   for (int i = 1; i < argc; ++i) {
     std::string text;
     if (!bench::read_file(argv[i], text)) {
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     std::size_t nodes = 0;
     std::size_t errors = 0;
     const auto begin = Clock::now();
-    while (parse.size() < 10 || (parse.size() < 60 && Clock::now() - begin < std::chrono::seconds(4))) {
+    while (parse.size() < 10 ||
+           (parse.size() < 60 && Clock::now() - begin < std::chrono::seconds(4))) {
       parse.push_back(time_ms([&] {
         Allocator fresh;
         ParserReturn r = Parser::parse(text, fresh, ParsingOptions{}, type);
@@ -84,8 +86,8 @@ int main(int argc, char** argv) {
     const double best = *std::min_element(semantic.begin(), semantic.end()) /
                         *std::min_element(parse.begin(), parse.end());
     std::printf("%-28s %7.2f %9.2f %12.2f %+9.2f %11.2f %8.2fx %9.2fx %11.2f %8zu %8zu\n",
-                bench::file_name(argv[i]).c_str(), static_cast<double>(text.size()) / 1e6, p, u, s - u, s,
-                s / p, best, bench::median(counting), nodes, errors);
+                bench::file_name(argv[i]).c_str(), static_cast<double>(text.size()) / 1e6, p, u,
+                s - u, s, s / p, best, bench::median(counting), nodes, errors);
   }
   return 0;
 }

@@ -85,9 +85,8 @@ void report(const std::string& name, std::string_view text, SourceType type) {
   // The empty table of an ASCII text walks nothing.
   char walk[32] = "-";
   if (last.entries != 0) std::snprintf(walk, sizeof walk, "%.0f", mb / t_convert);
-  std::printf("%-34s %7.2f %8zu %6zu %11.0f %11s %11.0f %8.2f%%\n", name.c_str(), mb,
-              last.entries, last.errors, mb / t_table, walk, mb / t_all,
-              100.0 * t_all / bench::median(parse));
+  std::printf("%-34s %7.2f %8zu %6zu %11.0f %11s %11.0f %8.2f%%\n", name.c_str(), mb, last.entries,
+              last.errors, mb / t_table, walk, mb / t_all, 100.0 * t_all / bench::median(parse));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ std::optional<CorpusEntry> parse_corpus_line(std::string_view line) {
   return entry;
 }
 
-FuzzCase corpus_case(const CorpusEntry& entry, std::uint8_t option_byte, std::span<const std::uint8_t> source) {
+FuzzCase corpus_case(const CorpusEntry& entry, std::uint8_t option_byte,
+                     std::span<const std::uint8_t> source) {
   FuzzCase c = decode_fuzz_case(&option_byte, 1);
   if (entry.use_strict) c.source = STRICT_DIRECTIVE;
   c.source += repair_utf8(source.data(), source.size());

@@ -31,6 +31,7 @@ std::optional<CorpusEntry> parse_corpus_line(std::string_view line);
 
 // The case of `entry` under `option_byte` over the file's bytes `source`:
 // its form applied, bytes that begin no valid UTF-8 sequence made `?`.
-FuzzCase corpus_case(const CorpusEntry& entry, std::uint8_t option_byte, std::span<const std::uint8_t> source);
+FuzzCase corpus_case(const CorpusEntry& entry, std::uint8_t option_byte,
+                     std::span<const std::uint8_t> source);
 
 }  // namespace zyf::fuzz

@@ -73,7 +73,9 @@ std::string_view language_name(SourceType source_type) {
   return LANGUAGE_NAMES[language_index(source_type)];
 }
 
-std::string_view module_kind_name(ModuleKind kind) { return MODULE_KIND_NAMES[static_cast<int>(kind)]; }
+std::string_view module_kind_name(ModuleKind kind) {
+  return MODULE_KIND_NAMES[static_cast<int>(kind)];
+}
 
 std::string describe_options(const FuzzCase& c) {
   std::string out(language_name(c.source_type));

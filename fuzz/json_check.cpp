@@ -21,7 +21,10 @@ struct Open {
 class JsonChecker {
  public:
   JsonChecker(std::string_view text, std::uint32_t source_units)
-      : p_(text.data()), end_(text.data() + text.size()), begin_(text.data()), units_(source_units) {}
+      : p_(text.data()),
+        end_(text.data() + text.size()),
+        begin_(text.data()),
+        units_(source_units) {}
 
   std::optional<std::string> run() {
     skip_space();
@@ -102,8 +105,9 @@ class JsonChecker {
     std::string_view text;
     if (!at('"')) return fail("expected a key");
     if (!string(&text)) return false;
-    const Open::Key which =
-        text == "start" ? Open::Key::Start : text == "end" ? Open::Key::End : Open::Key::Other;
+    const Open::Key which = text == "start" ? Open::Key::Start
+                            : text == "end" ? Open::Key::End
+                                            : Open::Key::Other;
     skip_space();
     if (!expect(':')) return false;
     skip_space();
@@ -175,7 +179,14 @@ class JsonChecker {
         ++p_;
         if (p_ >= end_) break;
         switch (*p_) {
-          case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+          case '"':
+          case '\\':
+          case '/':
+          case 'b':
+          case 'f':
+          case 'n':
+          case 'r':
+          case 't':
             ++p_;
             break;
           case 'u':

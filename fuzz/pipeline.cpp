@@ -184,14 +184,16 @@ const FuzzTarget* find_fuzz_target(std::string_view name) {
   return nullptr;
 }
 
-void run_fuzz_case(const FuzzTarget& target, const FuzzCase& fuzz_case, const SlowInputReport& slow) {
+void run_fuzz_case(const FuzzTarget& target, const FuzzCase& fuzz_case,
+                   const SlowInputReport& slow) {
   // Never destroyed: the thread waits on it until the process ends.
   static FuzzThread* const thread = new FuzzThread();
   thread->run(target, fuzz_case, slow);
 }
 
 void run_fuzz_input(const FuzzTarget& target, std::span<const std::uint8_t> input) {
-  run_fuzz_case(target, decode_fuzz_case(input.data(), input.size()), SlowInputReport{target.slow_after});
+  run_fuzz_case(target, decode_fuzz_case(input.data(), input.size()),
+                SlowInputReport{target.slow_after});
 }
 
 }  // namespace zyf::fuzz

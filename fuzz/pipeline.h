@@ -88,6 +88,7 @@ struct SlowInputReport {
 void run_fuzz_input(const FuzzTarget& target, std::span<const std::uint8_t> input);
 
 // Runs `target` over `fuzz_case` on the same thread.
-void run_fuzz_case(const FuzzTarget& target, const FuzzCase& fuzz_case, const SlowInputReport& slow = {});
+void run_fuzz_case(const FuzzTarget& target, const FuzzCase& fuzz_case,
+                   const SlowInputReport& slow = {});
 
 }  // namespace zyf::fuzz

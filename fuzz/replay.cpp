@@ -89,15 +89,17 @@ Took timed(F&& run) {
   const auto wall0 = std::chrono::steady_clock::now();
   const double processor0 = processor_ms_now();
   run();
-  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count(),
-          processor_ms_now() - processor0};
+  return {
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count(),
+      processor_ms_now() - processor0};
 }
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: zyf-fuzz-replay [--time-limit-ms N] parse|lex|pipeline|roads PATH...\n"
-               "       zyf-fuzz-replay [--time-limit-ms N] parse|lex|pipeline|roads --list LIST...\n"
-               "       zyf-fuzz-replay --options PATH...\n");
+  std::fprintf(
+      stderr,
+      "usage: zyf-fuzz-replay [--time-limit-ms N] parse|lex|pipeline|roads PATH...\n"
+      "       zyf-fuzz-replay [--time-limit-ms N] parse|lex|pipeline|roads --list LIST...\n"
+      "       zyf-fuzz-replay --options PATH...\n");
   return 2;
 }
 
@@ -154,7 +156,8 @@ void on_fatal_signal(int signal) {
 void announce_slow_input() { write_running("zyf-fuzz-replay: still running: "); }
 
 void install_fault_handlers() {
-  if (&__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(name_running_input);
+  if (&__sanitizer_set_death_callback != nullptr)
+    __sanitizer_set_death_callback(name_running_input);
   struct sigaction action = {};
   action.sa_handler = on_fatal_signal;
   sigemptyset(&action.sa_mask);
@@ -199,11 +202,13 @@ int run_list(const zyf::fuzz::FuzzTarget& target, const char* list_path, double 
     if (line.empty() || line[0] == '#') continue;
     std::optional<zyf::fuzz::CorpusEntry> entry = zyf::fuzz::parse_corpus_line(line);
     if (!entry) {
-      std::fprintf(stderr, "zyf-fuzz-replay: %s:%zu: not an entry: %s\n", list_path, line_number, line.c_str());
+      std::fprintf(stderr, "zyf-fuzz-replay: %s:%zu: not an entry: %s\n", list_path, line_number,
+                   line.c_str());
       return 2;
     }
     if (!read_file(entry->path, bytes)) {
-      std::fprintf(stderr, "zyf-fuzz-replay: cannot read %s (named by %s; rebuild to remake the lists)\n",
+      std::fprintf(stderr,
+                   "zyf-fuzz-replay: cannot read %s (named by %s; rebuild to remake the lists)\n",
                    entry->path.c_str(), list_path);
       return 2;
     }
@@ -223,17 +228,18 @@ int run_list(const zyf::fuzz::FuzzTarget& target, const char* list_path, double 
         figures.slowest = label;
       }
       if (time_limit_ms > 0 && ms > time_limit_ms) {
-        std::printf("%s: more than %.0f ms of processor time (%.1f ms)\n", label.c_str(), time_limit_ms, ms);
+        std::printf("%s: more than %.0f ms of processor time (%.1f ms)\n", label.c_str(),
+                    time_limit_ms, ms);
         return 1;
       }
     }
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t_list).count();
-  std::printf("%s: %zu entries, %zu parses, %zu bytes, %.1f s; slowest %.1f ms of processor time: %s\n",
-              list_path,
-              figures.entries, figures.parses, figures.bytes, seconds, figures.slowest_ms,
-              figures.slowest.c_str());
+  std::printf(
+      "%s: %zu entries, %zu parses, %zu bytes, %.1f s; slowest %.1f ms of processor time: %s\n",
+      list_path, figures.entries, figures.parses, figures.bytes, seconds, figures.slowest_ms,
+      figures.slowest.c_str());
   return 0;
 }
 
@@ -283,7 +289,8 @@ int main(int argc, char** argv) {
     const Took took = timed([&] { zyf::fuzz::run_fuzz_case(*target, c); });
     clear_running();
     std::printf("%s: %s, %zu bytes, %.1f ms (%.1f ms of processor time)\n", file.c_str(),
-                zyf::fuzz::describe_options(c).c_str(), c.source.size(), took.wall_ms, took.processor_ms);
+                zyf::fuzz::describe_options(c).c_str(), c.source.size(), took.wall_ms,
+                took.processor_ms);
     if (time_limit_ms > 0 && took.processor_ms > time_limit_ms) {
       std::printf("%s: more than %.0f ms of processor time\n", file.c_str(), time_limit_ms);
       return 1;

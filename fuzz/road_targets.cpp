@@ -60,10 +60,11 @@ class RawBuffer {
  private:
   RawBuffer() {
     const std::size_t reserve = napi::BUFFER_ALIGN + napi::RAW_BUFFER_SIZE;
-    void* p = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+    void* p = mmap(nullptr, reserve, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) zyf_abort("cannot map the raw transfer buffer");
-    const auto start = (reinterpret_cast<std::uintptr_t>(p) + napi::BUFFER_ALIGN - 1) & ~(napi::BUFFER_ALIGN - 1);
+    const auto start =
+        (reinterpret_cast<std::uintptr_t>(p) + napi::BUFFER_ALIGN - 1) & ~(napi::BUFFER_ALIGN - 1);
     base_ = reinterpret_cast<std::uint8_t*>(start);
   }
 
@@ -101,7 +102,8 @@ const RawResult& parse_raw(const FuzzCase& c, const ParserOptions& options, Fram
   raw.release_arena_from(0);
   const auto length = static_cast<std::uint32_t>(c.source.size());
   if (length != 0) std::memcpy(buffer, c.source.data(), length);
-  std::optional<napi::RawBufferClaim> claim = napi::RawBufferClaim::take(reinterpret_cast<std::uintptr_t>(buffer));
+  std::optional<napi::RawBufferClaim> claim =
+      napi::RawBufferClaim::take(reinterpret_cast<std::uintptr_t>(buffer));
   if (!claim) fault("the raw buffer is still claimed by the input before", 0, 0);
   const napi::Status status =
       napi::parse_raw_impl(FILE_NAME, buffer, napi::RAW_BUFFER_SIZE, length, options, form);
@@ -111,7 +113,8 @@ const RawResult& parse_raw(const FuzzCase& c, const ParserOptions& options, Fram
   if (offset < arena_start || offset + sizeof(RawResult) > napi::RAW_METADATA_OFFSET) {
     fault("the raw result lies outside the arena", offset, offset + sizeof(RawResult));
   }
-  const SourceType type = napi::source_type_from_options(FILE_NAME, options.lang, options.source_type);
+  const SourceType type =
+      napi::source_type_from_options(FILE_NAME, options.lang, options.source_type);
   const std::uint8_t flavour = load<std::uint8_t>(buffer, napi::RAW_METADATA_OFFSET + 12);
   if (flavour != (napi::flavour_of(options, type) == EstreeFlavour::Ts ? 1 : 0)) {
     fault("the raw buffer names the other flavour", flavour, flavour);
@@ -120,7 +123,8 @@ const RawResult& parse_raw(const FuzzCase& c, const ParserOptions& options, Fram
 }
 
 void check_json_document(const ByteBuffer& json, std::uint32_t units, std::string_view what) {
-  if (std::optional<std::string> error = check_json(std::string_view(json.data(), json.size()), units)) {
+  if (std::optional<std::string> error =
+          check_json(std::string_view(json.data(), json.size()), units)) {
     zyf_abort("fault: the " + std::string(what) + " is not sound JSON: " + *error);
   }
 }
@@ -128,7 +132,8 @@ void check_json_document(const ByteBuffer& json, std::uint32_t units, std::strin
 void check_comments(std::span<const CommentRecord> comments, std::uint32_t units) {
   std::uint32_t previous_end = 0;
   for (const CommentRecord& comment : comments) {
-    if (comment.start < previous_end) fault("comments overlap or are out of order", comment.start, comment.end);
+    if (comment.start < previous_end)
+      fault("comments overlap or are out of order", comment.start, comment.end);
     check_within(comment.span(), units, "a comment after the UTF-16 conversion");
     previous_end = comment.end;
   }
@@ -151,7 +156,8 @@ void check_error_records(const std::vector<ErrorRecord>& records, std::size_t le
     }
     if (budget_spent) fault("a code frame after the budget of frames ran out", 0, 0);
     framed_bytes += record.codeframe->size();
-    if (!is_valid_utf8(*record.codeframe)) fault("a code frame is not UTF-8", 0, record.codeframe->size());
+    if (!is_valid_utf8(*record.codeframe))
+      fault("a code frame is not UTF-8", 0, record.codeframe->size());
   }
 }
 
@@ -172,11 +178,13 @@ bool same_text(ArenaStr a, const std::optional<std::string>& b) {
 // The import or export statements of the two roads' module records: the
 // same statements, in order, each with as many entries.
 template <class Raw, class Json>
-void check_same_statements(const ArenaVec<Raw>& raw, const std::vector<Json>& json, const char* what) {
+void check_same_statements(const ArenaVec<Raw>& raw, const std::vector<Json>& json,
+                           const char* what) {
   for (std::uint32_t i = 0; i < raw.len; ++i) {
     const Raw& r = raw.ptr[i];
     const Json& j = json[i];
-    if (r.statement_span.start != j.start || r.statement_span.end != j.end || r.entries.len != j.entries.size()) {
+    if (r.statement_span.start != j.start || r.statement_span.end != j.end ||
+        r.entries.len != j.entries.size()) {
       fault(what, r.statement_span.start, r.statement_span.end);
     }
   }
@@ -201,33 +209,39 @@ void run_pipeline_target(const FuzzCase& c) {
       parsed.errors.push_back(std::move(error));
     }
 
-    std::vector<ErrorRecord> narrated =
-        napi::convert_diagnostics(FILE_NAME, c.source, clone_all(parsed.errors), FrameForm::Narrated);
+    std::vector<ErrorRecord> narrated = napi::convert_diagnostics(
+        FILE_NAME, c.source, clone_all(parsed.errors), FrameForm::Narrated);
     check_error_records(narrated, length);
     // The stages of both roads, the JSON road's comments cut between them.
     std::vector<napi::Comment> comments;
-    const std::vector<ErrorRecord> records = napi::finish_parse(
-        FILE_NAME, c.source, parsed, FrameForm::Graphical, [&] { comments = napi::cut_comments(c.source, parsed.program); });
+    const std::vector<ErrorRecord> records =
+        napi::finish_parse(FILE_NAME, c.source, parsed, FrameForm::Graphical,
+                           [&] { comments = napi::cut_comments(c.source, parsed.program); });
     check_error_records(records, length);
     napi::take_converted_offsets(comments, parsed.program);
     std::uint32_t previous_end = 0;
     for (const napi::Comment& comment : comments) {
-      if (comment.start < previous_end) fault("comments overlap or are out of order", comment.start, comment.end);
-      check_within(Span{comment.start, comment.end}, units, "a comment after the UTF-16 conversion");
+      if (comment.start < previous_end)
+        fault("comments overlap or are out of order", comment.start, comment.end);
+      check_within(Span{comment.start, comment.end}, units,
+                   "a comment after the UTF-16 conversion");
       previous_end = comment.end;
     }
     for (const ErrorRecord& record : records) {
       for (const napi::ErrorLabel& label : record.labels) {
-        check_within(Span{label.start, label.end}, units, "an error label after the UTF-16 conversion");
+        check_within(Span{label.start, label.end}, units,
+                     "an error label after the UTF-16 conversion");
       }
     }
     check_within(parsed.program.span, units, "the program after the UTF-16 conversion");
-    check_module_record(parsed.module_record, units, "a module-record span after the UTF-16 conversion");
+    check_module_record(parsed.module_record, units,
+                        "a module-record span after the UTF-16 conversion");
 
     for (EstreeFlavour flavour : {EstreeFlavour::Js, EstreeFlavour::Ts}) {
       for (bool range : {false, true}) {
         const ByteBuffer json = serialize_program(parsed.program, flavour, range);
-        check_json_document(json, units, flavour == EstreeFlavour::Js ? "JavaScript tree" : "TypeScript tree");
+        check_json_document(json, units,
+                            flavour == EstreeFlavour::Js ? "JavaScript tree" : "TypeScript tree");
       }
     }
   }
@@ -247,7 +261,8 @@ void run_roads_target(const FuzzCase& c) {
   const ParserOptions options = addon_options(c, true);
   napi::ParseResult json = napi::parse_impl(FILE_NAME, c.source, options, FrameForm::Graphical);
   const RawResult& raw = parse_raw(c, options, FrameForm::Graphical);
-  const SourceType type = napi::source_type_from_options(FILE_NAME, options.lang, options.source_type);
+  const SourceType type =
+      napi::source_type_from_options(FILE_NAME, options.lang, options.source_type);
   const EstreeFlavour flavour = napi::flavour_of(options, type);
 
   // The tree: the raw road's, as laid in the buffer, written by the same
@@ -265,11 +280,13 @@ void run_roads_target(const FuzzCase& c) {
   // JavaScript (the raw reader does the same from the program).
   std::size_t first = 0;
   if (flavour == EstreeFlavour::Js && !raw.program.hashbang.is_absent()) first = 1;
-  if (json.comments.size() != first + raw.comments.len) fault("the roads give different comment counts", 0, 0);
+  if (json.comments.size() != first + raw.comments.len)
+    fault("the roads give different comment counts", 0, 0);
   for (std::uint32_t i = 0; i < raw.comments.len; ++i) {
     const CommentRecord& r = raw.comments.ptr[i];
     const napi::Comment& j = json.comments[first + i];
-    if (r.start != j.start || r.end != j.end || (r.kind == CommentKind::Line) != (j.type == "Line")) {
+    if (r.start != j.start || r.end != j.end ||
+        (r.kind == CommentKind::Line) != (j.type == "Line")) {
       fault("the roads give different comments", r.start, r.end);
     }
   }
@@ -297,8 +314,10 @@ void run_roads_target(const FuzzCase& c) {
       m.import_metas.len != json.module.import_metas.size()) {
     fault("the roads give different module records", 0, 0);
   }
-  check_same_statements(m.static_imports, json.module.static_imports, "the roads give different static imports");
-  check_same_statements(m.static_exports, json.module.static_exports, "the roads give different static exports");
+  check_same_statements(m.static_imports, json.module.static_imports,
+                        "the roads give different static imports");
+  check_same_statements(m.static_exports, json.module.static_exports,
+                        "the roads give different static exports");
   for (std::uint32_t i = 0; i < m.import_metas.len; ++i) {
     const Span r = m.import_metas.ptr[i];
     if (r.start != json.module.import_metas[i].start || r.end != json.module.import_metas[i].end) {

@@ -22,9 +22,9 @@ TEST(CorpusList, ALineGivesItsBytesFormAndPath) {
 }
 
 TEST(CorpusList, MalformedLinesAreRefused) {
-  for (const char* line : {"", "0", "0\tas-is", "0\tas-is\t", "\tas-is\tx", "0,\tas-is\tx", ",0\tas-is\tx",
-                           "0;1\tas-is\tx", "256\tas-is\tx", "-1\tas-is\tx", "x\tas-is\tx", "0\tstrict\tx",
-                           "0 \tas-is\tx"}) {
+  for (const char* line : {"", "0", "0\tas-is", "0\tas-is\t", "\tas-is\tx", "0,\tas-is\tx",
+                           ",0\tas-is\tx", "0;1\tas-is\tx", "256\tas-is\tx", "-1\tas-is\tx",
+                           "x\tas-is\tx", "0\tstrict\tx", "0 \tas-is\tx"}) {
     EXPECT_FALSE(parse_corpus_line(line).has_value()) << line;
   }
 }

@@ -29,8 +29,9 @@ TEST(FuzzCase, OptionBytesKeepTheirMeaning) {
       {30, "js script return-outside-functions"},
       {60, "js script v8-intrinsics"},
       {120, "js script regex-patterns"},
-      {239, "dts unambiguous no-preserve-parens return-outside-functions v8-intrinsics "
-            "regex-patterns"},
+      {239,
+       "dts unambiguous no-preserve-parens return-outside-functions v8-intrinsics "
+       "regex-patterns"},
       {240, "js script"},
   };
   for (const Case& c : cases) {
@@ -61,15 +62,15 @@ TEST(FuzzCase, InvalidUtf8IsReplacedByteForByte) {
     std::string out;
   };
   const Case cases[] = {
-      {"a\xC3\xA9z", "a\xC3\xA9z"},                // valid two-byte sequence
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},    // valid four-byte sequence
-      {"a\x80z", "a?z"},                           // lone continuation byte
-      {"\xC0\xAF", "??"},                          // overlong
-      {"\xE0\x80\xAF", "???"},                     // overlong three-byte form
-      {"\xED\xA0\x80", "???"},                     // surrogate
-      {"\xF4\x90\x80\x80", "????"},                // past U+10FFFF
-      {"x\xE2\x82", "x??"},                        // cut short by the end
-      {"\xE2(\xA1", "?(?"},                        // cut short by an ASCII byte
+      {"a\xC3\xA9z", "a\xC3\xA9z"},              // valid two-byte sequence
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // valid four-byte sequence
+      {"a\x80z", "a?z"},                         // lone continuation byte
+      {"\xC0\xAF", "??"},                        // overlong
+      {"\xE0\x80\xAF", "???"},                   // overlong three-byte form
+      {"\xED\xA0\x80", "???"},                   // surrogate
+      {"\xF4\x90\x80\x80", "????"},              // past U+10FFFF
+      {"x\xE2\x82", "x??"},                      // cut short by the end
+      {"\xE2(\xA1", "?(?"},                      // cut short by an ASCII byte
       {"\xFF\xFE", "??"},
   };
   for (const Case& c : cases) {

@@ -37,14 +37,16 @@ void run_pipeline(const std::string& text, SourceType type) {
 
 // The addon's JSON road over `text` on a small stack, with or without the
 // semantic errors.
-napi::ParseResult parse_on_small_stack(const std::string& text, SourceType type, bool semantic = true) {
+napi::ParseResult parse_on_small_stack(const std::string& text, SourceType type,
+                                       bool semantic = true) {
   napi::ParserOptions options;
   options.lang = napi::language_named(language_name(type));
   options.source_type = type.module_kind;
   options.show_semantic_errors = semantic;
   options.range = true;
   napi::ParseResult result;
-  run_on_stack(SMALL_STACK, [&] { result = napi::parse_impl("input", text, options, FrameForm::Graphical); });
+  run_on_stack(SMALL_STACK,
+               [&] { result = napi::parse_impl("input", text, options, FrameForm::Graphical); });
   return result;
 }
 

@@ -68,7 +68,8 @@ Allocator Allocator::from_raw_parts(void* start, std::size_t size) noexcept {
 Allocator::Allocator(RawPartsTag, void* start, std::size_t size) noexcept {
   ZYF_DEBUG_ASSERT(size >= FOOTER_SIZE);
   ZYF_DEBUG_ASSERT(addr(start) % 16 == 0 && size % 16 == 0);
-  auto* footer = reinterpret_cast<ArenaChunkFooter*>(static_cast<char*>(start) + size - FOOTER_SIZE);
+  auto* footer =
+      reinterpret_cast<ArenaChunkFooter*>(static_cast<char*>(start) + size - FOOTER_SIZE);
   footer->data_start = start;
   footer->align = 16;
   footer->chunk_size = size;

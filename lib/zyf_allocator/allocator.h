@@ -12,11 +12,11 @@
 namespace zyf {
 
 struct ArenaChunkFooter {
-  void* data_start;         // first byte of the chunk (what is freed)
-  std::size_t align;        // 8 for EMPTY_CHUNK, 16 over a caller's buffer, >= 16 on the heap
-  std::size_t chunk_size;   // footer included
-  ArenaChunkFooter* prev;   // older chunk; the oldest points at EMPTY_CHUNK
-  void* ptr;                // bump pointer: lowest allocated address, moves down
+  void* data_start;             // first byte of the chunk (what is freed)
+  std::size_t align;            // 8 for EMPTY_CHUNK, 16 over a caller's buffer, >= 16 on the heap
+  std::size_t chunk_size;       // footer included
+  ArenaChunkFooter* prev;       // older chunk; the oldest points at EMPTY_CHUNK
+  void* ptr;                    // bump pointer: lowest allocated address, moves down
   std::size_t allocated_bytes;  // usable bytes of this and all older heap chunks
 };
 static_assert(sizeof(void*) == 8);
@@ -57,9 +57,11 @@ class Allocator {
     std::uintptr_t p = reinterpret_cast<std::uintptr_t>(f->ptr);
     std::uintptr_t start = reinterpret_cast<std::uintptr_t>(f->data_start);
     // A zero-sized request goes the slow way so that EMPTY_CHUNK is never stored to.
-    if (p - start < n || n == 0) [[unlikely]] return alloc_slow(n, align);
+    if (p - start < n || n == 0) [[unlikely]]
+      return alloc_slow(n, align);
     p = (p - n) & ~(align - 1);
-    if (p < start) [[unlikely]] return alloc_slow(n, align);
+    if (p < start) [[unlikely]]
+      return alloc_slow(n, align);
     f->ptr = reinterpret_cast<void*>(p);
     return f->ptr;
   }
@@ -74,7 +76,8 @@ class Allocator {
     ArenaChunkFooter* f = current_;
     std::uintptr_t p = reinterpret_cast<std::uintptr_t>(f->ptr);
     std::uintptr_t start = reinterpret_cast<std::uintptr_t>(f->data_start);
-    if (p - start < N + (Align - 1)) [[unlikely]] return alloc_slow(N, Align);
+    if (p - start < N + (Align - 1)) [[unlikely]]
+      return alloc_slow(N, Align);
     p = (p - N) & ~(Align - 1);
     f->ptr = reinterpret_cast<void*>(p);
     return f->ptr;
@@ -103,8 +106,8 @@ class Allocator {
   // Grows a block to `new_size` bytes, in place (downward) when it is the
   // most recent allocation and the alignment does not increase, else by
   // copying into a new block. Aborts with the allocation-failure report.
-  void* grow_or_abort(void* ptr, std::size_t old_align, std::size_t old_size,
-                      std::size_t new_align, std::size_t new_size);
+  void* grow_or_abort(void* ptr, std::size_t old_align, std::size_t old_size, std::size_t new_align,
+                      std::size_t new_size);
 
   // Free bytes below the bump pointer of the current chunk, at alignment `align`.
   std::size_t free_room(std::size_t align) const;

@@ -20,8 +20,7 @@ namespace zyf {
 // `length + additional` elements of `element_size` bytes; aborts with
 // "capacity overflow" when that passes 64 bits or the 32-bit byte range.
 inline std::uint32_t arena_vec_grown_capacity(std::uint32_t capacity, std::uint64_t length,
-                                              std::uint64_t additional,
-                                              std::size_t element_size) {
+                                              std::uint64_t additional, std::size_t element_size) {
   std::uint64_t required;
   if (__builtin_add_overflow(length, additional, &required)) arena_vec_capacity_overflow();
   std::uint64_t doubled = std::uint64_t{capacity} * 2;
@@ -72,7 +71,8 @@ struct ArenaVec {
   T& back() const { return (*this)[len - 1]; }
 
   void push(const T& value) {
-    if (len == cap) [[unlikely]] grow_one(value);
+    if (len == cap) [[unlikely]]
+      grow_one(value);
     else ptr[len] = value;
     ++len;
   }

@@ -14,7 +14,8 @@ namespace zyf {
 
 class StringBuilder {
  public:
-  explicit StringBuilder(Allocator& arena) : start_(nullptr), pos_(nullptr), end_(nullptr), arena_(&arena) {}
+  explicit StringBuilder(Allocator& arena)
+      : start_(nullptr), pos_(nullptr), end_(nullptr), arena_(&arena) {}
   StringBuilder(Allocator& arena, std::size_t capacity) : StringBuilder(arena) {
     if (capacity != 0) reserve(capacity);
   }
@@ -26,7 +27,8 @@ class StringBuilder {
   }
 
   void write_byte(char c) {
-    if (pos_ == end_) [[unlikely]] grow_one();
+    if (pos_ == end_) [[unlikely]]
+      grow_one();
     *pos_++ = c;
   }
 

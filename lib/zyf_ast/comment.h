@@ -39,7 +39,7 @@ struct CommentRecord {
   std::uint32_t attached_to;  // start of the token the comment leads; 0 while trailing
   CommentKind kind;
   CommentPosition position;
-  std::uint8_t newlines;      // CommentNewlines bits
+  std::uint8_t newlines;  // CommentNewlines bits
   CommentAnnotation annotation;
 
   Span span() const { return Span{start, end}; }

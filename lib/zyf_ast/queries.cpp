@@ -57,9 +57,7 @@ bool is_low_surrogate(int v) { return 0xDC00 <= v && v <= 0xDFFF; }
 
 }  // namespace
 
-bool has_use_strict_directive(const Program& program) {
-  return any_use_strict(program.directives);
-}
+bool has_use_strict_directive(const Program& program) { return any_use_strict(program.directives); }
 
 bool has_use_strict_directive(const Function& function) {
   return function.body && any_use_strict(function.body->directives);

@@ -34,7 +34,8 @@ class SpineStack {
 
   std::size_t size() const { return size_; }
   void push(SpineLink link) {
-    if (size_ == capacity_) [[unlikely]] grow();
+    if (size_ == capacity_) [[unlikely]]
+      grow();
     links_[size_++] = link;
   }
   const SpineLink& top() const { return links_[size_ - 1]; }
@@ -43,8 +44,8 @@ class SpineStack {
  private:
   [[gnu::noinline]] void grow() {
     const std::size_t capacity = capacity_ == 0 ? 64 : capacity_ * 2;
-    void* p = heap_realloc_aligned(links_, capacity_ * sizeof(SpineLink), capacity * sizeof(SpineLink),
-                                   alignof(SpineLink));
+    void* p = heap_realloc_aligned(links_, capacity_ * sizeof(SpineLink),
+                                   capacity * sizeof(SpineLink), alignof(SpineLink));
     if (p == nullptr) abort_allocation_failed(capacity * sizeof(SpineLink));
     links_ = static_cast<SpineLink*>(p);
     capacity_ = capacity;

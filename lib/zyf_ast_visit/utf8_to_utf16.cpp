@@ -65,14 +65,15 @@ class Utf16OffsetTableBuilder {
     const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(text + at + 16));
     const std::uint32_t high_bits = static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
                                     static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
-    if (high_bits == 0) [[likely]] return;
+    if (high_bits == 0) [[likely]]
+      return;
     // Lead bytes are those of 0xC0 and above: a high bit, and above -65 as
     // a signed byte.
     const __m128i below_lead = _mm_set1_epi8(-65);
     std::uint32_t leads =
-        high_bits & (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(lo, below_lead))) |
-                     static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(hi, below_lead)))
-                         << 16);
+        high_bits &
+        (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(lo, below_lead))) |
+         static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(hi, below_lead))) << 16);
     while (leads != 0) {
       const std::size_t pos = at + static_cast<std::size_t>(__builtin_ctz(leads));
       lead(pos, text[pos]);
@@ -93,7 +94,8 @@ class Utf16OffsetTableBuilder {
 
  private:
   void push(std::uint32_t utf8_offset, std::uint32_t shortfall) {
-    if (table_.len_ == table_.cap_) [[unlikely]] grow();
+    if (table_.len_ == table_.cap_) [[unlikely]]
+      grow();
     table_.entries_[table_.len_++] = Utf16OffsetEntry{utf8_offset, shortfall};
   }
 

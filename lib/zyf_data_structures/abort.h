@@ -16,9 +16,9 @@ namespace zyf {
 
 // Invariants that no input can break; checked in debug builds only.
 #ifndef NDEBUG
-#define ZYF_DEBUG_ASSERT(cond)                                  \
-  do {                                                          \
-    if (!(cond)) ::zyf::zyf_abort("assertion failed: " #cond);  \
+#define ZYF_DEBUG_ASSERT(cond)                                 \
+  do {                                                         \
+    if (!(cond)) ::zyf::zyf_abort("assertion failed: " #cond); \
   } while (0)
 #else
 #define ZYF_DEBUG_ASSERT(cond) \

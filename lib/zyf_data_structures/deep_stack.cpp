@@ -56,9 +56,7 @@ struct Region {
 
   unsigned char* bottom() const { return mapping + page; }
   unsigned char* top() const { return mapping + page + DEEP_STACK_SIZE; }
-  std::uint64_t* mark() const {
-    return reinterpret_cast<std::uint64_t*>(top() - KEPT_DEPTH);
-  }
+  std::uint64_t* mark() const { return reinterpret_cast<std::uint64_t*>(top() - KEPT_DEPTH); }
 
   void map() {
     page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -80,8 +78,8 @@ struct Region {
     }
     if (!deep) return;
     deep = false;
-    const std::size_t below = static_cast<std::size_t>(reinterpret_cast<unsigned char*>(mark()) - bottom()) &
-                              ~(page - 1);
+    const std::size_t below =
+        static_cast<std::size_t>(reinterpret_cast<unsigned char*>(mark()) - bottom()) & ~(page - 1);
     madvise(bottom(), below, MADV_FREE);
   }
 
@@ -158,10 +156,12 @@ void release_deep_stack_below_caller() {
   Region& r = region;
   if (!r.active) zyf_abort("not on the deep stack");
   unsigned char probe = 0;
-  auto* here = reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(&probe) & ~(r.page - 1));
+  auto* here =
+      reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(&probe) & ~(r.page - 1));
   // A page of room for this frame and the calls it makes next.
   here -= r.page;
-  if (here > r.bottom()) madvise(r.bottom(), static_cast<std::size_t>(here - r.bottom()), MADV_DONTNEED);
+  if (here > r.bottom())
+    madvise(r.bottom(), static_cast<std::size_t>(here - r.bottom()), MADV_DONTNEED);
 }
 
 std::size_t deep_stack_reach() {

@@ -48,8 +48,7 @@ decltype(auto) with_deep_stack(Job&& job) {
   using Result = decltype(job());
   if (on_deep_stack()) return job();
   if constexpr (std::is_void_v<Result>) {
-    run_on_deep_stack([](void* j) { (*static_cast<std::remove_reference_t<Job>*>(j))(); },
-                      &job);
+    run_on_deep_stack([](void* j) { (*static_cast<std::remove_reference_t<Job>*>(j))(); }, &job);
   } else {
     struct Frame {
       std::remove_reference_t<Job>* job;

@@ -147,7 +147,8 @@ class ReplayList {
       }
       run.inner.push_back(typename ReplayRun<T>::Inner{run.items.size(), runs_[i].slice});
     }
-    for (; next_item < items_.size(); ++next_item) run.items.push_back(std::move(items_[next_item]));
+    for (; next_item < items_.size(); ++next_item)
+      run.items.push_back(std::move(items_[next_item]));
     run.total = count;
     const bool ends_in_run = !run.inner.empty() && run.inner.back().before == run.items.size();
     run.last = ends_in_run ? &item_of(run.inner.back().slice, run.inner.back().slice.count - 1)
@@ -222,7 +223,8 @@ class ReplayList {
       for (std::size_t i = run->inner.size(); i-- > 0;) {
         const typename ReplayRun<T>::Inner& inner = run->inner[i];
         const std::size_t items_after = item_end - inner.before;
-        if (index >= end - items_after) return run->items[inner.before + (index - (end - items_after))];
+        if (index >= end - items_after)
+          return run->items[inner.before + (index - (end - items_after))];
         end -= items_after;
         item_end = inner.before;
         if (index >= end - inner.slice.count) {
@@ -252,7 +254,8 @@ class ReplayList {
     while (!stack.empty()) {
       Frame& frame = stack.back();
       const ReplayRun<T>& run = *frame.run;
-      const std::size_t to = frame.inner < run.inner.size() ? run.inner[frame.inner].before : run.items.size();
+      const std::size_t to =
+          frame.inner < run.inner.size() ? run.inner[frame.inner].before : run.items.size();
       for (; frame.item < to && frame.left > 0; ++frame.item, --frame.left) {
         out.push_back(replay_list_detail::copy_item(run.items[frame.item]));
       }

@@ -55,8 +55,7 @@ struct LabeledSpan {
     return LabeledSpan{std::nullopt, SourceSpan{s.start, std::uint64_t{s.end - s.start}}, false};
   }
   static LabeledSpan at(Span s, std::string text) {
-    return LabeledSpan{std::move(text), SourceSpan{s.start, std::uint64_t{s.end - s.start}},
-                       false};
+    return LabeledSpan{std::move(text), SourceSpan{s.start, std::uint64_t{s.end - s.start}}, false};
   }
   bool operator==(const LabeledSpan&) const = default;
 };

@@ -5,7 +5,8 @@
 
 namespace zyf::diagnostics {
 
-DiagText fill_placeholders(std::string_view text, std::initializer_list<std::string_view> arguments) {
+DiagText fill_placeholders(std::string_view text,
+                           std::initializer_list<std::string_view> arguments) {
   if (text.find('%') == std::string_view::npos) return DiagText::borrowed(text);
   std::size_t size = text.size();
   for (std::string_view argument : arguments) size += argument.size();

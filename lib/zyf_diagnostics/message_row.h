@@ -91,38 +91,39 @@ ZyfDiagnostic from_row(const MessageRow& row, Span span,
 #define ZYF_MESSAGE_PARAMS_1_(a) std::string_view a,
 #define ZYF_MESSAGE_PARAMS_2_(a, b) std::string_view a, std::string_view b,
 #define ZYF_MESSAGE_PARAMS_3_(a, b, c) std::string_view a, std::string_view b, std::string_view c,
-#define ZYF_MESSAGE_PARAMS_(...)                                                                   \
-  __VA_OPT__(ZYF_MESSAGE_PICK_(__VA_ARGS__, ZYF_MESSAGE_PARAMS_3_, ZYF_MESSAGE_PARAMS_2_,          \
+#define ZYF_MESSAGE_PARAMS_(...)                                                          \
+  __VA_OPT__(ZYF_MESSAGE_PICK_(__VA_ARGS__, ZYF_MESSAGE_PARAMS_3_, ZYF_MESSAGE_PARAMS_2_, \
                                ZYF_MESSAGE_PARAMS_1_, )(__VA_ARGS__))
 
 // What a catalogue's header defines ZYF_MESSAGE as before it includes its
 // table, and what its source file defines it as.
-#define ZYF_MESSAGE_DECLARATION(catalogue_, name_, number_, message_, help_, ...)                  \
+#define ZYF_MESSAGE_DECLARATION(catalogue_, name_, number_, message_, help_, ...) \
   ZyfDiagnostic name_(ZYF_MESSAGE_PARAMS_(__VA_ARGS__) Span span);
 
-#define ZYF_MESSAGE_DEFINITION(catalogue_, name_, number_, message_, help_, ...)                   \
-  ZyfDiagnostic name_(ZYF_MESSAGE_PARAMS_(__VA_ARGS__) Span span) {                                \
-    static constexpr ::zyf::diagnostics::MessageRow row{                                           \
-        ::zyf::diagnostics::Catalogue::catalogue_, number_,                                        \
-        ZYF_MESSAGE_PREFIX_##catalogue_ message_, help_};                                          \
-    static_assert(::zyf::diagnostics::placeholders_match(row.message, row.help,                    \
-                                                         ZYF_MESSAGE_COUNT_(__VA_ARGS__)),         \
-                  "the placeholders of " #name_ " do not match its arguments");                    \
-    static_assert((row.catalogue == ::zyf::diagnostics::Catalogue::TypeScript) ==                  \
-                          !row.number.empty() ||                                                   \
-                      row.catalogue == ::zyf::diagnostics::Catalogue::Semantic,                    \
-                  "a TypeScript row has a number, a parser or regex row none: " #name_);         \
-    return ::zyf::diagnostics::from_row(row, span __VA_OPT__(, {__VA_ARGS__}));                    \
+#define ZYF_MESSAGE_DEFINITION(catalogue_, name_, number_, message_, help_, ...)               \
+  ZyfDiagnostic name_(ZYF_MESSAGE_PARAMS_(__VA_ARGS__) Span span) {                            \
+    static constexpr ::zyf::diagnostics::MessageRow row{                                       \
+        ::zyf::diagnostics::Catalogue::catalogue_, number_,                                    \
+        ZYF_MESSAGE_PREFIX_##catalogue_ message_, help_};                                      \
+    static_assert(::zyf::diagnostics::placeholders_match(row.message, row.help,                \
+                                                         ZYF_MESSAGE_COUNT_(__VA_ARGS__)),     \
+                  "the placeholders of " #name_ " do not match its arguments");                \
+    static_assert(                                                                             \
+        (row.catalogue == ::zyf::diagnostics::Catalogue::TypeScript) == !row.number.empty() || \
+            row.catalogue == ::zyf::diagnostics::Catalogue::Semantic,                          \
+        "a TypeScript row has a number, a parser or regex row none: " #name_);                 \
+    return ::zyf::diagnostics::from_row(row, span __VA_OPT__(, {__VA_ARGS__}));                \
   }
 
 // For a walk over a table (its tests): `then(name)` for a row without
 // arguments, nothing for a row with them.
-#define ZYF_MESSAGE_IF_SPAN_ONLY(then, name_, ...)                                                 \
-  ZYF_MESSAGE_PICK_(__VA_ARGS__ __VA_OPT__(, ) ZYF_MESSAGE_NOTHING_, ZYF_MESSAGE_NOTHING_,         \
-                    ZYF_MESSAGE_NOTHING_, then, )(name_)
+#define ZYF_MESSAGE_IF_SPAN_ONLY(then, name_, ...)                                         \
+  ZYF_MESSAGE_PICK_(__VA_ARGS__ __VA_OPT__(, ) ZYF_MESSAGE_NOTHING_, ZYF_MESSAGE_NOTHING_, \
+                    ZYF_MESSAGE_NOTHING_, then, )                                          \
+  (name_)
 #define ZYF_MESSAGE_NOTHING_(name_)
 // A row's name as a string and a comma when it takes no arguments: a table
 // included with ZYF_MESSAGE defined as this lists them in braces.
-#define ZYF_MESSAGE_SPAN_ONLY_NAME(catalogue_, name_, number_, message_, help_, ...)               \
+#define ZYF_MESSAGE_SPAN_ONLY_NAME(catalogue_, name_, number_, message_, help_, ...) \
   ZYF_MESSAGE_IF_SPAN_ONLY(ZYF_MESSAGE_NAME_, name_, __VA_ARGS__)
 #define ZYF_MESSAGE_NAME_(name_) #name_,

@@ -77,7 +77,8 @@ void keep_document_buffer(ByteBuffer&& buffer) {
     if (slot.capacity() < smallest->capacity()) smallest = &slot;
   }
   const std::size_t room = given.capacity();
-  if (smallest->capacity() >= room || p.bytes - smallest->capacity() + room > KEPT_BYTES_MAX) return;
+  if (smallest->capacity() >= room || p.bytes - smallest->capacity() + room > KEPT_BYTES_MAX)
+    return;
   p.bytes = p.bytes - smallest->capacity() + room;
   dropped = std::exchange(*smallest, std::move(given));
 }

@@ -23,7 +23,8 @@ class ByteBuffer {
 
   // Makes room for `additional` more bytes.
   void reserve(std::size_t additional) {
-    if (capacity_ - length_ < additional) [[unlikely]] grow(additional);
+    if (capacity_ - length_ < additional) [[unlikely]]
+      grow(additional);
   }
   void append(const char* bytes, std::size_t count) {
     reserve(count);

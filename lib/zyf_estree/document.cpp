@@ -27,24 +27,29 @@ using ProgramWriter = void (*)(EstreeSerializer&, const Program&);
 }  // namespace
 
 ByteBuffer serialize_program_js(const Program& program, bool range) {
-  return write_document<static_cast<ProgramWriter>(serialize_program_js)>(program, range, ByteBuffer());
+  return write_document<static_cast<ProgramWriter>(serialize_program_js)>(program, range,
+                                                                          ByteBuffer());
 }
 
 ByteBuffer serialize_program_ts(const Program& program, bool range) {
-  return write_document<static_cast<ProgramWriter>(serialize_program_ts)>(program, range, ByteBuffer());
+  return write_document<static_cast<ProgramWriter>(serialize_program_ts)>(program, range,
+                                                                          ByteBuffer());
 }
 
 ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool range) {
   return serialize_program(program, flavour, range, ByteBuffer());
 }
 
-ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool range, ByteBuffer&& reused) {
+ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool range,
+                             ByteBuffer&& reused) {
   // The writers recurse as deep as the tree nests.
   return with_deep_stack([&] {
     if (flavour == EstreeFlavour::Ts) {
-      return write_document<static_cast<ProgramWriter>(serialize_program_ts)>(program, range, std::move(reused));
+      return write_document<static_cast<ProgramWriter>(serialize_program_ts)>(program, range,
+                                                                              std::move(reused));
     }
-    return write_document<static_cast<ProgramWriter>(serialize_program_js)>(program, range, std::move(reused));
+    return write_document<static_cast<ProgramWriter>(serialize_program_js)>(program, range,
+                                                                            std::move(reused));
   });
 }
 

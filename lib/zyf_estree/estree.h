@@ -17,6 +17,7 @@ ByteBuffer serialize_program_js(const Program& program, bool range);
 ByteBuffer serialize_program_ts(const Program& program, bool range);
 ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool range);
 // The same into the room of `reused`, which the document then holds.
-ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool range, ByteBuffer&& reused);
+ByteBuffer serialize_program(const Program& program, EstreeFlavour flavour, bool range,
+                             ByteBuffer&& reused);
 
 }  // namespace zyf

@@ -8,7 +8,8 @@ namespace {
 // The expression of a concise body (one ExpressionStatement), else null.
 const Expression* concise_body(const ArrowFunctionExpression& node) {
   if (!node.expression) return nullptr;
-  if (node.body->statements.empty()) zyf_abort("an arrow function with a concise body holds no statement");
+  if (node.body->statements.empty())
+    zyf_abort("an arrow function with a concise body holds no statement");
   const Statement& first = node.body->statements.front();
   return first.is_expression_statement() ? &first.as_expression_statement()->expression : nullptr;
 }

@@ -52,8 +52,9 @@ void serialize_regexp_regex(EstreeSerializer& s, const RegExpLiteral& node) {
   constexpr struct {
     std::uint8_t bit;
     char letter;
-  } ORDER[] = {{RegExpFlags::D, 'd'}, {RegExpFlags::G, 'g'}, {RegExpFlags::I, 'i'}, {RegExpFlags::M, 'm'},
-               {RegExpFlags::S, 's'}, {RegExpFlags::U, 'u'}, {RegExpFlags::V, 'v'}, {RegExpFlags::Y, 'y'}};
+  } ORDER[] = {{RegExpFlags::D, 'd'}, {RegExpFlags::G, 'g'}, {RegExpFlags::I, 'i'},
+               {RegExpFlags::M, 'm'}, {RegExpFlags::S, 's'}, {RegExpFlags::U, 'u'},
+               {RegExpFlags::V, 'v'}, {RegExpFlags::Y, 'y'}};
   char flags[20] = ",\"flags\":\"";  // the key, a quote and up to 8 letters
   std::size_t n = 10;
   for (auto [bit, letter] : ORDER) {

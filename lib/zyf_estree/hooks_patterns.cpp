@@ -14,7 +14,8 @@ Span merged_span(Span pattern, const ArenaBox<TSTypeAnnotation>& annotation) {
 }
 
 PatternOuter outer_of(const BindingPattern& pattern, const ArenaBox<TSTypeAnnotation>& annotation) {
-  return PatternOuter{merged_span(pattern.span(), annotation), ArenaVec<Decorator>::none(), annotation, false};
+  return PatternOuter{merged_span(pattern.span(), annotation), ArenaVec<Decorator>::none(),
+                      annotation, false};
 }
 
 void write_decorators_ts(EstreeSerializer& s, const ArenaVec<Decorator>& decorators) {
@@ -31,7 +32,8 @@ void write_decorators_ts(EstreeSerializer& s, const ArenaVec<Decorator>& decorat
 // <initializer>, [ts: optional, typeAnnotation null,] span}.
 template <class WriteLeft>
 void write_assignment_pattern(EstreeSerializer& s, bool ts, const ArenaVec<Decorator>& decorators,
-                              WriteLeft write_left, const Expression& right, bool optional, Span span) {
+                              WriteLeft write_left, const Expression& right, bool optional,
+                              Span span) {
   s.push_path();
   s.put("{\"type\":\"AssignmentPattern\"");
   if (ts) {
@@ -46,7 +48,9 @@ void write_assignment_pattern(EstreeSerializer& s, bool ts, const ArenaVec<Decor
   s.put(",\"right\":");
   if (ts) serialize_expression_ts(s, right);
   else serialize_expression_js(s, right);
-  if (ts) s.put(optional ? ",\"optional\":true,\"typeAnnotation\":null" : ",\"optional\":false,\"typeAnnotation\":null");
+  if (ts)
+    s.put(optional ? ",\"optional\":true,\"typeAnnotation\":null"
+                   : ",\"optional\":false,\"typeAnnotation\":null");
   s.end_node(span);
 }
 
@@ -80,8 +84,8 @@ void serialize_formal_parameter_js(EstreeSerializer& s, const FormalParameter& n
     return;
   }
   write_assignment_pattern(
-      s, false, node.decorators, [&] { serialize_binding_pattern_js(s, node.pattern); }, *node.initializer, false,
-      node.span);
+      s, false, node.decorators, [&] { serialize_binding_pattern_js(s, node.pattern); },
+      *node.initializer, false, node.span);
 }
 
 void serialize_formal_parameter_ts(EstreeSerializer& s, const FormalParameter& node) {
@@ -93,15 +97,16 @@ void serialize_formal_parameter_ts(EstreeSerializer& s, const FormalParameter& n
     if (node.initializer.get() == nullptr) {
       // The pattern carries the decorators, the annotation and `?`; an
       // optional parameter spans the whole parameter.
-      PatternOuter outer{node.optional ? node.span : merged_span(pattern, node.typeAnnotation), node.decorators,
-                         node.typeAnnotation, node.optional};
+      PatternOuter outer{node.optional ? node.span : merged_span(pattern, node.typeAnnotation),
+                         node.decorators, node.typeAnnotation, node.optional};
       serialize_binding_pattern_annotated_ts(s, node.pattern, outer);
       return;
     }
     PatternOuter left = outer_of(node.pattern, node.typeAnnotation);
     write_assignment_pattern(
-        s, true, node.decorators, [&] { serialize_binding_pattern_annotated_ts(s, node.pattern, left); },
-        *node.initializer, node.optional, node.span);
+        s, true, node.decorators,
+        [&] { serialize_binding_pattern_annotated_ts(s, node.pattern, left); }, *node.initializer,
+        node.optional, node.span);
     return;
   }
 
@@ -117,20 +122,23 @@ void serialize_formal_parameter_ts(EstreeSerializer& s, const FormalParameter& n
   s.put(",\"parameter\":");
   const std::uint32_t annotated_end = has_annotation ? node.typeAnnotation->span.end : pattern.end;
   if (node.initializer.get() != nullptr) {
-    PatternOuter left{Span{pattern.start, annotated_end}, ArenaVec<Decorator>::none(), node.typeAnnotation, false};
+    PatternOuter left{Span{pattern.start, annotated_end}, ArenaVec<Decorator>::none(),
+                      node.typeAnnotation, false};
     // Ends where the parameter ends, so that a default in parentheses keeps
     // its `)` when parentheses are not preserved.
     const Span whole{pattern.start, node.span.end};
     write_assignment_pattern(
-        s, true, ArenaVec<Decorator>::none(), [&] { serialize_binding_pattern_annotated_ts(s, node.pattern, left); },
-        *node.initializer, false, whole);
+        s, true, ArenaVec<Decorator>::none(),
+        [&] { serialize_binding_pattern_annotated_ts(s, node.pattern, left); }, *node.initializer,
+        false, whole);
   } else {
     Span span = node.optional ? Span{pattern.start, has_annotation ? annotated_end : node.span.end}
                               : merged_span(pattern, node.typeAnnotation);
     PatternOuter outer{span, ArenaVec<Decorator>::none(), node.typeAnnotation, node.optional};
     serialize_binding_pattern_annotated_ts(s, node.pattern, outer);
   }
-  s.put(node.readonly ? ",\"readonly\":true,\"static\":false" : ",\"readonly\":false,\"static\":false");
+  s.put(node.readonly ? ",\"readonly\":true,\"static\":false"
+                      : ",\"readonly\":false,\"static\":false");
   s.end_node(node.span);
 }
 
@@ -152,16 +160,19 @@ void write_shorthand_value(EstreeSerializer& s, const AssignmentPropertyShorthan
   }
   // `{a = 1} = x`: the default makes an AssignmentPattern over the whole
   // property.
-  write_assignment_pattern(s, TS, ArenaVec<Decorator>::none(), write_identifier, node.init, false, node.span);
+  write_assignment_pattern(s, TS, ArenaVec<Decorator>::none(), write_identifier, node.init, false,
+                           node.span);
 }
 
 }  // namespace
 
-void serialize_shorthand_property_value_js(EstreeSerializer& s, const AssignmentPropertyShorthand& node) {
+void serialize_shorthand_property_value_js(EstreeSerializer& s,
+                                           const AssignmentPropertyShorthand& node) {
   write_shorthand_value<false>(s, node);
 }
 
-void serialize_shorthand_property_value_ts(EstreeSerializer& s, const AssignmentPropertyShorthand& node) {
+void serialize_shorthand_property_value_ts(EstreeSerializer& s,
+                                           const AssignmentPropertyShorthand& node) {
   write_shorthand_value<true>(s, node);
 }
 

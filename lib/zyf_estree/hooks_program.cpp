@@ -35,7 +35,8 @@ Span program_span_ts(const Program& node) {
     const Statement& first = node.body.front();
     start = first.span().start;
     const Class* c = exported_class(first);
-    if (c != nullptr && !c->decorators.empty()) start = std::min(start, c->decorators.front().span.start);
+    if (c != nullptr && !c->decorators.empty())
+      start = std::min(start, c->decorators.front().span.start);
   }
   return Span{start, node.span.end};
 }

@@ -58,7 +58,8 @@ void serialize_mapped_type_optional(EstreeSerializer& s, const MappedTypeModifie
 }
 
 void serialize_enum_member_computed(EstreeSerializer& s, const TSEnumMemberName& id) {
-  const bool bracketed = id.tag == TSEnumMemberNameTag::ComputedString || id.tag == TSEnumMemberNameTag::TemplateString;
+  const bool bracketed = id.tag == TSEnumMemberNameTag::ComputedString ||
+                         id.tag == TSEnumMemberNameTag::TemplateString;
   s.write_bool(bracketed);
 }
 
@@ -81,7 +82,9 @@ class NameParts {
     else heap_.push_back(part);
     ++count_;
   }
-  const BindingIdentifier& operator[](std::size_t i) const { return *(i < INLINE ? inline_[i] : heap_[i - INLINE]); }
+  const BindingIdentifier& operator[](std::size_t i) const {
+    return *(i < INLINE ? inline_[i] : heap_[i - INLINE]);
+  }
   std::size_t size() const { return count_; }
 
  private:
@@ -147,7 +150,8 @@ void write_module_declaration(EstreeSerializer& s, const TSModuleDeclaration& no
   }
   s.put(",\"kind\":");
   s.put(json_text(node.kind));
-  s.put(node.declare ? ",\"declare\":true,\"global\":false" : ",\"declare\":false,\"global\":false");
+  s.put(node.declare ? ",\"declare\":true,\"global\":false"
+                     : ",\"declare\":false,\"global\":false");
   s.end_node(node.span);
 }
 

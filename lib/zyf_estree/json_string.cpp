@@ -45,12 +45,14 @@ inline std::uint64_t marker_mask(std::uint64_t w) {
   return (x - ONES) & ~x & HIGHS;
 }
 
-inline bool is_hex_digit(std::uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+inline bool is_hex_digit(std::uint8_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
 
 // Handles a marker byte at `i`: returns the index to scan on from and
 // updates the start of the pending run.
-inline std::size_t on_marker(ByteBuffer& out, const std::uint8_t* p, std::size_t length, std::size_t i,
-                             std::size_t& run) {
+inline std::size_t on_marker(ByteBuffer& out, const std::uint8_t* p, std::size_t length,
+                             std::size_t i, std::size_t& run) {
   if (i + 7 > length || p[i + 1] != 0xBF || p[i + 2] != 0xBD || !is_hex_digit(p[i + 3]) ||
       !is_hex_digit(p[i + 4]) || !is_hex_digit(p[i + 5]) || !is_hex_digit(p[i + 6])) {
     return i + 1;  // an ordinary character (or a broken marker): copied
@@ -155,7 +157,8 @@ void write_json_string_bytewise(ByteBuffer& out, const char* bytes, std::size_t 
   write_string_bytewise<false>(out, bytes, length);
 }
 
-void write_json_string_lone_surrogates_bytewise(ByteBuffer& out, const char* bytes, std::size_t length) {
+void write_json_string_lone_surrogates_bytewise(ByteBuffer& out, const char* bytes,
+                                                std::size_t length) {
   write_string_bytewise<true>(out, bytes, length);
 }
 

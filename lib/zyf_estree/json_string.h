@@ -27,6 +27,7 @@ void write_escape(ByteBuffer& out, std::uint8_t letter, std::uint8_t byte);
 // The byte-at-a-time forms of the two writers, which the 8-byte scan must
 // match exactly (tests compare them).
 void write_json_string_bytewise(ByteBuffer& out, const char* bytes, std::size_t length);
-void write_json_string_lone_surrogates_bytewise(ByteBuffer& out, const char* bytes, std::size_t length);
+void write_json_string_lone_surrogates_bytewise(ByteBuffer& out, const char* bytes,
+                                                std::size_t length);
 
 }  // namespace zyf

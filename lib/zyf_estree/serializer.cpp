@@ -14,7 +14,8 @@ EstreeSerializer::EstreeSerializer(std::size_t source_length, bool range_option)
   output.reserve(std::min(source_length * 16, JSON_FIRST_RESERVATION_MAX));
 }
 
-EstreeSerializer::EstreeSerializer(std::size_t source_length, bool range_option, ByteBuffer&& reused)
+EstreeSerializer::EstreeSerializer(std::size_t source_length, bool range_option,
+                                   ByteBuffer&& reused)
     : output(std::move(reused)), path(PathSegment{nullptr, 0}, 4), with_range(range_option) {
   output.clear();
   constexpr std::size_t MAX_LENGTH = ((std::size_t{1} << 63) - 1) / 16;
@@ -33,9 +34,14 @@ constexpr char DIGIT_PAIRS[] =
 // take a quarter of the writer's time, so this is the two-digit method with
 // the length found first, not a general formatter.
 inline char* write_decimal(char* out, std::uint32_t value) {
-  int digits = value < 100000 ? (value < 100 ? (value < 10 ? 1 : 2) : value < 1000 ? 3 : value < 10000 ? 4 : 5)
-                              : value < 10000000 ? (value < 1000000 ? 6 : 7)
-                                                 : value < 100000000 ? 8 : value < 1000000000 ? 9 : 10;
+  int digits = value < 100000       ? (value < 100     ? (value < 10 ? 1 : 2)
+                                       : value < 1000  ? 3
+                                       : value < 10000 ? 4
+                                                       : 5)
+               : value < 10000000   ? (value < 1000000 ? 6 : 7)
+               : value < 100000000  ? 8
+               : value < 1000000000 ? 9
+                                    : 10;
   char* end = out + digits;
   char* p = end;
   while (value >= 100) {

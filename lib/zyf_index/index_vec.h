@@ -98,7 +98,8 @@ class IndexVec {
   T& back() { return items_[checked(size() - 1)]; }
   // Removes the last item; the column must not be empty.
   void pop() {
-    if (items_.empty()) [[unlikely]] abort_index_out_of_bounds(0, 0);
+    if (items_.empty()) [[unlikely]]
+      abort_index_out_of_bounds(0, 0);
     items_.pop_back();
   }
   const Storage& raw() const { return items_; }
@@ -107,11 +108,13 @@ class IndexVec {
 
  private:
   std::uint32_t checked_next_index() const {
-    if (items_.size() > MAX_ID_INDEX) [[unlikely]] abort_index_limit();
+    if (items_.size() > MAX_ID_INDEX) [[unlikely]]
+      abort_index_limit();
     return static_cast<std::uint32_t>(items_.size());
   }
   std::size_t checked(std::uint32_t index) const {
-    if (index >= items_.size()) [[unlikely]] abort_index_out_of_bounds(index, items_.size());
+    if (index >= items_.size()) [[unlikely]]
+      abort_index_out_of_bounds(index, items_.size());
     return index;
   }
 

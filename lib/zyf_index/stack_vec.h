@@ -57,17 +57,20 @@ class StackVec {
 
   // The identifier the next push returns.
   Id next_id() const {
-    if (size_ > MAX_ID_INDEX) [[unlikely]] abort_index_limit();
+    if (size_ > MAX_ID_INDEX) [[unlikely]]
+      abort_index_limit();
     return Id::from_index(size_);
   }
   [[gnu::always_inline]] Id push(const T& value) {
-    if (size_ == capacity_) [[unlikely]] grow();
+    if (size_ == capacity_) [[unlikely]]
+      grow();
     data_[size_] = value;
     return Id::from_index(size_++);
   }
   // Removes the last item; the column must not be empty.
   [[gnu::always_inline]] void pop() {
-    if (size_ == 0) [[unlikely]] abort_index_out_of_bounds(0, 0);
+    if (size_ == 0) [[unlikely]]
+      abort_index_out_of_bounds(0, 0);
     --size_;
   }
 
@@ -83,7 +86,8 @@ class StackVec {
   static constexpr std::uint32_t MAX_ITEMS = MAX_ID_INDEX + 1;
 
   [[gnu::always_inline]] std::uint32_t checked(std::uint32_t index) const {
-    if (index >= size_) [[unlikely]] abort_index_out_of_bounds(index, size_);
+    if (index >= size_) [[unlikely]]
+      abort_index_out_of_bounds(index, size_);
     return index;
   }
 
@@ -95,8 +99,8 @@ class StackVec {
 
   void reallocate(std::uint32_t capacity) {
     // Only the items in use are kept.
-    void* p = heap_realloc_aligned(data_, std::size_t{size_} * sizeof(T), std::size_t{capacity} * sizeof(T),
-                                   alignof(T));
+    void* p = heap_realloc_aligned(data_, std::size_t{size_} * sizeof(T),
+                                   std::size_t{capacity} * sizeof(T), alignof(T));
     if (p == nullptr) abort_allocation_failed(std::size_t{capacity} * sizeof(T));
     data_ = static_cast<T*>(p);
     capacity_ = capacity;

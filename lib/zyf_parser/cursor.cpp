@@ -26,16 +26,17 @@ void Parser::asi_without_semicolon() {
 }
 
 ParserCheckpoint Parser::checkpoint() {
-  ParserCheckpoint cp{.lexer = lexer.checkpoint(),
-                      .token = token,
-                      .fatal_error = std::move(fatal),
-                      .errors_len = errors.size(),
-                      .taken_lexer_errors_len = taken_lexer_errors.size(),
-                      .prev_token_end = prev_token_end,
-                      .module_mark = module_record_builder.mark(),
-                      .context = context,
+  ParserCheckpoint cp{
+      .lexer = lexer.checkpoint(),
+      .token = token,
+      .fatal_error = std::move(fatal),
+      .errors_len = errors.size(),
+      .taken_lexer_errors_len = taken_lexer_errors.size(),
+      .prev_token_end = prev_token_end,
+      .module_mark = module_record_builder.mark(),
+      .context = context,
 #ifndef NDEBUG
-                      .settlement = {},
+      .settlement = {},
 #endif
   };
   fatal.reset();
@@ -198,8 +199,8 @@ bool Parser::try_parse_modifier() {
       break;
     case Kind::Get:
     case Kind::Set:
-      ok = kind_is_identifier_name(token.kind) || at(Kind::LBrack) ||
-           at(Kind::PrivateIdentifier) || kind_is_number(token.kind) || at(Kind::Str);
+      ok = kind_is_identifier_name(token.kind) || at(Kind::LBrack) || at(Kind::PrivateIdentifier) ||
+           kind_is_number(token.kind) || at(Kind::Str);
       break;
     case Kind::Static:
       ok = can_follow_modifier(token.kind);

@@ -22,8 +22,7 @@ enum class ListStop : std::uint8_t { EofOrUnknown, EofOnly };
 
 template <ListStop STOP>
 inline bool at_delimited_list_end(const Parser& p, Kind closing) {
-  const bool at_end =
-      STOP == ListStop::EofOrUnknown ? is_list_end(p.cur_kind()) : p.at(Kind::Eof);
+  const bool at_end = STOP == ListStop::EofOrUnknown ? is_list_end(p.cur_kind()) : p.at(Kind::Eof);
   return at_end || p.at(closing) || p.has_fatal_error();
 }
 

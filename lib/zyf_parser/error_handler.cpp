@@ -24,9 +24,8 @@ void Parser::set_fatal_error(ZyfDiagnostic error) {
 void Parser::set_unexpected() {
   // An Eof or Undetermined token that a lexer error path produced comes with
   // the lexer's explanation; such an Eof spans from the failed construct.
-  bool from_lexer_error_path =
-      token.kind == Kind::Undetermined ||
-      (token.kind == Kind::Eof && token.start < lexer.source_length());
+  bool from_lexer_error_path = token.kind == Kind::Undetermined ||
+                               (token.kind == Kind::Eof && token.start < lexer.source_length());
   if (!fatal && from_lexer_error_path && !lexer.errors.empty()) {
     std::size_t index = lexer.errors.size() - 1;
     ZyfDiagnostic error = lexer.errors.take_back();
@@ -73,7 +72,9 @@ std::optional<Span> find_diff_marker(const Parser& p) {
 
 }  // namespace
 
-void Parser::report_escaped_keyword(Span span) { errors.push_back(diagnostics::escaped_keyword(span)); }
+void Parser::report_escaped_keyword(Span span) {
+  errors.push_back(diagnostics::escaped_keyword(span));
+}
 
 void DepthGuard::exceed() {
   exceeded_ = true;
@@ -87,8 +88,9 @@ void Parser::set_nesting_error() {
 }
 
 void report_missing_list_separator(Parser& p, Kind closing, Span open) {
-  p.set_fatal_error(diagnostics::expect_closing_or_separator(
-      kind_to_str(closing), kind_to_str(Kind::Comma), kind_to_str(p.cur_kind()), p.cur_span(), open));
+  p.set_fatal_error(
+      diagnostics::expect_closing_or_separator(kind_to_str(closing), kind_to_str(Kind::Comma),
+                                               kind_to_str(p.cur_kind()), p.cur_span(), open));
 }
 
 }  // namespace zyf

@@ -64,8 +64,8 @@ ModuleRecordBuilder::ModuleRecordBuilder(Allocator& allocator)
 }
 
 void ModuleRecordBuilder::add_requested_module(ArenaStr specifier, RequestedModule request) {
-  auto [it, inserted] = record_.requested_modules.try_emplace(specifier.view(),
-                                                              ArenaVec<RequestedModule>::none());
+  auto [it, inserted] =
+      record_.requested_modules.try_emplace(specifier.view(), ArenaVec<RequestedModule>::none());
   if (inserted) it->second = ArenaVec<RequestedModule>::make(*allocator_);
   it->second.push(request);
 }
@@ -141,7 +141,8 @@ void ModuleRecordBuilder::add_pattern_exports(const BindingPattern& pattern,
   }
 }
 
-void ModuleRecordBuilder::visit_export_named_declaration(const ExportNamedDeclaration& declaration) {
+void ModuleRecordBuilder::visit_export_named_declaration(
+    const ExportNamedDeclaration& declaration) {
   const bool has_source = !declaration.source.is_absent();
   const bool is_type = declaration.exportKind == ImportOrExportKind::Type;
   NameSpan request = NameSpan::zero();
@@ -219,8 +220,8 @@ void ModuleRecordBuilder::visit_export_named_declaration(const ExportNamedDeclar
   record_.has_module_syntax = true;
 }
 
-void ModuleRecordBuilder::classify(
-    const ExportEntry& entry, const NameMap<std::uint32_t>& first_import) {
+void ModuleRecordBuilder::classify(const ExportEntry& entry,
+                                   const NameMap<std::uint32_t>& first_import) {
   if (!entry.module_request.is_absent()) {
     if (entry.import_name.kind == ExportImportNameKind::AllButDefault) {
       record_.star_export_entries.push(entry);
@@ -268,7 +269,8 @@ ModuleRecord ModuleRecordBuilder::build(std::vector<ZyfDiagnostic>& errors) {
   for (const DuplicateExport& duplicate : exported_bindings_duplicate_) {
     auto it = record_.exported_bindings.find(duplicate.name.view());
     if (it == record_.exported_bindings.end()) zyf_abort("no entry found for key");
-    errors.push_back(diagnostics::duplicated_export(duplicate.name.view(), duplicate.earlier, it->second));
+    errors.push_back(
+        diagnostics::duplicated_export(duplicate.name.view(), duplicate.earlier, it->second));
   }
 
   std::vector<LabeledSpan> defaults;
@@ -286,7 +288,8 @@ ModuleRecord ModuleRecordBuilder::build(std::vector<ZyfDiagnostic>& errors) {
     errors.push_back(std::move(error));
   }
   dynamic_imports_.expand_runs();
-  for (const DynamicImportEntry& entry : dynamic_imports_.items()) record_.dynamic_imports.push(entry);
+  for (const DynamicImportEntry& entry : dynamic_imports_.items())
+    record_.dynamic_imports.push(entry);
   import_metas_.expand_runs();
   for (Span span : import_metas_.items()) record_.import_metas.push(span);
   return std::move(record_);

@@ -18,8 +18,8 @@
 #include "zyf_allocator/allocator.h"
 #include "zyf_allocator/arena_str.h"
 #include "zyf_allocator/arena_vec.h"
-#include "zyf_diagnostics/diagnostic.h"
 #include "zyf_data_structures/replay_list.h"
+#include "zyf_diagnostics/diagnostic.h"
 #include "zyf_span/span.h"
 
 namespace zyf {
@@ -103,7 +103,9 @@ struct ExportImportName {
   static ExportImportName name(NameSpan name) {
     return ExportImportName{ExportImportNameKind::Name, {}, name};
   }
-  static ExportImportName all() { return ExportImportName{ExportImportNameKind::All, {}, NameSpan::zero()}; }
+  static ExportImportName all() {
+    return ExportImportName{ExportImportNameKind::All, {}, NameSpan::zero()};
+  }
   static ExportImportName all_but_default() {
     return ExportImportName{ExportImportNameKind::AllButDefault, {}, NameSpan::zero()};
   }
@@ -196,7 +198,8 @@ struct RequestedModule {
   std::uint8_t pad_18_[6] = {};
 };
 static_assert(sizeof(RequestedModule) == 24);
-static_assert(offsetof(RequestedModule, is_type) == 16 && offsetof(RequestedModule, is_import) == 17);
+static_assert(offsetof(RequestedModule, is_type) == 16 &&
+              offsetof(RequestedModule, is_import) == 17);
 
 // A name exported a second time, with the span of the export before it.
 struct DuplicateExport {
@@ -233,16 +236,20 @@ void for_each_module_span(const ModuleRecord& record, F each) {
     each(entry.statement_span);
     each(entry.module_request.span);
     each(entry.local_name.span);
-    if (entry.import_name.kind != ImportNameKind::NamespaceObject) each(entry.import_name.payload.span);
+    if (entry.import_name.kind != ImportNameKind::NamespaceObject)
+      each(entry.import_name.payload.span);
   }
   for (const ArenaVec<ExportEntry>* list :
-       {&record.local_export_entries, &record.indirect_export_entries, &record.star_export_entries}) {
+       {&record.local_export_entries, &record.indirect_export_entries,
+        &record.star_export_entries}) {
     for (const ExportEntry& entry : *list) {
       each(entry.span);
       each(entry.statement_span);
       if (!entry.module_request.is_absent()) each(entry.module_request.span);
-      if (entry.import_name.kind == ExportImportNameKind::Name) each(entry.import_name.payload.span);
-      if (entry.export_name.kind != ExportExportNameKind::None) each(entry.export_name.payload.span);
+      if (entry.import_name.kind == ExportImportNameKind::Name)
+        each(entry.import_name.payload.span);
+      if (entry.export_name.kind != ExportExportNameKind::None)
+        each(entry.export_name.payload.span);
       if (entry.local_name.kind != ExportLocalNameKind::None) each(entry.local_name.payload.span);
     }
   }
@@ -266,7 +273,9 @@ class ModuleRecordBuilder {
   void visit_import_meta(Span span);
   void add_dynamic_import(DynamicImportEntry entry) { dynamic_imports_.push_back(entry); }
   void set_has_module_syntax() { record_.has_module_syntax = true; }
-  void append_local_export_entry(const ExportEntry& entry) { record_.local_export_entries.push(entry); }
+  void append_local_export_entry(const ExportEntry& entry) {
+    record_.local_export_entries.push(entry);
+  }
   void append_indirect_export_entry(const ExportEntry& entry) {
     record_.indirect_export_entries.push(entry);
   }
@@ -309,8 +318,7 @@ class ModuleRecordBuilder {
  private:
   void add_declared_name(const ExportNamedDeclaration& declaration, Span span, NameSpan name,
                          bool is_type);
-  void classify(const ExportEntry& entry,
-                const NameMap<std::uint32_t>& first_import);
+  void classify(const ExportEntry& entry, const NameMap<std::uint32_t>& first_import);
 
   ArenaVec<ExportEntry> export_entries_;
   ArenaVec<DuplicateExport> exported_bindings_duplicate_;

@@ -43,11 +43,13 @@ class ChainHeight {
   // leaf parsed directly reaches one level below). False when the chain
   // passes the limit: the fatal error is recorded and the caller stops.
   bool grow(std::uint32_t levels) {
-    if (levels <= height_) [[likely]] return true;
+    if (levels <= height_) [[likely]]
+      return true;
     height_ = levels;
     const std::uint32_t level = parser_.depth + height_;
     // A level past the cap never counts in a measured height (DepthGuard).
-    if (level > parser_.peak_cap) [[unlikely]] return level > MAX_NESTING_DEPTH ? exceeded() : true;
+    if (level > parser_.peak_cap) [[unlikely]]
+      return level > MAX_NESTING_DEPTH ? exceeded() : true;
     parser_.reach_depth_within_cap(level);
     return true;
   }

@@ -69,8 +69,8 @@ ParserReturn Parser::parse_on_this_stack(std::string_view source_text, Allocator
     std::size_t end = 2;
     while (end < lexer_text.size() && !is_line_terminator_at(lexer_text, end)) ++end;
     p.lexer.set_offset(static_cast<std::uint32_t>(end));
-    p.token = Token{0, static_cast<std::uint32_t>(end), Kind::HashbangComment, true, false, false,
-                    false};
+    p.token =
+        Token{0, static_cast<std::uint32_t>(end), Kind::HashbangComment, true, false, false, false};
     p.prev_token_end = static_cast<std::uint32_t>(end);
     program.hashbang = Hashbang{.span = Span{0, static_cast<std::uint32_t>(end)},
                                 .value = ArenaStr::from_source(lexer_text.substr(2, end - 2))};
@@ -83,9 +83,9 @@ ParserReturn Parser::parse_on_this_stack(std::string_view source_text, Allocator
 
   const std::vector<CommentRecord>& comments = p.lexer.trivia.comments;
   program.comments = ArenaVec<CommentRecord>::with_capacity(
-      allocator, static_cast<std::uint32_t>(
-                     comments.size() > UINT32_MAX ? (arena_vec_capacity_overflow(), 0)
-                                                  : comments.size()));
+      allocator,
+      static_cast<std::uint32_t>(comments.size() > UINT32_MAX ? (arena_vec_capacity_overflow(), 0)
+                                                              : comments.size()));
   if (!comments.empty()) {
     program.comments.extend(comments.data(), static_cast<std::uint32_t>(comments.size()));
   }

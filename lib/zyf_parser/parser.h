@@ -19,14 +19,14 @@
 #include "absl/container/flat_hash_map.h"
 #include "absl/container/flat_hash_set.h"
 #include "zyf_allocator/allocator.h"
+#include "zyf_ast/ast.h"
 #include "zyf_data_structures/abort.h"
 #include "zyf_data_structures/bit_flags.h"
-#include "zyf_ast/ast.h"
+#include "zyf_data_structures/replay_list.h"
 #include "zyf_diagnostics/diagnostic.h"
 #include "zyf_parser/lexer/lexer.h"
 #include "zyf_parser/modifiers/modifiers.h"
 #include "zyf_parser/module_record.h"
-#include "zyf_data_structures/replay_list.h"
 #include "zyf_parser/scratch_list.h"
 #include "zyf_span/source_type.h"
 #include "zyf_span/span.h"
@@ -405,7 +405,8 @@ class Parser {
 
   // The cursor moves are inline: one call per token, the lexer's.
   void advance(Kind kind) {
-    if (token.escaped) [[unlikely]] check_escaped_keyword(kind);
+    if (token.escaped) [[unlikely]]
+      check_escaped_keyword(kind);
     bump_any();
   }
   // Moves on without the escaped-keyword report (identifier readers).
@@ -419,7 +420,8 @@ class Parser {
     return true;
   }
   void expect(Kind kind) {
-    if (token.kind != kind) [[unlikely]] set_expect_error(kind);
+    if (token.kind != kind) [[unlikely]]
+      set_expect_error(kind);
     advance(kind);
   }
   // Reports a keyword written with escapes, where `kind` is a keyword.
@@ -655,7 +657,8 @@ class Parser {
   Modifiers parse_statement_modifiers();
   // Most constructs begin with no modifier keyword: that is decided inline.
   Modifiers parse_class_element_modifiers(bool allow_const, bool stop_at_static_block) {
-    if (!is_modifier_kind(token.kind)) [[likely]] return Modifiers::none();
+    if (!is_modifier_kind(token.kind)) [[likely]]
+      return Modifiers::none();
     return parse_class_element_modifier_run(allow_const, stop_at_static_block);
   }
   [[gnu::noinline]] Modifiers parse_class_element_modifier_run(bool allow_const,
@@ -743,8 +746,7 @@ class Parser {
   ArenaBox<TSTypeAliasDeclaration> parse_ts_type_alias_declaration(std::uint32_t start,
                                                                    const Modifiers& modifiers);
   // After `namespace` or `module`, at the name.
-  ArenaBox<TSModuleDeclaration> parse_ts_module_declaration(std::uint32_t start,
-                                                            bool is_namespace,
+  ArenaBox<TSModuleDeclaration> parse_ts_module_declaration(std::uint32_t start, bool is_namespace,
                                                             const Modifiers& modifiers);
   // After `module`, at the string that names the module.
   ArenaBox<TSModuleDeclaration> parse_ts_ambient_module_declaration(std::uint32_t start,

@@ -12,7 +12,8 @@ namespace {
 std::uint64_t replay_key(const Parser& p, ReplayUnit unit) {
   const std::uint64_t flags = (p.lexer.trivia.has_pure_comment ? 1u : 0u) |
                               (p.lexer.trivia.has_no_side_effects_comment ? 2u : 0u);
-  return (std::uint64_t{p.token.start} << 32) | (std::uint64_t{static_cast<std::uint8_t>(unit)} << 16) |
+  return (std::uint64_t{p.token.start} << 32) |
+         (std::uint64_t{static_cast<std::uint8_t>(unit)} << 16) |
          (std::uint64_t{static_cast<std::uint8_t>(p.context)} << 8) | flags;
 }
 

@@ -13,7 +13,15 @@ namespace {
 // ( ) [ ] { } / - \ |
 bool is_class_set_syntax_character(std::uint32_t c) {
   switch (c) {
-    case '(': case ')': case '[': case ']': case '{': case '}': case '/': case '-': case '\\':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '/':
+    case '-':
+    case '\\':
     case '|':
       return true;
     default:
@@ -24,8 +32,24 @@ bool is_class_set_syntax_character(std::uint32_t c) {
 // The characters that may not appear twice in a row unescaped.
 bool is_class_set_reserved_double_punctuator(std::uint32_t c) {
   switch (c) {
-    case '&': case '!': case '#': case '$': case '%': case '*': case '+': case ',': case '.':
-    case ':': case ';': case '<': case '=': case '>': case '?': case '@': case '^': case '`':
+    case '&':
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '*':
+    case '+':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '@':
+    case '^':
+    case '`':
     case '~':
       return true;
     default:
@@ -36,8 +60,20 @@ bool is_class_set_reserved_double_punctuator(std::uint32_t c) {
 // The punctuators that may be escaped inside a class set.
 bool is_class_set_reserved_punctuator(std::uint32_t c) {
   switch (c) {
-    case '&': case '-': case '!': case '#': case '%': case ',': case ':': case ';': case '<':
-    case '=': case '>': case '@': case '`': case '~':
+    case '&':
+    case '-':
+    case '!':
+    case '#':
+    case '%':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '@':
+    case '`':
+    case '~':
       return true;
     default:
       return false;
@@ -46,22 +82,33 @@ bool is_class_set_reserved_punctuator(std::uint32_t c) {
 
 std::optional<CharacterClassEscapeKind> class_escape_kind(std::uint32_t c) {
   switch (c) {
-    case 'd': return CharacterClassEscapeKind::D;
-    case 'D': return CharacterClassEscapeKind::NegativeD;
-    case 's': return CharacterClassEscapeKind::S;
-    case 'S': return CharacterClassEscapeKind::NegativeS;
-    case 'w': return CharacterClassEscapeKind::W;
-    case 'W': return CharacterClassEscapeKind::NegativeW;
-    default: return std::nullopt;
+    case 'd':
+      return CharacterClassEscapeKind::D;
+    case 'D':
+      return CharacterClassEscapeKind::NegativeD;
+    case 's':
+      return CharacterClassEscapeKind::S;
+    case 'S':
+      return CharacterClassEscapeKind::NegativeS;
+    case 'w':
+      return CharacterClassEscapeKind::W;
+    case 'W':
+      return CharacterClassEscapeKind::NegativeW;
+    default:
+      return std::nullopt;
   }
 }
 
 bool item_has_strings(const ClassContentsItem& item) {
   switch (item.tag) {
-    case ClassContentsItemTag::UnicodePropertyEscape: return item.as<UnicodePropertyEscape>().strings;
-    case ClassContentsItemTag::NestedClass: return item.as<CharacterClass>().strings;
-    case ClassContentsItemTag::ClassStringDisjunction: return item.as<ClassStringDisjunction>().strings;
-    default: return false;
+    case ClassContentsItemTag::UnicodePropertyEscape:
+      return item.as<UnicodePropertyEscape>().strings;
+    case ClassContentsItemTag::NestedClass:
+      return item.as<CharacterClass>().strings;
+    case ClassContentsItemTag::ClassStringDisjunction:
+      return item.as<ClassStringDisjunction>().strings;
+    default:
+      return false;
   }
 }
 
@@ -97,7 +144,8 @@ std::optional<Term> RegexParser::parse_character_class() {
   const bool negative = reader.eat('^');
   std::optional<ClassContents> contents = parse_class_contents();
   if (!contents) return std::nullopt;
-  if (!reader.eat(']')) return fail<Term>(regex_unterminated("character class", span(start, reader.offset)));
+  if (!reader.eat(']'))
+    return fail<Term>(regex_unterminated("character class", span(start, reader.offset)));
   const bool strings = may_contain_strings(*contents);
   if (negative && strings) {
     return fail<Term>(regex_invalid_character_class_with_strings(span(start, reader.offset)));
@@ -150,7 +198,8 @@ std::optional<ClassContents> RegexParser::parse_class_contents() {
       const Character& max = second->as<Character>();
       if (max.value < min.value) {
         const Span at = span(dash_start, reader.offset);
-        if (max.value == '-') return fail<ClassContents>(regex_character_class_range_out_of_order(at));
+        if (max.value == '-')
+          return fail<ClassContents>(regex_character_class_range_out_of_order(at));
         return fail<ClassContents>(regex_character_range_out_of_order("class atom", at));
       }
       contents.items.push(ClassContentsItem::boxed(
@@ -159,12 +208,14 @@ std::optional<ClassContents> RegexParser::parse_class_contents() {
     }
   }
 
-  if (std::optional<ClassContentsItem> range = parse_class_set_range()) return parse_class_union(*range);
+  if (std::optional<ClassContentsItem> range = parse_class_set_range())
+    return parse_class_union(*range);
   if (failed()) return std::nullopt;
   std::optional<ClassContentsItem> operand = parse_class_set_operand();
   if (!operand) {
     if (failed()) return std::nullopt;
-    return fail<ClassContents>(regex_empty_class_set_expression(span(reader.offset, reader.offset)));
+    return fail<ClassContents>(
+        regex_empty_class_set_expression(span(reader.offset, reader.offset)));
   }
   if (reader.peek_is("--")) return parse_class_subtraction(*operand);
   if (reader.peek_is("&&")) return parse_class_intersection(*operand);
@@ -279,23 +330,24 @@ std::optional<ClassContentsItem> RegexParser::parse_class_set_operand() {
     std::optional<ClassContents> contents = parse_class_contents();
     if (!contents) return std::nullopt;
     if (!reader.eat(']')) {
-      return fail<ClassContentsItem>(regex_unterminated("nested class", span(start, reader.offset)));
+      return fail<ClassContentsItem>(
+          regex_unterminated("nested class", span(start, reader.offset)));
     }
     const bool strings = may_contain_strings(*contents);
     if (negative && strings) {
       return fail<ClassContentsItem>(regex_invalid_class_operands(span(start, reader.offset)));
     }
-    return ClassContentsItem::boxed(
-        ClassContentsItemTag::NestedClass,
-        make(CharacterClass{span(start, reader.offset), contents->items, negative, strings,
-                            contents->kind}));
+    return ClassContentsItem::boxed(ClassContentsItemTag::NestedClass,
+                                    make(CharacterClass{span(start, reader.offset), contents->items,
+                                                        negative, strings, contents->kind}));
   }
   if (reader.peek_is('\\')) {
     if (std::optional<CharacterClassEscapeKind> kind = class_escape_kind(reader.peek(1))) {
       reader.advance();
       reader.advance();
-      return ClassContentsItem::boxed(ClassContentsItemTag::CharacterClassEscape,
-                                      make(CharacterClassEscape{span(start, reader.offset), *kind}));
+      return ClassContentsItem::boxed(
+          ClassContentsItemTag::CharacterClassEscape,
+          make(CharacterClassEscape{span(start, reader.offset), *kind}));
     }
     reader.advance();
     if (std::optional<UnicodePropertyEscape> property = parse_unicode_property_escape(start)) {
@@ -351,7 +403,8 @@ std::optional<ClassContents> RegexParser::parse_class_union(ClassContentsItem fi
 }
 
 std::optional<ClassContents> RegexParser::parse_class_subtraction(ClassContentsItem first) {
-  ClassContents contents{ArenaVec<ClassContentsItem>::make(allocator), ClassContentsKind::Subtraction};
+  ClassContents contents{ArenaVec<ClassContentsItem>::make(allocator),
+                         ClassContentsKind::Subtraction};
   contents.items.push(first);
   while (!reader.peek_is(']')) {
     if (reader.eat("--")) {
@@ -368,13 +421,15 @@ std::optional<ClassContents> RegexParser::parse_class_subtraction(ClassContentsI
 }
 
 std::optional<ClassContents> RegexParser::parse_class_intersection(ClassContentsItem first) {
-  ClassContents contents{ArenaVec<ClassContentsItem>::make(allocator), ClassContentsKind::Intersection};
+  ClassContents contents{ArenaVec<ClassContentsItem>::make(allocator),
+                         ClassContentsKind::Intersection};
   contents.items.push(first);
   while (!reader.peek_is(']')) {
     if (reader.eat("&&")) {
       if (reader.peek_is('&')) {
         const std::uint32_t third = take();
-        return fail<ClassContents>(regex_unexpected_ampersand_in_intersection(span(third, reader.offset)));
+        return fail<ClassContents>(
+            regex_unexpected_ampersand_in_intersection(span(third, reader.offset)));
       }
       if (std::optional<ClassContentsItem> operand = parse_class_set_operand()) {
         contents.items.push(*operand);
@@ -382,8 +437,8 @@ std::optional<ClassContents> RegexParser::parse_class_intersection(ClassContents
       }
       if (failed()) return std::nullopt;
     }
-    return fail<ClassContents>(
-        regex_unexpected_character_inside("class intersection", span(reader.offset, reader.offset)));
+    return fail<ClassContents>(regex_unexpected_character_inside(
+        "class intersection", span(reader.offset, reader.offset)));
   }
   return contents;
 }

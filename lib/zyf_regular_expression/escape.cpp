@@ -14,18 +14,25 @@ std::optional<Character> RegexParser::parse_character_escape(std::uint32_t backs
     return character(backslash, value, kind);
   };
   switch (c) {
-    case 'f': return consume_as(0x0C, CharacterKind::ControlEscape);
-    case 'n': return consume_as(0x0A, CharacterKind::ControlEscape);
-    case 'r': return consume_as(0x0D, CharacterKind::ControlEscape);
-    case 't': return consume_as(0x09, CharacterKind::ControlEscape);
-    case 'v': return consume_as(0x0B, CharacterKind::ControlEscape);
-    default: break;
+    case 'f':
+      return consume_as(0x0C, CharacterKind::ControlEscape);
+    case 'n':
+      return consume_as(0x0A, CharacterKind::ControlEscape);
+    case 'r':
+      return consume_as(0x0D, CharacterKind::ControlEscape);
+    case 't':
+      return consume_as(0x09, CharacterKind::ControlEscape);
+    case 'v':
+      return consume_as(0x0B, CharacterKind::ControlEscape);
+    default:
+      break;
   }
   if (c == 'c' && is_ascii_letter(reader.peek(1))) {
     reader.advance();
     return consume_as(reader.peek() & 0x1F, CharacterKind::ControlLetter);
   }
-  if (c == '0' && !is_decimal_digit(reader.peek(1))) return consume_as(0, CharacterKind::NullEscape);
+  if (c == '0' && !is_decimal_digit(reader.peek(1)))
+    return consume_as(0, CharacterKind::NullEscape);
   if (c == 'x') {
     const int high = hex_value(reader.peek(1));
     const int low = hex_value(reader.peek(2));
@@ -104,12 +111,14 @@ std::optional<std::uint32_t> RegexParser::parse_unicode_escape(bool unicode_form
       value = value * 16 + static_cast<std::uint32_t>(hex_value(reader.peek()));
       reader.advance();
       if (too_large) {
-        return fail<std::uint32_t>(regex_too_large_number_in_digits("hex", span(digits_start, reader.offset)));
+        return fail<std::uint32_t>(
+            regex_too_large_number_in_digits("hex", span(digits_start, reader.offset)));
       }
     }
     if (reader.offset != digits_start && value <= 0x10FFFF && reader.eat('}')) return value;
   }
-  if (unicode_mode) return fail<std::uint32_t>(regex_invalid_unicode_escape_sequence(span(u_start, u_end)));
+  if (unicode_mode)
+    return fail<std::uint32_t>(regex_invalid_unicode_escape_sequence(span(u_start, u_end)));
   reader.restore(before);
   return std::nullopt;
 }

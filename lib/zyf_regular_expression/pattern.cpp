@@ -94,8 +94,17 @@ std::optional<Term> RegexParser::parse_term() {
         if (failed()) return std::nullopt;
         reader.restore(before);
         switch (c) {
-          case '^': case '$': case '\\': case '.': case '*': case '+': case '?':
-          case '(': case ')': case '[': case '|':
+          case '^':
+          case '$':
+          case '\\':
+          case '.':
+          case '*':
+          case '+':
+          case '?':
+          case '(':
+          case ')':
+          case '[':
+          case '|':
             break;
           default:
             reader.advance();
@@ -110,13 +119,12 @@ std::optional<Term> RegexParser::parse_term() {
   if (failed()) return std::nullopt;
   if (!atom) {
     if (!bounds) return std::nullopt;
-    return fail<Term>(regex_lone_quantifier(unicode_mode ? "Atom" : "ExtendedAtom",
-                                            span(start, reader.offset)));
+    return fail<Term>(
+        regex_lone_quantifier(unicode_mode ? "Atom" : "ExtendedAtom", span(start, reader.offset)));
   }
   if (!bounds) return atom;
-  return Term::boxed(TermTag::Quantifier,
-                     make(Quantifier{span(start, reader.offset), bounds->min, bounds->max, *atom,
-                                     bounds->greedy}));
+  return Term::boxed(TermTag::Quantifier, make(Quantifier{span(start, reader.offset), bounds->min,
+                                                          bounds->max, *atom, bounds->greedy}));
 }
 
 std::optional<Term> RegexParser::parse_assertion() {
@@ -148,12 +156,14 @@ std::optional<Term> RegexParser::parse_assertion() {
                      make(LookAroundAssertion{span(start, reader.offset), *body, kind}));
 }
 
-std::optional<Disjunction> RegexParser::parse_group_body(std::uint32_t open, std::string_view what) {
+std::optional<Disjunction> RegexParser::parse_group_body(std::uint32_t open,
+                                                         std::string_view what) {
   RegexNesting nesting(*this, open);
   if (nesting.exceeded()) return std::nullopt;
   std::optional<Disjunction> body = parse_disjunction();
   if (!body) return std::nullopt;
-  if (!reader.eat(')')) return fail<Disjunction>(regex_unterminated(what, span(open, reader.offset)));
+  if (!reader.eat(')'))
+    return fail<Disjunction>(regex_unterminated(what, span(open, reader.offset)));
   return body;
 }
 
@@ -251,7 +261,8 @@ std::optional<std::uint32_t> RegexParser::parse_group_name_character(bool first,
     return c;
   }
   if (first) {
-    return fail<std::uint32_t>(regex_unterminated("capturing group name", span(opening, name_start)));
+    return fail<std::uint32_t>(
+        regex_unterminated("capturing group name", span(opening, name_start)));
   }
   return std::nullopt;
 }
@@ -317,7 +328,8 @@ std::optional<QuantifierBounds> RegexParser::parse_quantifier() {
     // Bounds of any size are valid; they are compared exactly and kept
     // saturated at the largest bound an engine can use.
     if (max && compare_decimal(max->text, min->text) < 0) {
-      return fail<QuantifierBounds>(regex_braced_quantifier_out_of_order(span(start, reader.offset)));
+      return fail<QuantifierBounds>(
+          regex_braced_quantifier_out_of_order(span(start, reader.offset)));
     }
     bounds.min = quantifier_bound(*min);
     bounds.max = max ? quantifier_bound(*max) : Quantifier::UNBOUNDED;
@@ -338,7 +350,8 @@ std::optional<Term> RegexParser::parse_atom_escape(std::uint32_t backslash) {
     const DecimalDigits digits = *parse_decimal_digits();
     if (unicode_mode) {
       if (digits.overflowed) {
-        return fail<Term>(regex_too_large_number_in_digits("decimal", span(digits_start, reader.offset)));
+        return fail<Term>(
+            regex_too_large_number_in_digits("decimal", span(digits_start, reader.offset)));
       }
       if (digits.value > capturing_group_count) {
         return fail<Term>(
@@ -358,13 +371,27 @@ std::optional<Term> RegexParser::parse_atom_escape(std::uint32_t backslash) {
   CharacterClassEscapeKind kind;
   bool class_escape = true;
   switch (c) {
-    case 'd': kind = CharacterClassEscapeKind::D; break;
-    case 'D': kind = CharacterClassEscapeKind::NegativeD; break;
-    case 's': kind = CharacterClassEscapeKind::S; break;
-    case 'S': kind = CharacterClassEscapeKind::NegativeS; break;
-    case 'w': kind = CharacterClassEscapeKind::W; break;
-    case 'W': kind = CharacterClassEscapeKind::NegativeW; break;
-    default: class_escape = false; kind = CharacterClassEscapeKind::D;
+    case 'd':
+      kind = CharacterClassEscapeKind::D;
+      break;
+    case 'D':
+      kind = CharacterClassEscapeKind::NegativeD;
+      break;
+    case 's':
+      kind = CharacterClassEscapeKind::S;
+      break;
+    case 'S':
+      kind = CharacterClassEscapeKind::NegativeS;
+      break;
+    case 'w':
+      kind = CharacterClassEscapeKind::W;
+      break;
+    case 'W':
+      kind = CharacterClassEscapeKind::NegativeW;
+      break;
+    default:
+      class_escape = false;
+      kind = CharacterClassEscapeKind::D;
   }
   if (class_escape) {
     reader.advance();
@@ -386,8 +413,8 @@ std::optional<Term> RegexParser::parse_atom_escape(std::uint32_t backslash) {
     if (failed()) return std::nullopt;
     if (!name) return fail<Term>(regex_empty_group_specifier(span(backslash, reader.offset)));
     if (!group_names.contains(group_name_key(name->view()))) {
-      return fail<Term>(regex_invalid_named_reference(group_names_in_order,
-                                                      span(backslash, reader.offset)));
+      return fail<Term>(
+          regex_invalid_named_reference(group_names_in_order, span(backslash, reader.offset)));
     }
     return Term::boxed(TermTag::NamedReference,
                        make(NamedReference{span(backslash, reader.offset), *name}));

@@ -96,7 +96,12 @@ struct alignas(8) Pattern {
   Disjunction body;
 };
 
-enum class BoundaryAssertionKind : std::uint8_t { Start = 0, End = 1, Boundary = 2, NegativeBoundary = 3 };
+enum class BoundaryAssertionKind : std::uint8_t {
+  Start = 0,
+  End = 1,
+  Boundary = 2,
+  NegativeBoundary = 3
+};
 enum class LookAroundAssertionKind : std::uint8_t {
   Lookahead = 0,
   NegativeLookahead = 1,
@@ -104,7 +109,14 @@ enum class LookAroundAssertionKind : std::uint8_t {
   NegativeLookbehind = 3,
 };
 // `\d` `\D` `\s` `\S` `\w` `\W`, in that order.
-enum class CharacterClassEscapeKind : std::uint8_t { D = 0, NegativeD = 1, S = 2, NegativeS = 3, W = 4, NegativeW = 5 };
+enum class CharacterClassEscapeKind : std::uint8_t {
+  D = 0,
+  NegativeD = 1,
+  S = 2,
+  NegativeS = 3,
+  W = 4,
+  NegativeW = 5
+};
 
 // The form in which a character was written.
 enum class CharacterKind : std::uint8_t {

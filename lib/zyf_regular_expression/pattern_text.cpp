@@ -8,8 +8,8 @@ namespace zyf {
 namespace {
 
 constexpr const char* CHARACTER_KINDS[] = {
-    "ControlLetter", "Hex",      "IdentityEscape",  "Null",       "LegacyOctal1",
-    "LegacyOctal2",  "LegacyOctal3", "ControlEscape", "", "UnicodeEscape",
+    "ControlLetter", "Hex",          "IdentityEscape", "Null", "LegacyOctal1",
+    "LegacyOctal2",  "LegacyOctal3", "ControlEscape",  "",     "UnicodeEscape",
 };
 constexpr const char* BOUNDARIES[] = {"^", "$", "\\b", "\\B"};
 constexpr const char* LOOKAROUNDS[] = {"(?=", "(?!", "(?<=", "(?<!"};

@@ -52,9 +52,11 @@ std::pair<std::uint32_t, std::size_t> unicode_escape_at(std::string_view text, s
   if (i < text.size() && text[i] == '{') {
     std::uint32_t value = 0;
     std::size_t digits = 0;
-    for (++i; i < text.size() && hex_value(static_cast<unsigned char>(text[i])) >= 0; ++i, ++digits) {
+    for (++i; i < text.size() && hex_value(static_cast<unsigned char>(text[i])) >= 0;
+         ++i, ++digits) {
       if (value > 0x10FFFF) return {0, 0};
-      value = value * 16 + static_cast<std::uint32_t>(hex_value(static_cast<unsigned char>(text[i])));
+      value =
+          value * 16 + static_cast<std::uint32_t>(hex_value(static_cast<unsigned char>(text[i])));
     }
     if (digits == 0 || i >= text.size() || text[i] != '}' || value > 0x10FFFF) return {0, 0};
     return {value, i + 1 - at};
@@ -96,7 +98,9 @@ std::string RegexParser::group_name_key(std::string_view written) {
 
 bool RegexParser::scan_capturing_groups() {
   const std::vector<ReaderItem>& items = reader.items;
-  const auto value = [&](std::size_t i) { return i < items.size() ? items[i].value : END_OF_ITEMS; };
+  const auto value = [&](std::size_t i) {
+    return i < items.size() ? items[i].value : END_OF_ITEMS;
+  };
   std::vector<Place> places{Place{NO_PLACE, 0, 0}};
   // The place of the current alternative at each open depth.
   std::vector<std::uint32_t> open{0};

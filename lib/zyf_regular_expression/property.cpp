@@ -12,7 +12,9 @@ using namespace unicode_property_sets;
 namespace {
 
 bool is_property_name_character(std::uint32_t c) { return is_ascii_letter(c) || c == '_'; }
-bool is_property_character(std::uint32_t c) { return is_property_name_character(c) || is_decimal_digit(c); }
+bool is_property_character(std::uint32_t c) {
+  return is_property_name_character(c) || is_decimal_digit(c);
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ std::optional<std::string_view> RegexParser::parse_property_text() {
   return reader.slice(start, reader.offset);
 }
 
-std::optional<UnicodePropertyEscape> RegexParser::parse_unicode_property_escape(std::uint32_t backslash) {
+std::optional<UnicodePropertyEscape> RegexParser::parse_unicode_property_escape(
+    std::uint32_t backslash) {
   if (!unicode_mode) return std::nullopt;
   const std::uint32_t p = reader.peek();
   if (p != 'p' && p != 'P') return std::nullopt;
@@ -55,7 +58,8 @@ std::optional<UnicodePropertyEscape> RegexParser::parse_unicode_property_escape(
     if (std::optional<std::string_view> value = parse_property_text()) {
       const std::string_view name = reader.slice(v, name_end);
       if (!is_valid_property_value(name, *value)) {
-        return fail<UnicodePropertyEscape>(regex_invalid_unicode_property("name", span(e, reader.offset)));
+        return fail<UnicodePropertyEscape>(
+            regex_invalid_unicode_property("name", span(e, reader.offset)));
       }
       escape.name = ArenaStr::from_source(name);
       escape.value = ArenaStr::from_source(*value);

@@ -80,10 +80,12 @@ class RegexParser {
   std::optional<ClassContents> parse_class_intersection(ClassContentsItem first);
   std::optional<ClassContentsItem> parse_class_set_operand();
   [[gnu::noinline]] std::optional<Character> parse_class_set_character();
-  [[gnu::noinline]] std::optional<ClassContentsItem> parse_class_string_disjunction(std::uint32_t start);
+  [[gnu::noinline]] std::optional<ClassContentsItem> parse_class_string_disjunction(
+      std::uint32_t start);
 
   // ---- property.cpp ---------------------------------------------------------
-  [[gnu::noinline]] std::optional<UnicodePropertyEscape> parse_unicode_property_escape(std::uint32_t backslash);
+  [[gnu::noinline]] std::optional<UnicodePropertyEscape> parse_unicode_property_escape(
+      std::uint32_t backslash);
   std::optional<std::string_view> parse_property_text();
 
   // ---- shared ---------------------------------------------------------------
@@ -159,8 +161,20 @@ inline std::uint32_t combine_surrogates(std::uint32_t high, std::uint32_t low) {
 // ^ $ \ . * + ? ( ) [ ] { } |
 inline bool is_syntax_character(std::uint32_t c) {
   switch (c) {
-    case '^': case '$': case '\\': case '.': case '*': case '+': case '?':
-    case '(': case ')': case '[': case ']': case '{': case '}': case '|':
+    case '^':
+    case '$':
+    case '\\':
+    case '.':
+    case '*':
+    case '+':
+    case '?':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '|':
       return true;
     default:
       return false;

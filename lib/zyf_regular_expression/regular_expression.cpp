@@ -29,7 +29,12 @@ RegexFlagsResult parse_regex_flags(const Reader& reader, std::uint32_t base_offs
       return result;
     }
     switch (c) {
-      case 'd': case 'g': case 'i': case 'm': case 's': case 'y':
+      case 'd':
+      case 'g':
+      case 'i':
+      case 'm':
+      case 's':
+      case 'y':
         break;
       case 'u':
         if (v) {

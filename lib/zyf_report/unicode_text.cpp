@@ -55,10 +55,11 @@ std::size_t display_width(std::string_view text) {
   if (is_ascii(text)) return text.size();
   std::size_t done = 0;     // the clusters before the current one
   std::size_t current = 0;  // the current cluster so far
-  for_each_cluster_char(text, [&](std::size_t, char32_t, std::size_t, bool starts, std::size_t width) {
-    if (starts) done += current;
-    current = width;
-  });
+  for_each_cluster_char(text,
+                        [&](std::size_t, char32_t, std::size_t, bool starts, std::size_t width) {
+                          if (starts) done += current;
+                          current = width;
+                        });
   return done + current;
 }
 
@@ -117,12 +118,22 @@ ClusterProps cluster_props(char32_t code_point) {
       utf8proc_get_property(static_cast<utf8proc_int32_t>(code_point));
   ClusterRole role;
   switch (property->boundclass) {
-    case UTF8PROC_BOUNDCLASS_OTHER: role = ClusterRole::Plain; break;
-    case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR: role = ClusterRole::RegionalIndicator; break;
-    case UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC: role = ClusterRole::Pictograph; break;
+    case UTF8PROC_BOUNDCLASS_OTHER:
+      role = ClusterRole::Plain;
+      break;
+    case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR:
+      role = ClusterRole::RegionalIndicator;
+      break;
+    case UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC:
+      role = ClusterRole::Pictograph;
+      break;
     case UTF8PROC_BOUNDCLASS_V:
-    case UTF8PROC_BOUNDCLASS_T: role = ClusterRole::HangulJoined; break;
-    default: role = ClusterRole::Other; break;
+    case UTF8PROC_BOUNDCLASS_T:
+      role = ClusterRole::HangulJoined;
+      break;
+    default:
+      role = ClusterRole::Other;
+      break;
   }
   const unsigned width = code_point <= 0xA0 ? 1u : static_cast<unsigned>(property->charwidth);
   return {role, static_cast<std::uint8_t>(width)};
@@ -142,8 +153,10 @@ bool is_alphanumeric(char32_t code_point) {
     case UTF8PROC_CATEGORY_LO:
     case UTF8PROC_CATEGORY_ND:
     case UTF8PROC_CATEGORY_NL:
-    case UTF8PROC_CATEGORY_NO: return true;
-    default: return false;
+    case UTF8PROC_CATEGORY_NO:
+      return true;
+    default:
+      return false;
   }
 }
 

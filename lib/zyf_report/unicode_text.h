@@ -21,7 +21,6 @@ inline bool is_char_boundary(std::string_view text, std::size_t pos) {
   return pos == 0 || pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80;
 }
 
-
 // The width of one character in a string measure: every code point up to
 // U+00A0 counts 1 (control characters included); above it, the East Asian
 // width (2 for wide and fullwidth, 0 for combining and other zero-width
@@ -122,7 +121,8 @@ void for_each_cluster_char(std::string_view text, Visit&& visit) {
       // Two ASCII characters (CR LF aside) or two plain ones always break,
       // and no rule looks back past such a pair: the rules start afresh at
       // the second one without being asked.
-      if ((previous < 0x80 && c.code_point < 0x80 && !(previous == U'\r' && c.code_point == U'\n')) ||
+      if ((previous < 0x80 && c.code_point < 0x80 &&
+           !(previous == U'\r' && c.code_point == U'\n')) ||
           (previous_role == ClusterRole::Plain && props.role == ClusterRole::Plain)) {
         state = 0;
         starts = true;

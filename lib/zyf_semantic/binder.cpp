@@ -41,8 +41,8 @@ SymbolId SemanticBuilder::declare_symbol(Span span, HashedName name, ScopeId sco
   // is added without a second search.
   SmallNameMap<SymbolId>& bindings = scoping.scope_bindings[scope];
   SymbolId* slot = bindings.find(name);
-  const SymbolId existing =
-      check_redeclaration_of(slot == nullptr ? SymbolId::none() : *slot, scope, span, name, excludes);
+  const SymbolId existing = check_redeclaration_of(slot == nullptr ? SymbolId::none() : *slot,
+                                                   scope, span, name, excludes);
   nodes.keep(current_node);
   if (existing.is_some()) {
     scoping.add_redeclaration(existing, includes, current_node, span);
@@ -63,8 +63,8 @@ SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, HashedNa
   return check_redeclaration_of(scoping.find_binding(scope, name), scope, span, name, excludes);
 }
 
-SymbolId SemanticBuilder::check_redeclaration_of(SymbolId bound, ScopeId scope, Span span, HashedName name,
-                                                 SymbolFlags excludes) {
+SymbolId SemanticBuilder::check_redeclaration_of(SymbolId bound, ScopeId scope, Span span,
+                                                 HashedName name, SymbolFlags excludes) {
   SymbolId symbol = bound;
   if (symbol.is_none()) {
     if (!var_hoisting.empty()) {
@@ -133,8 +133,9 @@ void SemanticBuilder::bind_catch_parameter(CatchParameter& param) {
     // conflicts.
     BindingIdentifier& id = *param.pattern.as_binding_identifier();
     nodes.keep(current_node);
-    const SymbolId symbol = scoping.create_symbol(
-        id.span, id.name.view(), SymbolFlags::Var | SymbolFlags::Catch, current_scope, current_node);
+    const SymbolId symbol =
+        scoping.create_symbol(id.span, id.name.view(), SymbolFlags::Var | SymbolFlags::Catch,
+                              current_scope, current_node);
     scoping.bind(current_scope, HashedName::of(id.name.view()), symbol);
     id.symbol_id = symbol.raw();
     return;
@@ -193,15 +194,17 @@ void SemanticBuilder::bind_variable_declarator(VariableDeclarator& declarator) {
   // A function marked as free of side effects, given directly as the value.
   if (declarator.id.is_binding_identifier() && !declarator.init.is_absent()) {
     const Expression& init = declarator.init;
-    const bool pure = (init.is_arrow_function_expression() && init.as_arrow_function_expression()->pure) ||
-                      (init.is_function() && init.as_function()->pure);
+    const bool pure =
+        (init.is_arrow_function_expression() && init.as_arrow_function_expression()->pure) ||
+        (init.is_function() && init.as_function()->pure);
     const SymbolId symbol = SymbolId::from_raw(declarator.id.as_binding_identifier()->symbol_id);
     if (pure && symbol.is_some()) scoping.pure_functions.insert(symbol);
   }
 }
 
 void SemanticBuilder::hoist_var_binding(BindingPattern& pattern, const std::vector<ScopeId>& blocks,
-                                        ScopeId target, SymbolFlags includes, SymbolFlags excludes) {
+                                        ScopeId target, SymbolFlags includes,
+                                        SymbolFlags excludes) {
   for_each_binding(pattern, [&](BindingIdentifier& id) {
     const HashedName name = HashedName::of(id.name.view());
     SymbolId symbol;
@@ -237,7 +240,8 @@ void SemanticBuilder::bind_function_name(Function& function) {
       if (parent.kind == NodeKind::IfStatement && !is_strict(current_scope)) {
         const auto& statement = *static_cast<const IfStatement*>(parent.node);
         if (ast_enum_node_address(statement.consequent) == &function ||
-            (!statement.alternate.is_absent() && ast_enum_node_address(statement.alternate) == &function)) {
+            (!statement.alternate.is_absent() &&
+             ast_enum_node_address(statement.alternate) == &function)) {
           excludes = SymbolFlags::None;
         }
       }
@@ -253,8 +257,10 @@ void SemanticBuilder::bind_function_name(Function& function) {
   if (parent.kind == NodeKind::ObjectProperty) {
     const auto& property = *static_cast<const ObjectProperty*>(parent.node);
     if (ast_enum_node_address(property.key) != &function) {
-      if (property.kind == PropertyKind::Get) scoping.scope_flags[current_scope] |= ScopeFlags::Getter;
-      if (property.kind == PropertyKind::Set) scoping.scope_flags[current_scope] |= ScopeFlags::Setter;
+      if (property.kind == PropertyKind::Get)
+        scoping.scope_flags[current_scope] |= ScopeFlags::Getter;
+      if (property.kind == PropertyKind::Set)
+        scoping.scope_flags[current_scope] |= ScopeFlags::Setter;
     }
   }
 }

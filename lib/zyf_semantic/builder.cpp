@@ -63,14 +63,9 @@ SemanticResult SemanticBuilder::build_on_this_stack(Program& program) && {
   for (NameLists::Entry& e : leftovers) scoping.unresolved_globals.emplace(e.name.text, e.value);
 
   classes.current_class.reset();
-  return SemanticResult{std::move(nodes),
-                        std::move(scoping),
-                        std::move(classes),
-                        std::move(unreferenced_labels),
-                        source_text,
-                        &program.comments,
-                        source_type,
-                        std::move(errors)};
+  return SemanticResult{
+      std::move(nodes), std::move(scoping), std::move(classes), std::move(unreferenced_labels),
+      source_text,      &program.comments,  source_type,        std::move(errors)};
 }
 
 void SemanticBuilder::visit_program(Program& program) {

@@ -128,7 +128,9 @@ class SemanticBuilder {
   void leave_scope();
   void push_error(ZyfDiagnostic error) { errors.push_back(std::move(error)); }
 
-  bool is_strict(ScopeId scope) const { return has(scoping.scope_flags[scope], ScopeFlags::Strict); }
+  bool is_strict(ScopeId scope) const {
+    return has(scoping.scope_flags[scope], ScopeFlags::Strict);
+  }
 
   // Declaring (binder.cpp).
   SymbolId declare_symbol(Span span, std::string_view name, ScopeId scope, SymbolFlags includes,
@@ -177,7 +179,8 @@ class SemanticBuilder {
     __builtin_prefetch(reinterpret_cast<const void*>(at - PREFETCH_DISTANCE - 64));
     if constexpr (requires { node->span.start; }) {
       const std::uintptr_t text = reinterpret_cast<std::uintptr_t>(source_text.data());
-      __builtin_prefetch(reinterpret_cast<const void*>(text + node->span.start + SOURCE_PREFETCH_DISTANCE));
+      __builtin_prefetch(
+          reinterpret_cast<const void*>(text + node->span.start + SOURCE_PREFETCH_DISTANCE));
     }
   }
   static constexpr std::uintptr_t PREFETCH_DISTANCE = 4096;
@@ -223,17 +226,21 @@ class SemanticBuilder {
   // Whether the checks of `node` run: they are on, its kind has some, and
   // (for an identifier) its name is one they can report.
   [[gnu::always_inline]] bool checks_run(NodeKind kind, const void* node) const {
-    return checks_enabled && NODE_KIND_HAS_CHECKS[static_cast<std::size_t>(kind)] && needs_checks(kind, node);
+    return checks_enabled && NODE_KIND_HAS_CHECKS[static_cast<std::size_t>(kind)] &&
+           needs_checks(kind, node);
   }
   // False for an identifier whose name no check can report.
   [[gnu::always_inline]] static bool needs_checks(NodeKind kind, const void* node) {
     switch (kind) {
       case NodeKind::IdentifierReference:
-        return may_be_checked_identifier_name(static_cast<const IdentifierReference*>(node)->name.view());
+        return may_be_checked_identifier_name(
+            static_cast<const IdentifierReference*>(node)->name.view());
       case NodeKind::BindingIdentifier:
-        return may_be_checked_identifier_name(static_cast<const BindingIdentifier*>(node)->name.view());
+        return may_be_checked_identifier_name(
+            static_cast<const BindingIdentifier*>(node)->name.view());
       case NodeKind::LabelIdentifier:
-        return may_be_checked_identifier_name(static_cast<const LabelIdentifier*>(node)->name.view());
+        return may_be_checked_identifier_name(
+            static_cast<const LabelIdentifier*>(node)->name.view());
       default:
         return true;
     }

@@ -14,7 +14,7 @@ std::uint32_t class_keyword_start(const SemanticBuilder& b, const Class& klass) 
   if (!klass.decorators.empty()) start = klass.decorators[klass.decorators.size() - 1].span.end;
   const std::size_t at = b.source_text.find("class", start);
   return at == std::string_view::npos || at >= klass.span.end ? klass.span.start
-                                                             : static_cast<std::uint32_t>(at);
+                                                              : static_cast<std::uint32_t>(at);
 }
 
 Span constructor_label(const MethodDefinition& method) {
@@ -42,12 +42,14 @@ void check_duplicate_constructor(SemanticBuilder& b, const Class& klass) {
   for (const ClassElement& element : klass.body->body) {
     if (!element.is_method_definition()) continue;
     const MethodDefinition& method = *element.as_method_definition();
-    if (method.kind != MethodDefinitionKind::Constructor || method.value->body.get() == nullptr) continue;
+    if (method.kind != MethodDefinitionKind::Constructor || method.value->body.get() == nullptr)
+      continue;
     if (first == nullptr) {
       first = &method;
       continue;
     }
-    b.push_error(semantic::duplicate_constructor(constructor_label(*first), constructor_label(method)));
+    b.push_error(
+        semantic::duplicate_constructor(constructor_label(*first), constructor_label(method)));
     return;
   }
 }

@@ -64,7 +64,8 @@ void check_delete(SemanticBuilder& b, const UnaryExpression& node) {
     case ExpressionTag::ChainExpression: {
       const ChainElement& element = argument->as_chain_expression()->expression;
       if (element.tag == ChainElementTag::PrivateMemberExpression) {
-        b.push_error(semantic::delete_of_private_field(element.as_private_member_expression()->property.span));
+        b.push_error(semantic::delete_of_private_field(
+            element.as_private_member_expression()->property.span));
       }
       return;
     }
@@ -139,7 +140,8 @@ ScopeId class_scope(const SemanticBuilder& b, ClassId id) {
 
 void check_super(SemanticBuilder& b, const Super& node) {
   const NodeRecord& parent = parent_of_current(b);
-  const bool call = parent.kind == NodeKind::CallExpression || parent.kind == NodeKind::NewExpression;
+  const bool call =
+      parent.kind == NodeKind::CallExpression || parent.kind == NodeKind::NewExpression;
   const Span call_span = *static_cast<const Span*>(parent.node);
   const auto misplaced = [&] {
     b.push_error(call ? semantic::super_call_outside_constructor(call_span)
@@ -147,7 +149,8 @@ void check_super(SemanticBuilder& b, const Super& node) {
   };
   std::optional<ClassId> target = b.classes.current_class;
   ScopeId previous = ScopeId::none();
-  for (ScopeId scope = b.current_scope; scope.is_some(); previous = scope, scope = b.scoping.scope_parent[scope]) {
+  for (ScopeId scope = b.current_scope; scope.is_some();
+       previous = scope, scope = b.scoping.scope_parent[scope]) {
     if (target && scope == class_scope(b, *target)) {
       const NodeId from = previous.is_some() ? b.scoping.scope_node[previous] : b.current_node;
       if (position_in_class(b, from) == ClassPosition::FieldInitializer) {
@@ -168,7 +171,8 @@ void check_super(SemanticBuilder& b, const Super& node) {
     const NodeRecord& owner = b.nodes.records[b.nodes.parent(function_id)];
     if (owner.kind == NodeKind::ObjectProperty) {
       const auto& property = *static_cast<const ObjectProperty*>(owner.node);
-      if ((property.method || property.kind != PropertyKind::Init) && holds(property.value, function) && !call) {
+      if ((property.method || property.kind != PropertyKind::Init) &&
+          holds(property.value, function) && !call) {
         return;
       }
     } else if (owner.kind == NodeKind::MethodDefinition) {
@@ -180,7 +184,8 @@ void check_super(SemanticBuilder& b, const Super& node) {
         } else if (target) {
           const NodeRecord& klass = b.nodes.records[b.classes.class_nodes[*target]];
           const auto& c = *static_cast<const Class*>(klass.node);
-          if (c.superClass.is_absent()) b.push_error(semantic::super_without_derived_class(node.span, c.span));
+          if (c.superClass.is_absent())
+            b.push_error(semantic::super_without_derived_class(node.span, c.span));
         }
         return;
       }

@@ -93,18 +93,21 @@ void check_identifier_reference(SemanticBuilder& b, const IdentifierReference& n
     switch (a.kind) {
       case NodeKind::PropertyDefinition:
         if (holds(static_cast<const PropertyDefinition*>(a.node)->value, a.child)) {
-          b.push_error(semantic::arguments_in_class_initializer("class field initializer", node.span));
+          b.push_error(
+              semantic::arguments_in_class_initializer("class field initializer", node.span));
           return false;
         }
         return true;
       case NodeKind::AccessorProperty:
         if (holds(static_cast<const AccessorProperty*>(a.node)->value, a.child)) {
-          b.push_error(semantic::arguments_in_class_initializer("class field initializer", node.span));
+          b.push_error(
+              semantic::arguments_in_class_initializer("class field initializer", node.span));
           return false;
         }
         return true;
       case NodeKind::StaticBlock:
-        b.push_error(semantic::arguments_in_class_initializer("static initialization block", node.span));
+        b.push_error(
+            semantic::arguments_in_class_initializer("static initialization block", node.span));
         return false;
       case NodeKind::Function:
         return false;
@@ -260,7 +263,9 @@ namespace {
 
 constexpr SymbolFlags FUNCTION_EXCLUDES_JS = static_cast<SymbolFlags>(0x1C02) | SymbolFlags::Import;
 
-bool is_async_or_generator(const Function& function) { return function.async || function.generator; }
+bool is_async_or_generator(const Function& function) {
+  return function.async || function.generator;
+}
 
 }  // namespace
 
@@ -302,7 +307,8 @@ namespace {
 
 // A `var` that meets a function declared in a block it is hoisted out of
 // (or at a module's top level, where functions are lexical).
-void check_bound_names_redeclaration(SemanticBuilder& b, const BindingPattern& pattern, Span declarator) {
+void check_bound_names_redeclaration(SemanticBuilder& b, const BindingPattern& pattern,
+                                     Span declarator) {
   for_each_binding(pattern, [&](const BindingIdentifier& id) {
     const Redeclaration* d = previous_declaration(b, symbol_of(id));
     if (d == nullptr || !has(d->flags, SymbolFlags::Function)) return;
@@ -384,7 +390,8 @@ void check_duplicate_label(SemanticBuilder& b, const LabeledStatement& node) {
 // ------------------------------------------------------------ private names
 
 void check_private_identifier(SemanticBuilder& b, const PrivateIdentifier& node) {
-  if (!b.classes.current_class) b.push_error(semantic::private_name_outside_class(node.name.view(), node.span));
+  if (!b.classes.current_class)
+    b.push_error(semantic::private_name_outside_class(node.name.view(), node.span));
 }
 
 void check_undeclared_private_names(SemanticBuilder& b) {
@@ -408,7 +415,8 @@ void check_undeclared_private_names(SemanticBuilder& b) {
 
 void check_module_item(SemanticBuilder& b, NodeKind kind, Span span) {
   if (b.source_type.is_unambiguous()) return;
-  const std::string_view what = kind == NodeKind::ImportDeclaration ? "import statement" : "export statement";
+  const std::string_view what =
+      kind == NodeKind::ImportDeclaration ? "import statement" : "export statement";
   const Span keyword = keyword_span(span, 6);
   if (b.source_type.is_module()) {
     if (parent_of_current(b).kind != NodeKind::Program) {

@@ -52,7 +52,8 @@ bool is_jump_boundary(NodeKind kind) {
 
 }  // namespace
 
-void check_function_declaration(SemanticBuilder& b, const Statement& statement, bool allow_if_body) {
+void check_function_declaration(SemanticBuilder& b, const Statement& statement,
+                                bool allow_if_body) {
   const Function* function = plain_function_declaration(statement);
   if (function == nullptr) return;
   const bool strict = is_strict(b);
@@ -71,7 +72,8 @@ void check_labeled_function(SemanticBuilder& b, const LabeledStatement& node) {
   // a loop or `with`.
   climb_ancestors(b, [&](const Ancestor& a) {
     if (a.kind == NodeKind::LabeledStatement) return true;
-    if (a.kind == NodeKind::IfStatement || a.kind == NodeKind::WithStatement || is_iteration(a.kind)) {
+    if (a.kind == NodeKind::IfStatement || a.kind == NodeKind::WithStatement ||
+        is_iteration(a.kind)) {
       b.push_error(semantic::invalid_function_declaration(function->span, false));
     }
     return false;
@@ -82,7 +84,8 @@ void check_for_in_of_declaration(SemanticBuilder& b, const ForInOfLeft& left, bo
   if (!left.is_variable_declaration()) return;
   const VariableDeclaration& declaration = *left.as_variable_declaration();
   if (declaration.declarations.size() >= 2) {
-    b.push_error(semantic::multiple_for_loop_declarations(is_for_in ? "in" : "of", declaration.span));
+    b.push_error(
+        semantic::multiple_for_loop_declarations(is_for_in ? "in" : "of", declaration.span));
     return;
   }
   if (declaration.declarations.size() != 1) return;
@@ -93,7 +96,8 @@ void check_for_in_of_declaration(SemanticBuilder& b, const ForInOfLeft& left, bo
       declarator.id.is_binding_identifier()) {
     return;
   }
-  b.push_error(semantic::for_loop_declaration_initializer(is_for_in ? "for-in" : "for-of", declaration.span));
+  b.push_error(semantic::for_loop_declaration_initializer(is_for_in ? "for-in" : "for-of",
+                                                          declaration.span));
 }
 
 void check_continue(SemanticBuilder& b, const ContinueStatement& node) {
@@ -163,7 +167,9 @@ void check_with(SemanticBuilder& b, const WithStatement& node) {
 }
 
 void check_variable_declaration(SemanticBuilder& b, const VariableDeclaration& node) {
-  if (node.kind != VariableDeclarationKind::Using && node.kind != VariableDeclarationKind::AwaitUsing) return;
+  if (node.kind != VariableDeclarationKind::Using &&
+      node.kind != VariableDeclarationKind::AwaitUsing)
+    return;
   if (b.source_type.is_script() && parent_of_current(b).kind == NodeKind::Program) {
     b.push_error(semantic::using_in_script_top_level(node.span));
   }

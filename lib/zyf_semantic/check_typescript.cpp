@@ -24,7 +24,8 @@ bool is_reserved_type_name(std::string_view name) {
     case 5:
       return name == "never";
     case 6:
-      return name == "bigint" || name == "number" || name == "object" || name == "string" || name == "symbol";
+      return name == "bigint" || name == "number" || name == "object" || name == "string" ||
+             name == "symbol";
     case 7:
       return name == "boolean" || name == "unknown";
     case 9:
@@ -46,10 +47,12 @@ bool in_namespace(const SemanticBuilder& b) {
 
 }  // namespace
 
-void check_reserved_type_name(SemanticBuilder& b, const BindingIdentifier& id, std::string_view kind) {
+void check_reserved_type_name(SemanticBuilder& b, const BindingIdentifier& id,
+                              std::string_view kind) {
   // JavaScript has no type names: `class string {}` is a valid class there.
   if (!b.source_type.is_typescript()) return;
-  if (is_reserved_type_name(id.name.view())) b.push_error(semantic::reserved_type_name(kind, id.name.view(), id.span));
+  if (is_reserved_type_name(id.name.view()))
+    b.push_error(semantic::reserved_type_name(kind, id.name.view(), id.span));
 }
 
 void check_export_assignments(SemanticBuilder& b, const ArenaVec<Statement>& statements) {
@@ -76,7 +79,8 @@ void check_export_assignments(SemanticBuilder& b, const ArenaVec<Statement>& sta
   if (!other_exports || !assignments) return;
   for (const Statement& statement : statements) {
     if (statement.is_ts_export_assignment()) {
-      b.push_error(semantic::export_assignment_with_other_exports(statement.as_ts_export_assignment()->span));
+      b.push_error(semantic::export_assignment_with_other_exports(
+          statement.as_ts_export_assignment()->span));
     }
   }
 }
@@ -119,7 +123,8 @@ void check_for_in_of_declaration_type(SemanticBuilder& b, const ForInOfLeft& lef
   if (!left.is_variable_declaration()) return;
   for (const VariableDeclarator& declarator : left.as_variable_declaration()->declarations) {
     if (declarator.typeAnnotation.get() == nullptr) continue;
-    b.push_error(semantic::for_in_of_declaration_type(is_for_in ? "for...in" : "for...of", declarator.id.span()));
+    b.push_error(semantic::for_in_of_declaration_type(is_for_in ? "for...in" : "for...of",
+                                                      declarator.id.span()));
   }
 }
 
@@ -150,14 +155,16 @@ void check_abstract_members(SemanticBuilder& b, const Class& klass) {
       case ClassElementTag::PropertyDefinition: {
         const PropertyDefinition& p = *element.as_property_definition();
         if (p.type == PropertyDefinitionType::TSAbstractPropertyDefinition) {
-          b.push_error(semantic::abstract_member_outside_abstract_class("properties", p.key.span()));
+          b.push_error(
+              semantic::abstract_member_outside_abstract_class("properties", p.key.span()));
         }
         break;
       }
       case ClassElementTag::AccessorProperty: {
         const AccessorProperty& p = *element.as_accessor_property();
         if (p.type == AccessorPropertyType::TSAbstractAccessorProperty) {
-          b.push_error(semantic::abstract_member_outside_abstract_class("properties", p.key.span()));
+          b.push_error(
+              semantic::abstract_member_outside_abstract_class("properties", p.key.span()));
         }
         break;
       }
@@ -186,7 +193,8 @@ void check_missing_implementations(SemanticBuilder& b, const Class& klass) {
   for (std::size_t i = 0; i < elements.size(); ++i) {
     if (!elements[i].is_method_definition()) continue;
     const MethodDefinition& m = *elements[i].as_method_definition();
-    if (m.type == MethodDefinitionType::TSAbstractMethodDefinition || m.optional || m.value->body.get() != nullptr) {
+    if (m.type == MethodDefinitionType::TSAbstractMethodDefinition || m.optional ||
+        m.value->body.get() != nullptr) {
       continue;
     }
     // An accessor without a body is no overload; it is reported as such.
@@ -237,8 +245,9 @@ bool parenthesis_between(const SemanticBuilder& b, std::uint32_t from, std::uint
   // The program is the first record, kept all through the walk.
   const ArenaVec<CommentRecord>& comments =
       static_cast<const Program*>(b.nodes.node(NodeId::from_index(0)))->comments;
-  const CommentRecord* comment = std::lower_bound(
-      comments.begin(), comments.end(), from, [](const CommentRecord& c, std::uint32_t at) { return c.end <= at; });
+  const CommentRecord* comment =
+      std::lower_bound(comments.begin(), comments.end(), from,
+                       [](const CommentRecord& c, std::uint32_t at) { return c.end <= at; });
   for (std::uint32_t at = from; at < to; ++at) {
     if (comment != comments.end() && comment->start <= at) {
       at = comment->end - 1;
@@ -271,7 +280,8 @@ void check_enum_members(SemanticBuilder& b, const TSEnumDeclaration& node) {
       continue;
     }
     const Expression* value = &member.initializer;
-    while (value->is_parenthesized_expression()) value = &value->as_parenthesized_expression()->expression;
+    while (value->is_parenthesized_expression())
+      value = &value->as_parenthesized_expression()->expression;
     switch (value->tag) {
       case ExpressionTag::NumericLiteral:
       case ExpressionTag::IdentifierReference:
@@ -308,8 +318,8 @@ void check_jsdoc_type(SemanticBuilder& b, const TSTypeAnnotation& node) {
     return;
   }
   if (span.size() == 0) return;
-  const std::string_view inner =
-      postfix ? b.source_text.substr(span.start, span.size() - 1) : b.source_text.substr(span.start + 1, span.size() - 1);
+  const std::string_view inner = postfix ? b.source_text.substr(span.start, span.size() - 1)
+                                         : b.source_text.substr(span.start + 1, span.size() - 1);
   std::string suggestion(inner);
   if (op == "?") suggestion += " | null | undefined";
   b.push_error(semantic::jsdoc_type_modifier(op, postfix ? "end" : "start", suggestion, span));
@@ -330,7 +340,8 @@ void check_type_parameter_modifiers(SemanticBuilder& b, const TSTypeParameter& n
 }
 
 void check_import_equals(SemanticBuilder& b, const TSImportEqualsDeclaration& node) {
-  if (node.importKind == ImportOrExportKind::Type && !node.moduleReference.is_ts_external_module_reference()) {
+  if (node.importKind == ImportOrExportKind::Type &&
+      !node.moduleReference.is_ts_external_module_reference()) {
     b.push_error(semantic::type_only_import_alias(node.span));
   }
 }
@@ -355,7 +366,8 @@ bool in_ambient_context(const SemanticBuilder& b) {
   bool ambient = false;
   climb_ancestors(b, [&](const Ancestor& a) {
     if (a.kind == NodeKind::TSGlobalDeclaration ||
-        (a.kind == NodeKind::TSModuleDeclaration && static_cast<const TSModuleDeclaration*>(a.node)->declare)) {
+        (a.kind == NodeKind::TSModuleDeclaration &&
+         static_cast<const TSModuleDeclaration*>(a.node)->declare)) {
       ambient = true;
       return false;
     }
@@ -371,10 +383,12 @@ std::uint32_t skip_trivia(std::string_view text, std::uint32_t at) {
       ++at;
     } else if (text.substr(at, 2) == "//") {
       const std::size_t end = text.find('\n', at);
-      at = end == std::string_view::npos ? static_cast<std::uint32_t>(text.size()) : static_cast<std::uint32_t>(end);
+      at = end == std::string_view::npos ? static_cast<std::uint32_t>(text.size())
+                                         : static_cast<std::uint32_t>(end);
     } else if (text.substr(at, 2) == "/*") {
       const std::size_t end = text.find("*/", at + 2);
-      at = end == std::string_view::npos ? static_cast<std::uint32_t>(text.size()) : static_cast<std::uint32_t>(end + 2);
+      at = end == std::string_view::npos ? static_cast<std::uint32_t>(text.size())
+                                         : static_cast<std::uint32_t>(end + 2);
     } else {
       break;
     }
@@ -412,13 +426,15 @@ void check_namespace_module_item(SemanticBuilder& b, NodeKind kind, const void* 
   if (!directly_in_namespace(b)) return;
   switch (kind) {
     case NodeKind::ImportDeclaration:
-      b.push_error(semantic::module_import_in_namespace(static_cast<const ImportDeclaration*>(node)->source.span));
+      b.push_error(semantic::module_import_in_namespace(
+          static_cast<const ImportDeclaration*>(node)->source.span));
       return;
     case NodeKind::TSImportEqualsDeclaration: {
-      const TSModuleReference& reference = static_cast<const TSImportEqualsDeclaration*>(node)->moduleReference;
+      const TSModuleReference& reference =
+          static_cast<const TSImportEqualsDeclaration*>(node)->moduleReference;
       if (reference.is_ts_external_module_reference()) {
-        b.push_error(
-            semantic::module_import_in_namespace(reference.as_ts_external_module_reference()->expression.span));
+        b.push_error(semantic::module_import_in_namespace(
+            reference.as_ts_external_module_reference()->expression.span));
       }
       return;
     }
@@ -434,14 +450,16 @@ void check_namespace_module_item(SemanticBuilder& b, NodeKind kind, const void* 
       return;
     }
     case NodeKind::ExportAllDeclaration:
-      b.push_error(semantic::export_declaration_in_namespace(static_cast<const ExportAllDeclaration*>(node)->source.span));
+      b.push_error(semantic::export_declaration_in_namespace(
+          static_cast<const ExportAllDeclaration*>(node)->source.span));
       return;
     case NodeKind::ExportDefaultDeclaration:
       b.push_error(semantic::default_export_in_namespace(
           default_export_span(b, *static_cast<const ExportDefaultDeclaration*>(node))));
       return;
     case NodeKind::TSExportAssignment:
-      b.push_error(semantic::export_assignment_in_namespace(static_cast<const TSExportAssignment*>(node)->span));
+      b.push_error(semantic::export_assignment_in_namespace(
+          static_cast<const TSExportAssignment*>(node)->span));
       return;
     default:
       return;

@@ -15,7 +15,8 @@ const T& as(const void* node) {
 
 void check_program(const Program& program, SemanticBuilder& b) {
   checks::check_duplicate_class_members(b);
-  if (b.source_type.is_javascript() && !b.source_type.is_script()) checks::check_undefined_exports(b, program);
+  if (b.source_type.is_javascript() && !b.source_type.is_script())
+    checks::check_undefined_exports(b, program);
   if (b.source_type.is_typescript()) checks::check_export_assignments(b, program.body);
 }
 
@@ -59,12 +60,14 @@ void check_node(NodeKind kind, const void* node, SemanticBuilder& b) {
     case NodeKind::AssignmentExpression: {
       const auto& assignment = as<AssignmentExpression>(node);
       checks::check_compound_assignment(b, assignment);
-      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(assignment.left.tag), assignment.left.span());
+      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(assignment.left.tag),
+                                           assignment.left.span());
       return;
     }
     case NodeKind::UpdateExpression: {
       const auto& update = as<UpdateExpression>(node);
-      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(update.argument.tag), update.argument.span());
+      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(update.argument.tag),
+                                           update.argument.span());
       return;
     }
     case NodeKind::Super:
@@ -80,7 +83,8 @@ void check_node(NodeKind kind, const void* node, SemanticBuilder& b) {
     case NodeKind::IfStatement: {
       const auto& statement = as<IfStatement>(node);
       checks::check_function_declaration(b, statement.consequent, true);
-      if (!statement.alternate.is_absent()) checks::check_function_declaration(b, statement.alternate, true);
+      if (!statement.alternate.is_absent())
+        checks::check_function_declaration(b, statement.alternate, true);
       return;
     }
     case NodeKind::DoWhileStatement:
@@ -93,7 +97,8 @@ void check_node(NodeKind kind, const void* node, SemanticBuilder& b) {
       const auto& statement = as<ForInStatement>(node);
       check_loop_body(statement.body, b);
       checks::check_for_in_of_declaration(b, statement.left, true);
-      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(statement.left.tag), statement.left.span());
+      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(statement.left.tag),
+                                           statement.left.span());
       checks::check_for_in_of_declaration_type(b, statement.left, true);
       return;
     }
@@ -101,7 +106,8 @@ void check_node(NodeKind kind, const void* node, SemanticBuilder& b) {
       const auto& statement = as<ForOfStatement>(node);
       check_loop_body(statement.body, b);
       checks::check_for_in_of_declaration(b, statement.left, false);
-      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(statement.left.tag), statement.left.span());
+      checks::check_call_assignment_target(b, static_cast<std::uint8_t>(statement.left.tag),
+                                           statement.left.span());
       checks::check_for_in_of_declaration_type(b, statement.left, false);
       return;
     }

@@ -82,8 +82,8 @@ inline constexpr std::array<bool, NODE_KIND_COUNT> NODE_KIND_HAS_CHECKS = [] {
 // length is in the node, so most names are rejected without loading a byte
 // of the source text.
 inline constexpr std::string_view CHECKED_IDENTIFIER_NAMES[] = {
-    "await",   "arguments", "eval",      "let",       "yield",     "public",
-    "static",  "package",   "private",   "interface", "protected", "implements",
+    "await",  "arguments", "eval",    "let",       "yield",     "public",
+    "static", "package",   "private", "interface", "protected", "implements",
 };
 inline constexpr std::array<std::uint16_t, 256> CHECKED_NAME_LENGTHS = [] {
   std::array<std::uint16_t, 256> table{};

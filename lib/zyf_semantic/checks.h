@@ -25,7 +25,9 @@ inline bool current_scope_has(const SemanticBuilder& b, ScopeFlags bits) {
 }
 
 // The first `length` bytes of a node's span: its leading keyword.
-inline Span keyword_span(Span span, std::uint32_t length) { return Span{span.start, span.start + length}; }
+inline Span keyword_span(Span span, std::uint32_t length) {
+  return Span{span.start, span.start + length};
+}
 
 // One step of a climb through the ancestors of the current node: the
 // ancestor, and the node the climb came up from (the "child on the path").
@@ -111,7 +113,8 @@ void check_duplicate_constructor(SemanticBuilder& b, const Class& klass);
 
 // --------------------------------------------------------------- TypeScript
 
-void check_reserved_type_name(SemanticBuilder& b, const BindingIdentifier& id, std::string_view kind);
+void check_reserved_type_name(SemanticBuilder& b, const BindingIdentifier& id,
+                              std::string_view kind);
 void check_export_assignments(SemanticBuilder& b, const ArenaVec<Statement>& statements);
 void check_namespace_position(SemanticBuilder& b, Span span);
 void check_ts_module_declaration(SemanticBuilder& b, const TSModuleDeclaration& node);

@@ -27,9 +27,11 @@ void ClassTable::declare_class_elements(const ClassBody& body, NodeId class_node
             f.type == FunctionType::TSEmptyBodyFunctionExpression || f.declare) {
           continue;
         }
-        kind = m.kind == MethodDefinitionKind::Get   ? ClassElementKind::Getter | ClassElementKind::Method
-               : m.kind == MethodDefinitionKind::Set ? ClassElementKind::Setter | ClassElementKind::Method
-                                                     : ClassElementKind::Method;
+        kind = m.kind == MethodDefinitionKind::Get
+                   ? ClassElementKind::Getter | ClassElementKind::Method
+               : m.kind == MethodDefinitionKind::Set
+                   ? ClassElementKind::Setter | ClassElementKind::Method
+                   : ClassElementKind::Method;
         key = &m.key;
         is_static = m.static_;
         break;
@@ -55,8 +57,8 @@ void ClassTable::declare_class_elements(const ClassBody& body, NodeId class_node
     if (!name) continue;
     if (elements.size() >= 0xFFFFFFFFu) zyf_abort("assertion failed: idx <= Self::MAX");
     elements.push_back(ClassElement{std::move(*name), ast_enum_span(*key),
-                                         key->tag == PropertyKeyTag::PrivateIdentifier, is_static,
-                                         kind});
+                                    key->tag == PropertyKeyTag::PrivateIdentifier, is_static,
+                                    kind});
   }
 }
 
@@ -67,7 +69,8 @@ FoundElements ClassTable::find_elements(ClassId id, std::string_view name, bool 
     const ClassElement& e = elements[i];
     if (e.is_private != is_private || e.name.view() != name) continue;
     found.ids[found.count++] = i;
-    if (found.count == 2 || has(e.kind, ClassElementKind::Accessor | ClassElementKind::Property)) break;
+    if (found.count == 2 || has(e.kind, ClassElementKind::Accessor | ClassElementKind::Property))
+      break;
   }
   return found;
 }

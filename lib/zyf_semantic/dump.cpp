@@ -115,14 +115,16 @@ void dump_scopes(const SemanticResult& result, std::string& out) {
     pending.pop_back();
     append_scope(out, result, next.scope, next.depth);
     const std::vector<ScopeId>& inner = children[next.scope.index()];
-    for (auto it = inner.rbegin(); it != inner.rend(); ++it) pending.push_back({*it, next.depth + 1});
+    for (auto it = inner.rbegin(); it != inner.rend(); ++it)
+      pending.push_back({*it, next.depth + 1});
   }
 
   // Symbols that no scope binds any more (a function expression's name
   // replaced by a declaration of its body).
   std::vector<bool> bound(s.symbols_len());
   for (std::uint32_t i = 0; i < s.scopes_len(); ++i) {
-    for (const auto& [name, symbol] : s.bindings_of(ScopeId::from_index(i))) bound[symbol.index()] = true;
+    for (const auto& [name, symbol] : s.bindings_of(ScopeId::from_index(i)))
+      bound[symbol.index()] = true;
   }
   for (std::uint32_t i = 0; i < s.symbols_len(); ++i) {
     if (bound[i]) continue;
@@ -144,7 +146,8 @@ void dump_scopes(const SemanticResult& result, std::string& out) {
 
   std::vector<std::pair<std::string_view, RefList>> globals(s.unresolved_globals.begin(),
                                                             s.unresolved_globals.end());
-  std::sort(globals.begin(), globals.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(globals.begin(), globals.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [name, list] : globals) {
     out += "unresolved ";
     out += name;

@@ -9,7 +9,8 @@ namespace zyf {
 namespace {
 
 template <class Flags, std::size_t N>
-void append_names(Flags flags, const std::pair<Flags, std::string_view> (&names)[N], std::string& out) {
+void append_names(Flags flags, const std::pair<Flags, std::string_view> (&names)[N],
+                  std::string& out) {
   bool first = true;
   for (const auto& [flag, name] : names) {
     if (!has(flags, flag)) continue;

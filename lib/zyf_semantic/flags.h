@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "zyf_index/index_vec.h"
 #include "zyf_data_structures/bit_flags.h"
+#include "zyf_index/index_vec.h"
 #include "zyf_semantic/generated/node_kind.h"
 
 namespace zyf {

@@ -20,14 +20,16 @@ using diagnostics::ts_spanned;
 
 ZyfDiagnostic redeclaration(std::string_view name, Span first, Span redeclared) {
   return ZyfDiagnostic::error(concat({"Identifier `", name, "` has already been declared"}))
-      .with_label_pair(LabeledSpan::at(first, concat({"`", name, "` has already been declared here"})),
-                       LabeledSpan::at(redeclared, "It can not be redeclared here"));
+      .with_label_pair(
+          LabeledSpan::at(first, concat({"`", name, "` has already been declared here"})),
+          LabeledSpan::at(redeclared, "It can not be redeclared here"));
 }
 
 ZyfDiagnostic label_redeclaration(std::string_view name, Span first, Span second) {
   return ZyfDiagnostic::error(concat({"Label `", name, "` has already been declared"}))
-      .with_label_pair(LabeledSpan::at(first, concat({"`", name, "` has already been declared here"})),
-                       LabeledSpan::at(second, "It can not be redeclared here"));
+      .with_label_pair(
+          LabeledSpan::at(first, concat({"`", name, "` has already been declared here"})),
+          LabeledSpan::at(second, "It can not be redeclared here"));
 }
 
 // ---- statements, expressions and classes
@@ -35,17 +37,18 @@ ZyfDiagnostic label_redeclaration(std::string_view name, Span first, Span second
 ZyfDiagnostic invalid_function_declaration(Span span, bool strict) {
   return spanned("Invalid function declaration", span)
       .with_help(DiagText::borrowed(
-          strict ? "In strict mode code, functions can only be declared at top level or inside a block"
-                 : "In non-strict mode code, functions can only be declared at top level, inside a "
-                   "block, or as the body of an if statement"));
+          strict
+              ? "In strict mode code, functions can only be declared at top level or inside a block"
+              : "In non-strict mode code, functions can only be declared at top level, inside a "
+                "block, or as the body of an if statement"));
 }
 
 ZyfDiagnostic continue_label_not_iteration(Span labelled, Span continue_label) {
-  return ZyfDiagnostic::error(
-             "A `continue` statement can only jump to a label of an enclosing `for`, `while` or `do "
-             "while` statement.")
-      .with_label_pair(LabeledSpan::at(labelled, "This is an non-iteration statement"),
-                       LabeledSpan::at(continue_label, "for this label"));
+  return ZyfDiagnostic::
+      error("A `continue` statement can only jump to a label of an enclosing `for`, `while` or `do "
+            "while` statement.")
+          .with_label_pair(LabeledSpan::at(labelled, "This is an non-iteration statement"),
+                           LabeledSpan::at(continue_label, "for this label"));
 }
 
 ZyfDiagnostic super_without_derived_class(Span super_span, Span class_span) {
@@ -71,7 +74,8 @@ ZyfDiagnostic duplicate_constructor(Span first, Span second) {
 
 ZyfDiagnostic for_in_of_declaration_type(std::string_view loop, Span span) {
   return ts_spanned(DiagText::borrowed(loop == "for...in" ? "2404" : "2483"),
-                    concat({"The left-hand side of a '", loop, "' statement cannot use a type annotation."}),
+                    concat({"The left-hand side of a '", loop,
+                            "' statement cannot use a type annotation."}),
                     span)
       .with_help(
           "This iterator's type will be inferred from the iterable. You can safely remove the type "
@@ -85,19 +89,22 @@ ZyfDiagnostic reserved_type_name(std::string_view kind, std::string_view name, S
                             : kind == "Type alias"     ? "2457"
                             : kind == "Type parameter" ? "2368"
                                                        : "2414";
-  return ts_spanned(DiagText::borrowed(number), concat({kind, " name cannot be '", name, "'"}), span);
+  return ts_spanned(DiagText::borrowed(number), concat({kind, " name cannot be '", name, "'"}),
+                    span);
 }
 
 ZyfDiagnostic abstract_member_outside_abstract_class(std::string_view members, Span span) {
   return ts_spanned(DiagText::borrowed(members == "methods" ? "1244" : "1253"),
-                    concat({"Abstract ", members, " can only appear within an abstract class."}), span);
+                    concat({"Abstract ", members, " can only appear within an abstract class."}),
+                    span);
 }
 
 ZyfDiagnostic jsdoc_type_modifier(std::string_view op, std::string_view position,
                                   std::string_view suggestion, Span span) {
-  return ts_spanned(DiagText::borrowed(position == "end" ? "17019" : "17020"),
-                    concat({"'", op, "' at the ", position, " of a type is not valid TypeScript syntax."}),
-                    span)
+  return ts_spanned(
+             DiagText::borrowed(position == "end" ? "17019" : "17020"),
+             concat({"'", op, "' at the ", position, " of a type is not valid TypeScript syntax."}),
+             span)
       .with_help(concat({"Did you mean to write '", suggestion, "'?"}));
 }
 

@@ -97,7 +97,8 @@ bool statement_declares(const Statement& statement, std::string_view name) {
       const ExportDefaultValue& value = statement.as_export_default_declaration()->declaration;
       if (value.is_function_declaration()) return named(value.as_function_declaration()->id, name);
       if (value.is_class_declaration()) return named(value.as_class_declaration()->id, name);
-      if (value.is_ts_interface_declaration()) return named(value.as_ts_interface_declaration()->id, name);
+      if (value.is_ts_interface_declaration())
+        return named(value.as_ts_interface_declaration()->id, name);
       return false;
     }
     case StatementTag::ExportNamedDeclaration: {
@@ -173,7 +174,8 @@ ModuleInstanceState SemanticBuilder::module_instance_state_of_statement(const St
       state = State::Uninstantiated;
       break;
     case StatementTag::TSEnumDeclaration:
-      state = statement.as_ts_enum_declaration()->const_ ? State::ConstEnumsOnly : State::Instantiated;
+      state =
+          statement.as_ts_enum_declaration()->const_ ? State::ConstEnumsOnly : State::Instantiated;
       break;
     case StatementTag::ExportDefaultDeclaration:
       state = statement.as_export_default_declaration()->declaration.is_ts_interface_declaration()

@@ -41,8 +41,8 @@ class NodeList {
     parents.reserve(n);
   }
 
-  [[gnu::always_inline]] NodeId add_node(NodeKind kind, const void* node, NodeId parent, ScopeId scope,
-                                         NodeFlags node_flags) {
+  [[gnu::always_inline]] NodeId add_node(NodeKind kind, const void* node, NodeId parent,
+                                         ScopeId scope, NodeFlags node_flags) {
     parents.push(parent);
     return records.push(NodeRecord{node, scope, kind, node_flags});
   }
@@ -60,7 +60,8 @@ class NodeList {
   // kept one is the last record.
   [[gnu::always_inline]] void leave(NodeId id) {
     if (keeps_all || id.index() < kept_end_) return;
-    if (id.index() + 1 != records.size()) zyf_abort("internal error: a dropped node is not the last one");
+    if (id.index() + 1 != records.size())
+      zyf_abort("internal error: a dropped node is not the last one");
     records.pop();
     parents.pop();
   }

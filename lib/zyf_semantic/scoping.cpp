@@ -15,7 +15,8 @@ NodeId NodeList::add_program_node(const void* program, ScopeId scope, NodeFlags 
   return id;
 }
 
-void Scoping::reserve(std::size_t symbols, std::size_t references, std::size_t scopes, bool linked) {
+void Scoping::reserve(std::size_t symbols, std::size_t references, std::size_t scopes,
+                      bool linked) {
   sym_span.reserve(symbols);
   sym_flags.reserve(symbols);
   sym_scope.reserve(symbols);

@@ -146,7 +146,6 @@ class Scoping {
   }
   // The references of a list, in order.
   std::vector<ReferenceId> list(RefList list) const;
-
 };
 
 }  // namespace zyf

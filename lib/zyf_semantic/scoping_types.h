@@ -18,7 +18,8 @@
 namespace zyf {
 
 template <class K, class V, class Hash = absl::Hash<K>>
-using HeapMap = absl::flat_hash_map<K, V, Hash, std::equal_to<K>, HeapAllocator<std::pair<const K, V>>>;
+using HeapMap =
+    absl::flat_hash_map<K, V, Hash, std::equal_to<K>, HeapAllocator<std::pair<const K, V>>>;
 template <class K>
 using HeapSet = absl::flat_hash_set<K, absl::Hash<K>, std::equal_to<K>, HeapAllocator<K>>;
 
@@ -35,7 +36,9 @@ struct HashedName {
   std::size_t hash;
 
   static HashedName of(std::string_view text) { return HashedName{text, hash_name(text)}; }
-  bool operator==(const HashedName& other) const { return hash == other.hash && text == other.text; }
+  bool operator==(const HashedName& other) const {
+    return hash == other.hash && text == other.text;
+  }
 };
 struct HashedNameHash {
   std::size_t operator()(const HashedName& name) const { return name.hash; }

@@ -23,7 +23,9 @@ bool is_simple_target_tag(std::uint8_t tag) { return tag <= 4 || (tag >= 48 && t
 
 // ------------------------------------------------------------- parameters
 
-void SemanticBuilder::on_enter_formal_parameter(FormalParameter& node) { bind_formal_parameter(node); }
+void SemanticBuilder::on_enter_formal_parameter(FormalParameter& node) {
+  bind_formal_parameter(node);
+}
 
 void SemanticBuilder::on_enter_formal_parameter_rest(FormalParameterRest& node) {
   bind_formal_parameter_rest(node);
@@ -48,7 +50,9 @@ void SemanticBuilder::on_leave_catch_parameter(CatchParameter&) {
 
 namespace {
 
-SymbolFlags import_includes(bool type) { return type ? SymbolFlags::TypeImport : SymbolFlags::Import; }
+SymbolFlags import_includes(bool type) {
+  return type ? SymbolFlags::TypeImport : SymbolFlags::Import;
+}
 
 // In JavaScript an import conflicts with every value declaration of the
 // module, not only with another import.
@@ -74,8 +78,7 @@ bool is_type_import(const NodeRecord& parent) {
 }  // namespace
 
 void SemanticBuilder::on_enter_import_specifier(ImportSpecifier& node) {
-  const bool type =
-      node.importKind == ImportOrExportKind::Type || is_type_import(parent_record());
+  const bool type = node.importKind == ImportOrExportKind::Type || is_type_import(parent_record());
   declare_import(*this, node.local, type);
 }
 
@@ -186,7 +189,8 @@ void SemanticBuilder::on_enter_call_expression(CallExpression& node) {
   const Expression& callee = node.callee;
   // Most callees are a plain name or a member; only a name or a wrapper of
   // one can be `eval`.
-  if (callee.is_identifier_reference() && callee.as_identifier_reference()->name.size() != 4) return;
+  if (callee.is_identifier_reference() && callee.as_identifier_reference()->name.size() != 4)
+    return;
   if (callee.is_static_member_expression() || callee.is_computed_member_expression()) return;
   if (is_identifier_named(callee, "eval")) {
     scoping.scope_flags[current_scope] |= ScopeFlags::DirectEval;
@@ -268,7 +272,8 @@ void SemanticBuilder::on_leave_ts_type_query(TSTypeQuery&) {
 void SemanticBuilder::on_enter_ts_property_signature(TSPropertySignature& node) {
   // A key held as an expression (computed, a string or a number) names a
   // value in a type position.
-  if (static_cast<std::uint8_t>(node.key.tag) < 64) pending_reference_flags = ReferenceFlags::TypeQuery;
+  if (static_cast<std::uint8_t>(node.key.tag) < 64)
+    pending_reference_flags = ReferenceFlags::TypeQuery;
 }
 
 void SemanticBuilder::on_leave_ts_property_signature(TSPropertySignature&) {

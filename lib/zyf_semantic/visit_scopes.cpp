@@ -13,7 +13,9 @@ constexpr SymbolFlags flags(std::uint32_t bits) { return static_cast<SymbolFlags
 
 SymbolFlags declared(bool declare) { return declare ? SymbolFlags::Declared : SymbolFlags::None; }
 
-ScopeFlags strictness(bool use_strict) { return use_strict ? ScopeFlags::Strict : ScopeFlags::None; }
+ScopeFlags strictness(bool use_strict) {
+  return use_strict ? ScopeFlags::Strict : ScopeFlags::None;
+}
 
 }  // namespace
 
@@ -27,7 +29,8 @@ void SemanticBuilder::visit_function(Function& function, ScopeFlags extra) {
   enter_scope(extra | strictness(has_use_strict_directive(function)), &function.scope_id);
   if (expression) bind_function_name(function);
   if (!function.id.is_absent()) visit_binding_identifier(function.id);
-  if (function.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*function.typeParameters);
+  if (function.typeParameters.get() != nullptr)
+    visit_ts_type_parameter_declaration(*function.typeParameters);
   if (function.this_param.get() != nullptr) visit_ts_this_parameter(*function.this_param);
   visit_formal_parameters(*function.params);
   if (function.returnType.get() != nullptr) visit_ts_type_annotation(*function.returnType);
@@ -44,9 +47,11 @@ void SemanticBuilder::visit_function(Function& function, ScopeFlags extra) {
 
 void SemanticBuilder::visit_arrow_function_expression(ArrowFunctionExpression& arrow) {
   enter_node(NodeKind::ArrowFunctionExpression, &arrow);
-  enter_scope(ScopeFlags::Function | ScopeFlags::Arrow | strictness(has_use_strict_directive(arrow)),
-              &arrow.scope_id);
-  if (arrow.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*arrow.typeParameters);
+  enter_scope(
+      ScopeFlags::Function | ScopeFlags::Arrow | strictness(has_use_strict_directive(arrow)),
+      &arrow.scope_id);
+  if (arrow.typeParameters.get() != nullptr)
+    visit_ts_type_parameter_declaration(*arrow.typeParameters);
   visit_formal_parameters(*arrow.params);
   if (arrow.returnType.get() != nullptr) visit_ts_type_annotation(*arrow.returnType);
   if (parameter_count(*arrow.params) > 0 || arrow.returnType.get() != nullptr) resolve_references();
@@ -65,7 +70,8 @@ void SemanticBuilder::visit_class(Class& klass) {
   const bool named = !klass.id.is_absent();
   if (klass.type == ClassType::ClassDeclaration && named) {
     klass.id.symbol_id =
-        declare_symbol(klass.id.span, klass.id.name.view(), current_scope, includes, excludes).raw();
+        declare_symbol(klass.id.span, klass.id.name.view(), current_scope, includes, excludes)
+            .raw();
   }
   for (Decorator& decorator : klass.decorators) visit_decorator(decorator);
   enter_scope(ScopeFlags::Strict, &klass.scope_id);
@@ -73,10 +79,12 @@ void SemanticBuilder::visit_class(Class& klass) {
   // checks read its symbol from the cell.
   if (klass.type == ClassType::ClassExpression && named) {
     klass.id.symbol_id =
-        declare_symbol(klass.id.span, klass.id.name.view(), current_scope, includes, excludes).raw();
+        declare_symbol(klass.id.span, klass.id.name.view(), current_scope, includes, excludes)
+            .raw();
   }
   if (named) visit_binding_identifier(klass.id);
-  if (klass.typeParameters.get() != nullptr) visit_ts_type_parameter_declaration(*klass.typeParameters);
+  if (klass.typeParameters.get() != nullptr)
+    visit_ts_type_parameter_declaration(*klass.typeParameters);
   if (!klass.superClass.is_absent()) visit_expression(klass.superClass);
   if (klass.superTypeArguments.get() != nullptr) {
     visit_ts_type_parameter_instantiation(*klass.superTypeArguments);
@@ -139,7 +147,8 @@ void SemanticBuilder::on_scope_block_statement(BlockStatement&) {
 void SemanticBuilder::on_enter_ts_module_declaration(TSModuleDeclaration& node) {
   if (!node.id.is_identifier()) return;  // `declare module "m"` declares nothing
   BindingIdentifier& id = node.id.as_identifier();
-  const bool value = module_instance_state(node, current_node) != ModuleInstanceState::Uninstantiated;
+  const bool value =
+      module_instance_state(node, current_node) != ModuleInstanceState::Uninstantiated;
   const SymbolFlags includes =
       (value ? SymbolFlags::ValueNamespace : SymbolFlags::TypeNamespace) | declared(node.declare);
   const SymbolFlags excludes = value ? flags(0x1803) : SymbolFlags::None;
@@ -170,10 +179,13 @@ void SemanticBuilder::on_enter_ts_enum_member(TSEnumMember& node) {
   // A template name whose quasi has no cooked text (a bad escape the parser
   // reported) has no name and declares nothing.
   if (std::optional<std::string_view> name = static_name(node.id)) {
-    declare_symbol(node.span, *name, current_scope, SymbolFlags::EnumMember, SymbolFlags::EnumMember);
+    declare_symbol(node.span, *name, current_scope, SymbolFlags::EnumMember,
+                   SymbolFlags::EnumMember);
   }
 }
 
-void SemanticBuilder::on_enter_ts_type_parameter(TSTypeParameter& node) { bind_type_parameter(node); }
+void SemanticBuilder::on_enter_ts_type_parameter(TSTypeParameter& node) {
+  bind_type_parameter(node);
+}
 
 }  // namespace zyf

@@ -29,7 +29,8 @@ bool is_definition_file(FileExtension extension, std::string_view file_name) {
       if (last_dot == std::string_view::npos) return false;
       std::string_view rest = stem.substr(0, last_dot);
       std::size_t prev_dot = rest.rfind('.');
-      std::string_view before = prev_dot == std::string_view::npos ? rest : rest.substr(prev_dot + 1);
+      std::string_view before =
+          prev_dot == std::string_view::npos ? rest : rest.substr(prev_dot + 1);
       return before == "d";
     }
     default:

@@ -13,7 +13,14 @@ enum class ModuleKind : std::uint8_t { Script = 0, Module = 1, Unambiguous = 2 }
 enum class LanguageVariant : std::uint8_t { Standard = 0, Jsx = 1 };
 
 enum class FileExtension : std::uint8_t {
-  Js = 0, Mjs = 1, Cjs = 2, Jsx = 3, Ts = 4, Mts = 5, Cts = 6, Tsx = 7,
+  Js = 0,
+  Mjs = 1,
+  Cjs = 2,
+  Jsx = 3,
+  Ts = 4,
+  Mts = 5,
+  Cts = 6,
+  Tsx = 7,
 };
 
 // The text that parse_file_extension's failure stands for.
@@ -65,9 +72,7 @@ struct SourceType {
   constexpr bool is_unambiguous() const { return module_kind == ModuleKind::Unambiguous; }
   constexpr bool is_jsx() const { return variant == LanguageVariant::Jsx; }
 
-  constexpr SourceType with_module_kind(ModuleKind kind) const {
-    return {language, kind, variant};
-  }
+  constexpr SourceType with_module_kind(ModuleKind kind) const { return {language, kind, variant}; }
 
   constexpr bool operator==(const SourceType&) const = default;
 };

@@ -37,8 +37,8 @@ bool parse_line_options(std::string_view words, Options& options) {
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     bool has_value = i + 1 < args.size();
-    int used = apply_option(args[i], has_value ? args[i + 1] : std::string_view(), has_value,
-                            options);
+    int used =
+        apply_option(args[i], has_value ? args[i + 1] : std::string_view(), has_value, options);
     if (used == 0) return false;
     i += static_cast<std::size_t>(used) - 1;
   }

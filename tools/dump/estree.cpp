@@ -1,8 +1,8 @@
 // The ESTree mode of zyf-dump: the JSON document of the parsed program, its
 // offsets converted to UTF-16 code units first, as the binding writes it.
+#include "zyf_estree/estree.h"
 #include "modes.h"
 #include "zyf_ast_visit/utf8_to_utf16.h"
-#include "zyf_estree/estree.h"
 
 namespace zyf::dump {
 

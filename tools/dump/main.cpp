@@ -55,7 +55,8 @@ int usage() {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--batch") return zyf::dump::run_batch(argv[2]);
-  if (argc == 3 && std::string_view(argv[1]) == "--patterns") return zyf::dump::run_patterns(argv[2]);
+  if (argc == 3 && std::string_view(argv[1]) == "--patterns")
+    return zyf::dump::run_patterns(argv[2]);
 
   zyf::dump::Options options;
   const char* path = nullptr;

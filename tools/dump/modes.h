@@ -99,5 +99,4 @@ std::string with_pattern_trees(const std::string& tree, std::string_view source)
 //   error<TAB>MESSAGE<TAB>S-E[ S-E]<TAB>HELP     (spans count from the first /)
 int run_patterns(const char* list_path);
 
-
 }  // namespace zyf::dump

@@ -103,7 +103,8 @@ void append_export_entry(std::string& out, const ExportEntry& entry) {
   out += '\n';
 }
 
-void append_exports(std::string& out, std::string_view title, const ArenaVec<ExportEntry>& entries) {
+void append_exports(std::string& out, std::string_view title,
+                    const ArenaVec<ExportEntry>& entries) {
   if (entries.empty()) return;
   out += title;
   out += '\n';
@@ -119,7 +120,8 @@ void dump_module_record(const ModuleRecord& record, std::string& out) {
 
   std::vector<std::string_view> specifiers;
   specifiers.reserve(record.requested_modules.size());
-  for (const auto& [specifier, requests] : record.requested_modules) specifiers.push_back(specifier);
+  for (const auto& [specifier, requests] : record.requested_modules)
+    specifiers.push_back(specifier);
   std::sort(specifiers.begin(), specifiers.end());
   if (!specifiers.empty()) out += "requested modules\n";
   for (std::string_view specifier : specifiers) {

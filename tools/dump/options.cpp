@@ -77,10 +77,10 @@ std::optional<LabeledSpan> parse_label(std::string_view value, bool primary) {
   LabeledSpan label;
   label.primary = primary;
   if (!parse_number(value.substr(0, colon), label.span.offset) ||
-      !parse_number(value.substr(colon + 1, second == std::string_view::npos
-                                                ? std::string_view::npos
-                                                : second - colon - 1),
-                    label.span.length)) {
+      !parse_number(
+          value.substr(colon + 1, second == std::string_view::npos ? std::string_view::npos
+                                                                   : second - colon - 1),
+          label.span.length)) {
     return std::nullopt;
   }
   if (second != std::string_view::npos) label.label = unescape(value.substr(second + 1));
@@ -172,8 +172,8 @@ bool load_input(const char* path, const Options& options, Input& input) {
   if (file.bad()) return false;
   input.text = contents.str();
   if (input.text.size() >= 0xFFFFFFFFull || !is_valid_utf8(input.text)) return false;
-  input.source_type = options.lang ? *options.lang
-                                   : SourceType::from_path(input.path).value_or(SourceType::js());
+  input.source_type =
+      options.lang ? *options.lang : SourceType::from_path(input.path).value_or(SourceType::js());
   if (options.module_kind) {
     input.source_type = input.source_type.with_module_kind(*options.module_kind);
   }

@@ -88,7 +88,8 @@ int run_patterns(const char* list_path) {
   while (std::getline(list, line)) {
     out.clear();
     const std::size_t tab = line.find('\t');
-    const std::string_view flags = std::string_view(line).substr(0, tab == std::string::npos ? 0 : tab);
+    const std::string_view flags =
+        std::string_view(line).substr(0, tab == std::string::npos ? 0 : tab);
     const std::string_view body =
         tab == std::string::npos ? std::string_view(line) : std::string_view(line).substr(tab + 1);
     if (!is_valid_utf8(body)) {

@@ -6,9 +6,9 @@ namespace zyf::dump {
 namespace {
 
 constexpr std::string_view COMMENT_KINDS[] = {"Line", "SingleLineBlock", "MultiLineBlock"};
-constexpr std::string_view ANNOTATIONS[] = {"None",          "Legal",   "Jsdoc",
-                                            "JsdocLegal",    "Pure",    "NoSideEffects",
-                                            "Webpack",       "Qelv",    "CoverageIgnore"};
+constexpr std::string_view ANNOTATIONS[] = {"None",       "Legal", "Jsdoc",
+                                            "JsdocLegal", "Pure",  "NoSideEffects",
+                                            "Webpack",    "Qelv",  "CoverageIgnore"};
 
 }  // namespace
 

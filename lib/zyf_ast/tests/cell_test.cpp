@@ -35,9 +35,10 @@ TEST(Cell, ExtensionsOfExpressionKeepTheTag) {
   ForInit init = ForInit::from(e);
   JSXExpression jsx = JSXExpression::from(e);
   ExportDefaultValue value = ExportDefaultValue::from(e);
-  for (std::uint8_t tag : {static_cast<std::uint8_t>(element.tag), static_cast<std::uint8_t>(argument.tag),
-                           static_cast<std::uint8_t>(key.tag), static_cast<std::uint8_t>(init.tag),
-                           static_cast<std::uint8_t>(jsx.tag), static_cast<std::uint8_t>(value.tag)}) {
+  for (std::uint8_t tag :
+       {static_cast<std::uint8_t>(element.tag), static_cast<std::uint8_t>(argument.tag),
+        static_cast<std::uint8_t>(key.tag), static_cast<std::uint8_t>(init.tag),
+        static_cast<std::uint8_t>(jsx.tag), static_cast<std::uint8_t>(value.tag)}) {
     EXPECT_EQ(tag, 7u);
   }
   EXPECT_EQ(element.payload, e.payload);
@@ -51,9 +52,11 @@ TEST(Cell, ExtensionsOfExpressionKeepTheTag) {
   // Own variants are not expressions.
   auto* spread = arena.alloc_value(SpreadElement{.span = {}, .argument = e});
   EXPECT_FALSE(CallArgument::from(spread).is_expression());
-  auto* declaration = arena.alloc_value(VariableDeclaration{
-      .span = {}, .declarations = ArenaVec<VariableDeclarator>::make(arena),
-      .kind = VariableDeclarationKind::Let, .declare = false});
+  auto* declaration = arena.alloc_value(
+      VariableDeclaration{.span = {},
+                          .declarations = ArenaVec<VariableDeclarator>::make(arena),
+                          .kind = VariableDeclarationKind::Let,
+                          .declare = false});
   ForInit declaration_init = ForInit::from(declaration);
   EXPECT_EQ(static_cast<int>(declaration_init.tag), 64);
   EXPECT_FALSE(declaration_init.is_expression());
@@ -81,9 +84,10 @@ TEST(Cell, AssignmentTargetsNest) {
   EXPECT_EQ(element.as_assignment_target().as_simple_assignment_target().payload, simple.payload);
   EXPECT_EQ(static_cast<int>(AssignmentElement::absent().tag), 51);
 
-  auto* array = arena.alloc_value(ArrayAssignmentTarget{
-      .span = {}, .elements = ArenaVec<AssignmentElement>::make(arena),
-      .rest = ArenaBox<AssignmentTargetRest>::none()});
+  auto* array =
+      arena.alloc_value(ArrayAssignmentTarget{.span = {},
+                                              .elements = ArenaVec<AssignmentElement>::make(arena),
+                                              .rest = ArenaBox<AssignmentTargetRest>::none()});
   AssignmentTarget array_target = AssignmentTarget::from(array);
   EXPECT_EQ(static_cast<int>(array_target.tag), 8);
   EXPECT_FALSE(array_target.is_simple_assignment_target());

@@ -37,10 +37,8 @@ TEST(Layout, ProgramWithoutHashbangHasAZeroWordAt56) {
 TEST(Layout, AbsentOptionalCellsHoldTheirSumsAbsentTag) {
   Allocator arena;
   Statement empty = Statement::from(arena.alloc_value(EmptyStatement{.span = {}}));
-  IfStatement if_statement{.span = {},
-                           .test = ident(arena, "a"),
-                           .consequent = empty,
-                           .alternate = Statement::absent()};
+  IfStatement if_statement{
+      .span = {}, .test = ident(arena, "a"), .consequent = empty, .alternate = Statement::absent()};
   ReturnStatement return_statement{.span = {}, .argument = Expression::absent()};
   ForStatement for_statement{.span = {},
                              .init = ForInit::absent(),
@@ -48,14 +46,13 @@ TEST(Layout, AbsentOptionalCellsHoldTheirSumsAbsentTag) {
                              .update = Expression::absent(),
                              .body = empty,
                              .scope_id = 0};
-  SwitchCase default_case{.span = {},
-                          .test = Expression::absent(),
-                          .consequent = ArenaVec<Statement>::make(arena)};
+  SwitchCase default_case{
+      .span = {}, .test = Expression::absent(), .consequent = ArenaVec<Statement>::make(arena)};
   CatchClause catch_clause{
       .span = {},
       .param = CatchParameter::absent(),
-      .body = {arena.alloc_value(BlockStatement{
-          .span = {}, .body = ArenaVec<Statement>::make(arena), .scope_id = 0})},
+      .body = {arena.alloc_value(
+          BlockStatement{.span = {}, .body = ArenaVec<Statement>::make(arena), .scope_id = 0})},
       .scope_id = 0};
   ExportAllDeclaration export_all{.span = {},
                                   .exported = ModuleExportName::absent(),
@@ -68,11 +65,10 @@ TEST(Layout, AbsentOptionalCellsHoldTheirSumsAbsentTag) {
                                       .source = StringLiteral::absent(),
                                       .attributes = ArenaBox<WithClause>::none(),
                                       .exportKind = ImportOrExportKind::Value};
-  JSXAttribute attribute{
-      .span = {},
-      .name = JSXAttributeName::from(
-          arena.alloc_value(JSXIdentifier{.span = {}, .name = str("disabled")})),
-      .value = JSXAttributeValue::absent()};
+  JSXAttribute attribute{.span = {},
+                         .name = JSXAttributeName::from(
+                             arena.alloc_value(JSXIdentifier{.span = {}, .name = str("disabled")})),
+                         .value = JSXAttributeValue::absent()};
 
   struct Case {
     const char* what;
@@ -139,9 +135,9 @@ TEST(Layout, InlineRecordsSitAtTheirOffsets) {
   PrivateInExpression private_in{.span = {0, 7},
                                  .left = PrivateIdentifier{.span = {0, 2}, .name = str("x")},
                                  .right = ident(arena, "o", Span{6, 7})};
-  EXPECT_EQ(u32_at(&private_in, 12), 2u);              // left.span.end
+  EXPECT_EQ(u32_at(&private_in, 12), 2u);  // left.span.end
   EXPECT_EQ(word_at(&private_in, 16), word_at(&private_in.left.name, 0));
-  EXPECT_EQ(byte_at(&private_in, 32), 7u);             // right: IdentifierReference
+  EXPECT_EQ(byte_at(&private_in, 32), 7u);  // right: IdentifierReference
 
   // export { a as "b" }
   ExportSpecifier specifier{
@@ -157,13 +153,12 @@ TEST(Layout, InlineRecordsSitAtTheirOffsets) {
   EXPECT_TRUE(zero_bytes(&specifier, 16 + 32, 64));
 
   // declare module "m"; (no body)
-  TSModuleDeclaration module{
-      .span = {},
-      .id = TSModuleDeclarationName::from(string_literal("m", "\"m\"")),
-      .body = TSModuleBody::absent(),
-      .scope_id = 0,
-      .kind = TSModuleDeclarationKind::Module,
-      .declare = true};
+  TSModuleDeclaration module{.span = {},
+                             .id = TSModuleDeclarationName::from(string_literal("m", "\"m\"")),
+                             .body = TSModuleBody::absent(),
+                             .scope_id = 0,
+                             .kind = TSModuleDeclarationKind::Module,
+                             .declare = true};
   EXPECT_EQ(byte_at(&module, 8), 1u);
   EXPECT_EQ(byte_at(&module, 64), 2u);
 }

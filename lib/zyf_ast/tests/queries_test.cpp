@@ -39,8 +39,8 @@ TEST(Queries, UseStrictDirective) {
         .span = {}, .directives = list, .statements = ArenaVec<Statement>::make(arena)});
     Function f = Function::placeholder(arena);
     f.body = {body};
-    auto* block = arena.alloc_value(TSModuleBlock{
-        .span = {}, .directives = list, .body = ArenaVec<Statement>::make(arena)});
+    auto* block = arena.alloc_value(
+        TSModuleBlock{.span = {}, .directives = list, .body = ArenaVec<Statement>::make(arena)});
     Program program{.span = {},
                     .source_text = ArenaStr::empty_string(),
                     .comments = ArenaVec<CommentRecord>::make(arena),
@@ -66,8 +66,8 @@ TEST(Queries, IsIdentifierNamedLooksThroughWrappers) {
   EXPECT_TRUE(is_identifier_named(wrapped, "a"));
   EXPECT_FALSE(is_identifier_named(wrapped, "b"));
   EXPECT_FALSE(is_identifier_named(wrapped, "aa"));
-  Expression assertion = Expression::from(arena.alloc_value(TSTypeAssertion{
-      .span = {}, .typeAnnotation = TSType::placeholder(arena), .expression = a}));
+  Expression assertion = Expression::from(arena.alloc_value(
+      TSTypeAssertion{.span = {}, .typeAnnotation = TSType::placeholder(arena), .expression = a}));
   EXPECT_TRUE(is_identifier_named(assertion, "a"));
   EXPECT_FALSE(is_identifier_named(static_member(arena, a, "a"), "a"));
   EXPECT_FALSE(is_identifier_named(this_expression(arena), "this"));
@@ -78,9 +78,11 @@ TEST(Queries, IdentifierOrStaticMemberChain) {
   auto a = [&] { return ident(arena, "a"); };
   Expression computed = Expression::from(arena.alloc_value(ComputedMemberExpression{
       .span = {}, .object = a(), .property = ident(arena, "b"), .optional = false}));
-  Expression private_member = Expression::from(arena.alloc_value(PrivateMemberExpression{
-      .span = {}, .object = a(), .property = PrivateIdentifier{.span = {}, .name = str("b")},
-      .optional = false}));
+  Expression private_member = Expression::from(arena.alloc_value(
+      PrivateMemberExpression{.span = {},
+                              .object = a(),
+                              .property = PrivateIdentifier{.span = {}, .name = str("b")},
+                              .optional = false}));
   struct Case {
     const char* source;
     Expression expression;
@@ -108,13 +110,14 @@ PropertyKey numeric_key(Allocator& arena, double value) {
 
 TEST(Queries, StaticNamesOfKeys) {
   Allocator arena;
-  auto* regexp = arena.alloc_value(RegExpLiteral{.span = {},
-                                                 .pattern = str("x"),
-                                                 .parsed_pattern = ArenaBox<Pattern>::none(),
-                                                 .flags = RegExpFlags{RegExpFlags::I | RegExpFlags::G},
-                                                 .raw = str("/x/gi")});
-  auto* bigint = arena.alloc_value(BigIntLiteral{
-      .span = {}, .value = str("16"), .raw = str("0x10n"), .base = BigintBase::Hex});
+  auto* regexp =
+      arena.alloc_value(RegExpLiteral{.span = {},
+                                      .pattern = str("x"),
+                                      .parsed_pattern = ArenaBox<Pattern>::none(),
+                                      .flags = RegExpFlags{RegExpFlags::I | RegExpFlags::G},
+                                      .raw = str("/x/gi")});
+  auto* bigint = arena.alloc_value(
+      BigIntLiteral{.span = {}, .value = str("16"), .raw = str("0x10n"), .base = BigintBase::Hex});
   struct Case {
     const char* source;
     PropertyKey key;
@@ -161,7 +164,8 @@ TEST(Queries, StaticNamesOfKeys) {
   EXPECT_TRUE(static_name(numeric_key(arena, 3))->is_owned());
 
   EXPECT_TRUE(is_string_literal_named(PropertyKey::from(string_expression(arena, "k")), "k"));
-  EXPECT_FALSE(is_string_literal_named(PropertyKey::from(arena.alloc_value(identifier_name("k"))), "k"));
+  EXPECT_FALSE(
+      is_string_literal_named(PropertyKey::from(arena.alloc_value(identifier_name("k"))), "k"));
 }
 
 TEST(Queries, StaticKeyNameOfObjectEntries) {
@@ -262,7 +266,7 @@ TEST(Queries, LoneSurrogateEscapes) {
       {"'\\u{D800}\xC3\xA9'", true},  // braced form, then a two-byte character
       {"'\\uD80'", true},             // fewer than four digits
       {"'\\uD80G'", true},
-      {"'\\\\uD800'", true},          // an escaped backslash, then plain text
+      {"'\\\\uD800'", true},  // an escaped backslash, then plain text
       {"'\\u00e9'", true},
   };
   for (const Case& c : cases) {
@@ -287,8 +291,8 @@ FormalParameter parameter(Allocator& arena, BindingPattern pattern,
 TEST(Queries, ParameterLists) {
   Allocator arena;
   auto binding = [&](std::string_view name) {
-    return BindingPattern::from(arena.alloc_value(
-        BindingIdentifier{.span = {}, .name = str(name), .symbol_id = 0}));
+    return BindingPattern::from(
+        arena.alloc_value(BindingIdentifier{.span = {}, .name = str(name), .symbol_id = 0}));
   };
   auto list = [&](std::initializer_list<FormalParameter> items, bool rest) {
     FormalParameters params{.span = {},
@@ -296,23 +300,27 @@ TEST(Queries, ParameterLists) {
                             .rest = ArenaBox<FormalParameterRest>::none(),
                             .kind = FormalParameterKind::FormalParameter};
     if (rest) {
-      params.rest = {arena.alloc_value(FormalParameterRest{
-          .span = {},
-          .rest = BindingRestElement{.span = {}, .argument = binding("r")},
-          .typeAnnotation = ArenaBox<TSTypeAnnotation>::none()})};
+      params.rest = {arena.alloc_value(
+          FormalParameterRest{.span = {},
+                              .rest = BindingRestElement{.span = {}, .argument = binding("r")},
+                              .typeAnnotation = ArenaBox<TSTypeAnnotation>::none()})};
     }
     return params;
   };
   auto none = ArenaBox<Expression>::none();
   ArenaBox<Expression> one{arena.alloc_value(number(arena, 1))};
-  auto* object = arena.alloc_value(ObjectPattern{.span = {},
-                                                 .properties = ArenaVec<BindingProperty>::make(arena),
-                                                 .rest = ArenaBox<BindingRestElement>::none()});
+  auto* object =
+      arena.alloc_value(ObjectPattern{.span = {},
+                                      .properties = ArenaVec<BindingProperty>::make(arena),
+                                      .rest = ArenaBox<BindingRestElement>::none()});
 
-  FormalParameters simple = list({parameter(arena, binding("a"), none), parameter(arena, binding("b"), none)}, false);
-  FormalParameters with_default = list({parameter(arena, binding("a"), none), parameter(arena, binding("b"), one)}, false);
+  FormalParameters simple =
+      list({parameter(arena, binding("a"), none), parameter(arena, binding("b"), none)}, false);
+  FormalParameters with_default =
+      list({parameter(arena, binding("a"), none), parameter(arena, binding("b"), one)}, false);
   FormalParameters with_rest = list({parameter(arena, binding("a"), none)}, true);
-  FormalParameters with_pattern = list({parameter(arena, BindingPattern::from(object), none)}, false);
+  FormalParameters with_pattern =
+      list({parameter(arena, BindingPattern::from(object), none)}, false);
   FormalParameters empty = list({}, false);
 
   EXPECT_TRUE(is_simple_parameter_list(simple));
@@ -328,18 +336,20 @@ TEST(Queries, ParameterLists) {
 TEST(Queries, TypeOnlyDefaultExports) {
   Allocator arena;
   auto klass = [&](bool declare, bool abstract) {
-    return arena.alloc_value(Class{.span = {},
-                                   .decorators = ArenaVec<Decorator>::make(arena),
-                                   .id = BindingIdentifier::absent(),
-                                   .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
-                                   .superClass = Expression::absent(),
-                                   .superTypeArguments = ArenaBox<TSTypeParameterInstantiation>::none(),
-                                   .implements = ArenaVec<TSClassImplements>::make(arena),
-                                   .body = {arena.alloc_value(ClassBody{.span = {}, .body = ArenaVec<ClassElement>::make(arena)})},
-                                   .scope_id = 0,
-                                   .type = ClassType::ClassDeclaration,
-                                   .abstract = abstract,
-                                   .declare = declare});
+    return arena.alloc_value(
+        Class{.span = {},
+              .decorators = ArenaVec<Decorator>::make(arena),
+              .id = BindingIdentifier::absent(),
+              .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
+              .superClass = Expression::absent(),
+              .superTypeArguments = ArenaBox<TSTypeParameterInstantiation>::none(),
+              .implements = ArenaVec<TSClassImplements>::make(arena),
+              .body = {arena.alloc_value(
+                  ClassBody{.span = {}, .body = ArenaVec<ClassElement>::make(arena)})},
+              .scope_id = 0,
+              .type = ClassType::ClassDeclaration,
+              .abstract = abstract,
+              .declare = declare});
   };
   auto function = [&](FunctionType type, bool body, bool declare) {
     Function* f = arena.alloc_value(Function::placeholder(arena));
@@ -352,12 +362,15 @@ TEST(Queries, TypeOnlyDefaultExports) {
     }
     return ExportDefaultValue::from_function_declaration(f);
   };
-  auto* interface = arena.alloc_value(TSInterfaceDeclaration{
-      .span = {}, .id = BindingIdentifier::absent(),
-      .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
-      .extends = ArenaVec<TSInterfaceHeritage>::make(arena),
-      .body = {arena.alloc_value(TSInterfaceBody{.span = {}, .body = ArenaVec<TSSignature>::make(arena)})},
-      .scope_id = 0, .declare = false});
+  auto* interface = arena.alloc_value(
+      TSInterfaceDeclaration{.span = {},
+                             .id = BindingIdentifier::absent(),
+                             .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
+                             .extends = ArenaVec<TSInterfaceHeritage>::make(arena),
+                             .body = {arena.alloc_value(TSInterfaceBody{
+                                 .span = {}, .body = ArenaVec<TSSignature>::make(arena)})},
+                             .scope_id = 0,
+                             .declare = false});
 
   struct Case {
     const char* source;
@@ -380,12 +393,13 @@ TEST(Queries, TypeOnlyDefaultExports) {
 
 TEST(Queries, GenericCellAccess) {
   Allocator arena;
-  auto* statement = arena.alloc_value(ExpressionStatement{.span = {3, 9}, .expression = ident(arena, "a")});
+  auto* statement =
+      arena.alloc_value(ExpressionStatement{.span = {3, 9}, .expression = ident(arena, "a")});
   Statement s = Statement::from(statement);
   EXPECT_EQ(ast_enum_span(s), (Span{3, 9}));
   EXPECT_EQ(ast_enum_node_address(s), statement);
-  BindingPattern p = BindingPattern::from(arena.alloc_value(
-      BindingIdentifier{.span = {1, 2}, .name = str("b"), .symbol_id = 0}));
+  BindingPattern p = BindingPattern::from(
+      arena.alloc_value(BindingIdentifier{.span = {1, 2}, .name = str("b"), .symbol_id = 0}));
   EXPECT_EQ(ast_enum_span(p), (Span{1, 2}));
 }
 

@@ -66,7 +66,9 @@ void expect_matches_naive(std::string_view text, const char* what) {
 
 TEST(Utf16OffsetTable, WorkedExample) {
   // a é € U+1F600 b
-  const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "b";
+  const std::string text =
+      "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+      "b";
   Utf16OffsetTable table(text);
   const std::vector<std::pair<std::uint32_t, std::uint32_t>> entries = {
       {0, 0}, {3, 1}, {6, 3}, {10, 5}};
@@ -138,8 +140,8 @@ TEST(Utf16OffsetTable, EveryPlacementOfTheBlocksGivesTheSameTable) {
 }
 
 std::string random_text(std::mt19937& rng, std::size_t chars, int non_ascii_percent) {
-  const char* pool[] = {"\xC3\xA9", "\xD0\x96", "\xE2\x82\xAC", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
-                        "\xF0\x90\x80\x80"};
+  const char* pool[] = {"\xC3\xA9",     "\xD0\x96",         "\xE2\x82\xAC",
+                        "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xF0\x90\x80\x80"};
   std::string text;
   for (std::size_t i = 0; i < chars; ++i) {
     if (static_cast<int>(rng() % 100) < non_ascii_percent) {
@@ -207,9 +209,13 @@ TEST(Utf16OffsetConverter, TheLargestOffsetSubtractsTheLastShortfall) {
 
 TEST(Utf16OffsetTable, GroupsOfOffsetsChangeNothingThroughTheEmptyTable) {
   Utf16OffsetTable table("plain ASCII text");
-  CommentRecord comments[] = {{.start = 3, .end = 9, .attached_to = 12,
-                               .kind = CommentKind::Line, .position = CommentPosition::Leading,
-                               .newlines = 0, .annotation = CommentAnnotation::None}};
+  CommentRecord comments[] = {{.start = 3,
+                               .end = 9,
+                               .attached_to = 12,
+                               .kind = CommentKind::Line,
+                               .position = CommentPosition::Leading,
+                               .newlines = 0,
+                               .annotation = CommentAnnotation::None}};
   table.convert_comments(comments);
   EXPECT_EQ(comments[0].start, 3u);
   EXPECT_EQ(comments[0].end, 9u);
@@ -218,9 +224,12 @@ TEST(Utf16OffsetTable, GroupsOfOffsetsChangeNothingThroughTheEmptyTable) {
 TEST(Utf16OffsetTable, CommentsConvertTheirSpanButNotTheAttachedOffset) {
   // é, then a comment at 3..9 attached to the token at 10.
   Utf16OffsetTable table("\xC3\xA9 /*ab*/ x");
-  CommentRecord comments[] = {{.start = 3, .end = 9, .attached_to = 10,
+  CommentRecord comments[] = {{.start = 3,
+                               .end = 9,
+                               .attached_to = 10,
                                .kind = CommentKind::SingleLineBlock,
-                               .position = CommentPosition::Leading, .newlines = 0,
+                               .position = CommentPosition::Leading,
+                               .newlines = 0,
                                .annotation = CommentAnnotation::None}};
   table.convert_comments(comments);
   EXPECT_EQ(comments[0].start, 2u);

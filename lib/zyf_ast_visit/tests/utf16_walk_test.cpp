@@ -78,9 +78,8 @@ constexpr std::string_view PREFIX = "/*\xC3\xA9*/";
 
 TEST(Utf16Walk, TheDeepestAcceptedTreesAreConvertedOnAMebibyteStack) {
   for (const ProgramShape& shape : PROGRAM_SHAPES) {
-    const std::size_t depth = deepest_accepted([&](std::size_t n) {
-      return accepted(std::string(PREFIX) + shape.text(n), shape.type);
-    });
+    const std::size_t depth = deepest_accepted(
+        [&](std::size_t n) { return accepted(std::string(PREFIX) + shape.text(n), shape.type); });
     ASSERT_GE(depth, LEAN_FRAMES ? 10'000u : INSTRUMENTED_DEPTH) << shape.name;
     const std::string text = std::string(PREFIX) + shape.text(depth);
     Allocator arena;

@@ -29,7 +29,8 @@ TEST(Heap, ReallocKeepsTheUsedBytesAcrossTheLargeBlockSize) {
     SCOPED_TRACE(testing::Message() << step.from << " -> " << step.to);
     auto* p = static_cast<unsigned char*>(heap_alloc_aligned(step.from, 64));
     ASSERT_NE(p, nullptr);
-    for (std::size_t i = 0; i < step.used; i++) p[i] = static_cast<unsigned char>(i * 131 + (i >> 12));
+    for (std::size_t i = 0; i < step.used; i++)
+      p[i] = static_cast<unsigned char>(i * 131 + (i >> 12));
     auto* q = static_cast<unsigned char*>(heap_realloc_aligned(p, step.used, step.to, 64));
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(q) % 64, 0u);

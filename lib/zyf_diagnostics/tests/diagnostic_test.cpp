@@ -46,10 +46,8 @@ TEST(ZyfDiagnostic, SpanLabelsReplaceTheList) {
   ASSERT_EQ(twice.label_list()->size(), 1u);
   EXPECT_EQ(twice.label_list()->front().span, (SourceSpan{3, 6}));
 
-  ZyfDiagnostic pair = ZyfDiagnostic::error("m")
-                           .with_span_label({0, 1})
-                           .with_label_pair(LabeledSpan::at({0, 3}, "declared here"),
-                                            LabeledSpan::at({10, 13}, "redeclared here"));
+  ZyfDiagnostic pair = ZyfDiagnostic::error("m").with_span_label({0, 1}).with_label_pair(
+      LabeledSpan::at({0, 3}, "declared here"), LabeledSpan::at({10, 13}, "redeclared here"));
   ASSERT_EQ(pair.label_list()->size(), 2u);
   EXPECT_EQ((*pair.label_list())[0].label, "declared here");
   EXPECT_EQ((*pair.label_list())[1].span, (SourceSpan{10, 3}));
@@ -62,7 +60,7 @@ TEST(ZyfDiagnostic, SpanLabelsReplaceTheList) {
 
 TEST(ZyfDiagnostic, LabelIterator) {
   ZyfDiagnostic d = ZyfDiagnostic::error("m").with_label_pair(LabeledSpan::at({0, 1}, "a"),
-                                                             LabeledSpan::at({2, 3}, "b"));
+                                                              LabeledSpan::at({2, 3}, "b"));
   LabelIter it = *d.reportable().labels();
   EXPECT_EQ(it.size_hint(), (std::pair<std::size_t, std::size_t>{2, 2}));
   EXPECT_EQ(it.next()->label, "a");
@@ -94,9 +92,8 @@ TEST(ZyfDiagnostic, CloneIsDeep) {
 }
 
 TEST(ZyfDiagnostic, DebugText) {
-  ZyfDiagnostic d = ZyfDiagnostic::error("Expected `;`")
-                        .with_error_code("TS", "1005")
-                        .with_span_label({10, 15});
+  ZyfDiagnostic d =
+      ZyfDiagnostic::error("Expected `;`").with_error_code("TS", "1005").with_span_label({10, 15});
   EXPECT_EQ(d.debug_string(),
             "ZyfDiagnostic { inner: ZyfDiagnosticInner { message: \"Expected `;`\", labels: "
             "Some([LabeledSpan { label: None, span: SourceSpan { offset: SourceOffset(10), "

@@ -38,18 +38,19 @@ TEST(MessageRow, RowsWhosePlaceholdersDoNotMatchTheirArgumentsAreRejected) {
   static_assert(placeholders_match("a", "b %0", 1));
   static_assert(placeholders_match("%1 %0", "%2", 3));
   static_assert(placeholders_match("100%%", "", 0));
-  static_assert(!placeholders_match("a", "", 1));        // an argument unused
-  static_assert(!placeholders_match("%1", "", 1));       // past the last argument
-  static_assert(!placeholders_match("%1", "", 2));       // %0 unused
-  static_assert(!placeholders_match("50%", "", 0));      // `%` at the end
-  static_assert(!placeholders_match("%a", "", 0));       // `%` before a letter
-  static_assert(!placeholders_match("%3", "", 4));       // above the maximum
-  static_assert(!placeholders_match("%%0", "", 1));      // an escaped `%`, not a placeholder
+  static_assert(!placeholders_match("a", "", 1));    // an argument unused
+  static_assert(!placeholders_match("%1", "", 1));   // past the last argument
+  static_assert(!placeholders_match("%1", "", 2));   // %0 unused
+  static_assert(!placeholders_match("50%", "", 0));  // `%` at the end
+  static_assert(!placeholders_match("%a", "", 0));   // `%` before a letter
+  static_assert(!placeholders_match("%3", "", 4));   // above the maximum
+  static_assert(!placeholders_match("%%0", "", 1));  // an escaped `%`, not a placeholder
   SUCCEED();
 }
 
 TEST(MessageRow, ARowBuildsItsCodeHelpAndLabel) {
-  static constexpr MessageRow row{Catalogue::TypeScript, "1267", "Property '%0' is %1.", "Remove %1"};
+  static constexpr MessageRow row{Catalogue::TypeScript, "1267", "Property '%0' is %1.",
+                                  "Remove %1"};
   ZyfDiagnostic d = from_row(row, {4, 9}, {"p", "abstract"});
   EXPECT_EQ(d.message(), "Property 'p' is abstract.");
   EXPECT_EQ(d.help(), "Remove abstract");

@@ -45,8 +45,8 @@ TEST_F(BufferPool, SmallMostlyIdleOrHugeBuffersAreFreed) {
   const struct {
     std::size_t capacity, used;
   } cases[] = {
-      {MIB / 2, MIB / 2},                       // the heap recycles these itself
-      {64 * MIB, 4 * MIB},                      // mostly idle room
+      {MIB / 2, MIB / 2},                        // the heap recycles these itself
+      {64 * MIB, 4 * MIB},                       // mostly idle room
       {KEPT_BYTES_MAX * 2, KEPT_BYTES_MAX * 2},  // beyond every bound
   };
   for (const auto& c : cases) {

@@ -28,10 +28,10 @@ TEST(ByteBufferLimit, CountsUnitsNotBytes) {
   const Case cases[] = {
       {"a", 1000, false},
       {"a", 1200, true},
-      {"\xC3\xA9", 1000, false},          // é: 2,000 bytes, 1,000 units
-      {"\xE2\x82\xAC", 1000, false},      // €: 3,000 bytes, 1,000 units
+      {"\xC3\xA9", 1000, false},      // é: 2,000 bytes, 1,000 units
+      {"\xE2\x82\xAC", 1000, false},  // €: 3,000 bytes, 1,000 units
       {"\xE2\x82\xAC", 1400, true},
-      {"\xF0\x9F\x98\x80", 500, false},   // 😀: two units each
+      {"\xF0\x9F\x98\x80", 500, false},  // 😀: two units each
       {"\xF0\x9F\x98\x80", 560, true},
   };
   for (const Case& c : cases) {

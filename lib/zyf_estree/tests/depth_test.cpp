@@ -76,9 +76,8 @@ TEST(WriterDepth, TheDeepestAcceptedInputIsWrittenOnAMebibyteStack) {
     ASSERT_FALSE(result.panicked) << shape.name;
     for (EstreeFlavour flavour : {EstreeFlavour::Js, EstreeFlavour::Ts}) {
       std::size_t length = 0;
-      const std::size_t used = deep_stack_use_on_small_thread([&] {
-        length = serialize_program(result.program, flavour, true).size();
-      });
+      const std::size_t used = deep_stack_use_on_small_thread(
+          [&] { length = serialize_program(result.program, flavour, true).size(); });
       EXPECT_GT(length, depth) << shape.name;
       if (LEAN_FRAMES) {
         EXPECT_LE(used, STACK_BUDGET) << shape.name << " at depth " << depth;
@@ -95,7 +94,8 @@ TEST(WriterDepth, TheDeepestAcceptedTypeScriptIsWrittenOnAMebibyteStack) {
   }
   shapes.push_back({"dotted namespaces", "namespace ", "", "A", ".B", " {}", SourceType::ts()});
   shapes.push_back({"namespaces", "", "namespace A {", "", "}", "", SourceType::ts()});
-  shapes.push_back({"interfaces in type literals", "interface I {a:", "{b:", "X", "}", "}", SourceType::ts()});
+  shapes.push_back(
+      {"interfaces in type literals", "interface I {a:", "{b:", "X", "}", "}", SourceType::ts()});
   for (const ProgramShape& shape : shapes) {
     const std::size_t depth = deepest_accepted(shape);
     ASSERT_GE(depth, LEAN_FRAMES ? 10'000u : INSTRUMENTED_DEPTH) << shape.name;
@@ -105,9 +105,8 @@ TEST(WriterDepth, TheDeepestAcceptedTypeScriptIsWrittenOnAMebibyteStack) {
     ASSERT_TRUE(result.errors.empty()) << shape.name;
     for (EstreeFlavour flavour : {EstreeFlavour::Js, EstreeFlavour::Ts}) {
       std::size_t length = 0;
-      const std::size_t used = deep_stack_use_on_small_thread([&] {
-        length = serialize_program(result.program, flavour, true).size();
-      });
+      const std::size_t used = deep_stack_use_on_small_thread(
+          [&] { length = serialize_program(result.program, flavour, true).size(); });
       // The js flavour leaves out the annotation of `let x: T`.
       if (flavour == EstreeFlavour::Ts) {
         EXPECT_GT(length, depth) << shape.name;

@@ -59,12 +59,16 @@ TEST(JsonString, OnlyTheLowestFlaggedByteOfAWordIsEscaped) {
 
 TEST(JsonString, TheScanMatchesTheBytewiseForm) {
   std::mt19937 random(7);
-  const char alphabet[] = {'a', ' ', '!', '"', '#', '\\', ']', '\n', '\x01', '\x1f', '\x20', '\x7f',
-                           '\x80', '\xef', '\xbf', '\xbd', 'f', 'd', '8', '0'};
+  const char alphabet[] = {'a',    ' ',    '!',    '"',    '#',    '\\',   ']',
+                           '\n',   '\x01', '\x1f', '\x20', '\x7f', '\x80', '\xef',
+                           '\xbf', '\xbd', 'f',    'd',    '8',    '0'};
   for (int round = 0; round < 20000; ++round) {
     std::string text(random() % 40, ' ');
     for (char& c : text) c = alphabet[random() % sizeof alphabet];
-    if (round % 3 == 0) text += "\xef\xbf\xbd" "d800";
+    if (round % 3 == 0)
+      text +=
+          "\xef\xbf\xbd"
+          "d800";
     ByteBuffer fast, slow, fast_lone, slow_lone;
     write_json_string(fast, text.data(), text.size());
     write_json_string_bytewise(slow, text.data(), text.size());
@@ -77,15 +81,27 @@ TEST(JsonString, TheScanMatchesTheBytewiseForm) {
 
 TEST(JsonString, LoneSurrogateMarkers) {
   const Case cases[] = {
-      {"\xef\xbf\xbd" "d800", R"("\ud800")"},
-      {"\xef\xbf\xbd" "fffd", "\"\xef\xbf\xbd\""},  // a real U+FFFD
-      {"\xef\xbf\xbd" "1234x", R"("\u1234x")"},
-      {"a\xef\xbf\xbd" "dc00\xef\xbf\xbd" "fffd\"", "\"a\\udc00\xef\xbf\xbd\\\"\""},
+      {"\xef\xbf\xbd"
+       "d800",
+       R"("\ud800")"},
+      {"\xef\xbf\xbd"
+       "fffd",
+       "\"\xef\xbf\xbd\""},  // a real U+FFFD
+      {"\xef\xbf\xbd"
+       "1234x",
+       R"("\u1234x")"},
+      {"a\xef\xbf\xbd"
+       "dc00\xef\xbf\xbd"
+       "fffd\"",
+       "\"a\\udc00\xef\xbf\xbd\\\"\""},
       {"\xef\xbc\x81", "\"\xef\xbc\x81\""},  // another character starting with EF
   };
   for (const Case& c : cases) EXPECT_EQ(lone(c.input), c.json) << c.input;
   // Without the flag the same bytes are plain text.
-  EXPECT_EQ(plain("\xef\xbf\xbd" "d800"), "\"\xef\xbf\xbd" "d800\"");
+  EXPECT_EQ(plain("\xef\xbf\xbd"
+                  "d800"),
+            "\"\xef\xbf\xbd"
+            "d800\"");
 }
 
 // A marker cut short or with digits that are not hexadecimal is copied as
@@ -93,10 +109,15 @@ TEST(JsonString, LoneSurrogateMarkers) {
 TEST(JsonString, BrokenMarkersAreWrittenAsPlainText) {
   const Case cases[] = {
       {"\xef\xbf\xbd", "\"\xef\xbf\xbd\""},
-      {"\xef\xbf\xbd" "d8", "\"\xef\xbf\xbd" "d8\""},
+      {"\xef\xbf\xbd"
+       "d8",
+       "\"\xef\xbf\xbd"
+       "d8\""},
       {"\xef\xbf", "\"\xef\xbf\""},
       {"\xef", "\"\xef\""},
-      {"\xef\xbf\xbd" "\"abc", "\"\xef\xbf\xbd\\\"abc\""},
+      {"\xef\xbf\xbd"
+       "\"abc",
+       "\"\xef\xbf\xbd\\\"abc\""},
   };
   for (const Case& c : cases) {
     // A copy of exactly the input's length, so that a read past the end

@@ -27,7 +27,8 @@ TEST(NumberText, MatchesNodeOverTheTable) {
   std::size_t count = 0, wrong = 0;
   while (file >> hex >> expected) {
     const double x = std::bit_cast<double>(std::stoull(hex, nullptr, 16));
-    if (text_of(x) != expected && ++wrong <= 10) ADD_FAILURE() << hex << ": " << text_of(x) << " != " << expected;
+    if (text_of(x) != expected && ++wrong <= 10)
+      ADD_FAILURE() << hex << ": " << text_of(x) << " != " << expected;
     ++count;
   }
   EXPECT_GE(count, 100000u);
@@ -36,9 +37,16 @@ TEST(NumberText, MatchesNodeOverTheTable) {
 
 TEST(NumberText, LiteralValues) {
   const std::pair<double, const char*> cases[] = {
-      {16, "16"},         {1e21, "1e+21"},   {1e-7, "1e-7"},    {0.000001, "0.000001"},
-      {0.5, "0.5"},       {0, "0"},          {-0.0, "0"},       {5e-324, "5e-324"},
-      {1.5e300, "1.5e+300"}, {123456789012345680000.0, "123456789012345680000"},
+      {16, "16"},
+      {1e21, "1e+21"},
+      {1e-7, "1e-7"},
+      {0.000001, "0.000001"},
+      {0.5, "0.5"},
+      {0, "0"},
+      {-0.0, "0"},
+      {5e-324, "5e-324"},
+      {1.5e300, "1.5e+300"},
+      {123456789012345680000.0, "123456789012345680000"},
   };
   for (auto [x, text] : cases) EXPECT_EQ(text_of(x), text);
 }

@@ -15,9 +15,16 @@ namespace {
 
 TEST(Serializer, WritesUnsignedDecimals) {
   const std::pair<std::uint32_t, const char*> cases[] = {
-      {0, "0"},         {9, "9"},           {10, "10"},           {99, "99"},
-      {100, "100"},     {9999, "9999"},     {10000, "10000"},     {99999999, "99999999"},
-      {100000000, "100000000"}, {4294967295u, "4294967295"},
+      {0, "0"},
+      {9, "9"},
+      {10, "10"},
+      {99, "99"},
+      {100, "100"},
+      {9999, "9999"},
+      {10000, "10000"},
+      {99999999, "99999999"},
+      {100000000, "100000000"},
+      {4294967295u, "4294967295"},
   };
   for (auto [value, text] : cases) {
     EstreeSerializer s(0, false);
@@ -65,7 +72,8 @@ TEST(SerializerDeathTest, AFixAtTheRootAborts) {
 // 16 bytes per source byte, but never more than 64 MiB at first.
 TEST(Serializer, TheFirstReservationIsCapped) {
   EXPECT_EQ(EstreeSerializer(1000, false).output.capacity(), 16000u);
-  EXPECT_EQ(EstreeSerializer(std::size_t{1} << 36, false).output.capacity(), JSON_FIRST_RESERVATION_MAX);
+  EXPECT_EQ(EstreeSerializer(std::size_t{1} << 36, false).output.capacity(),
+            JSON_FIRST_RESERVATION_MAX);
   EXPECT_EQ(EstreeSerializer(0, false).output.capacity(), 0u);
 }
 

@@ -38,9 +38,11 @@ TEST(IndexVec, PushReturnsTheIdOfTheOldLength) {
 TEST(IndexVecDeathTest, AnIdOutOfRangeEndsTheProcessNamingIndexAndLength) {
   IndexVec<ThingId, int> column;
   column.push(1);
-  EXPECT_DEATH(column[ThingId::from_index(3)], "index out of bounds: the len is 1 but the index is 3");
+  EXPECT_DEATH(column[ThingId::from_index(3)],
+               "index out of bounds: the len is 1 but the index is 3");
   // "None" is never a valid index.
-  EXPECT_DEATH(column[ThingId::none()], "index out of bounds: the len is 1 but the index is 4294967295");
+  EXPECT_DEATH(column[ThingId::none()],
+               "index out of bounds: the len is 1 but the index is 4294967295");
 }
 
 TEST(StackVec, GrowsPastItsReserveKeepingEveryItemAndShrinksAtTheEnd) {
@@ -83,8 +85,10 @@ TEST(StackVecDeathTest, AnIdPastTheEndOrAPopOfNothingEndsTheProcess) {
   column.push(2);
   column.pop();
   // A popped item is out of range, though its storage is still there.
-  EXPECT_DEATH(column[ThingId::from_index(1)], "index out of bounds: the len is 1 but the index is 1");
-  EXPECT_DEATH(column[ThingId::none()], "index out of bounds: the len is 1 but the index is 4294967295");
+  EXPECT_DEATH(column[ThingId::from_index(1)],
+               "index out of bounds: the len is 1 but the index is 1");
+  EXPECT_DEATH(column[ThingId::none()],
+               "index out of bounds: the len is 1 but the index is 4294967295");
 }
 
 }  // namespace

@@ -29,17 +29,17 @@ constexpr char INCOMPLETE_CONFLICT_HELP[] =
 ZyfDiagnostic diff_marker(Span start, std::optional<Span> middle, std::optional<Span> end) {
   std::vector<LabeledSpan> labels;
   labels.reserve(3);
-  labels.push_back(
-      LabeledSpan::at(start, "between this marker and `=======` is the code that we're merging into"));
+  labels.push_back(LabeledSpan::at(
+      start, "between this marker and `=======` is the code that we're merging into"));
   labels.back().primary = true;
   if (middle) {
     labels.push_back(
         LabeledSpan::at(*middle, "between this marker and `>>>>>>>` is the incoming code"));
   }
   if (end) labels.push_back(LabeledSpan::at(*end, "this marker concludes the conflict region"));
-  ZyfDiagnostic d = ZyfDiagnostic::error("Encountered diff marker")
-                        .with_help(middle ? DiagText(CONFLICT_HELP)
-                                          : DiagText(INCOMPLETE_CONFLICT_HELP));
+  ZyfDiagnostic d =
+      ZyfDiagnostic::error("Encountered diff marker")
+          .with_help(middle ? DiagText(CONFLICT_HELP) : DiagText(INCOMPLETE_CONFLICT_HELP));
   d.inner_mut().label_list = std::move(labels);
   return d;
 }

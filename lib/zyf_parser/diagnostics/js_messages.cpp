@@ -70,7 +70,8 @@ ZyfDiagnostic expect_jsx_closing_tag(Span opening_name, Span closing_name,
 ZyfDiagnostic expect_switch_clause(Span span) {
   return ZyfDiagnostic::error("Expected switch clause")
       .with_labeled_span(LabeledSpan::at(span, "`case` or `default` clause expected here"))
-      .with_help("If this is intended to be the condition for the switch statement, add `case` before it.");
+      .with_help(
+          "If this is intended to be the condition for the switch statement, add `case` before it.");
 }
 
 ZyfDiagnostic illegal_newline(Span throw_keyword, Span next_token) {
@@ -96,9 +97,7 @@ ZyfDiagnostic duplicated_export(std::string_view name, Span earlier, Span later)
                        LabeledSpan::at(later, "It cannot be redeclared here"));
 }
 
-ZyfDiagnostic reserved_word(Span span, std::string_view word) {
-  return reserved_word(word, span);
-}
+ZyfDiagnostic reserved_word(Span span, std::string_view word) { return reserved_word(word, span); }
 
 ZyfDiagnostic identifier_in_generator_context(Span span, bool with_help) {
   ZyfDiagnostic d = spanned("Cannot use `yield` as an identifier in a generator context", span);

@@ -9,10 +9,10 @@ namespace zyf::diagnostics {
 namespace {
 
 // What a class method, or a member where only a property may stand, accepts.
-constexpr ModifierFlags CLASS_ELEMENT_MODIFIERS =
-    ModifierFlags::PRIVATE | ModifierFlags::PROTECTED | ModifierFlags::PUBLIC |
-    ModifierFlags::STATIC | ModifierFlags::ABSTRACT | ModifierFlags::OVERRIDE |
-    ModifierFlags::ASYNC;
+constexpr ModifierFlags CLASS_ELEMENT_MODIFIERS = ModifierFlags::PRIVATE |
+                                                  ModifierFlags::PROTECTED | ModifierFlags::PUBLIC |
+                                                  ModifierFlags::STATIC | ModifierFlags::ABSTRACT |
+                                                  ModifierFlags::OVERRIDE | ModifierFlags::ASYNC;
 
 std::string_view keyword(const Modifier& modifier) { return modifier_kind_to_str(modifier.kind); }
 
@@ -56,8 +56,9 @@ ZyfDiagnostic modifier_on_class_element_kind(const Modifier& modifier, bool with
 }
 
 ZyfDiagnostic modifier_cannot_appear_on_a_type_member(const Modifier& modifier) {
-  return with_allowed_help(modifier_cannot_appear_on_a_type_member(keyword(modifier), modifier.span),
-                           true, ModifierFlags::READONLY);
+  return with_allowed_help(
+      modifier_cannot_appear_on_a_type_member(keyword(modifier), modifier.span), true,
+      ModifierFlags::READONLY);
 }
 
 ZyfDiagnostic modifier_cannot_appear_on_a_parameter(const Modifier& modifier,

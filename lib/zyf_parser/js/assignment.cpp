@@ -104,7 +104,7 @@ ArrowTest test_generic_head(Parser& p) {
   p.bump_any();
   if (!p.source_type.is_jsx()) {
     return kind_is_identifier_like(p.token.kind) || p.at(Kind::Const) ? ArrowTest::Maybe
-                                                                       : ArrowTest::NotArrow;
+                                                                      : ArrowTest::NotArrow;
   }
   // In JSX sources `<T>` begins an element; only `<T,>`, `<T = ...>` and
   // `<T extends U>` can be type parameters.
@@ -113,7 +113,8 @@ ArrowTest test_generic_head(Parser& p) {
   p.bump_any();
   if (p.at(Kind::Extends)) {
     p.bump_any();
-    if (p.at(Kind::Assign) || p.at(Kind::GreaterThan) || p.at(Kind::Slash)) return ArrowTest::NotArrow;
+    if (p.at(Kind::Assign) || p.at(Kind::GreaterThan) || p.at(Kind::Slash))
+      return ArrowTest::NotArrow;
     return kind_is_identifier_like(p.token.kind) ? ArrowTest::Maybe : ArrowTest::Arrow;
   }
   if (p.at(Kind::Comma) || p.at(Kind::Assign)) return ArrowTest::Arrow;
@@ -157,22 +158,38 @@ bool is_assignment_operator(Kind kind) {
 
 AssignmentOperator assignment_operator(Kind kind) {
   switch (kind) {
-    case Kind::PlusAssign: return AssignmentOperator::Addition;
-    case Kind::MinusAssign: return AssignmentOperator::Subtraction;
-    case Kind::StarAssign: return AssignmentOperator::Multiplication;
-    case Kind::SlashAssign: return AssignmentOperator::Division;
-    case Kind::PercentAssign: return AssignmentOperator::Remainder;
-    case Kind::ExponentAssign: return AssignmentOperator::Exponential;
-    case Kind::ShiftLeftAssign: return AssignmentOperator::ShiftLeft;
-    case Kind::ShiftRightAssign: return AssignmentOperator::ShiftRight;
-    case Kind::UnsignedShiftRightAssign: return AssignmentOperator::ShiftRightZeroFill;
-    case Kind::PipeAssign: return AssignmentOperator::BitwiseOr;
-    case Kind::CaretAssign: return AssignmentOperator::BitwiseXor;
-    case Kind::AmpAssign: return AssignmentOperator::BitwiseAnd;
-    case Kind::LogicalOrAssign: return AssignmentOperator::LogicalOr;
-    case Kind::LogicalAndAssign: return AssignmentOperator::LogicalAnd;
-    case Kind::CoalesceAssign: return AssignmentOperator::LogicalNullish;
-    default: return AssignmentOperator::Assign;
+    case Kind::PlusAssign:
+      return AssignmentOperator::Addition;
+    case Kind::MinusAssign:
+      return AssignmentOperator::Subtraction;
+    case Kind::StarAssign:
+      return AssignmentOperator::Multiplication;
+    case Kind::SlashAssign:
+      return AssignmentOperator::Division;
+    case Kind::PercentAssign:
+      return AssignmentOperator::Remainder;
+    case Kind::ExponentAssign:
+      return AssignmentOperator::Exponential;
+    case Kind::ShiftLeftAssign:
+      return AssignmentOperator::ShiftLeft;
+    case Kind::ShiftRightAssign:
+      return AssignmentOperator::ShiftRight;
+    case Kind::UnsignedShiftRightAssign:
+      return AssignmentOperator::ShiftRightZeroFill;
+    case Kind::PipeAssign:
+      return AssignmentOperator::BitwiseOr;
+    case Kind::CaretAssign:
+      return AssignmentOperator::BitwiseXor;
+    case Kind::AmpAssign:
+      return AssignmentOperator::BitwiseAnd;
+    case Kind::LogicalOrAssign:
+      return AssignmentOperator::LogicalOr;
+    case Kind::LogicalAndAssign:
+      return AssignmentOperator::LogicalAnd;
+    case Kind::CoalesceAssign:
+      return AssignmentOperator::LogicalNullish;
+    default:
+      return AssignmentOperator::Assign;
   }
 }
 
@@ -243,7 +260,7 @@ bool is_async_simple_arrow(Parser& p) {
       IdentifierReference* name = param.as_identifier_reference();
       if (name->name == "await") p.push_error(diagnostics::identifier_in_async_context(name->span));
       return arrow_result(parse_simple_arrow_function(p, start, ArenaBox<IdentifierReference>{name},
-                                                        true, allow_return_type_in_arrow),
+                                                      true, allow_return_type_in_arrow),
                           no_side_effects);
     }
     p.set_unexpected();
@@ -364,8 +381,8 @@ bool is_plain_alternate_start(Parser& p) {
 // annotations of a leading comment.
 [[gnu::noinline]] Expression finish_assignment_expression(Parser& p, std::uint32_t start,
                                                           Expression left,
-                                                          bool allow_return_type_in_arrow, bool pure,
-                                                          bool no_side_effects) {
+                                                          bool allow_return_type_in_arrow,
+                                                          bool pure, bool no_side_effects) {
   if (p.at(Kind::Arrow)) {
     // Anything but a name before `=>` is left for the caller to report; so
     // is a name in parentheses that were not preserved (`((a)) =>`), whose
@@ -373,8 +390,8 @@ bool is_plain_alternate_start(Parser& p) {
     if (!left.is_identifier_reference() || left.span().start != start) return left;
     return arrow_result(
         parse_simple_arrow_function(p, left.span().start,
-                                      ArenaBox<IdentifierReference>{left.as_identifier_reference()},
-                                      false, allow_return_type_in_arrow),
+                                    ArenaBox<IdentifierReference>{left.as_identifier_reference()},
+                                    false, allow_return_type_in_arrow),
         no_side_effects);
   }
   Expression result = left;
@@ -407,7 +424,8 @@ Expression finish_plain_assignment(Parser& p, std::uint32_t start, Kind left_fir
 // takes the leaves without annotation comments before it.
 [[gnu::noinline]] Expression parse_assignment_general(Parser& p, bool allow_return_type_in_arrow) {
   DepthGuard guard(p);
-  if (guard.exceeded()) [[unlikely]] return p.placeholder<Expression>();
+  if (guard.exceeded()) [[unlikely]]
+    return p.placeholder<Expression>();
   const bool pure = p.cur_has_pure_comment();
   const bool no_side_effects = p.cur_has_no_side_effects_comment();
   switch (p.token.kind) {
@@ -489,7 +507,8 @@ Expression Parser::parse_assignment_expression(bool allow_return_type_in_arrow) 
     if (ends_expression_after_leaf(token.kind)) return left;
     return parse_assignment_after_leaf(*this, start, left, allow_return_type_in_arrow);
   }
-  if (replaying) [[unlikely]] return parse_assignment_unit(*this, allow_return_type_in_arrow);
+  if (replaying) [[unlikely]]
+    return parse_assignment_unit(*this, allow_return_type_in_arrow);
   return parse_assignment_general(*this, allow_return_type_in_arrow);
 }
 
@@ -526,8 +545,8 @@ ArrowFunctionHead parse_arrow_function_head(Parser& p) {
                            .start = start};
 }
 
-ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(Parser& p,
-    ArrowFunctionHead& head, bool allow_return_type_in_arrow) {
+ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(Parser& p, ArrowFunctionHead& head,
+                                                            bool allow_return_type_in_arrow) {
   ContextGuard context_guard(p);
   p.set_context(ParserContext::Yield, false);
   p.set_context(ParserContext::Await, head.is_async);
@@ -575,9 +594,10 @@ ArenaBox<ArrowFunctionExpression> parse_arrow_function_body(Parser& p,
   })};
 }
 
-ArenaBox<ArrowFunctionExpression> parse_simple_arrow_function(Parser& p,
-    std::uint32_t start, ArenaBox<IdentifierReference> param, bool is_async,
-    bool allow_return_type_in_arrow) {
+ArenaBox<ArrowFunctionExpression> parse_simple_arrow_function(Parser& p, std::uint32_t start,
+                                                              ArenaBox<IdentifierReference> param,
+                                                              bool is_async,
+                                                              bool allow_return_type_in_arrow) {
   const Span span = param->span;
   ArenaVec<FormalParameter> items = ArenaVec<FormalParameter>::with_capacity(p.allocator, 1);
   items.push(FormalParameter{.span = span,

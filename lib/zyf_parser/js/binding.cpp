@@ -43,7 +43,7 @@ constexpr std::string_view REST_TRAILING_COMMA = "A rest parameter or binding pa
 
 // `= value` after the pattern `left`, which began at `start`.
 [[gnu::noinline]] BindingPattern parse_default_value(Parser& p, std::uint32_t start,
-                                                    BindingPattern left) {
+                                                     BindingPattern left) {
   p.advance(Kind::Assign);
   Expression right = p.parse_assignment_expression_with_in();
   return BindingPattern::from(p.build(

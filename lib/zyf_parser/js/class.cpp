@@ -99,8 +99,7 @@ ArenaBox<Class> Parser::parse_class(std::uint32_t start, ClassType type, const M
   if (at(Kind::RCurly)) {
     advance(Kind::RCurly);
   } else {
-    set_fatal_error(
-        diagnostics::expect_closing("}", kind_to_str(token.kind), cur_span(), open));
+    set_fatal_error(diagnostics::expect_closing("}", kind_to_str(token.kind), cur_span(), open));
     bump_any();
   }
   ClassBody* body =

@@ -113,9 +113,9 @@ ClassElement Parser::parse_class_constructor(std::uint32_t start, PropertyKey ke
                                              ArenaVec<Decorator> decorators) {
   ArenaBox<Function> function =
       parse_method_function(*this, modifiers, false, FunctionKind::ClassConstructor);
-  MethodDefinition* method = new_method(*this, start, decorators, PropertyKeyResult{key, false},
-                                        function, MethodDefinitionKind::Constructor, modifiers,
-                                        false);
+  MethodDefinition* method =
+      new_method(*this, start, decorators, PropertyKeyResult{key, false}, function,
+                 MethodDefinitionKind::Constructor, modifiers, false);
   check_method_definition(*method);
   if (function->this_param) {
     push_error(diagnostics::constructor_this_parameter(function->this_param->span));
@@ -147,8 +147,7 @@ ClassElement Parser::parse_class_getter_setter(std::uint32_t start, const Modifi
   }
   // Getters and setters take every modifier but these two.
   constexpr ModifierFlags NOT_ON_ACCESSORS = ModifierFlags::DECLARE | ModifierFlags::ASYNC;
-  verify_modifiers(modifiers, ~NOT_ON_ACCESSORS,
-                   false);
+  verify_modifiers(modifiers, ~NOT_ON_ACCESSORS, false);
   return ClassElement::from(method);
 }
 

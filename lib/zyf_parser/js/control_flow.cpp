@@ -25,7 +25,6 @@ Statement parse_for_variable_head(Parser& p, std::uint32_t start, Span paren,
                                   std::uint32_t declaration_start, VariableDeclarationKind kind,
                                   bool is_await);
 
-
 // At `using` in a `for` head: a declaration when a binding follows on the
 // same line. `for (using of x)` iterates over the identifier `using`, while
 // `for (using of = a;;)` (and `of: T =` in TypeScript) declares `of`, as
@@ -51,9 +50,8 @@ bool starts_for_let_declaration(Parser& p) {
 }
 
 // The checks on a `for (... of` head whose left side is an expression.
-[[gnu::noinline]] void check_for_of_expression_head(Parser& p, Kind first_kind,
-                                                    bool first_escaped, bool is_await,
-                                                    Expression left) {
+[[gnu::noinline]] void check_for_of_expression_head(Parser& p, Kind first_kind, bool first_escaped,
+                                                    bool is_await, Expression left) {
   if (first_kind == Kind::Async && !is_await && left.is_identifier_reference() && !first_escaped) {
     push_span_error(p, diagnostics::for_of_async, left.span());
   }
@@ -210,8 +208,8 @@ Statement Parser::parse_for_statement() {
 namespace {
 
 Statement parse_for_variable_head(Parser& p, std::uint32_t start, Span paren,
-                                          std::uint32_t declaration_start,
-                                          VariableDeclarationKind kind, bool is_await) {
+                                  std::uint32_t declaration_start, VariableDeclarationKind kind,
+                                  bool is_await) {
   VariableDeclaration* declaration = nullptr;
   {
     ContextGuard context_guard(p);
@@ -256,7 +254,7 @@ Statement parse_for_using_head(Parser& p, std::uint32_t start, Span paren, bool 
 }
 
 Statement parse_for_loop_rest(Parser& p, std::uint32_t start, Span paren, ForInit init,
-                                      bool is_await) {
+                              bool is_await) {
   ForStatement* node = new_node<ForStatement>(p);
   node->init = init;
   p.expect(Kind::Semicolon);
@@ -274,7 +272,7 @@ Statement parse_for_loop_rest(Parser& p, std::uint32_t start, Span paren, ForIni
 }
 
 Statement parse_for_in_rest(Parser& p, std::uint32_t start, Span paren, bool is_await,
-                                    ForInOfLeft left) {
+                            ForInOfLeft left) {
   ForInStatement* node = new_node<ForInStatement>(p);
   node->left = left;
   p.advance(Kind::In);
@@ -287,7 +285,7 @@ Statement parse_for_in_rest(Parser& p, std::uint32_t start, Span paren, bool is_
 }
 
 Statement parse_for_of_rest(Parser& p, std::uint32_t start, Span paren, bool is_await,
-                                    ForInOfLeft left) {
+                            ForInOfLeft left) {
   ForOfStatement* node = new_node<ForOfStatement>(p);
   node->left = left;
   node->await = is_await;
@@ -387,9 +385,9 @@ ArenaBox<CatchClause> parse_catch_clause(Parser& p) {
     node->param.pattern = p.parse_binding_pattern();
     node->param.typeAnnotation = optional_type_annotation(p);
     const Span pattern = node->param.pattern.span();
-    node->param.span = Span{pattern.start, node->param.typeAnnotation
-                                               ? node->param.typeAnnotation->span.end
-                                               : pattern.end};
+    node->param.span =
+        Span{pattern.start,
+             node->param.typeAnnotation ? node->param.typeAnnotation->span.end : pattern.end};
     p.expect(Kind::RParen);
   }
   node->body = p.parse_block_statement();

@@ -45,8 +45,8 @@ void check_rest_argument(Parser& p, Expression argument, bool in_array) {
 void check_rest_trailing_comma(Parser& p, std::uint32_t literal_start) {
   auto comma = p.trailing_commas.find(literal_start);
   if (comma != p.trailing_commas.end()) {
-    p.push_error(
-        diagnostics::trailing_comma_not_allowed("A rest parameter or binding pattern", comma->second));
+    p.push_error(diagnostics::trailing_comma_not_allowed("A rest parameter or binding pattern",
+                                                         comma->second));
   }
 }
 
@@ -68,8 +68,8 @@ AssignmentTarget Parser::expression_to_assignment_target(Expression expression, 
     return AssignmentTarget::from(alloc(target));
   }
   if (expression.is_object_expression()) {
-    ObjectAssignmentTarget target = object_expression_to_assignment_target(*this,
-        ArenaBox<ObjectExpression>{expression.as_object_expression()});
+    ObjectAssignmentTarget target = object_expression_to_assignment_target(
+        *this, ArenaBox<ObjectExpression>{expression.as_object_expression()});
     return AssignmentTarget::from(alloc(target));
   }
   return AssignmentTarget::from(expression_to_simple_assignment_target(expression, call_target));
@@ -189,7 +189,7 @@ ArrayAssignmentTarget array_expression_to_assignment_target(Parser& p,
 }
 
 ObjectAssignmentTarget object_expression_to_assignment_target(Parser& p,
-    ArenaBox<ObjectExpression> object) {
+                                                              ArenaBox<ObjectExpression> object) {
   const ArenaVec<ObjectLiteralEntry>& properties = object->properties;
   ArenaVec<AssignmentProperty> targets = p.new_vec<AssignmentProperty>();
   ArenaBox<AssignmentTargetRest> rest = ArenaBox<AssignmentTargetRest>::none();
@@ -211,8 +211,8 @@ ObjectAssignmentTarget object_expression_to_assignment_target(Parser& p,
       rest = ArenaBox<AssignmentTargetRest>{p.build(
           [&] { return AssignmentTargetRest{.span = spread->span, .argument = argument}; })};
     } else {
-      targets.push(object_property_to_assignment_property(p,
-          ArenaBox<ObjectProperty>{entry.as_object_property()}));
+      targets.push(object_property_to_assignment_property(
+          p, ArenaBox<ObjectProperty>{entry.as_object_property()}));
     }
   }
   return ObjectAssignmentTarget{.span = object->span, .properties = targets, .rest = rest};

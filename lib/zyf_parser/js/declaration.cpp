@@ -101,7 +101,7 @@ ArenaBox<VariableDeclaration> Parser::parse_variable_declaration(std::uint32_t s
 namespace {
 
 VariableDeclarator parse_variable_declarator(Parser& p, bool check_initializer,
-                                                     VariableDeclarationKind kind) {
+                                             VariableDeclarationKind kind) {
   const std::uint32_t start = p.cur_start();
   BindingPattern id = binding_pattern(p);
   bool definite = false;

@@ -62,7 +62,6 @@ ArenaVec<Decorator> ensure_list(Parser& p, ArenaVec<Decorator> decorators) {
   return decorators.is_absent() ? p.new_vec<Decorator>() : decorators;
 }
 
-
 NameSpan binding_name(const BindingIdentifier& id) { return NameSpan::of(id.span, id.name); }
 
 // The local name of an `export default` entry.
@@ -188,7 +187,8 @@ Statement parse_export_default(Parser& p, std::uint32_t start, ArenaVec<Decorato
       if (kind == Kind::Abstract && next.kind == Kind::Class) {
         Span abstract_span = p.cur_span();
         p.advance(Kind::Abstract);
-        Modifiers modifiers{ArenaVec<Modifier>::from(p.allocator, {Modifier{abstract_span, ModifierKind::Abstract}}),
+        Modifiers modifiers{ArenaVec<Modifier>::from(
+                                p.allocator, {Modifier{abstract_span, ModifierKind::Abstract}}),
                             ModifierFlags::ABSTRACT};
         std::uint32_t class_start = decorated_here ? decorated_start : abstract_span.start;
         value = ExportDefaultValue::from_class_declaration(
@@ -220,7 +220,8 @@ Statement parse_export_default(Parser& p, std::uint32_t start, ArenaVec<Decorato
     if (p.at(Kind::Class)) {
       std::uint32_t class_start = decorated_here ? decorated_start : p.cur_start();
       value = ExportDefaultValue::from_class_declaration(
-          p.parse_class(class_start, ClassType::ClassDeclaration, Modifiers::none(), decorators).ptr);
+          p.parse_class(class_start, ClassType::ClassDeclaration, Modifiers::none(), decorators)
+              .ptr);
     } else {
       report_decorators_not_valid(p, decorators);
       if (p.at(Kind::Function)) {
@@ -280,17 +281,19 @@ Statement parse_export_all(Parser& p, std::uint32_t start, bool top_level) {
     NameSpan exported_name = NameSpan::zero();
     if (!exported.is_absent()) {
       exported_name = NameSpan::of(exported.span(), exported.is_string_literal()
-                                                         ? exported.string_literal.value
-                                                         : exported.identifier_name.name);
+                                                        ? exported.string_literal.value
+                                                        : exported.identifier_name.name);
     }
-    builder.append_export_entry(ExportEntry{
-        .span = declaration->span,
-        .statement_span = declaration->span,
-        .module_request = request,
-        .import_name = exported.is_absent() ? ExportImportName::all_but_default() : ExportImportName::all(),
-        .export_name = exported.is_absent() ? ExportExportName::none() : ExportExportName::name(exported_name),
-        .local_name = ExportLocalName::none(),
-        .is_type = is_type});
+    builder.append_export_entry(
+        ExportEntry{.span = declaration->span,
+                    .statement_span = declaration->span,
+                    .module_request = request,
+                    .import_name = exported.is_absent() ? ExportImportName::all_but_default()
+                                                        : ExportImportName::all(),
+                    .export_name = exported.is_absent() ? ExportExportName::none()
+                                                        : ExportExportName::name(exported_name),
+                    .local_name = ExportLocalName::none(),
+                    .is_type = is_type});
     if (!exported.is_absent()) builder.add_export_binding(exported_name.name, exported_name.span);
     builder.add_requested_module(request.name, RequestedModule{.statement_span = declaration->span,
                                                                .span = source.span,
@@ -344,9 +347,10 @@ Statement parse_decorated_export(Parser& p, std::uint32_t start, ArenaVec<Decora
   decorators = join_decorators(p, decorators);
   Modifiers modifiers = p.parse_class_element_modifiers(/*allow_const=*/false,
                                                         /*stop_at_static_block=*/false);
-  ArenaBox<Class> class_ = p.parse_class(class_start, ClassType::ClassDeclaration, modifiers, decorators);
-  return Statement::from(finish_export_declaration(p, top_level, start, Declaration::from(class_.ptr),
-                                                   ImportOrExportKind::Value));
+  ArenaBox<Class> class_ =
+      p.parse_class(class_start, ClassType::ClassDeclaration, modifiers, decorators);
+  return Statement::from(finish_export_declaration(
+      p, top_level, start, Declaration::from(class_.ptr), ImportOrExportKind::Value));
 }
 
 }  // namespace
@@ -403,7 +407,7 @@ Statement Parser::parse_export_declaration(std::uint32_t start, ArenaVec<Decorat
 namespace {
 
 ArenaBox<ExportNamedDeclaration> parse_export_named_specifiers(Parser& p, std::uint32_t start,
-                                                                       bool top_level) {
+                                                               bool top_level) {
   ImportOrExportKind kind = parse_import_or_export_kind(p);
   const bool type_only = kind == ImportOrExportKind::Type;
   Span open = p.cur_span();
@@ -440,8 +444,8 @@ ArenaBox<ExportNamedDeclaration> parse_export_named_specifiers(Parser& p, std::u
 }
 
 ArenaBox<ExportNamedDeclaration> parse_exported_declaration(Parser& p, std::uint32_t start,
-                                                                    ArenaVec<Decorator> decorators,
-                                                                    bool top_level) {
+                                                            ArenaVec<Decorator> decorators,
+                                                            bool top_level) {
   std::uint32_t declaration_start = p.cur_start();
   Declaration declaration = Declaration::absent();
   {

@@ -9,28 +9,50 @@ namespace {
 
 BinaryOperator binary_operator(Kind kind) {
   switch (kind) {
-    case Kind::Equals: return BinaryOperator::Equality;
-    case Kind::NotEquals: return BinaryOperator::Inequality;
-    case Kind::StrictEquals: return BinaryOperator::StrictEquality;
-    case Kind::StrictNotEquals: return BinaryOperator::StrictInequality;
-    case Kind::LessThan: return BinaryOperator::LessThan;
-    case Kind::LessThanEquals: return BinaryOperator::LessEqualThan;
-    case Kind::GreaterThan: return BinaryOperator::GreaterThan;
-    case Kind::GreaterThanEquals: return BinaryOperator::GreaterEqualThan;
-    case Kind::Plus: return BinaryOperator::Addition;
-    case Kind::Minus: return BinaryOperator::Subtraction;
-    case Kind::Star: return BinaryOperator::Multiplication;
-    case Kind::Slash: return BinaryOperator::Division;
-    case Kind::Percent: return BinaryOperator::Remainder;
-    case Kind::Exponent: return BinaryOperator::Exponential;
-    case Kind::ShiftLeft: return BinaryOperator::ShiftLeft;
-    case Kind::ShiftRight: return BinaryOperator::ShiftRight;
-    case Kind::UnsignedShiftRight: return BinaryOperator::ShiftRightZeroFill;
-    case Kind::Pipe: return BinaryOperator::BitwiseOr;
-    case Kind::Caret: return BinaryOperator::BitwiseXor;
-    case Kind::Amp: return BinaryOperator::BitwiseAnd;
-    case Kind::In: return BinaryOperator::In;
-    default: return BinaryOperator::Instanceof;
+    case Kind::Equals:
+      return BinaryOperator::Equality;
+    case Kind::NotEquals:
+      return BinaryOperator::Inequality;
+    case Kind::StrictEquals:
+      return BinaryOperator::StrictEquality;
+    case Kind::StrictNotEquals:
+      return BinaryOperator::StrictInequality;
+    case Kind::LessThan:
+      return BinaryOperator::LessThan;
+    case Kind::LessThanEquals:
+      return BinaryOperator::LessEqualThan;
+    case Kind::GreaterThan:
+      return BinaryOperator::GreaterThan;
+    case Kind::GreaterThanEquals:
+      return BinaryOperator::GreaterEqualThan;
+    case Kind::Plus:
+      return BinaryOperator::Addition;
+    case Kind::Minus:
+      return BinaryOperator::Subtraction;
+    case Kind::Star:
+      return BinaryOperator::Multiplication;
+    case Kind::Slash:
+      return BinaryOperator::Division;
+    case Kind::Percent:
+      return BinaryOperator::Remainder;
+    case Kind::Exponent:
+      return BinaryOperator::Exponential;
+    case Kind::ShiftLeft:
+      return BinaryOperator::ShiftLeft;
+    case Kind::ShiftRight:
+      return BinaryOperator::ShiftRight;
+    case Kind::UnsignedShiftRight:
+      return BinaryOperator::ShiftRightZeroFill;
+    case Kind::Pipe:
+      return BinaryOperator::BitwiseOr;
+    case Kind::Caret:
+      return BinaryOperator::BitwiseXor;
+    case Kind::Amp:
+      return BinaryOperator::BitwiseAnd;
+    case Kind::In:
+      return BinaryOperator::In;
+    default:
+      return BinaryOperator::Instanceof;
   }
 }
 
@@ -90,8 +112,8 @@ Expression Parser::parse_paren_expression() {
   expect(Kind::LParen);
   Expression expression = parse_expression();
   if (!at(Kind::RParen)) {
-    set_fatal_error(
-        diagnostics::expect_closing(kind_to_str(Kind::RParen), kind_to_str(token.kind), cur_span(), open));
+    set_fatal_error(diagnostics::expect_closing(kind_to_str(Kind::RParen), kind_to_str(token.kind),
+                                                cur_span(), open));
   }
   advance(Kind::RParen);
   return expression;
@@ -166,11 +188,11 @@ namespace {
 }
 
 [[gnu::noinline]] Expression make_binary(Parser& p, std::uint32_t start, Kind kind, Expression left,
-                                        Expression right) {
+                                         Expression right) {
   if (kind == Kind::Coalesce || kind == Kind::LogicalOr || kind == Kind::LogicalAnd) {
-    const LogicalOperator op = kind == Kind::Coalesce ? LogicalOperator::Coalesce
-                               : kind == Kind::LogicalOr   ? LogicalOperator::Or
-                                                       : LogicalOperator::And;
+    const LogicalOperator op = kind == Kind::Coalesce    ? LogicalOperator::Coalesce
+                               : kind == Kind::LogicalOr ? LogicalOperator::Or
+                                                         : LogicalOperator::And;
     return Expression::from(p.build([&] {
       return LogicalExpression{
           .span = p.end_span(start), .left = left, .right = right, .operator_ = op};
@@ -208,7 +230,8 @@ inline bool ends_right_operand_after_leaf(const Parser& p, Precedence precedence
   const Kind next = p.token.kind;
   const Precedence next_precedence = binary_precedence(next);
   // `>` may be rescanned into a tighter operator, `**` binds to the right.
-  if (next_precedence > precedence || next == Kind::GreaterThan || next == Kind::Exponent) return false;
+  if (next_precedence > precedence || next == Kind::GreaterThan || next == Kind::Exponent)
+    return false;
   if (may_continue_chain(next, p.is_ts)) return false;
   return next != Kind::Increment && next != Kind::Decrement;
 }
@@ -308,7 +331,8 @@ Expression Parser::parse_binary_expression(Precedence min_precedence) {
         left = parse_postfix_update(*this, start, left);
       }
     }
-    if (pure) [[unlikely]] mark_call_pure(left);
+    if (pure) [[unlikely]]
+      mark_call_pure(left);
   }
   if (binary_precedence(token.kind) == Precedence::None) return left;
   return parse_binary_operators(*this, start, min_precedence, left, head.height());

@@ -53,7 +53,8 @@ inline bool is_bare_type_wrapper(Expression expression, std::uint32_t start) {
 // empty), or the cooked text when it was written with escapes.
 inline ArenaStr token_name(const Parser& parser) {
   const Token& token = parser.token;
-  if (token.escaped) [[unlikely]] return ArenaStr::from_source(parser.lexer.string_value(token));
+  if (token.escaped) [[unlikely]]
+    return ArenaStr::from_source(parser.lexer.string_value(token));
   return ArenaStr{parser.lexer.source_text().data() + token.start, token.end - token.start};
 }
 
@@ -192,8 +193,8 @@ inline bool ends_expression_after_leaf(Kind kind) {
 // parse_binary_expression(min_precedence) where the first token, which
 // begins a leaf (is_leaf_start) without annotation comments, has been read
 // already as `leaf`.
-inline Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start,
-                                               Expression leaf, Precedence min_precedence) {
+inline Expression binary_expression_after_leaf(Parser& parser, std::uint32_t start, Expression leaf,
+                                               Precedence min_precedence) {
   // As in parse_binary_expression; reading a leaf raises no height, so the
   // probes measure the same from here.
   HeightProbe head(parser);
@@ -221,12 +222,9 @@ struct UnaryOperatorToken {
   UnaryOperator op;
 };
 inline constexpr UnaryOperatorToken UNARY_OPERATOR_TOKENS[] = {
-    {Kind::Delete, UnaryOperator::Delete},
-    {Kind::Typeof, UnaryOperator::Typeof},
-    {Kind::Void, UnaryOperator::Void},
-    {Kind::Bang, UnaryOperator::LogicalNot},
-    {Kind::Minus, UnaryOperator::UnaryNegation},
-    {Kind::Plus, UnaryOperator::UnaryPlus},
+    {Kind::Delete, UnaryOperator::Delete},       {Kind::Typeof, UnaryOperator::Typeof},
+    {Kind::Void, UnaryOperator::Void},           {Kind::Bang, UnaryOperator::LogicalNot},
+    {Kind::Minus, UnaryOperator::UnaryNegation}, {Kind::Plus, UnaryOperator::UnaryPlus},
     {Kind::Tilde, UnaryOperator::BitwiseNot},
 };
 

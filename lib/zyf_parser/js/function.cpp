@@ -76,7 +76,7 @@ ArenaBox<Function> Parser::parse_function(std::uint32_t start, BindingIdentifier
   Function* node = new_node<Function>(*this);
   node->id = id;
   node->typeParameters = is_ts && at(Kind::LessThan) ? parse_ts_type_parameters()
-                                                  : ArenaBox<TSTypeParameterDeclaration>::none();
+                                                     : ArenaBox<TSTypeParameterDeclaration>::none();
   const FormalParametersResult params = parse_formal_parameters(kind, parameter_kind);
   node->this_param = params.this_param;
   node->params = params.params;
@@ -117,8 +117,8 @@ BindingIdentifier Parser::parse_function_id(FunctionKind kind, bool is_async, bo
     return BindingIdentifier{.span = span, .name = str(name), .symbol_id = 0};
   }
   if (kind == FunctionKind::Declaration) {
-    if (kind_is_reserved_word(name_kind) || name_kind == Kind::True ||
-        name_kind == Kind::False || name_kind == Kind::Null) {
+    if (kind_is_reserved_word(name_kind) || name_kind == Kind::True || name_kind == Kind::False ||
+        name_kind == Kind::Null) {
       set_expect_error(Kind::Ident);
     } else if (name_kind == Kind::LParen) {
       push_error(diagnostics::expect_function_name(cur_span()));
@@ -132,8 +132,8 @@ ArenaBox<Function> Parser::parse_function_declaration(std::uint32_t start, bool 
   expect(Kind::Function);
   const bool generator = eat(Kind::Star);
   const BindingIdentifier id = parse_function_id(kind, is_async, generator);
-  return parse_function(start, id, is_async, generator, kind,
-                        FormalParameterKind::FormalParameter, NO_MODIFIERS);
+  return parse_function(start, id, is_async, generator, kind, FormalParameterKind::FormalParameter,
+                        NO_MODIFIERS);
 }
 
 namespace {

@@ -210,7 +210,8 @@ void record_import(Parser& p, const ImportDeclaration& declaration) {
     switch (specifier.tag) {
       case ImportDeclarationSpecifier::Tag::ImportSpecifier: {
         const ImportSpecifier& s = *specifier.as_import_specifier();
-        entry.import_name = ImportImportName::name(NameSpan::of(s.imported.span(), name_text(s.imported)));
+        entry.import_name =
+            ImportImportName::name(NameSpan::of(s.imported.span(), name_text(s.imported)));
         entry.local_name = NameSpan::of(s.local.span, s.local.name);
         entry.is_type = type_import || s.importKind == ImportOrExportKind::Type;
         break;
@@ -369,7 +370,8 @@ ImportClause parse_import_clause(Parser& p, const Token& first, const ImportHead
   // as an incomplete type import: the source must follow at once.
   if (p.is_ts && !head.type_only && specifiers.size() == 1 &&
       specifiers[0].is_import_default_specifier() &&
-      specifiers[0].as_import_default_specifier()->local.span.source_text(p.source_text) == "type") {
+      specifiers[0].as_import_default_specifier()->local.span.source_text(p.source_text) ==
+          "type") {
     if (!p.at(Kind::Str)) p.set_unexpected();
     clause.expect_from = false;
   }
@@ -460,7 +462,8 @@ ModuleExportName Parser::parse_module_export_name() {
     return ModuleExportName::from(name);
   }
   set_unexpected();
-  return ModuleExportName::from(IdentifierName{.span = Span{0, 0}, .name = ArenaStr::empty_string()});
+  return ModuleExportName::from(
+      IdentifierName{.span = Span{0, 0}, .name = ArenaStr::empty_string()});
 }
 
 ArenaBox<WithClause> Parser::parse_with_clause() {

@@ -64,7 +64,8 @@ std::uint64_t eight_digit_value(const char* p, std::size_t length) {
   const Kind kind = p.token.kind;
   const Span span = p.cur_span();
   p.advance(kind);
-  if (kind == Kind::Null) return Expression::from(p.build([&] { return NullLiteral{.span = span}; }));
+  if (kind == Kind::Null)
+    return Expression::from(p.build([&] { return NullLiteral{.span = span}; }));
   return Expression::from(
       p.build([&] { return BooleanLiteral{.span = span, .value = kind == Kind::True}; }));
 }
@@ -74,11 +75,11 @@ std::uint64_t eight_digit_value(const char* p, std::size_t length) {
   const Span span = p.cur_span();
   const std::string_view text = p.cur_src();
   if (kind_is_bigint(kind)) {
-    BigIntLiteral* literal = p.alloc(BigIntLiteral{
-        .span = span,
-        .value = bigint_value(p.allocator, kind, text, p.token.has_separator),
-        .raw = p.str(text),
-        .base = bigint_base(kind)});
+    BigIntLiteral* literal =
+        p.alloc(BigIntLiteral{.span = span,
+                              .value = bigint_value(p.allocator, kind, text, p.token.has_separator),
+                              .raw = p.str(text),
+                              .base = bigint_base(kind)});
     p.advance(kind);
     return Expression::from(literal);
   }

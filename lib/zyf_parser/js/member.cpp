@@ -57,7 +57,8 @@ bool is_optional_link_start(Kind kind) {
     ExtraNesting nesting(p, 2);
     arguments = parse_call_arguments(p, open);
   }
-  if (!p.at(Kind::RParen)) [[unlikely]] p.set_expect_error(Kind::RParen);
+  if (!p.at(Kind::RParen)) [[unlikely]]
+    p.set_expect_error(Kind::RParen);
   p.bump_any();
   return arguments;
 }
@@ -113,8 +114,9 @@ Expression make_static_member(Parser& p, std::uint32_t start, Expression object,
   return make_static_member(p, start, object, p.parse_identifier_name(), optional);
 }
 
-[[gnu::noinline]] Expression finish_computed_member(Parser& p, std::uint32_t start, Expression object,
-                                                    Expression property, bool optional) {
+[[gnu::noinline]] Expression finish_computed_member(Parser& p, std::uint32_t start,
+                                                    Expression object, Expression property,
+                                                    bool optional) {
   p.expect(Kind::RBrack);
   return Expression::from(p.build([&] {
     return ComputedMemberExpression{
@@ -122,8 +124,8 @@ Expression make_static_member(Parser& p, std::uint32_t start, Expression object,
   }));
 }
 
-[[gnu::noinline]] Expression parse_computed_member(Parser& p, std::uint32_t start, Expression object,
-                                                   bool optional) {
+[[gnu::noinline]] Expression parse_computed_member(Parser& p, std::uint32_t start,
+                                                   Expression object, bool optional) {
   ExtraNesting nesting(p, 2);
   p.advance(Kind::LBrack);
   Expression property = p.parse_expression_with_in();
@@ -144,7 +146,8 @@ Expression make_static_member(Parser& p, std::uint32_t start, Expression object,
 }
 
 // `a!` and `a<T>` in TypeScript; absent when `<` does not begin type arguments.
-[[gnu::noinline]] Expression parse_typescript_link(Parser& p, std::uint32_t start, Expression object) {
+[[gnu::noinline]] Expression parse_typescript_link(Parser& p, std::uint32_t start,
+                                                   Expression object) {
   if (p.at(Kind::Bang)) {
     p.advance(Kind::Bang);
     return Expression::from(p.build(
@@ -255,15 +258,16 @@ Expression parse_member_chain(Parser& p, std::uint32_t start, Expression object,
   return make_call(p, start, callee, type_arguments, arguments, false);
 }
 
-[[gnu::noinline]] Expression wrap_optional_chain(Parser& p, std::uint32_t start, Expression expression) {
+[[gnu::noinline]] Expression wrap_optional_chain(Parser& p, std::uint32_t start,
+                                                 Expression expression) {
   if (p.in_context(ParserContext::Decorator)) {
     p.push_error(diagnostics::decorator_not_parenthesized(expression.span()));
   }
   if (expression.is_ts_instantiation_expression()) {
     // `a?.b<T>`: the instantiation stays outside the chain.
     TSInstantiationExpression* instantiation = expression.as_ts_instantiation_expression();
-    instantiation->expression = map_to_chain_expression(p.allocator, instantiation->expression.span(),
-                                                        instantiation->expression);
+    instantiation->expression = map_to_chain_expression(
+        p.allocator, instantiation->expression.span(), instantiation->expression);
     return expression;
   }
   return map_to_chain_expression(p.allocator, p.end_span(start), expression);
@@ -324,16 +328,17 @@ Expression map_to_chain_expression(Allocator& allocator, Span span, Expression e
     default:
       return expression;
   }
-  return Expression::from(allocator.alloc_value(ChainExpression{.span = span, .expression = element}));
+  return Expression::from(
+      allocator.alloc_value(ChainExpression{.span = span, .expression = element}));
 }
 
 Expression Parser::parse_left_hand_side_expression() { return left_hand_side_expression(*this); }
 
 namespace {
 
-ArenaBox<TaggedTemplateExpression> parse_tagged_template(Parser& p,
-    std::uint32_t start, Expression tag, ArenaBox<TSTypeParameterInstantiation> type_arguments,
-    bool in_optional_chain) {
+ArenaBox<TaggedTemplateExpression> parse_tagged_template(
+    Parser& p, std::uint32_t start, Expression tag,
+    ArenaBox<TSTypeParameterInstantiation> type_arguments, bool in_optional_chain) {
   // Built in place: the template is parsed straight into its arena record.
   auto* node = static_cast<TaggedTemplateExpression*>(
       p.allocator.alloc(sizeof(TaggedTemplateExpression), alignof(TaggedTemplateExpression)));

@@ -9,9 +9,9 @@ namespace zyf {
 namespace {
 
 // What a member marked `accessor` may carry besides it.
-constexpr ModifierFlags ACCESSOR_COMPANIONS =
-    ModifierFlags::PRIVATE | ModifierFlags::PROTECTED | ModifierFlags::PUBLIC |
-    ModifierFlags::STATIC | ModifierFlags::ABSTRACT | ModifierFlags::OVERRIDE;
+constexpr ModifierFlags ACCESSOR_COMPANIONS = ModifierFlags::PRIVATE | ModifierFlags::PROTECTED |
+                                              ModifierFlags::PUBLIC | ModifierFlags::STATIC |
+                                              ModifierFlags::ABSTRACT | ModifierFlags::OVERRIDE;
 
 constexpr ModifierFlags ACCESSOR_CONFLICTS =
     ModifierFlags::ASYNC | ModifierFlags::CONST | ModifierFlags::DECLARE | ModifierFlags::IN |
@@ -127,9 +127,8 @@ void Parser::reject_readonly_modifier(const Modifiers& modifiers) {
 }
 
 void Parser::verify_type_parameter_modifiers(const Modifiers& modifiers) {
-  each_outside(modifiers, ModifierFlags::TYPE_PARAM, [&](const Modifier& m) {
-    push_error(diagnostics::modifier_on_type_parameter(m));
-  });
+  each_outside(modifiers, ModifierFlags::TYPE_PARAM,
+               [&](const Modifier& m) { push_error(diagnostics::modifier_on_type_parameter(m)); });
 }
 
 }  // namespace zyf

@@ -18,8 +18,7 @@ bool is_accessibility(ModifierKind kind) {
 // accessibility, any accessibility. The modifier is kept either way.
 Modifier add_modifier(Parser& p, Modifiers& modifiers, Kind keyword, Span span) {
   Modifier modifier{span, modifier_kind_from_kind(keyword)};
-  if (is_accessibility(modifier.kind) &&
-      has(modifiers.flags, ModifierFlags::ACCESSIBILITY)) {
+  if (is_accessibility(modifier.kind) && has(modifiers.flags, ModifierFlags::ACCESSIBILITY)) {
     p.push_error(diagnostics::accessibility_modifier_already_seen(span));
   } else if (has_modifier(modifiers.flags, modifier.kind)) {
     p.push_error(diagnostics::modifier_already_seen(modifier));

@@ -151,12 +151,11 @@ ObjectLiteralEntry parse_object_property_definition(Parser& p) {
 }
 
 ObjectLiteralEntry parse_object_getter_setter(Parser& p, std::uint32_t start, PropertyKind kind,
-                                                      const Modifiers& modifiers) {
+                                              const Modifiers& modifiers) {
   PropertyKeyResult key = p.parse_property_key();
-  ArenaBox<Function> function =
-      p.parse_function(p.cur_start(), BindingIdentifier::absent(), false, false,
-                     FunctionKind::ObjectMethod, FormalParameterKind::UniqueFormalParameters,
-                     Modifiers::none());
+  ArenaBox<Function> function = p.parse_function(
+      p.cur_start(), BindingIdentifier::absent(), false, false, FunctionKind::ObjectMethod,
+      FormalParameterKind::UniqueFormalParameters, Modifiers::none());
   if (kind == PropertyKind::Set) {
     p.check_setter(*function);
   } else {

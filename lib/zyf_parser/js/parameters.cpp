@@ -173,7 +173,8 @@ FormalParametersResult Parser::parse_formal_parameters(FunctionKind kind,
       },
       [&](Span comma) {
         if (rest && !in_context(ParserContext::Ambient)) {
-          push_error(diagnostics::trailing_comma_not_allowed("A rest parameter or binding pattern", comma));
+          push_error(diagnostics::trailing_comma_not_allowed("A rest parameter or binding pattern",
+                                                             comma));
         }
       });
   return finish(items.finish(allocator), rest);

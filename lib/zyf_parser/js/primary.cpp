@@ -19,7 +19,8 @@ constexpr std::uint32_t CLASS_LEVELS = 5;
 constexpr std::uint32_t OBJECT_LEVELS = 2;
 
 // `function` (after `async`, when it was there) in expression position.
-[[gnu::noinline]] Expression parse_function_expression(Parser& p, std::uint32_t start, bool is_async) {
+[[gnu::noinline]] Expression parse_function_expression(Parser& p, std::uint32_t start,
+                                                       bool is_async) {
   p.advance(Kind::Function);
   const bool generator = p.eat(Kind::Star);
   BindingIdentifier id = p.parse_function_id(FunctionKind::Expression, is_async, generator);
@@ -53,7 +54,8 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
         return p.parse_import_call(start, ImportPhase::Defer);
       default:
         p.advance(p.token.kind);
-        return p.fatal_error<Expression>(diagnostics::invalid_import_meta_property(p.end_span(start)));
+        return p.fatal_error<Expression>(
+            diagnostics::invalid_import_meta_property(p.end_span(start)));
     }
   }
   if (p.at(Kind::LParen)) return p.parse_import_call(start, ImportPhase::Absent);
@@ -114,7 +116,8 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
       "Parenthesized expressions", Span{p.prev_token_end - 1, p.prev_token_end}));
 }
 
-[[gnu::cold]] [[gnu::noinline]] Expression reject_empty_parentheses(Parser& p, std::uint32_t start) {
+[[gnu::cold]] [[gnu::noinline]] Expression reject_empty_parentheses(Parser& p,
+                                                                    std::uint32_t start) {
   p.expect(Kind::RParen);
   return p.fatal_error<Expression>(diagnostics::empty_parenthesized_expression(p.end_span(start)));
 }
@@ -240,8 +243,8 @@ constexpr std::uint32_t OBJECT_LEVELS = 2;
 [[gnu::noinline]] Expression parse_class_expression(Parser& p) {
   ExtraNesting nesting(p, CLASS_LEVELS);
   if (nesting.exceeded()) return p.placeholder<Expression>();
-  return Expression::from(p.parse_class(p.cur_start(), ClassType::ClassExpression, Modifiers::none(),
-                                        p.new_vec<Decorator>())
+  return Expression::from(p.parse_class(p.cur_start(), ClassType::ClassExpression,
+                                        Modifiers::none(), p.new_vec<Decorator>())
                               .ptr);
 }
 
@@ -339,7 +342,8 @@ ArrayElement parse_array_expression_element(Parser& p) {
 
 // After a substitution: the template goes on from its `}`. False when the
 // template ends here.
-[[gnu::noinline]] bool continue_template(Parser& p, ArenaVec<TemplateElement>& quasis, bool tagged) {
+[[gnu::noinline]] bool continue_template(Parser& p, ArenaVec<TemplateElement>& quasis,
+                                         bool tagged) {
   // The lexer read `}` as a punctuator; from there on the template goes on.
   if (p.at(Kind::RCurly)) p.token = p.lexer.read_template_continuation(p.token.start);
   if (p.has_fatal_error()) return false;

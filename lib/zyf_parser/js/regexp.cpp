@@ -46,15 +46,24 @@ BodyScan scan_body(std::string_view text, std::uint32_t from) {
 
 std::uint8_t flag_bit(char c) {
   switch (c) {
-    case 'g': return RegExpFlags::G;
-    case 'i': return RegExpFlags::I;
-    case 'm': return RegExpFlags::M;
-    case 's': return RegExpFlags::S;
-    case 'u': return RegExpFlags::U;
-    case 'y': return RegExpFlags::Y;
-    case 'd': return RegExpFlags::D;
-    case 'v': return RegExpFlags::V;
-    default: return 0;
+    case 'g':
+      return RegExpFlags::G;
+    case 'i':
+      return RegExpFlags::I;
+    case 'm':
+      return RegExpFlags::M;
+    case 's':
+      return RegExpFlags::S;
+    case 'u':
+      return RegExpFlags::U;
+    case 'y':
+      return RegExpFlags::Y;
+    case 'd':
+      return RegExpFlags::D;
+    case 'v':
+      return RegExpFlags::V;
+    default:
+      return 0;
   }
 }
 
@@ -84,9 +93,11 @@ Expression Parser::parse_regexp_literal() {
       const Span flag_span{end, end + 1};
       const std::uint8_t bit = flag_bit(c);
       if (bit == 0) {
-        lexer.push_error(diagnostics::unexpected_regexp_flag(static_cast<unsigned char>(c), flag_span));
+        lexer.push_error(
+            diagnostics::unexpected_regexp_flag(static_cast<unsigned char>(c), flag_span));
       } else if ((flags & bit) != 0) {
-        lexer.push_error(diagnostics::duplicate_regexp_flag(static_cast<unsigned char>(c), flag_span));
+        lexer.push_error(
+            diagnostics::duplicate_regexp_flag(static_cast<unsigned char>(c), flag_span));
       } else {
         flags = static_cast<std::uint8_t>(flags | bit);
       }

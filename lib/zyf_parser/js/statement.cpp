@@ -23,8 +23,7 @@ namespace {
   const std::uint32_t length = literal->span.end - literal->span.start;
   const std::string_view inner =
       p.source_text.substr(literal->span.start + 1, length >= 2 ? length - 2 : 0);
-  directives.push(
-      Directive{.span = node->span, .expression = *literal, .directive = p.str(inner)});
+  directives.push(Directive{.span = node->span, .expression = *literal, .directive = p.str(inner)});
   return true;
 }
 
@@ -126,11 +125,14 @@ void mark_declaration_pure(Declaration declaration) {
 
 // `if (a) interface I {}`: a type declaration is the body of no `if`, loop
 // or `with` (a label may stand before one).
-[[gnu::cold, gnu::noinline]] void check_type_declaration_outside_block(Parser& p, Statement statement) {
+[[gnu::cold, gnu::noinline]] void check_type_declaration_outside_block(Parser& p,
+                                                                       Statement statement) {
   if (statement.is_ts_interface_declaration()) {
-    p.push_error(diagnostics::declaration_outside_block("interface", statement.as_ts_interface_declaration()->id.span));
+    p.push_error(diagnostics::declaration_outside_block(
+        "interface", statement.as_ts_interface_declaration()->id.span));
   } else if (statement.is_ts_type_alias_declaration()) {
-    p.push_error(diagnostics::declaration_outside_block("type", statement.as_ts_type_alias_declaration()->id.span));
+    p.push_error(diagnostics::declaration_outside_block(
+        "type", statement.as_ts_type_alias_declaration()->id.span));
   }
 }
 

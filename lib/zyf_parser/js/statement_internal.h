@@ -30,7 +30,8 @@ void push_span_error(Parser& p, ZyfDiagnostic (*make)(Span), Span span);
 // every block and parenthesised head ends in one.
 [[gnu::cold, gnu::noinline]] void report_unclosed(Parser& p, Kind closing, Span open);
 inline void expect_closing_token(Parser& p, Kind closing, Span open) {
-  if (!p.at(closing)) [[unlikely]] report_unclosed(p, closing, open);
+  if (!p.at(closing)) [[unlikely]]
+    report_unclosed(p, closing, open);
   // No closing token is a keyword: there is no escaped one to report.
   p.bump_any();
 }

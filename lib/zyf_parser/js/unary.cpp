@@ -46,15 +46,13 @@ bool is_await_operand(Parser& p) {
 namespace {
 
 // `++`/`--` (the `kind` given) applied to `operand`, which becomes its target.
-Expression make_update(Parser& p, std::uint32_t start, Kind kind, Expression operand,
-                       bool prefix) {
+Expression make_update(Parser& p, std::uint32_t start, Kind kind, Expression operand, bool prefix) {
   SimpleAssignmentTarget target = p.expression_to_simple_assignment_target(operand, true);
   return Expression::from(p.build([&] {
-    return UpdateExpression{
-        .span = p.end_span(start),
-        .argument = target,
-        .operator_ = update_operator(kind),
-        .prefix = prefix};
+    return UpdateExpression{.span = p.end_span(start),
+                            .argument = target,
+                            .operator_ = update_operator(kind),
+                            .prefix = prefix};
   }));
 }
 
@@ -118,7 +116,8 @@ Expression parse_postfix_update(Parser& p, std::uint32_t start, Expression opera
 
 namespace {
 
-[[gnu::noinline]] Expression make_unary(Parser& p, std::uint32_t start, Kind kind, Expression argument) {
+[[gnu::noinline]] Expression make_unary(Parser& p, std::uint32_t start, Kind kind,
+                                        Expression argument) {
   return Expression::from(p.build([&] {
     return UnaryExpression{
         .span = p.end_span(start), .argument = argument, .operator_ = unary_operator(kind)};
@@ -136,7 +135,8 @@ Expression Parser::parse_unary_expression(std::uint32_t start) {
     advance(kind);
     const bool pure = cur_has_pure_comment();
     Expression argument = parse_unary_expression(cur_start());
-    if (pure) [[unlikely]] mark_call_pure(argument);
+    if (pure) [[unlikely]]
+      mark_call_pure(argument);
     return make_unary(*this, operator_start, kind, argument);
   }
   if (kind == Kind::Await) return parse_await_expression(*this, start);

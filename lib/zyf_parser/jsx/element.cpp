@@ -150,10 +150,9 @@ JSXAttributeValue parse_attribute_value(Parser& p) {
   return make_attribute(p, start, name, value);
 }
 
-[[gnu::noinline]] JSXOpeningElement* make_opening_element(Parser& p, std::uint32_t start,
-                                                          JSXElementName name,
-                                                          ArenaBox<TSTypeParameterInstantiation> type_arguments,
-                                                          ArenaVec<JSXAttributeItem> attributes) {
+[[gnu::noinline]] JSXOpeningElement* make_opening_element(
+    Parser& p, std::uint32_t start, JSXElementName name,
+    ArenaBox<TSTypeParameterInstantiation> type_arguments, ArenaVec<JSXAttributeItem> attributes) {
   return p.build([&] {
     return JSXOpeningElement{.span = p.end_span(start),
                              .name = name,
@@ -174,7 +173,8 @@ struct OpeningTag {
   ArenaBox<TSTypeParameterInstantiation> type_arguments =
       p.is_ts ? p.parse_ts_type_arguments() : ArenaBox<TSTypeParameterInstantiation>::none();
   ArenaVec<JSXAttributeItem> attributes = p.new_vec<JSXAttributeItem>();
-  while (!p.at(Kind::LessThan) && !p.at(Kind::GreaterThan) && !p.at(Kind::Slash) && !p.has_fatal_error()) {
+  while (!p.at(Kind::LessThan) && !p.at(Kind::GreaterThan) && !p.at(Kind::Slash) &&
+         !p.has_fatal_error()) {
     attributes.push(parse_attribute(p));
   }
   bool self_closing = p.at(Kind::Slash);
@@ -327,7 +327,7 @@ std::optional<JSXChild> parse_jsx_child(Parser& p) {
 }
 
 ArenaBox<JSXExpressionContainer> parse_jsx_expression_container(Parser& p, std::uint32_t start,
-                                                                        bool in_child) {
+                                                                bool in_child) {
   DepthGuard guard(p);
   JSXExpression expression = JSXExpression::from_jsx_empty_expression(Span{0, 0});
   if (guard.exceeded()) {

@@ -16,7 +16,8 @@ namespace {
 struct NotJsxNamePart {
   static bool scalar(std::uint8_t b) { return scan::NotIdentifierPart::scalar(b) && b != '-'; }
   static __m128i simd(__m128i v) {
-    return _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), scan::NotIdentifierPart::simd(v));
+    return _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')),
+                            scan::NotIdentifierPart::simd(v));
   }
 };
 
@@ -84,7 +85,8 @@ JSXIdentifier Parser::parse_jsx_identifier() {
     const char* begin = text.data();
     const char* p = scan::find_fast<NotJsxNamePart>(begin + token.end, begin + text.size());
     lexer.set_offset(static_cast<std::uint32_t>(p - begin));
-    if (p < begin + text.size() && static_cast<std::uint8_t>(*p) >= 0x80) lexer.continue_jsx_identifier();
+    if (p < begin + text.size() && static_cast<std::uint8_t>(*p) >= 0x80)
+      lexer.continue_jsx_identifier();
     token.end = lexer.offset();
     token.kind = Kind::Ident;
     extended = true;
@@ -120,8 +122,9 @@ JSXElementName Parser::parse_jsx_element_name() {
       JSXIdentifier property = parse_jsx_identifier();
       if (has_fatal_error()) break;
       if (contains_hyphen(property.name.view())) {
-        return JSXElementName::from(
-            fatal_error<ArenaBox<JSXMemberExpression>>(diagnostics::jsx_identifier_hyphen(property.span)).ptr);
+        return JSXElementName::from(fatal_error<ArenaBox<JSXMemberExpression>>(
+                                        diagnostics::jsx_identifier_hyphen(property.span))
+                                        .ptr);
       }
       if (member != nullptr) object = JSXMemberExpressionObject::from(member);
       member = build([&] {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "zyf_data_structures/abort.h"
+#include "zyf_data_structures/utf8.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/lexer/scan.h"
-#include "zyf_data_structures/utf8.h"
 #include "zyf_unicode/identifier.h"
 
 namespace zyf {
@@ -114,8 +114,10 @@ Kind byte_handler_slash(Lexer& lx) {
 }
 
 template <std::size_t... I>
-constexpr void set_one_byte_punctuators(std::array<ByteHandler, 256>& t, std::index_sequence<I...>) {
-  ((t[static_cast<std::uint8_t>(ONE_BYTE_PUNCTUATORS[I].byte)] = single<ONE_BYTE_PUNCTUATORS[I].kind>),
+constexpr void set_one_byte_punctuators(std::array<ByteHandler, 256>& t,
+                                        std::index_sequence<I...>) {
+  ((t[static_cast<std::uint8_t>(ONE_BYTE_PUNCTUATORS[I].byte)] =
+        single<ONE_BYTE_PUNCTUATORS[I].kind>),
    ...);
 }
 

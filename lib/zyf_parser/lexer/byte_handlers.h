@@ -16,9 +16,9 @@ struct OneBytePunctuator {
   Kind kind;
 };
 inline constexpr OneBytePunctuator ONE_BYTE_PUNCTUATORS[] = {
-    {'(', Kind::LParen}, {')', Kind::RParen},      {',', Kind::Comma},  {':', Kind::Colon},
+    {'(', Kind::LParen},    {')', Kind::RParen},      {',', Kind::Comma},  {':', Kind::Colon},
     {';', Kind::Semicolon}, {'>', Kind::GreaterThan}, {'@', Kind::At},     {'[', Kind::LBrack},
-    {']', Kind::RBrack}, {'{', Kind::LCurly},      {'}', Kind::RCurly}, {'~', Kind::Tilde},
+    {']', Kind::RBrack},    {'{', Kind::LCurly},      {'}', Kind::RCurly}, {'~', Kind::Tilde},
 };
 
 // byte_handlers.cpp: punctuators, whitespace, invalid bytes.

@@ -55,7 +55,8 @@ CommentAnnotation classify_comment(CommentKind kind, std::string_view t) {
   // The leading white space, by a plain loop: find_first_not_of with a set
   // calls memchr for every byte.
   std::size_t i = 0;
-  while (i < n && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\f' || t[i] == '\r')) ++i;
+  while (i < n && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\f' || t[i] == '\r'))
+    ++i;
   if (i == n) return CommentAnnotation::None;
   switch (t[i]) {
     case '@':
@@ -90,8 +91,8 @@ CommentAnnotation classify_comment(CommentKind kind, std::string_view t) {
   return legal_search(t) ? CommentAnnotation::Legal : CommentAnnotation::None;
 }
 
-inline void TriviaBuilder::record_comment(std::uint32_t start, std::uint32_t end,
-                                          CommentKind kind, CommentAnnotation annotation) {
+inline void TriviaBuilder::record_comment(std::uint32_t start, std::uint32_t end, CommentKind kind,
+                                          CommentAnnotation annotation) {
   if (annotation == CommentAnnotation::Pure) has_pure_comment = true;
   if (annotation == CommentAnnotation::NoSideEffects) has_no_side_effects_comment = true;
 
@@ -164,7 +165,8 @@ Kind Lexer::skip_single_line_comment() {
     if (*p == '\n' || *p == '\r') {
       terminator = 1;
     } else if (source_.end - p >= 3 && static_cast<std::uint8_t>(p[1]) == 0x80 &&
-               (static_cast<std::uint8_t>(p[2]) == 0xA8 || static_cast<std::uint8_t>(p[2]) == 0xA9)) {
+               (static_cast<std::uint8_t>(p[2]) == 0xA8 ||
+                static_cast<std::uint8_t>(p[2]) == 0xA9)) {
       terminator = 3;  // U+2028, U+2029
     } else {
       p += std::min<std::ptrdiff_t>(3, source_.end - p);

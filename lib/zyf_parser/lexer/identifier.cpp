@@ -1,11 +1,11 @@
 // Identifiers, keywords, escaped names, private names and JSX names.
 #include <algorithm>
 
+#include "zyf_data_structures/utf8.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/lexer/byte_handlers.h"
 #include "zyf_parser/lexer/keyword.h"
 #include "zyf_parser/lexer/scan.h"
-#include "zyf_data_structures/utf8.h"
 #include "zyf_unicode/identifier.h"
 
 namespace zyf {

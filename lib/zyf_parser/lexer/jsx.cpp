@@ -3,10 +3,10 @@
 #include <string>
 
 #include "zyf_data_structures/abort.h"
+#include "zyf_data_structures/utf8.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/lexer/lexer.h"
 #include "zyf_parser/lexer/scan.h"
-#include "zyf_data_structures/utf8.h"
 
 namespace zyf {
 

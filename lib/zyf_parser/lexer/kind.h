@@ -29,8 +29,8 @@ enum class KindCategory : std::uint8_t {
   Punctuator,
   Number,
   BigInt,
-  Template,        // the pieces of a template literal
-  Literal,         // strings, regular expressions, JSX text
+  Template,  // the pieces of a template literal
+  Literal,   // strings, regular expressions, JSX text
 };
 
 // How tightly a binary operator binds its operands: a later level binds
@@ -128,11 +128,13 @@ inline constexpr KindRange CONTEXTUAL_KEYWORD_KINDS =
     category_range(KindCategory::Contextual, KindCategory::StrictReserved);
 inline constexpr KindRange NUMBER_KINDS =
     category_range(KindCategory::Number, KindCategory::BigInt);
-inline constexpr KindRange BIGINT_KINDS = category_range(KindCategory::BigInt, KindCategory::BigInt);
+inline constexpr KindRange BIGINT_KINDS =
+    category_range(KindCategory::BigInt, KindCategory::BigInt);
 
 // The BigInt kind of a binary, octal or hex number is the number's kind plus
 // this offset (the lexer turns one into the other by adding it).
-inline constexpr int BIGINT_KIND_OFFSET = kind_number(Kind::BinaryBigInt) - kind_number(Kind::Binary);
+inline constexpr int BIGINT_KIND_OFFSET =
+    kind_number(Kind::BinaryBigInt) - kind_number(Kind::Binary);
 static_assert(kind_number(Kind::OctalBigInt) - kind_number(Kind::Octal) == BIGINT_KIND_OFFSET);
 static_assert(kind_number(Kind::HexBigInt) - kind_number(Kind::Hex) == BIGINT_KIND_OFFSET);
 

@@ -2,9 +2,9 @@
 #include "zyf_parser/lexer/lexer.h"
 
 #include "zyf_data_structures/abort.h"
+#include "zyf_data_structures/utf8.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/lexer/byte_handlers.h"
-#include "zyf_data_structures/utf8.h"
 
 namespace zyf {
 
@@ -41,7 +41,8 @@ constexpr ByteTables BYTE_TABLES = [] {
   for (int c = 'A'; c <= 'Z'; ++c) t[c] = Kind::Ident;
   t['$'] = t['_'] = Kind::Ident;
   t['\n'] = t['\r'] = Kind::Skip;
-  for (const OneBytePunctuator& p : ONE_BYTE_PUNCTUATORS) t[static_cast<std::uint8_t>(p.byte)] = p.kind;
+  for (const OneBytePunctuator& p : ONE_BYTE_PUNCTUATORS)
+    t[static_cast<std::uint8_t>(p.byte)] = p.kind;
   return tables;
 }();
 constexpr const std::array<Kind, 256>& TOKEN_START = BYTE_TABLES.token_start;
@@ -77,17 +78,20 @@ TokenWords Lexer::next_token_words_fast() {
   if constexpr (!AFTER_COMMENT) {
     trivia.has_pure_comment = false;
     trivia.has_no_side_effects_comment = false;
-    if (trivia.has_unattached) [[unlikely]] return next_token_words_loop();
+    if (trivia.has_unattached) [[unlikely]]
+      return next_token_words_loop();
   }
   const char* p = source_.position;
-  if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
+  if (p >= fast_path_end_) [[unlikely]]
+    return next_token_words_loop();
   if constexpr (AFTER_COMMENT) {
     // A line comment leaves the next line's indentation, which the loop
     // would skip a byte at a time.
     if (*p == ' ' || *p == '\t') {
       p = scan::skip_spaces_and_tabs(p + 1, source_.end);
       source_.position = p;
-      if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
+      if (p >= fast_path_end_) [[unlikely]]
+        return next_token_words_loop();
     }
   } else if (*p == ' ') {
     ++p;
@@ -105,10 +109,12 @@ TokenWords Lexer::next_token_words_fast() {
       }
       // Most runs of line breaks and indentation end within 16 bytes.
       const unsigned run = scan::line_break_run_in_block(p + 1);
-      if (run == 16) [[unlikely]] return next_token_after_long_run<AFTER_COMMENT>(p + 17);
+      if (run == 16) [[unlikely]]
+        return next_token_after_long_run<AFTER_COMMENT>(p + 17);
       p += 1 + run;
       source_.position = p;
-      if (p >= fast_path_end_) [[unlikely]] return next_token_words_loop();
+      if (p >= fast_path_end_) [[unlikely]]
+        return next_token_words_loop();
       kind = TOKEN_START[static_cast<std::uint8_t>(*p)];
     }
     if (kind != Kind::Ident) {
@@ -135,7 +141,8 @@ TokenWords Lexer::next_token_words_fast() {
           const char* digits_end = p + 1;
           if (*p != '0') {
             const unsigned more = scan::digits_in_block(p + 1);
-            if (more == 16) [[unlikely]] return next_token_from_handler(p);
+            if (more == 16) [[unlikely]]
+              return next_token_from_handler(p);
             digits_end += more;
           }
           const Kind after = TOKEN_START[static_cast<std::uint8_t>(*digits_end)];
@@ -166,7 +173,8 @@ TokenWords Lexer::next_token_words_fast() {
     }
   }
   const unsigned tail = scan::identifier_parts_in_block(p + 1);
-  if (tail == 16) [[unlikely]] return next_token_long_name<AFTER_COMMENT>(p);
+  if (tail == 16) [[unlikely]]
+    return next_token_long_name<AFTER_COMMENT>(p);
   const char* name_end = p + 1 + tail;
   // A name going on with an escape or a non-ASCII letter.
   if (BYTE_TABLES.continues_name[static_cast<std::uint8_t>(*name_end)]) [[unlikely]] {
@@ -192,7 +200,8 @@ TokenWords Lexer::next_token_from_handler(const char* p) {
   source_.position = p;
   token_.start = offset_of(p);
   const Kind kind = BYTE_HANDLERS[static_cast<std::uint8_t>(*p)](*this);
-  if (kind == Kind::Skip) [[unlikely]] return next_token_words_loop();
+  if (kind == Kind::Skip) [[unlikely]]
+    return next_token_words_loop();
   return finish_token_words(kind);
 }
 
@@ -215,14 +224,16 @@ TokenWords Lexer::next_token_long_name(const char* p) {
   }
   const unsigned more = scan::identifier_parts_in_block(name_end);
   name_end += more;
-  if (more == 16) [[unlikely]] return next_token_longer_name<AFTER_COMMENT>(p, name_end);
+  if (more == 16) [[unlikely]]
+    return next_token_longer_name<AFTER_COMMENT>(p, name_end);
   return finish_long_name<AFTER_COMMENT>(p, name_end);
 }
 
 template <bool AFTER_COMMENT>
 TokenWords Lexer::next_token_longer_name(const char* p, const char* from) {
   const char* name_end = scan::find_identifier_end(from, source_.end);
-  if (name_end == source_.end) [[unlikely]] return next_token_words_loop();
+  if (name_end == source_.end) [[unlikely]]
+    return next_token_words_loop();
   return finish_long_name<AFTER_COMMENT>(p, name_end);
 }
 
@@ -247,10 +258,12 @@ TokenWords Lexer::next_token_after_comment(const char* p) {
       token_.start = offset_of(p);
       source_.position = p + 2;
       const Kind kind = skip_block_comment();
-      if (kind != Kind::Skip) [[unlikely]] return finish_token_words(kind);
+      if (kind != Kind::Skip) [[unlikely]]
+        return finish_token_words(kind);
     }
     const TokenWords words = next_token_words_fast<true>();
-    if (words.high != ANOTHER_COMMENT.high) [[likely]] return words;
+    if (words.high != ANOTHER_COMMENT.high) [[likely]]
+      return words;
     p = source_.position;
   }
 }
@@ -342,7 +355,9 @@ std::uint32_t Lexer::next_char() {
   return c.code_point;
 }
 
-std::uint32_t Lexer::peek_char() const { return decode_utf8(source_.position, source_.end).code_point; }
+std::uint32_t Lexer::peek_char() const {
+  return decode_utf8(source_.position, source_.end).code_point;
+}
 
 void Lexer::report_invalid_character() {
   std::uint32_t start = offset();

@@ -15,6 +15,7 @@
 #include "zyf_allocator/allocator.h"
 #include "zyf_allocator/arena_str.h"
 #include "zyf_allocator/string_builder.h"
+#include "zyf_data_structures/replay_list.h"
 #include "zyf_diagnostics/diagnostic.h"
 #include "zyf_parser/lexer/keyword.h"
 #include "zyf_parser/lexer/kind.h"
@@ -22,7 +23,6 @@
 #include "zyf_parser/lexer/scan.h"
 #include "zyf_parser/lexer/token.h"
 #include "zyf_parser/lexer/trivia.h"
-#include "zyf_data_structures/replay_list.h"
 #include "zyf_span/source_type.h"
 
 namespace zyf {
@@ -147,7 +147,8 @@ class Lexer {
   // between the quotes (strings), after the `#` (private names) or the
   // token's text. Inline, as the parser asks it of most names and strings.
   std::string_view string_value(const Token& token) const {
-    if (token.escaped) [[unlikely]] return escaped_string_value(token);
+    if (token.escaped) [[unlikely]]
+      return escaped_string_value(token);
     const std::string_view text = source_text();
     switch (token.kind) {
       case Kind::Str:
@@ -170,7 +171,9 @@ class Lexer {
   std::string_view source_text() const {
     return std::string_view(source_.start, static_cast<std::size_t>(source_.end - source_.start));
   }
-  std::uint32_t source_length() const { return static_cast<std::uint32_t>(source_.end - source_.start); }
+  std::uint32_t source_length() const {
+    return static_cast<std::uint32_t>(source_.end - source_.start);
+  }
   std::uint32_t offset() const { return offset_of(source_.position); }
   // Moves the cursor (the hashbang, the parser's own scans). Must be a
   // character boundary.
@@ -191,8 +194,12 @@ class Lexer {
   const char* pos() const { return source_.position; }
   const char* end() const { return source_.end; }
   bool at_end() const { return source_.position >= source_.end; }
-  std::uint32_t remaining() const { return static_cast<std::uint32_t>(source_.end - source_.position); }
-  std::uint32_t offset_of(const char* p) const { return static_cast<std::uint32_t>(p - source_.start); }
+  std::uint32_t remaining() const {
+    return static_cast<std::uint32_t>(source_.end - source_.position);
+  }
+  std::uint32_t offset_of(const char* p) const {
+    return static_cast<std::uint32_t>(p - source_.start);
+  }
   void set_pos(const char* p) { source_.position = p; }
   void advance(std::uint32_t n) { source_.position += n; }
   // The byte at the cursor (requires !at_end()).
@@ -254,8 +261,10 @@ class Lexer {
     source_.position = p;
     if (p != source_.end) [[likely]] {
       auto b = static_cast<std::uint8_t>(*p);
-      if (b >= 0x80) [[unlikely]] return identifier_tail_unicode(start);
-      if (b == '\\') [[unlikely]] return identifier_tail_escaped(start);
+      if (b >= 0x80) [[unlikely]]
+        return identifier_tail_unicode(start);
+      if (b == '\\') [[unlikely]]
+        return identifier_tail_escaped(start);
     }
     return std::string_view(start + 1, static_cast<std::size_t>(p - start - 1));
   }

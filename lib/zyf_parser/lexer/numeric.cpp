@@ -1,9 +1,9 @@
 // Numeric literals: recognition, classification into the eleven numeric
 // kinds and validation (separators, exponents, suffixes). Values are
 // computed later, from the token's text (number_value.h).
+#include "zyf_data_structures/utf8.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/lexer/byte_handlers.h"
-#include "zyf_data_structures/utf8.h"
 #include "zyf_unicode/identifier.h"
 
 namespace zyf {
@@ -190,7 +190,8 @@ Kind Lexer::check_after_number(Kind kind) {
   DecodedChar c = decode_utf8(source_.position, source_.end);
   bool starts = c.code_point < 0x80 ? is_ascii_id_part(static_cast<std::uint8_t>(c.code_point))
                                     : is_unicode_id_start(c.code_point);
-  if (!starts) [[likely]] return kind;
+  if (!starts) [[likely]]
+    return kind;
   std::uint32_t start = offset();
   source_.position += c.length;
   while (!at_end()) {

@@ -39,11 +39,11 @@ struct NotIdentifierPart {
   // The identifier parts: letters tested as ascii_digits tests digits.
   static __m128i part(__m128i v) {
     __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    __m128i letter = _mm_cmpgt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(127 - 'z')),
-                                    _mm_set1_epi8(127 - 26));
+    __m128i letter =
+        _mm_cmpgt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(127 - 'z')), _mm_set1_epi8(127 - 26));
     __m128i digit = ascii_digits(v);
-    __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('$')),
-                                 _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+    __m128i other =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('$')), _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
     return _mm_or_si128(_mm_or_si128(letter, digit), other);
   }
   static __m128i simd(__m128i v) { return _mm_xor_si128(part(v), _mm_set1_epi8(-1)); }
@@ -142,8 +142,8 @@ inline unsigned block_comment_quick_stops(const char* p) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   // One signed compare takes both the control bytes and the non-ASCII ones.
   __m128i low_or_high = _mm_cmplt_epi8(v, _mm_set1_epi8(0x0E));
-  __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('*')),
-                               _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
+  __m128i marks =
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('*')), _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low_or_high, marks)));
 }
 
@@ -160,8 +160,8 @@ inline const char* find_comment_end(const char* p, const char* end) {
   while (end - p >= 17) {
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-    __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(a, _mm_set1_epi8('*')),
-                                _mm_cmpeq_epi8(b, _mm_set1_epi8('/')));
+    __m128i hit =
+        _mm_and_si128(_mm_cmpeq_epi8(a, _mm_set1_epi8('*')), _mm_cmpeq_epi8(b, _mm_set1_epi8('/')));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
     if (mask != 0) return p + __builtin_ctz(mask);
     p += 16;

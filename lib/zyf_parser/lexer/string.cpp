@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "zyf_data_structures/utf8.h"
 #include "zyf_parser/diagnostics.h"
 #include "zyf_parser/lexer/byte_handlers.h"
 #include "zyf_parser/lexer/scan.h"
-#include "zyf_data_structures/utf8.h"
 
 namespace zyf {
 
@@ -41,8 +41,8 @@ Kind scan_string(Lexer& lx, char quote) {
   const char* p = scan::find_fast<Stops>(text_start, lx.end());
   if (p == lx.end()) [[unlikely]] {
     lx.set_pos(p);
-    lx.push_error(diagnostics::unterminated_string(
-        Span{lx.token_being_built().start, lx.offset()}));
+    lx.push_error(
+        diagnostics::unterminated_string(Span{lx.token_being_built().start, lx.offset()}));
     return Kind::Undetermined;
   }
   lx.set_pos(p);
@@ -61,7 +61,8 @@ Kind byte_handler_double_quote(Lexer& lx) { return lx.read_string('"'); }
 Kind byte_handler_single_quote(Lexer& lx) { return lx.read_string('\''); }
 
 Kind Lexer::read_string(char quote) {
-  if (jsx_attribute_value_mode) [[unlikely]] return read_jsx_attribute_string(quote);
+  if (jsx_attribute_value_mode) [[unlikely]]
+    return read_jsx_attribute_string(quote);
   return quote == '"' ? scan_string<scan::StringDouble>(*this, quote)
                       : scan_string<scan::StringSingle>(*this, quote);
 }
@@ -98,9 +99,9 @@ Kind Lexer::read_string_escaped(char quote, const char* text_start) {
     }
     const char* run = source_.position;
     for (;;) {
-      const char* p = quote == '"'
-                          ? scan::find_fast<scan::StringDoubleEscaped>(source_.position, source_.end)
-                          : scan::find_fast<scan::StringSingleEscaped>(source_.position, source_.end);
+      const char* p =
+          quote == '"' ? scan::find_fast<scan::StringDoubleEscaped>(source_.position, source_.end)
+                       : scan::find_fast<scan::StringSingleEscaped>(source_.position, source_.end);
       source_.position = p;
       if (p == source_.end) {
         push_error(diagnostics::unterminated_string(Span{token_.start, offset()}));

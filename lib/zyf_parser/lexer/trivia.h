@@ -44,13 +44,15 @@ struct TriviaBuilder {
 
   // At a LF or CR between tokens.
   void on_line_break() {
-    if (has_unattached) [[unlikely]] on_line_break_after_comment();
+    if (has_unattached) [[unlikely]]
+      on_line_break_after_comment();
     saw_newline = true;
   }
 
   // At every finished token: the pending comments lead it.
   void attach_pending(std::uint32_t token_start) {
-    if (has_unattached) [[unlikely]] attach_pending_slow(token_start);
+    if (has_unattached) [[unlikely]]
+      attach_pending_slow(token_start);
   }
 
   // The same two, all inline, where comments are likely to wait.

@@ -8,8 +8,8 @@ namespace zyf {
 namespace {
 
 constexpr std::string_view MODIFIER_KEYWORDS[] = {
-    "abstract", "accessor", "async",    "const",    "declare", "in",      "public", "private",
-    "protected", "readonly", "static", "out",      "override", "default", "export",
+    "abstract",  "accessor", "async",  "const", "declare",  "in",      "public", "private",
+    "protected", "readonly", "static", "out",   "override", "default", "export",
 };
 
 [[noreturn]] void unreachable() { zyf_abort("internal error: entered unreachable code"); }
@@ -71,22 +71,38 @@ void modifier_kind_fmt_display(ModifierKind kind, std::string& sink) {
 
 ModifierFlags modifier_flags_from_kind(Kind kind) {
   switch (kind) {
-    case Kind::Abstract: return ModifierFlags::ABSTRACT;
-    case Kind::Accessor: return ModifierFlags::ACCESSOR;
-    case Kind::Async: return ModifierFlags::ASYNC;
-    case Kind::Const: return ModifierFlags::CONST;
-    case Kind::Declare: return ModifierFlags::DECLARE;
-    case Kind::In: return ModifierFlags::IN;
-    case Kind::Public: return ModifierFlags::PUBLIC;
-    case Kind::Private: return ModifierFlags::PRIVATE;
-    case Kind::Protected: return ModifierFlags::PROTECTED;
-    case Kind::Readonly: return ModifierFlags::READONLY;
-    case Kind::Static: return ModifierFlags::STATIC;
-    case Kind::Out: return ModifierFlags::OUT;
-    case Kind::Override: return ModifierFlags::OVERRIDE;
-    case Kind::Default: return ModifierFlags::DEFAULT;
-    case Kind::Export: return ModifierFlags::EXPORT;
-    default: unreachable();
+    case Kind::Abstract:
+      return ModifierFlags::ABSTRACT;
+    case Kind::Accessor:
+      return ModifierFlags::ACCESSOR;
+    case Kind::Async:
+      return ModifierFlags::ASYNC;
+    case Kind::Const:
+      return ModifierFlags::CONST;
+    case Kind::Declare:
+      return ModifierFlags::DECLARE;
+    case Kind::In:
+      return ModifierFlags::IN;
+    case Kind::Public:
+      return ModifierFlags::PUBLIC;
+    case Kind::Private:
+      return ModifierFlags::PRIVATE;
+    case Kind::Protected:
+      return ModifierFlags::PROTECTED;
+    case Kind::Readonly:
+      return ModifierFlags::READONLY;
+    case Kind::Static:
+      return ModifierFlags::STATIC;
+    case Kind::Out:
+      return ModifierFlags::OUT;
+    case Kind::Override:
+      return ModifierFlags::OVERRIDE;
+    case Kind::Default:
+      return ModifierFlags::DEFAULT;
+    case Kind::Export:
+      return ModifierFlags::EXPORT;
+    default:
+      unreachable();
   }
 }
 

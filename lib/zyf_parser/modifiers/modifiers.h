@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "zyf_allocator/arena_vec.h"
-#include "zyf_data_structures/bit_flags.h"
 #include "zyf_data_structures/abort.h"
+#include "zyf_data_structures/bit_flags.h"
 #include "zyf_diagnostics/diagnostic.h"
 #include "zyf_parser/lexer/kind.h"
 #include "zyf_span/span.h"
@@ -43,27 +43,45 @@ void modifier_kind_fmt_display(ModifierKind kind, std::string& sink);
 // The modifier kind of a token kind; `None` for every other token kind.
 constexpr ModifierKind modifier_kind_from_kind(Kind kind) {
   switch (kind) {
-    case Kind::Abstract: return ModifierKind::Abstract;
-    case Kind::Accessor: return ModifierKind::Accessor;
-    case Kind::Async: return ModifierKind::Async;
-    case Kind::Const: return ModifierKind::Const;
-    case Kind::Declare: return ModifierKind::Declare;
-    case Kind::In: return ModifierKind::In;
-    case Kind::Public: return ModifierKind::Public;
-    case Kind::Private: return ModifierKind::Private;
-    case Kind::Protected: return ModifierKind::Protected;
-    case Kind::Readonly: return ModifierKind::Readonly;
-    case Kind::Static: return ModifierKind::Static;
-    case Kind::Out: return ModifierKind::Out;
-    case Kind::Override: return ModifierKind::Override;
-    case Kind::Default: return ModifierKind::Default;
-    case Kind::Export: return ModifierKind::Export;
-    default: return ModifierKind::None;
+    case Kind::Abstract:
+      return ModifierKind::Abstract;
+    case Kind::Accessor:
+      return ModifierKind::Accessor;
+    case Kind::Async:
+      return ModifierKind::Async;
+    case Kind::Const:
+      return ModifierKind::Const;
+    case Kind::Declare:
+      return ModifierKind::Declare;
+    case Kind::In:
+      return ModifierKind::In;
+    case Kind::Public:
+      return ModifierKind::Public;
+    case Kind::Private:
+      return ModifierKind::Private;
+    case Kind::Protected:
+      return ModifierKind::Protected;
+    case Kind::Readonly:
+      return ModifierKind::Readonly;
+    case Kind::Static:
+      return ModifierKind::Static;
+    case Kind::Out:
+      return ModifierKind::Out;
+    case Kind::Override:
+      return ModifierKind::Override;
+    case Kind::Default:
+      return ModifierKind::Default;
+    case Kind::Export:
+      return ModifierKind::Export;
+    default:
+      return ModifierKind::None;
   }
 }
 
 // Whether the token kind is one of the modifier keywords.
-constexpr bool is_modifier_kind(Kind kind) { return modifier_kind_from_kind(kind) != ModifierKind::None; }
+constexpr bool is_modifier_kind(Kind kind) {
+  return modifier_kind_from_kind(kind) != ModifierKind::None;
+}
 
 // One bit per modifier kind; 0x1000 is unused.
 enum class ModifierFlags : std::uint16_t {

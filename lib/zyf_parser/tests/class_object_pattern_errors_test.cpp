@@ -67,7 +67,8 @@ TEST(ObjectErrors, FatalErrorsEndTheParse) {
   const Case cases[] = {
       // The first member is missing: no key can start at the `,`.
       {"({,})", {"Unexpected token @2-3"}},
-      {"({a: 1 b: 2})", {"Expected `,` or `}` but found `Identifier` @7-8* '`,` or `}` expected' @1-2 'Opened here'"}},
+      {"({a: 1 b: 2})",
+       {"Expected `,` or `}` but found `Identifier` @7-8* '`,` or `}` expected' @1-2 'Opened here'"}},
       {"({if})", {"Expected `:` but found `}` @4-5 '`:` expected'"}},
       {"({'a'})", {"Expected `:` but found `}` @5-6 '`:` expected'"}},
       {"({#x: 1})", {"Unexpected token @2-4"}},
@@ -86,13 +87,13 @@ TEST(PatternErrors, FatalErrorsEndTheParse) {
   const Case cases[] = {
       {"let [...a, b] = c", {"A rest element must be last in a destructuring pattern @5-9"}},
       {"let {...a, b} = c", {"A rest element must be last in a destructuring pattern @5-9"}},
-      {"let {...{a}} = c",
-       {"Invalid rest element @8-11 (Expected identifier in rest element)"}},
-      {"let {...[a]} = c",
-       {"Invalid rest element @8-11 (Expected identifier in rest element)"}},
+      {"let {...{a}} = c", {"Invalid rest element @8-11 (Expected identifier in rest element)"}},
+      {"let {...[a]} = c", {"Invalid rest element @8-11 (Expected identifier in rest element)"}},
       {"let {if} = a", {"Expected `:` but found `}` @7-8 '`:` expected'"}},
-      {"let [a b] = c", {"Expected `,` or `]` but found `Identifier` @7-8* '`,` or `]` expected' @4-5 'Opened here'"}},
-      {"let {a b} = c", {"Expected `,` or `}` but found `Identifier` @7-8* '`,` or `}` expected' @4-5 'Opened here'"}},
+      {"let [a b] = c",
+       {"Expected `,` or `]` but found `Identifier` @7-8* '`,` or `]` expected' @4-5 'Opened here'"}},
+      {"let {a b} = c",
+       {"Expected `,` or `}` but found `Identifier` @7-8* '`,` or `}` expected' @4-5 'Opened here'"}},
       // A keyed property binds a pattern, never a literal.
       {"let {a: 1} = b", {"Unexpected token @8-9"}},
   };

@@ -20,7 +20,8 @@ TEST(LexerMessages, TextsAndLabels) {
       {invalid_escape_sequence({1, 3}), "Invalid escape sequence"},
       {invalid_unicode_escape_sequence({1, 3}), "Invalid Unicode escape sequence"},
       {unterminated_multiline_comment({0, 2}), "Unterminated multiline comment"},
-      {unexpected_jsx_text_token({5, 6}, '>', "gt"), "Unexpected token. Did you mean `{'>'}` or `&gt;`?"},
+      {unexpected_jsx_text_token({5, 6}, '>', "gt"),
+       "Unexpected token. Did you mean `{'>'}` or `&gt;`?"},
       {unexpected_jsx_text_token({5, 6}, '}', "rbrace"),
        "Unexpected token. Did you mean `{'}'}` or `&rbrace;`?"},
   };

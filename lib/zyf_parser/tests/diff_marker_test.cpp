@@ -13,8 +13,9 @@ constexpr std::string_view MIDDLE_LABEL = "between this marker and `>>>>>>>` is 
 constexpr std::string_view END_LABEL = "this marker concludes the conflict region";
 
 const std::string COMPLETE_HELP =
-    std::string("Conflict markers indicate that a merge was started but could not be completed due "
-                "to merge conflicts.") +
+    std::string(
+        "Conflict markers indicate that a merge was started but could not be completed due "
+        "to merge conflicts.") +
     "\n" +
     "To resolve a conflict, keep only the code you want and then delete the lines containing "
     "conflict markers." +
@@ -27,8 +28,7 @@ const std::string COMPLETE_HELP =
     "\n" + "If you have nested conflicts, resolve the outermost conflict first.";
 
 const std::string INCOMPLETE_HELP =
-    std::string(
-        "This conflict marker appears to be incomplete (missing `=======` or `>>>>>>>`).") +
+    std::string("This conflict marker appears to be incomplete (missing `=======` or `>>>>>>>`).") +
     "\n" + "Check if the conflict markers were accidentally modified or partially deleted.";
 
 TEST(DiffMarker, HelpTextsAreTheFiveAndTheTwoLines) {

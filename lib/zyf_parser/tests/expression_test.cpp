@@ -122,10 +122,9 @@ TEST(NestingLimit, DeepInputsEndWithTheFatalErrorOnASmallStack) {
 
 TEST(NestingLimit, NestingFarBelowTheLimitIsAccepted) {
   const std::string texts[] = {
-      nested("(", "x", ")", 300),   nested("[", "x", "]", 300),
-      nested("f(", "x", ")", 200),  nested("`${", "x", "}`", 200),
-      repeat("!", 900) + "x",       "a" + repeat("+a", 900),
-      "a" + repeat(".b", 900),      repeat("a?b:", 900) + "c",
+      nested("(", "x", ")", 300),    nested("[", "x", "]", 300), nested("f(", "x", ")", 200),
+      nested("`${", "x", "}`", 200), repeat("!", 900) + "x",     "a" + repeat("+a", 900),
+      "a" + repeat(".b", 900),       repeat("a?b:", 900) + "c",
   };
   for (const std::string& text : texts) {
     ParsedExpression e(text);
@@ -138,13 +137,20 @@ TEST(NestingLimit, NestingFarBelowTheLimitIsAccepted) {
 TEST(NestingLimit, TheDeepestAcceptedInputFitsTheDeepStack) {
   if (!LEAN_FRAMES) GTEST_SKIP() << "frames of instrumented builds are larger";
   const NestedShape shapes[] = {
-      {"parentheses", "(", "x", ")"},  {"arrays", "[", "x", "]"},
-      {"unary", "!", "x", ""},         {"calls", "f(", "x", ")"},
-      {"templates", "`${", "x", "}`"}, {"computed members", "a[", "x", "]"},
-      {"assignments", "a=", "x", ""},  {"conditionals", "a?b:", "x", ""},
-      {"exponents", "a**", "x", ""},   {"operands", "a+(", "x", ")"},
-      {"new", "new ", "A", ""},        {"arrows", "x=>", "x", ""},
-      {"objects", "({a:", "x", "})"},  {"spreads", "[...", "x", "]"},
+      {"parentheses", "(", "x", ")"},
+      {"arrays", "[", "x", "]"},
+      {"unary", "!", "x", ""},
+      {"calls", "f(", "x", ")"},
+      {"templates", "`${", "x", "}`"},
+      {"computed members", "a[", "x", "]"},
+      {"assignments", "a=", "x", ""},
+      {"conditionals", "a?b:", "x", ""},
+      {"exponents", "a**", "x", ""},
+      {"operands", "a+(", "x", ")"},
+      {"new", "new ", "A", ""},
+      {"arrows", "x=>", "x", ""},
+      {"objects", "({a:", "x", "})"},
+      {"spreads", "[...", "x", "]"},
       {"function expressions", "(function(){return ", "x", "})"},
       {"class expressions", "(class{[", "x", "](){}})"},
       {"arrows with blocks", "x=>{return ", "x", "}"},
@@ -267,7 +273,8 @@ TEST(Coalesce, MixingNeedsParenthesesWhetherOrNotTheyArePreserved) {
     for (const Case& c : cases) {
       ParsedExpression e(std::string(c.text), SourceType::js(), options);
       const std::vector<std::string> expected =
-          c.error ? std::vector<std::string>{"Logical expressions and coalesce expressions cannot be mixed"}
+          c.error ? std::vector<
+                        std::string>{"Logical expressions and coalesce expressions cannot be mixed"}
                   : std::vector<std::string>{};
       EXPECT_EQ(e.messages(), expected) << c.text << (preserve ? "" : " (parentheses dropped)");
     }
@@ -321,11 +328,14 @@ TEST(ExpressionErrors, FatalErrorsAndWhereTheyPoint) {
       {"/a/gg;", "Unexpected token", {0, 5}},
       {"/a/x;", "Unexpected token", {0, 4}},
       {"a.;", "Unexpected token", {2, 3}},
-      {"var if = 1;", "Identifier expected. 'if' is a reserved word that cannot be used here.", {4, 6}},
+      {"var if = 1;",
+       "Identifier expected. 'if' is a reserved word that cannot be used here.",
+       {4, 6}},
       {"async function f() { await; }", "Unexpected token", {26, 27}},
       {"await;", "Unexpected token", {5, 6}},
       {"function* g() { yield*; }", "Unexpected token", {22, 23}},
-      {"class C { m() { #x in #y in a; } }", "Unexpected right-hand side of private-in expression",
+      {"class C { m() { #x in #y in a; } }",
+       "Unexpected right-hand side of private-in expression",
        {22, 29}},
       {"class C { #x; m() { 1 + #x in a; } }", "Unexpected token", {24, 26}},
       {"class C { #x; m() { a < #x in b; } }", "Unexpected token", {24, 26}},
@@ -333,8 +343,10 @@ TEST(ExpressionErrors, FatalErrorsAndWhereTheyPoint) {
       {"<;", "Unexpected token", {0, 1}},
       {"%F(x);", "Unexpected token", {0, 1}},
       {"x = (a) ? : b;", "Unexpected token", {10, 11}},
-      {"a<T> = 1;", "The left-hand side of an assignment expression must be a variable or a property access.",
-       {0, 4}, SourceType::ts()},
+      {"a<T> = 1;",
+       "The left-hand side of an assignment expression must be a variable or a property access.",
+       {0, 4},
+       SourceType::ts()},
       {"(f() as any) = 1;", "Cannot assign to this expression", {1, 11}, SourceType::ts()},
       {"if (a {}", "Expected `)` but found `{`", {6, 7}},
       // `new` keeps the decorator context in its arguments: `[` ends `b`.
@@ -344,8 +356,11 @@ TEST(ExpressionErrors, FatalErrorsAndWhereTheyPoint) {
       {"[([x])] = t;", "Cannot assign to this expression", {2, 5}, SourceType::js(), false},
       {"({a: (b = 1)} = t);", "Cannot assign to this expression", {6, 11}, SourceType::js(), false},
       {"[...([a])] = t;", "Cannot assign to this expression", {5, 8}, SourceType::js(), false},
-      {"((a)) => 0;", "Expected a semicolon or an implicit semicolon after a statement, but found none",
-       {5, 5}, SourceType::js(), false},
+      {"((a)) => 0;",
+       "Expected a semicolon or an implicit semicolon after a statement, but found none",
+       {5, 5},
+       SourceType::js(),
+       false},
   };
   for (const FatalCase& c : cases) {
     Allocator arena;
@@ -432,11 +447,14 @@ TEST(ExpressionErrors, NestedTargetsInDroppedParentheses) {
 // the parse ends, and a program it keeps spans its source.
 TEST(ExpressionRobustness, RandomPiecesParse) {
   const char* pieces[] = {
-      "(", ")", "[", "]", "{", "}", "a", "b", "=>", "async ", "await ", "yield ", "?.", ".", "`",
-      "`${", "}`", "${", "/", "/=", "**", "??", "||", "&&", "=", "+=", ",", "...", "new ",
-      "import", "super", "this", "#x", " in ", "<", ">", "!", "++", "--", ":", "?", "class ",
-      "function ", "@", "%", "1", "'s'", " as ", " satisfies ", "<T>", ";", "\n", " ", "x:",
-      "of ", "let ", "get ", "-", "+", "0n", "/a/g", "=", "typeof ", "delete ", "()", "=>{}",
+      "(",       ")",      "[",      "]",           "{",    "}",      "a",         "b",  "=>",
+      "async ",  "await ", "yield ", "?.",          ".",    "`",      "`${",       "}`", "${",
+      "/",       "/=",     "**",     "??",          "||",   "&&",     "=",         "+=", ",",
+      "...",     "new ",   "import", "super",       "this", "#x",     " in ",      "<",  ">",
+      "!",       "++",     "--",     ":",           "?",    "class ", "function ", "@",  "%",
+      "1",       "'s'",    " as ",   " satisfies ", "<T>",  ";",      "\n",        " ",  "x:",
+      "of ",     "let ",   "get ",   "-",           "+",    "0n",     "/a/g",      "=",  "typeof ",
+      "delete ", "()",     "=>{}",
   };
   const SourceType types[] = {SourceType::js(), SourceType::cjs(), SourceType::jsx(),
                               SourceType::ts(), SourceType::tsx()};

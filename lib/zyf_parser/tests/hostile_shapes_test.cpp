@@ -90,7 +90,7 @@ const HostileShape SHAPES[] = {
 
 struct Outcome {
   bool ran = false;
-  std::string fatal;        // the fatal error, or ""
+  std::string fatal;  // the fatal error, or ""
   bool has_errors = false;
   std::size_t arena_used = 0;
   std::size_t dump_size = 0;

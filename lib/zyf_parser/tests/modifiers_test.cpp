@@ -35,7 +35,7 @@ const KindRow MODIFIER_KEYWORDS[] = {
 };
 
 // Keywords and other tokens that are never modifiers.
-const Kind NOT_MODIFIERS[] = {Kind::Eof,       Kind::Ident, Kind::Class,   Kind::Let,
+const Kind NOT_MODIFIERS[] = {Kind::Eof,       Kind::Ident, Kind::Class,       Kind::Let,
                               Kind::Interface, Kind::Enum,  Kind::Constructor, Kind::Get,
                               Kind::Yield,     Kind::Str,   Kind::LBrack};
 
@@ -80,14 +80,14 @@ TEST(Modifiers, NamedFlagsAndComposites) {
     std::uint16_t bits;
   };
   const Case cases[] = {
-      {ModifierFlags::DECLARE, 0x0001},   {ModifierFlags::PRIVATE, 0x0002},
-      {ModifierFlags::PROTECTED, 0x0004}, {ModifierFlags::PUBLIC, 0x0008},
-      {ModifierFlags::STATIC, 0x0010},    {ModifierFlags::READONLY, 0x0020},
-      {ModifierFlags::ABSTRACT, 0x0040},  {ModifierFlags::OVERRIDE, 0x0080},
-      {ModifierFlags::ASYNC, 0x0100},     {ModifierFlags::CONST, 0x0200},
-      {ModifierFlags::IN, 0x0400},        {ModifierFlags::OUT, 0x0800},
-      {ModifierFlags::DEFAULT, 0x2000},   {ModifierFlags::ACCESSOR, 0x4000},
-      {ModifierFlags::EXPORT, 0x8000},    {ModifierFlags::ACCESSIBILITY, 0x000E},
+      {ModifierFlags::DECLARE, 0x0001},    {ModifierFlags::PRIVATE, 0x0002},
+      {ModifierFlags::PROTECTED, 0x0004},  {ModifierFlags::PUBLIC, 0x0008},
+      {ModifierFlags::STATIC, 0x0010},     {ModifierFlags::READONLY, 0x0020},
+      {ModifierFlags::ABSTRACT, 0x0040},   {ModifierFlags::OVERRIDE, 0x0080},
+      {ModifierFlags::ASYNC, 0x0100},      {ModifierFlags::CONST, 0x0200},
+      {ModifierFlags::IN, 0x0400},         {ModifierFlags::OUT, 0x0800},
+      {ModifierFlags::DEFAULT, 0x2000},    {ModifierFlags::ACCESSOR, 0x4000},
+      {ModifierFlags::EXPORT, 0x8000},     {ModifierFlags::ACCESSIBILITY, 0x000E},
       {ModifierFlags::TYPE_PARAM, 0x0E00},
   };
   for (const Case& c : cases) EXPECT_EQ(bits(c.flags), c.bits);
@@ -120,12 +120,12 @@ TEST(Modifiers, ARunOfNoneAllocatesNothing) {
 
   Allocator arena;
   Modifiers run{ArenaVec<Modifier>::make(arena), ModifierFlags{}};
-  for (const Modifier& m : {Modifier{{0, 6}, ModifierKind::Public},
-                            Modifier{{7, 13}, ModifierKind::Public},
-                            Modifier{{14, 22}, ModifierKind::Readonly}}) {
+  for (const Modifier& m :
+       {Modifier{{0, 6}, ModifierKind::Public}, Modifier{{7, 13}, ModifierKind::Public},
+        Modifier{{14, 22}, ModifierKind::Readonly}}) {
     run.list.push(m);
-    run.flags |= modifier_flags_from_kind(m.kind == ModifierKind::Public ? Kind::Public
-                                                                         : Kind::Readonly);
+    run.flags |=
+        modifier_flags_from_kind(m.kind == ModifierKind::Public ? Kind::Public : Kind::Readonly);
   }
   // Duplicates stay in the list; the flags are their union.
   EXPECT_EQ(run.list.size(), 3u);

@@ -52,11 +52,15 @@ TEST(ModuleRecord, ReexportsOfImportsBecomeIndirect) {
   ModuleRecordBuilder builder(arena);
   const Span import_a{0, 30}, import_d{31, 50}, import_ns{51, 75};
   const NameSpan m = name("m", 27);
-  builder.append_import_entry(import_entry(import_a, m, ImportImportName::name(name("a", 9)), name("a", 9)));
-  builder.append_import_entry(import_entry(import_d, name("d", 46), ImportImportName::default_(Span{38, 39}), name("d", 38)));
-  builder.append_import_entry(import_entry(import_ns, name("n", 70), ImportImportName::namespace_object(), name("ns", 63)));
+  builder.append_import_entry(
+      import_entry(import_a, m, ImportImportName::name(name("a", 9)), name("a", 9)));
+  builder.append_import_entry(import_entry(
+      import_d, name("d", 46), ImportImportName::default_(Span{38, 39}), name("d", 38)));
+  builder.append_import_entry(
+      import_entry(import_ns, name("n", 70), ImportImportName::namespace_object(), name("ns", 63)));
   // A later import of the same local name does not replace the first.
-  builder.append_import_entry(import_entry(Span{200, 230}, name("o", 220), ImportImportName::name(name("x", 209)), name("a", 214)));
+  builder.append_import_entry(import_entry(Span{200, 230}, name("o", 220),
+                                           ImportImportName::name(name("x", 209)), name("a", 214)));
 
   const Span stmt{100, 140};
   builder.append_export_entry(local_export(stmt, name("a", 109), name("a", 109)));
@@ -175,9 +179,12 @@ TEST(ModuleRecord, DefaultExportSpan) {
 TEST(ModuleRecord, RequestedModulesGroupDeclarationsBySpecifier) {
   Allocator arena;
   ModuleRecordBuilder builder(arena);
-  builder.add_requested_module(ArenaStr::from_source("m"), RequestedModule{Span{0, 10}, Span{7, 10}, false, true});
-  builder.add_requested_module(ArenaStr::from_source("n"), RequestedModule{Span{11, 21}, Span{18, 21}, false, true});
-  builder.add_requested_module(ArenaStr::from_source("m"), RequestedModule{Span{22, 40}, Span{36, 39}, true, false});
+  builder.add_requested_module(ArenaStr::from_source("m"),
+                               RequestedModule{Span{0, 10}, Span{7, 10}, false, true});
+  builder.add_requested_module(ArenaStr::from_source("n"),
+                               RequestedModule{Span{11, 21}, Span{18, 21}, false, true});
+  builder.add_requested_module(ArenaStr::from_source("m"),
+                               RequestedModule{Span{22, 40}, Span{36, 39}, true, false});
   std::vector<ZyfDiagnostic> errors;
   ModuleRecord record = builder.build(errors);
   ASSERT_EQ(record.requested_modules.size(), 2u);
@@ -233,7 +240,8 @@ TEST(ModuleRecord, RawBytesAreClean) {
   EXPECT_TRUE(all_zero(bytes + 105, 31));  // padding and the None payload
   EXPECT_TRUE(all_zero(bytes + 137, 7));
 
-  ImportEntry import = import_entry(Span{0, 9}, name("m", 7), ImportImportName::namespace_object(), name("ns", 3));
+  ImportEntry import =
+      import_entry(Span{0, 9}, name("m", 7), ImportImportName::namespace_object(), name("ns", 3));
   const auto* import_bytes = reinterpret_cast<const unsigned char*>(&import);
   EXPECT_TRUE(all_zero(import_bytes + 33, 31));
   EXPECT_TRUE(all_zero(import_bytes + 89, 7));

@@ -54,8 +54,8 @@ TEST(ParserEntry, Hashbang) {
 
 TEST(ParserEntry, UnambiguousWithoutModuleSyntaxIsAScript) {
   Allocator arena;
-  ParserReturn r = Parser::parse(
-      "", arena, ParsingOptions{}, SourceType::js().with_module_kind(ModuleKind::Unambiguous));
+  ParserReturn r = Parser::parse("", arena, ParsingOptions{},
+                                 SourceType::js().with_module_kind(ModuleKind::Unambiguous));
   EXPECT_EQ(r.program.sourceType.module_kind, ModuleKind::Script);
 }
 
@@ -70,8 +70,7 @@ TEST(ParserEntry, InitialContext) {
       {SourceType::cjs(), false, ParserContext::In},
       {SourceType::js().with_module_kind(ModuleKind::Unambiguous), false, ParserContext::In},
       {SourceType::cjs(), true, ParserContext::In | ParserContext::Return},
-      {SourceType::dts(), false,
-       ParserContext::In | ParserContext::Await | ParserContext::Ambient},
+      {SourceType::dts(), false, ParserContext::In | ParserContext::Await | ParserContext::Ambient},
   };
   for (const Case& c : cases) {
     Allocator arena;
@@ -133,10 +132,11 @@ TEST(ErrorRecovery, LexerErrorsPrecedeTheFatalError) {
   Allocator arena;
   // The string's bad escape is the lexer's; the parser's error follows it.
   ParserReturn r = Parser::parse("'\\x4' b", arena, ParsingOptions{}, SourceType::js());
-  EXPECT_EQ(messages(r.errors),
-            (std::vector<std::string>{
-                "Invalid escape sequence",
-                "Expected a semicolon or an implicit semicolon after a statement, but found none"}));
+  EXPECT_EQ(
+      messages(r.errors),
+      (std::vector<std::string>{
+          "Invalid escape sequence",
+          "Expected a semicolon or an implicit semicolon after a statement, but found none"}));
   EXPECT_EQ(r.program.span, (Span{0, 0}));
 }
 
@@ -191,7 +191,8 @@ TEST(Cursor, EscapedKeywordsAreReportedWhenAdvancedOverAsKeywords) {
   });
   EXPECT_TRUE(p.errors.empty());
   p.advance(Kind::If);
-  EXPECT_EQ(messages(p.errors), (std::vector<std::string>{"Keywords cannot contain escape characters"}));
+  EXPECT_EQ(messages(p.errors),
+            (std::vector<std::string>{"Keywords cannot contain escape characters"}));
 }
 
 TEST(Checkpoint, RewindRestoresPositionErrorsAndTheFatalSlot) {
@@ -351,10 +352,9 @@ TEST(Cursor, TryParseModifier) {
     bool expected;
   };
   const Case cases[] = {
-      {"static\nfoo", true}, {"public\nfoo", false}, {"public foo", true},
-      {"get [x]", true},     {"get (", false},       {"const enum", true},
-      {"const x", false},    {"readonly #x", true},  {"async *", true},
-      {"declare ;", false},
+      {"static\nfoo", true}, {"public\nfoo", false}, {"public foo", true}, {"get [x]", true},
+      {"get (", false},      {"const enum", true},   {"const x", false},   {"readonly #x", true},
+      {"async *", true},     {"declare ;", false},
   };
   for (const Case& c : cases) {
     ParserFixture f(c.text);

@@ -75,8 +75,9 @@ TEST(RegexPatterns, PatternErrorsJoinTheParsersErrors) {
             {"Invalid regular expression: Invalid unicode flags combination `u` and `v` 4..5",
              "The 'u' and 'v' regular expression flags cannot be enabled at the same time 0..5"}},
            // Flags the lexer rejects never reach the pattern parser.
-           {"/(/gg;", {"Flag g is mentioned twice in regular expression literal 4..5",
-                       "Unexpected token 0..5"}},
+           {"/(/gg;",
+            {"Flag g is mentioned twice in regular expression literal 4..5",
+             "Unexpected token 0..5"}},
        }) {
     Allocator arena;
     const Parsed p = parse_literal(arena, c.source, true);
@@ -105,7 +106,8 @@ TEST(RegexPatterns, TheDeepestPatternInTheDeepestExpressionFitsASmallStack) {
   const std::string pattern = nested("(", "a", ")", MAX_PATTERN_NESTING_DEPTH);
   const std::size_t deepest = deepest_accepted([&](std::size_t n) {
     Allocator arena;
-    return parse_literal(arena, nested("(", "/" + pattern + "/", ")", n) + ";", true).errors.empty();
+    return parse_literal(arena, nested("(", "/" + pattern + "/", ")", n) + ";", true)
+        .errors.empty();
   });
   ASSERT_GE(deepest, 100u);
   const std::string source = nested("(", "/" + pattern + "/", ")", deepest) + ";";

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "zyf_parser/lexer/lexer.h"
 #include "zyf_data_structures/utf8.h"
+#include "zyf_parser/lexer/lexer.h"
 #include "zyf_parser/parser.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -174,7 +174,8 @@ void parse_everywhere(std::string_view fixture, std::string_view mutation, std::
     for (const CommentRecord& comment : r.program.comments) {
       consistent = consistent && within(comment.span(), size);
     }
-    for_each_module_span(r.module_record, [&](Span span) { consistent = consistent && within(span, size); });
+    for_each_module_span(r.module_record,
+                         [&](Span span) { consistent = consistent && within(span, size); });
     for (const ZyfDiagnostic& error : r.errors) {
       if (!error.label_list()) continue;
       for (const LabeledSpan& label : *error.label_list()) {
@@ -227,8 +228,8 @@ std::string at_offset(std::size_t offset) { return " at " + std::to_string(offse
 // The characters that open or end a construct, and those the lexer treats
 // apart: a NUL, a line break and a character whose first byte is not ASCII
 // (U+2028, a line terminator inside strings, templates and comments).
-constexpr std::string_view REPLACEMENTS[] = {"(", "{", "<", "`", "/", "\"", "\\", "\n",
-                                             std::string_view("\0", 1), "\u2028"};
+constexpr std::string_view REPLACEMENTS[] = {
+    "(", "{", "<", "`", "/", "\"", "\\", "\n", std::string_view("\0", 1), "\u2028"};
 
 std::string printable(std::string_view with) {
   if (with == "\n") return "a line break";

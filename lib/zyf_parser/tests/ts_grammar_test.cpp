@@ -32,7 +32,8 @@ std::string parse_type(std::string_view text, ParsingOptions options = ParsingOp
     ty = parser.parse_ts_type();
   });
   std::string out;
-  for (const ZyfDiagnostic& e : parser.lexer.errors) out += "lexer: " + std::string(e.message()) + "\n";
+  for (const ZyfDiagnostic& e : parser.lexer.errors)
+    out += "lexer: " + std::string(e.message()) + "\n";
   for (const ZyfDiagnostic& e : parser.errors) out += "error: " + std::string(e.message()) + "\n";
   if (parser.fatal) out += "fatal: " + std::string(parser.fatal->diagnostic.message()) + "\n";
   if (!parser.at(Kind::Eof)) out += "stopped at " + std::to_string(parser.cur_start()) + "\n";
@@ -46,7 +47,8 @@ std::string parse_type(std::string_view text, ParsingOptions options = ParsingOp
   program.body = ArenaVec<Statement>::make(arena);
   program.body.push(Statement::from(arena.alloc_value(TSTypeAliasDeclaration{
       .span = Span{0, 0},
-      .id = BindingIdentifier{.span = Span{0, 0}, .name = ArenaStr::from_source("T"), .symbol_id = 0},
+      .id =
+          BindingIdentifier{.span = Span{0, 0}, .name = ArenaStr::from_source("T"), .symbol_id = 0},
       .typeParameters = ArenaBox<TSTypeParameterDeclaration>::none(),
       .typeAnnotation = ty,
       .scope_id = 0,
@@ -76,7 +78,8 @@ std::string parse_expr(std::string_view text, bool in = true) {
   parser.set_context(ParserContext::In, in);
   Expression expression = with_deep_stack([&] { return parser.parse_expression(); });
   std::string out;
-  for (const ZyfDiagnostic& e : parser.lexer.errors) out += "lexer: " + std::string(e.message()) + "\n";
+  for (const ZyfDiagnostic& e : parser.lexer.errors)
+    out += "lexer: " + std::string(e.message()) + "\n";
   for (const ZyfDiagnostic& e : parser.errors) out += "error: " + std::string(e.message()) + "\n";
   if (parser.fatal) out += "fatal: " + std::string(parser.fatal->diagnostic.message()) + "\n";
   if (!parser.at(Kind::Eof)) out += "stopped at " + std::to_string(parser.cur_start()) + "\n";
@@ -87,8 +90,8 @@ std::string parse_expr(std::string_view text, bool in = true) {
   program.comments = ArenaVec<CommentRecord>::make(arena);
   program.directives = ArenaVec<Directive>::make(arena);
   program.body = ArenaVec<Statement>::make(arena);
-  program.body.push(Statement::from(arena.alloc_value(
-      ExpressionStatement{.span = expression.span(), .expression = expression})));
+  program.body.push(Statement::from(
+      arena.alloc_value(ExpressionStatement{.span = expression.span(), .expression = expression})));
   std::string tree;
   dump_program(program, tree);
   constexpr std::string_view marker = "      expression:\n";
@@ -112,7 +115,8 @@ std::string parse_decl(std::string_view text, SourceType type = SourceType::ts()
   parser.token = parser.lexer.next_token();
   Declaration declaration = parser.parse_declaration_with_modifiers(parser.cur_start());
   std::string out;
-  for (const ZyfDiagnostic& e : parser.lexer.errors) out += "lexer: " + std::string(e.message()) + "\n";
+  for (const ZyfDiagnostic& e : parser.lexer.errors)
+    out += "lexer: " + std::string(e.message()) + "\n";
   for (const ZyfDiagnostic& e : parser.errors) out += "error: " + std::string(e.message()) + "\n";
   if (parser.fatal) out += "fatal: " + std::string(parser.fatal->diagnostic.message()) + "\n";
   if (!parser.at(Kind::Eof)) out += "stopped at " + std::to_string(parser.cur_start()) + "\n";
@@ -144,9 +148,12 @@ enum class Entry { Type, Expression, Declaration };
 
 std::string parse_entry(Entry entry, std::string_view text) {
   switch (entry) {
-    case Entry::Type: return parse_type(text);
-    case Entry::Expression: return parse_expr(text);
-    case Entry::Declaration: return parse_decl(text);
+    case Entry::Type:
+      return parse_type(text);
+    case Entry::Expression:
+      return parse_expr(text);
+    case Entry::Declaration:
+      return parse_decl(text);
   }
   return {};
 }
@@ -156,11 +163,20 @@ std::string escape_source(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -174,10 +190,17 @@ std::string unescape_source(std::string_view line) {
       continue;
     }
     switch (line[++i]) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      default: out += line[i];
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      default:
+        out += line[i];
     }
   }
   return out;
@@ -312,7 +335,8 @@ TEST(TsDeclaration, TypeParameters) { check_case_file("type_parameters", Entry::
 TEST(TsDeclaration, ImportEquals) { check_case_file("import_equals", Entry::Declaration); }
 
 TEST(TsDeclaration, ImportEqualsInJavaScript) {
-  EXPECT_EQ(parse_decl("import x = y", SourceType::js()), R"(error: 'import ... =' can only be used in TypeScript files.
+  EXPECT_EQ(parse_decl("import x = y", SourceType::js()),
+            R"(error: 'import ... =' can only be used in TypeScript files.
 TSImportEqualsDeclaration 0..12 importKind="value"
   id:
     BindingIdentifier 7..8 name="x"
@@ -339,22 +363,33 @@ TEST(TsGrammarChecks, TuplesFieldsDeclarationsImportsAndAccessors) {
        {}},
       // `!` asserts a field nothing initialises, of the type it names.
       {"class F { x!: number = 1; y!; accessor z!: number = 1; accessor w!; v!: number; }",
-       {{"Declarations with initializers cannot also have definite assignment assertions.", {11, 12}}, {"Declarations with definite assignment assertions must also have type annotations.", {27, 28}}, {"Declarations with initializers cannot also have definite assignment assertions.", {40, 41}}, {"Declarations with definite assignment assertions must also have type annotations.", {65, 66}}}},
+       {{"Declarations with initializers cannot also have definite assignment assertions.",
+         {11, 12}},
+        {"Declarations with definite assignment assertions must also have type annotations.",
+         {27, 28}},
+        {"Declarations with initializers cannot also have definite assignment assertions.",
+         {40, 41}},
+        {"Declarations with definite assignment assertions must also have type annotations.",
+         {65, 66}}}},
       // A declared field, or any field of an ambient class, has no initialiser.
       {"class G { declare a: string = \"s\"; b = 1; }",
        {{"Initializers are not allowed in ambient contexts.", {30, 33}}}},
       {"declare class H { a = 1; readonly t = 'x'; } declare namespace N { class I { b = 2; } }",
-       {{"Initializers are not allowed in ambient contexts.", {22, 23}}, {"Initializers are not allowed in ambient contexts.", {81, 82}}}},
+       {{"Initializers are not allowed in ambient contexts.", {22, 23}},
+        {"Initializers are not allowed in ambient contexts.", {81, 82}}}},
       // An interface or type alias is the body of no `if`, loop or `with`; a
       // label may stand before one.
       {"if (a) interface J {} for (;;) type K = 1; while (a) interface L {}",
-       {{"'interface' declarations can only be declared inside a block.", {17, 18}}, {"'type' declarations can only be declared inside a block.", {36, 37}}, {"'interface' declarations can only be declared inside a block.", {63, 64}}}},
-      {"if (a) { interface M {} } label: type N = 1; if (a) enum O {}",
-       {}},
+       {{"'interface' declarations can only be declared inside a block.", {17, 18}},
+        {"'type' declarations can only be declared inside a block.", {36, 37}},
+        {"'interface' declarations can only be declared inside a block.", {63, 64}}}},
+      {"if (a) { interface M {} } label: type N = 1; if (a) enum O {}", {}},
       // A type-only import is a default import or named bindings.
       {"import type A, * as B from 'm'; import type C, { D } from 'm'; import type E from 'm';",
-       {{"A type-only import can specify a default import or named bindings, but not both.", {7, 21}},
-        {"A type-only import can specify a default import or named bindings, but not both.", {39, 52}}}},
+       {{"A type-only import can specify a default import or named bindings, but not both.",
+         {7, 21}},
+        {"A type-only import can specify a default import or named bindings, but not both.",
+         {39, 52}}}},
       // Accessors of classes and interfaces bind no `this` type; setters take
       // one required parameter. An object literal's accessor may name the
       // type of its `this`, as @babel/parser and typescript-estree accept.
@@ -379,7 +414,8 @@ TEST(TsGrammarChecks, TuplesFieldsDeclarationsImportsAndAccessors) {
     for (const ZyfDiagnostic& e : r.errors) {
       const SourceSpan label = e.label_list()->front().span;
       const auto start = static_cast<std::uint32_t>(label.offset);
-      errors.emplace_back(e.message(), Span{start, start + static_cast<std::uint32_t>(label.length)});
+      errors.emplace_back(e.message(),
+                          Span{start, start + static_cast<std::uint32_t>(label.length)});
     }
     EXPECT_EQ(errors, c.errors) << c.text;
   }
@@ -390,16 +426,11 @@ TEST(TsGrammarChecks, TuplesFieldsDeclarationsImportsAndAccessors) {
 TEST(TsType, DeepNestingStopsAtTheLimit) {
   constexpr std::size_t N = 1'000'000;
   const std::string sources[] = {
-      repeat("A<", N) + "B",
-      repeat("[", N),
-      repeat("keyof ", N) + "X",
-      repeat("{a:", N) + "X",
-      repeat("(", N) + "X",
-      repeat("X extends Y ? ", N) + "X",
-      repeat("!", N) + "X",
-      repeat("? ", N) + "X",
-      repeat("`${", N) + "X",
-      repeat("A | (", N) + "X",
+      repeat("A<", N) + "B",       repeat("[", N),
+      repeat("keyof ", N) + "X",   repeat("{a:", N) + "X",
+      repeat("(", N) + "X",        repeat("X extends Y ? ", N) + "X",
+      repeat("!", N) + "X",        repeat("? ", N) + "X",
+      repeat("`${", N) + "X",      repeat("A | (", N) + "X",
       repeat("typeof import(", N),
   };
   for (const std::string& source : sources) {

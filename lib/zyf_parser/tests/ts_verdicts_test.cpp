@@ -34,7 +34,8 @@ struct Case {
 };
 
 void check(const Case* begin, const Case* end, ParsingOptions options = ParsingOptions{}) {
-  for (const Case* c = begin; c != end; ++c) EXPECT_EQ(errors_of(c->source, options), c->errors) << c->source;
+  for (const Case* c = begin; c != end; ++c)
+    EXPECT_EQ(errors_of(c->source, options), c->errors) << c->source;
 }
 
 // Only in parentheses is an `as` or `satisfies` expression or a type
@@ -65,7 +66,8 @@ TEST(TsVerdicts, TypeWrappersAreTargetsOnlyInParentheses) {
 // `a<T>.b` reads a property of an instantiation expression: the TypeScript
 // compiler reports it, and keeps parsing.
 TEST(TsVerdicts, PropertyReadAfterTypeArguments) {
-  constexpr std::string_view MESSAGE = "An instantiation expression cannot be followed by a property access.";
+  constexpr std::string_view MESSAGE =
+      "An instantiation expression cannot be followed by a property access.";
   const Case cases[] = {
       {"a<b>.c;", std::string(MESSAGE) + " @1..4\n"},
       {"a<b>?.c;", std::string(MESSAGE) + " @1..4\n"},
@@ -80,8 +82,10 @@ TEST(TsVerdicts, PropertyReadAfterTypeArguments) {
 // reserved word, though contextual keywords are names.
 TEST(TsVerdicts, ImportEqualsNamesHoldNoReservedWord) {
   const Case cases[] = {
-      {"import X = Y.if;", "Identifier expected. 'if' is a reserved word that cannot be used here. @13..15\n"},
-      {"import A = this.A;", "Identifier expected. 'this' is a reserved word that cannot be used here. @11..15\n"},
+      {"import X = Y.if;",
+       "Identifier expected. 'if' is a reserved word that cannot be used here. @13..15\n"},
+      {"import A = this.A;",
+       "Identifier expected. 'this' is a reserved word that cannot be used here. @11..15\n"},
       {"import A = Y.default.class;",
        "Identifier expected. 'default' is a reserved word that cannot be used here. @13..20\n"
        "Identifier expected. 'class' is a reserved word that cannot be used here. @21..26\n"},
@@ -95,16 +99,23 @@ TEST(TsVerdicts, ImportEqualsNamesHoldNoReservedWord) {
 // strings as keys, as in an import declaration's attributes.
 TEST(TsVerdicts, ImportTypeOptions) {
   const Case cases[] = {
-      {R"(let x: typeof import("m", { "with": { type: "json" } });)", "Expected `with` but found `string` @28..34\n"},
+      {R"(let x: typeof import("m", { "with": { type: "json" } });)",
+       "Expected `with` but found `string` @28..34\n"},
       {R"(let x: import("m", { assert: {} });)", "Expected `with` but found `assert` @21..27\n"},
       {R"(let x: import("m", {});)", "Expected `with` but found `}` @20..21\n"},
-      {R"(let x: import("m", { with: { ["type"]: "json" } });)", "Identifier or string literal expected. @29..30\n"},
-      {R"(let x: import("m", { with: { type: "json", ...a } });)", "Identifier or string literal expected. @43..46\n"},
-      {R"(let x: import("m", { with: { 1: "json" } });)", "Identifier or string literal expected. @29..30\n"},
+      {R"(let x: import("m", { with: { ["type"]: "json" } });)",
+       "Identifier or string literal expected. @29..30\n"},
+      {R"(let x: import("m", { with: { type: "json", ...a } });)",
+       "Identifier or string literal expected. @43..46\n"},
+      {R"(let x: import("m", { with: { 1: "json" } });)",
+       "Identifier or string literal expected. @29..30\n"},
       {R"(let x: import("m", { with: { type } });)", "Expected `:` but found `}` @34..35\n"},
-      {R"(let x: import("m", { with: {}, x: 1 });)", "Expected `}` but found `Identifier` @31..32\n"},
-      {R"(let x: import("m", { w\u0069th: {} });)", "Keywords cannot contain escape characters @21..30\n"},
-      {R"(let x: import("m", { with: { type: "json", "resolution-mode": "import", if: 1, }, }).A<B>;)", ""},
+      {R"(let x: import("m", { with: {}, x: 1 });)",
+       "Expected `}` but found `Identifier` @31..32\n"},
+      {R"(let x: import("m", { w\u0069th: {} });)",
+       "Keywords cannot contain escape characters @21..30\n"},
+      {R"(let x: import("m", { with: { type: "json", "resolution-mode": "import", if: 1, }, }).A<B>;)",
+       ""},
   };
   check(std::begin(cases), std::end(cases));
 }

@@ -37,9 +37,10 @@ Declaration Parser::parse_declaration(std::uint32_t start, const Modifiers& modi
     case Kind::Var:
     case Kind::Let:
     case Kind::Const: {
-      const VariableDeclarationKind variable_kind = kind == Kind::Var   ? VariableDeclarationKind::Var
-                                                    : kind == Kind::Let ? VariableDeclarationKind::Let
-                                                                        : VariableDeclarationKind::Const;
+      const VariableDeclarationKind variable_kind = kind == Kind::Var ? VariableDeclarationKind::Var
+                                                    : kind == Kind::Let
+                                                        ? VariableDeclarationKind::Let
+                                                        : VariableDeclarationKind::Const;
       advance(kind);
       verify_modifiers(modifiers, ModifierFlags::DECLARE, true);
       return Declaration::from(parse_variable_declaration(start, variable_kind, true,
@@ -63,7 +64,8 @@ Declaration Parser::parse_declaration(std::uint32_t start, const Modifiers& modi
     case Kind::Module:
       if (!is_ts) break;
       advance(Kind::Module);
-      if (at(Kind::Str)) return Declaration::from(parse_ts_ambient_module_declaration(start, modifiers).ptr);
+      if (at(Kind::Str))
+        return Declaration::from(parse_ts_ambient_module_declaration(start, modifiers).ptr);
       return Declaration::from(parse_ts_module_declaration(start, false, modifiers).ptr);
     case Kind::Global:
       if (!is_ts) break;
@@ -73,8 +75,7 @@ Declaration Parser::parse_declaration(std::uint32_t start, const Modifiers& modi
       const bool maybe_type = at(Kind::Type);
       BindingIdentifier id = parse_binding_identifier();
       ImportOrExportKind import_kind = ImportOrExportKind::Value;
-      if (is_ts && maybe_type &&
-          (kind_is_identifier_like(cur_kind()))) {
+      if (is_ts && maybe_type && (kind_is_identifier_like(cur_kind()))) {
         import_kind = ImportOrExportKind::Type;
         id = parse_binding_identifier();
       }
@@ -115,8 +116,8 @@ Declaration parse_declaration_function(Parser& p, std::uint32_t start, const Mod
     p.expect(Kind::Function);
     BindingIdentifier id = p.parse_function_id(FunctionKind::AmbientDeclaration, is_async, false);
     return Declaration::from(p.parse_function(start, id, is_async, false,
-                                            FunctionKind::AmbientDeclaration,
-                                            FormalParameterKind::FormalParameter, modifiers)
+                                              FunctionKind::AmbientDeclaration,
+                                              FormalParameterKind::FormalParameter, modifiers)
                                  .ptr);
   }
   if (!p.is_ts) {

@@ -1,8 +1,8 @@
 // Enum, interface and type alias declarations.
 #include "zyf_ast/queries.h"
-#include "zyf_parser/js/class_heritage.h"
 #include "zyf_parser/delimited_list.h"
 #include "zyf_parser/diagnostics.h"
+#include "zyf_parser/js/class_heritage.h"
 #include "zyf_parser/parser.h"
 #include "zyf_parser/ts/ts_internal.h"
 
@@ -84,8 +84,8 @@ TSEnumMember parse_ts_enum_member(Parser& p) {
 
 }  // namespace
 
-ArenaBox<TSInterfaceDeclaration> Parser::parse_ts_interface_declaration(std::uint32_t start,
-                                                                        const Modifiers& modifiers) {
+ArenaBox<TSInterfaceDeclaration> Parser::parse_ts_interface_declaration(
+    std::uint32_t start, const Modifiers& modifiers) {
   BindingIdentifier id = parse_binding_identifier();
   ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();
   // The class routine reads the clauses, with its order and repetition
@@ -95,8 +95,8 @@ ArenaBox<TSInterfaceDeclaration> Parser::parse_ts_interface_declaration(std::uin
   ArenaVec<TSSignature> members = parse_ts_object_type_body();
   TSInterfaceBody* body =
       build([&] { return TSInterfaceBody{.span = end_span(body_start), .body = members}; });
-  ArenaVec<TSInterfaceHeritage> extends = ArenaVec<TSInterfaceHeritage>::with_capacity(
-      allocator, heritage.extends.size());
+  ArenaVec<TSInterfaceHeritage> extends =
+      ArenaVec<TSInterfaceHeritage>::with_capacity(allocator, heritage.extends.size());
   for (const ClassHeritageEntry& entry : heritage.extends) {
     extends.push(TSInterfaceHeritage{
         .span = entry.span, .expression = entry.expression, .typeArguments = entry.type_arguments});
@@ -122,8 +122,8 @@ ArenaBox<TSInterfaceDeclaration> Parser::parse_ts_interface_declaration(std::uin
   })};
 }
 
-ArenaBox<TSTypeAliasDeclaration> Parser::parse_ts_type_alias_declaration(std::uint32_t start,
-                                                                         const Modifiers& modifiers) {
+ArenaBox<TSTypeAliasDeclaration> Parser::parse_ts_type_alias_declaration(
+    std::uint32_t start, const Modifiers& modifiers) {
   expect(Kind::Type);
   BindingIdentifier id = parse_binding_identifier();
   ArenaBox<TSTypeParameterDeclaration> type_parameters = parse_ts_type_parameters();

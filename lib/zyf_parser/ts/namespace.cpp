@@ -23,7 +23,8 @@ void check_entity_name_parts(Parser& p, TSTypeName name) {
   };
   std::vector<Part> reserved;
   const auto check = [&](Span span, std::string_view word) {
-    if (!word.empty() && !kind_is_identifier_like(match_keyword(word))) reserved.push_back({span, word});
+    if (!word.empty() && !kind_is_identifier_like(match_keyword(word)))
+      reserved.push_back({span, word});
   };
   // The chain nests to the left: its parts are met from the last one.
   while (name.tag == TSTypeNameTag::TSQualifiedName) {
@@ -47,7 +48,8 @@ ArenaBox<TSModuleDeclaration> Parser::parse_ts_module_declaration(std::uint32_t 
                                                                   bool is_namespace,
                                                                   const Modifiers& modifiers) {
   DepthGuard guard(*this);
-  BindingIdentifier id = guard.exceeded() ? placeholder<BindingIdentifier>() : parse_binding_identifier();
+  BindingIdentifier id =
+      guard.exceeded() ? placeholder<BindingIdentifier>() : parse_binding_identifier();
   TSModuleBody body = TSModuleBody::absent();
   if (guard.exceeded()) {
     // Nothing more is read after the nesting limit.

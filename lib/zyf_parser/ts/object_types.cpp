@@ -54,7 +54,8 @@ namespace {
 
 // `a: T`, `a?: T` and `a: ...T` (the label is current), and `...a: T` when
 // `rest` (its `...` at `start` already consumed).
-[[gnu::noinline]] TSTupleElement parse_named_tuple_member(Parser& p, std::uint32_t start, bool rest) {
+[[gnu::noinline]] TSTupleElement parse_named_tuple_member(Parser& p, std::uint32_t start,
+                                                          bool rest) {
   IdentifierName label{.span = p.cur_span(), .name = p.str(p.current_string_value())};
   p.advance(p.cur_kind());
   const bool optional = p.eat(Kind::Question);

@@ -85,8 +85,9 @@ IdentifierName take_identifier_name(Parser& p) {
     if (p.at(Kind::Str)) {
       key = PropertyKey::from(p.parse_literal_expression());
     } else if (kind_is_identifier_name(p.cur_kind())) {
-      key = PropertyKey::from(p.build(
-          [&] { return IdentifierName{.span = p.cur_span(), .name = p.str(p.current_string_value())}; }));
+      key = PropertyKey::from(p.build([&] {
+        return IdentifierName{.span = p.cur_span(), .name = p.str(p.current_string_value())};
+      }));
       p.bump_any();
     } else {
       p.set_fatal_error(diagnostics::identifier_or_string_expected(p.cur_span()));
@@ -107,8 +108,9 @@ IdentifierName take_identifier_name(Parser& p) {
   }
   const ArenaVec<ObjectLiteralEntry> attribute_list = attributes.finish(p.allocator);
   p.expect(Kind::RCurly);
-  ObjectExpression* object = p.build(
-      [&] { return ObjectExpression{.span = p.end_span(attributes_start), .properties = attribute_list}; });
+  ObjectExpression* object = p.build([&] {
+    return ObjectExpression{.span = p.end_span(attributes_start), .properties = attribute_list};
+  });
   ObjectProperty* property = p.build([&] {
     return ObjectProperty{.span = p.end_span(with.span.start),
                           .key = PropertyKey::from(p.alloc(with)),
@@ -123,8 +125,8 @@ IdentifierName take_identifier_name(Parser& p) {
   ScratchList<ObjectLiteralEntry> options = p.scratch_list<ObjectLiteralEntry>();
   options.push(ObjectLiteralEntry::from(property));
   const ArenaVec<ObjectLiteralEntry> option_list = options.finish(p.allocator);
-  return ArenaBox<ObjectExpression>{
-      p.build([&] { return ObjectExpression{.span = p.end_span(start), .properties = option_list}; })};
+  return ArenaBox<ObjectExpression>{p.build(
+      [&] { return ObjectExpression{.span = p.end_span(start), .properties = option_list}; })};
 }
 
 // The cases of the primary dispatch that need more than a call live out of
@@ -149,7 +151,8 @@ IdentifierName take_identifier_name(Parser& p) {
 [[gnu::noinline]] TSType parse_this_type(Parser& p) {
   const Span span = p.cur_span();
   p.advance(Kind::This);
-  if (p.at(Kind::Is) && !p.token.is_on_new_line) return p.parse_ts_this_type_predicate(span.start, span);
+  if (p.at(Kind::Is) && !p.token.is_on_new_line)
+    return p.parse_ts_this_type_predicate(span.start, span);
   return keyword_type<TSThisType>(p, span);
 }
 
@@ -361,8 +364,10 @@ TSType parse_ts_import_type(Parser& p) {
     Span span = type.span();
     if (span.start == span.end) span = p.cur_span();
     p.push_error(diagnostics::string_literal_expected(span));
-    source = StringLiteral{
-        .span = span, .value = ArenaStr::empty_string(), .raw = ArenaStr::none(), .lone_surrogates = 0};
+    source = StringLiteral{.span = span,
+                           .value = ArenaStr::empty_string(),
+                           .raw = ArenaStr::none(),
+                           .lone_surrogates = 0};
   }
   ArenaBox<ObjectExpression> options = ArenaBox<ObjectExpression>::none();
   if (p.eat(Kind::Comma)) options = parse_import_type_options(p);

@@ -36,8 +36,7 @@ ArenaVec<TSSignature> Parser::parse_ts_object_type_body() {
     members.push(parse_ts_type_member(*this));
   }
   if (!at(Kind::RCurly)) {
-    set_fatal_error(
-        diagnostics::expect_closing("}", kind_to_str(cur_kind()), cur_span(), open));
+    set_fatal_error(diagnostics::expect_closing("}", kind_to_str(cur_kind()), cur_span(), open));
   }
   advance(Kind::RCurly);
   return members;
@@ -176,7 +175,8 @@ bool Parser::is_ts_index_signature_start() {
     if (first == Kind::Ellipsis || first == Kind::RBrack) return true;
     if (is_modifier_kind(first)) {
       advance(first);
-      if (cur_kind() == Kind::Ident || ts::is_contextual_keyword_before_yield(cur_kind())) return true;
+      if (cur_kind() == Kind::Ident || ts::is_contextual_keyword_before_yield(cur_kind()))
+        return true;
     } else if (first == Kind::Ident || ts::is_contextual_keyword_before_yield(first)) {
       advance(first);
     } else {

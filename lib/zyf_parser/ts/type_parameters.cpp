@@ -168,7 +168,8 @@ ArenaBox<TSTypeParameterInstantiation> Parser::parse_ts_type_arguments() {
 }
 
 ArenaBox<TSTypeParameterInstantiation> Parser::parse_ts_type_reference_arguments() {
-  if (token.is_on_new_line || has_fatal_error()) return ArenaBox<TSTypeParameterInstantiation>::none();
+  if (token.is_on_new_line || has_fatal_error())
+    return ArenaBox<TSTypeParameterInstantiation>::none();
   split_left_angle(*this);
   return parse_ts_type_arguments();
 }
@@ -269,7 +270,8 @@ ArenaBox<TSTypeAnnotation> Parser::parse_ts_return_type() {
   const std::uint32_t start = end >= 2 && source_text[end - 1] == '>' ? end - 2 : end - 1;
   ContextGuard context_guard(*this);
   set_context(ParserContext::DisallowConditionalTypes, false);
-  TSType type = kind_is_identifier_name(cur_kind()) ? parse_return_type_at_name(*this) : parse_ts_type();
+  TSType type =
+      kind_is_identifier_name(cur_kind()) ? parse_return_type_at_name(*this) : parse_ts_type();
   return ArenaBox<TSTypeAnnotation>{
       build([&] { return TSTypeAnnotation{.span = end_span(start), .typeAnnotation = type}; })};
 }
@@ -321,7 +323,8 @@ ArenaVec<TSClassImplements> Parser::parse_ts_implements_clause() {
     const std::uint32_t start = cur_start();
     TSTypeName name = parse_ts_type_name();
     ArenaBox<TSTypeParameterInstantiation> arguments = parse_ts_type_reference_arguments();
-    list.push(TSClassImplements{.span = end_span(start), .expression = name, .typeArguments = arguments});
+    list.push(
+        TSClassImplements{.span = end_span(start), .expression = name, .typeArguments = arguments});
   } while (eat(Kind::Comma));
   return list;
 }

@@ -26,8 +26,8 @@ TSType parse_ts_type_level(Parser& p);
 // A union or an intersection of the members parsed so far; `first` is
 // already parsed and `separator` is current.
 template <class Node>
-[[gnu::noinline]] TSType parse_ts_type_list_of(Parser& p, std::uint32_t start, TSType first, Kind separator,
-                             TSType (*element)(Parser&)) {
+[[gnu::noinline]] TSType parse_ts_type_list_of(Parser& p, std::uint32_t start, TSType first,
+                                               Kind separator, TSType (*element)(Parser&)) {
   ScratchList<TSType> types = p.scratch_list<TSType>();
   types.push(first);
   while (p.at(separator)) {
@@ -80,7 +80,8 @@ template <class Node>
 }  // namespace
 
 TSType Parser::parse_ts_type() {
-  if (replaying) [[unlikely]] return parse_type_unit(*this);
+  if (replaying) [[unlikely]]
+    return parse_type_unit(*this);
   return parse_ts_type_level(*this);
 }
 

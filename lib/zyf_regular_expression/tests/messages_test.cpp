@@ -43,11 +43,14 @@ TEST(RegexMessages, FormattedHelp) {
   };
   const Span s{0, 1};
   Case cases[] = {
-      {regex_invalid_indexed_reference(0, s), "Invalid regular expression: Invalid indexed reference",
+      {regex_invalid_indexed_reference(0, s),
+       "Invalid regular expression: Invalid indexed reference",
        "There are no capturing groups defined in this pattern"},
-      {regex_invalid_indexed_reference(1, s), "Invalid regular expression: Invalid indexed reference",
+      {regex_invalid_indexed_reference(1, s),
+       "Invalid regular expression: Invalid indexed reference",
        "This pattern only has 1 capturing group"},
-      {regex_invalid_indexed_reference(2, s), "Invalid regular expression: Invalid indexed reference",
+      {regex_invalid_indexed_reference(2, s),
+       "Invalid regular expression: Invalid indexed reference",
        "This pattern only has 2 capturing groups"},
       {regex_too_large_number_in_digits("decimal", s),
        "Invalid regular expression: Number is too large in decimal digits",

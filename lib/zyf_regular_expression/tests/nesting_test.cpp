@@ -17,14 +17,10 @@ struct PatternShape {
 };
 
 constexpr PatternShape SHAPES[] = {
-    {"capturing groups", "(", "a", ")", ""},
-    {"alternatives", "(a|", "b", ")", "u"},
-    {"ignore groups", "(?i:", "a", ")", ""},
-    {"lookaheads", "(?=", "a", ")", "u"},
-    {"lookbehinds", "(?<!", "a", ")", ""},
-    {"quantified groups", "(?:", "a", ")*", ""},
-    {"nested classes", "[", "a", "]", "v"},
-    {"nested negated classes", "[^", "a", "]", "v"},
+    {"capturing groups", "(", "a", ")", ""}, {"alternatives", "(a|", "b", ")", "u"},
+    {"ignore groups", "(?i:", "a", ")", ""}, {"lookaheads", "(?=", "a", ")", "u"},
+    {"lookbehinds", "(?<!", "a", ")", ""},   {"quantified groups", "(?:", "a", ")*", ""},
+    {"nested classes", "[", "a", "]", "v"},  {"nested negated classes", "[^", "a", "]", "v"},
 };
 
 std::string message_of(const std::string& body, std::string_view flags) {
@@ -56,7 +52,8 @@ TEST(RegexNesting, TheDeepestAcceptedPatternFitsTheBudget) {
   for (const PatternShape& shape : SHAPES) {
     const std::string body = shape.text(MAX_PATTERN_NESTING_DEPTH);
     std::string message = "not run";
-    const std::size_t used = run_on_stack(MEBIBYTE, [&] { message = message_of(body, shape.flags); });
+    const std::size_t used =
+        run_on_stack(MEBIBYTE, [&] { message = message_of(body, shape.flags); });
     EXPECT_EQ(message, "") << shape.name;
     EXPECT_LE(used, MEBIBYTE / 4) << shape.name;
     EXPECT_EQ(message_of(shape.text(MAX_PATTERN_NESTING_DEPTH + 1), shape.flags),

@@ -146,7 +146,8 @@ TEST(RegexPattern, Groups) {
        "A high surrogate (0xD800-0xDBFF) must be followed by a low surrogate (0xDC00-0xDFFF)"},
       {"(?-:a)", "", "Empty modifiers", "3..4",
        "Use `(?:...)` for non-capturing groups or add modifiers"},
-      {"(?i-i:a)", "", "Invalid modifiers", "3..6", "A modifier cannot be both enabled and disabled"},
+      {"(?i-i:a)", "", "Invalid modifiers", "3..6",
+       "A modifier cannot be both enabled and disabled"},
       {"(?ii:a)", "", "Duplicated modifier", "3..5", "Each modifier can only appear once"},
       {"(?i-mm:a)", "", "Duplicated modifier", "3..7", ""},
       {"(?x:a)", "", "Unknown modifiers", "3..3", "Valid modifiers are: i, m, s"},
@@ -176,8 +177,10 @@ TEST(RegexPattern, BackReferences) {
   expect_errors({
       {"(?i:a)\\1", "u", "Invalid indexed reference", "7..9",
        "There are no capturing groups defined in this pattern"},
-      {"(a)\\2", "u", "Invalid indexed reference", "4..6", "This pattern only has 1 capturing group"},
-      {"(a)(b)\\3", "u", "Invalid indexed reference", "7..9", "This pattern only has 2 capturing groups"},
+      {"(a)\\2", "u", "Invalid indexed reference", "4..6",
+       "This pattern only has 1 capturing group"},
+      {"(a)(b)\\3", "u", "Invalid indexed reference", "7..9",
+       "This pattern only has 2 capturing groups"},
       {"(a)\\99999999999999999999", "u", "Number is too large in decimal digits", "5..25",
        "The number exceeds the maximum allowed value"},
       {"(a)\\01", "u", "Could not parse the entire pattern", "5..5", ""},
@@ -329,7 +332,8 @@ TEST(RegexPattern, PropertyEscapes) {
       {"\\p{Foo}", "u", "Invalid unicode property name and/or value", "4..7", ""},
       {"\\p{alpha}", "u", "Invalid unicode property name and/or value", "4..9", ""},
       {"\\p{WSpace}", "u", "Invalid unicode property name and/or value", "4..10", ""},
-      {"\\p{L", "u", "Unterminated unicode property escape", "1..5", "Add the missing closing delimiter"},
+      {"\\p{L", "u", "Unterminated unicode property escape", "1..5",
+       "Add the missing closing delimiter"},
       {"\\p", "u", "Unterminated unicode property escape", "1..3", ""},
       {"\\p{}", "u", "Unterminated unicode property escape", "1..4", ""},
       {"\\p{gc=}", "u", "Invalid unicode property name and/or value", "4..6", ""},
@@ -378,7 +382,8 @@ TEST(RegexPattern, ModesOfTheSameText) {
            {"[\\q{a}]", true, false, true},
            {"\\p{RGI_Emoji}", true, false, true},
        }) {
-    for (auto [flags, expected] : {std::pair{"", c.plain}, std::pair{"u", c.u}, std::pair{"v", c.v}}) {
+    for (auto [flags, expected] :
+         {std::pair{"", c.plain}, std::pair{"u", c.u}, std::pair{"v", c.v}}) {
       Allocator arena;
       EXPECT_EQ(run_regex(arena, c.body, flags).ok, expected) << "/" << c.body << "/" << flags;
     }
@@ -394,16 +399,17 @@ TEST(RegexPattern, Spans) {
     std::string_view flags;
     std::string_view spanned;
   };
-  for (const SpanCase& c : std::initializer_list<SpanCase>{
-           {"a|b", "", "'a'@1..2@1..2 | 'b'@3..4@3..4@1..4@1..4"},
-           {"\xC3\xA9+", "", "U+00E9@1..3{1,}@1..4@1..4@1..4@1..4"},
-           {"\xF0\x9F\x98\x80", "", "U+D83D@1..5 U+DE00@5..5@1..5@1..5@1..5"},
-           {"(?<n>x)\\k<n>", "", "(?<n>'x'@6..7@6..7@6..7)@1..8 \\k<n>@8..13@1..13@1..13@1..13"},
-           {"(?i-m:.)", "", "(?i-m@3..6:.@7..8@7..8@7..8)@1..9@1..9@1..9@1..9"},
-           {"[a-c\\q{xy}]", "v",
-            "['a'@2..3-'c'@4..5@2..5 \\q{'x'@8..9 'y'@9..10@8..10}strings@5..11]strings@1..12@1..12@1..12@1..12"},
-           {"", "", "(?:<empty>@4..4@4..4)@1..5@1..5@1..5@1..5"},
-       }) {
+  for (
+      const SpanCase& c : std::initializer_list<SpanCase>{
+          {"a|b", "", "'a'@1..2@1..2 | 'b'@3..4@3..4@1..4@1..4"},
+          {"\xC3\xA9+", "", "U+00E9@1..3{1,}@1..4@1..4@1..4@1..4"},
+          {"\xF0\x9F\x98\x80", "", "U+D83D@1..5 U+DE00@5..5@1..5@1..5@1..5"},
+          {"(?<n>x)\\k<n>", "", "(?<n>'x'@6..7@6..7@6..7)@1..8 \\k<n>@8..13@1..13@1..13@1..13"},
+          {"(?i-m:.)", "", "(?i-m@3..6:.@7..8@7..8@7..8)@1..9@1..9@1..9@1..9"},
+          {"[a-c\\q{xy}]", "v",
+           "['a'@2..3-'c'@4..5@2..5 \\q{'x'@8..9 'y'@9..10@8..10}strings@5..11]strings@1..12@1..12@1..12@1..12"},
+          {"", "", "(?:<empty>@4..4@4..4)@1..5@1..5@1..5@1..5"},
+      }) {
     Allocator arena;
     RegexOutcome r = run_regex(arena, c.body, c.flags);
     EXPECT_EQ(r.spanned, c.spanned) << "/" << c.body << "/" << c.flags;

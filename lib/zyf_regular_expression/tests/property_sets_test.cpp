@@ -18,8 +18,8 @@ TEST(RegexPropertySets, SizesOfTheUnicode17Tables) {
 }
 
 TEST(RegexPropertySets, EveryKeyIsFoundAndNoNearMiss) {
-  for (const PropertySet* set : {&GENERAL_CATEGORY_VALUES, &SCRIPT_VALUES, &BINARY_PROPERTIES,
-                                 &PROPERTIES_OF_STRINGS}) {
+  for (const PropertySet* set :
+       {&GENERAL_CATEGORY_VALUES, &SCRIPT_VALUES, &BINARY_PROPERTIES, &PROPERTIES_OF_STRINGS}) {
     for (std::uint32_t i = 0; i < set->size; ++i) {
       const std::string key(set->keys[i]);
       EXPECT_TRUE(set->contains(key)) << key;

@@ -36,7 +36,8 @@ inline RegexOutcome run_regex(Allocator& arena, std::string_view body, std::stri
   if (e.label_list()) {
     for (const LabeledSpan& l : *e.label_list()) {
       if (!outcome.labels.empty()) outcome.labels += ' ';
-      outcome.labels += std::to_string(l.span.offset) + ".." + std::to_string(l.span.offset + l.span.length);
+      outcome.labels +=
+          std::to_string(l.span.offset) + ".." + std::to_string(l.span.offset + l.span.length);
     }
   }
   if (e.help()) outcome.help = std::string(*e.help());

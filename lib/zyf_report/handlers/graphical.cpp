@@ -23,18 +23,24 @@ std::string_view trim_end(std::string_view text) {
 
 std::string_view marker_of(const ThemeChars& chars, Severity severity) {
   switch (severity) {
-    case Severity::Warning: return chars.warning_marker;
-    case Severity::Advice: return chars.advice_marker;
-    case Severity::Error: break;
+    case Severity::Warning:
+      return chars.warning_marker;
+    case Severity::Advice:
+      return chars.advice_marker;
+    case Severity::Error:
+      break;
   }
   return chars.error_marker;
 }
 
 std::string_view severity_word(Severity severity) {
   switch (severity) {
-    case Severity::Warning: return "Warning: ";
-    case Severity::Advice: return "Advice: ";
-    case Severity::Error: break;
+    case Severity::Warning:
+      return "Warning: ";
+    case Severity::Advice:
+      return "Advice: ";
+    case Severity::Error:
+      break;
   }
   return "Error: ";
 }
@@ -53,9 +59,12 @@ bool GraphicalRenderer::debug(const Reportable& diagnostic, Formatter& f) const 
 
 const Style& GraphicalRenderer::severity_style(const Reportable& diagnostic) const {
   switch (diagnostic.severity()) {
-    case Severity::Warning: return theme.styles.warning;
-    case Severity::Advice: return theme.styles.advice;
-    case Severity::Error: break;
+    case Severity::Warning:
+      return theme.styles.warning;
+    case Severity::Advice:
+      return theme.styles.advice;
+    case Severity::Error:
+      break;
   }
   return theme.styles.error;
 }

@@ -58,7 +58,7 @@ class LineColumns {
   std::uint64_t boundary(std::uint64_t t, bool is_start) const;
 
   std::string_view text_;
-  bool plain_ = true;  // ASCII without tabs or ESC: the column is the byte
+  bool plain_ = true;                   // ASCII without tabs or ESC: the column is the byte
   std::vector<std::uint64_t> asked_;    // sorted once measured
   std::vector<std::uint64_t> columns_;  // the column of each byte asked for
 };

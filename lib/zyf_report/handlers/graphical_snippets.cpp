@@ -105,7 +105,8 @@ void LineColumns::measure(std::size_t tab_width) {
   // its column: one cut short at the end only starts a cluster of its own,
   // whose column is where the cluster before it ends either way.
   const std::uint64_t last = asked_.back();
-  const std::string_view measured = text.substr(0, last + 4 >= text.size() ? text.size() : last + 4);
+  const std::string_view measured =
+      text.substr(0, last + 4 >= text.size() ? text.size() : last + 4);
   std::size_t next = 0;  // the first byte asked for not answered yet
   auto answer = [&](std::uint64_t offset, std::uint64_t column) {
     while (next < asked_.size() && asked_[next] <= offset) columns_[next++] = column;
@@ -140,24 +141,24 @@ void LineColumns::measure(std::size_t tab_width) {
   auto first_width = [&](std::uint64_t width) -> std::uint64_t {
     return silent ? 0 : first == U'\t' ? tab : width;
   };
-  for_each_cluster_char(measured, [&](std::size_t offset, char32_t c, std::size_t, bool starts,
-                                      std::size_t width) {
-    if (starts) {
-      if (offset > 0) before += first_width(cluster);
-      first = c;
-      silent = escape || c == ESC;
-      tab = tab_width - before % tab_width;
-      answer(offset, before);
-    } else {
-      answer(offset, before + first_width(cluster));
-    }
-    cluster = width;
-    if (escape) {
-      if (c == U'm') escape = false;
-    } else if (c == ESC) {
-      escape = true;
-    }
-  });
+  for_each_cluster_char(
+      measured, [&](std::size_t offset, char32_t c, std::size_t, bool starts, std::size_t width) {
+        if (starts) {
+          if (offset > 0) before += first_width(cluster);
+          first = c;
+          silent = escape || c == ESC;
+          tab = tab_width - before % tab_width;
+          answer(offset, before);
+        } else {
+          answer(offset, before + first_width(cluster));
+        }
+        cluster = width;
+        if (escape) {
+          if (c == U'm') escape = false;
+        } else if (c == ESC) {
+          escape = true;
+        }
+      });
   answer(measured.size(), measured.empty() ? 0 : before + first_width(cluster));
 }
 
@@ -168,7 +169,8 @@ std::uint64_t LineColumns::visual_offset(std::uint64_t t, bool is_start) const {
   std::uint64_t column = at;
   if (!plain_) {
     const auto found = std::lower_bound(asked_.begin(), asked_.end(), at);
-    if (found == asked_.end() || *found != at) zyf_abort("a column asked for that was not measured");
+    if (found == asked_.end() || *found != at)
+      zyf_abort("a column asked for that was not measured");
     column = columns_[static_cast<std::size_t>(found - asked_.begin())];
   }
   return column + (t > len ? 1 : 0);
@@ -274,10 +276,9 @@ bool GraphicalRenderer::write_snippet(std::string& out, const SourceFile& source
     const std::uint64_t k = std::max<std::uint64_t>(label.span.length, 1);
     auto after = std::upper_bound(lines.begin(), lines.end(), o,
                                   [](std::uint64_t v, const FrameLine& l) { return v < l.offset; });
-    const std::uint64_t next_boundary =
-        after != lines.end() ? after->offset
-        : lines.empty()      ? 0
-                             : lines.back().offset + lines.back().length;
+    const std::uint64_t next_boundary = after != lines.end() ? after->offset
+                                        : lines.empty()      ? 0
+                                                        : lines.back().offset + lines.back().length;
     if (next_boundary > o && next_boundary < o + k) {
       spanning.push_back(&label);
       continue;
@@ -339,7 +340,8 @@ bool GraphicalRenderer::write_snippet(std::string& out, const SourceFile& source
 void GraphicalRenderer::write_line(std::string& out, const Frame& frame, const FrameLine& line,
                                    bool carries_labels) const {
   const ThemeChars& chars = theme.characters;
-  const std::size_t pad = frame.number_width - std::min(frame.number_width, digit_count(line.number));
+  const std::size_t pad =
+      frame.number_width - std::min(frame.number_width, digit_count(line.number));
   if (theme.styles.line_number.is_plain() && frame.number_width <= 20) {
     // " 12 | " in one piece: most lines of a large frame are only this and
     // their text.
@@ -456,9 +458,10 @@ void GraphicalRenderer::write_row_prefix(std::string& out, const Frame& frame) c
   out += ' ';
 }
 
-void GraphicalRenderer::write_single_line_labels(
-    std::string& out, const Frame& frame, const FrameLine& line,
-    const std::vector<const FancySpan*>& single, const LineColumns& line_columns) const {
+void GraphicalRenderer::write_single_line_labels(std::string& out, const Frame& frame,
+                                                 const FrameLine& line,
+                                                 const std::vector<const FancySpan*>& single,
+                                                 const LineColumns& line_columns) const {
   const ThemeChars& chars = theme.characters;
   write_row_prefix(out, frame);
   write_annotation_gutter(out, frame, line, LabelRowKind::Single);

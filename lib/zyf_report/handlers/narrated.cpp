@@ -16,18 +16,24 @@ constexpr char NARRATED_IDENTITY = 0;
 
 std::string_view severity_name(Severity severity) {
   switch (severity) {
-    case Severity::Advice: return "advice";
-    case Severity::Warning: return "warning";
-    case Severity::Error: break;
+    case Severity::Advice:
+      return "advice";
+    case Severity::Warning:
+      return "warning";
+    case Severity::Error:
+      break;
   }
   return "error";
 }
 
 std::string_view severity_word(Severity severity) {
   switch (severity) {
-    case Severity::Advice: return "Advice: ";
-    case Severity::Warning: return "Warning: ";
-    case Severity::Error: break;
+    case Severity::Advice:
+      return "Advice: ";
+    case Severity::Warning:
+      return "Warning: ";
+    case Severity::Error:
+      break;
   }
   return "Error: ";
 }
@@ -135,7 +141,8 @@ bool NarratableRenderer::write_snippets(std::string& out, const Reportable& diag
         const std::uint64_t label_end = label.span.offset + label.span.length;
         const SourceSpan merged{
             start, label_end >= start + last.span.length ? label_end - start : last.span.length};
-        if (std::optional<SnippetContents> m = source->read_span(merged, context_lines, context_lines)) {
+        if (std::optional<SnippetContents> m =
+                source->read_span(merged, context_lines, context_lines)) {
           last.span = merged;
           last.read = *m;
           continue;
@@ -173,7 +180,8 @@ bool NarratableRenderer::write_snippets(std::string& out, const Reportable& diag
         const LabelAttachment at = narratable_label_position(line, label.span);
         using Kind = LabelAttachment::Kind;
         switch (at.kind) {
-          case Kind::None: continue;
+          case Kind::None:
+            continue;
           case Kind::Contained:
             out += "    label at line ";
             append_number(out, line.number);
@@ -219,9 +227,9 @@ bool NarratableRenderer::lines_of_span(const SourceFile& source, const SnippetCo
   // boundaries is valid, so the text is checked once for all its frames.
   const std::string_view text = source.text();
   const std::size_t begin = contents.span.offset;
-  const bool valid = source.is_valid_utf8()
-                         ? is_char_boundary(text, begin) && is_char_boundary(text, begin + data.size())
-                         : is_valid_utf8(data);
+  const bool valid = source.is_valid_utf8() ? is_char_boundary(text, begin) &&
+                                                  is_char_boundary(text, begin + data.size())
+                                            : is_valid_utf8(data);
   if (!valid) return false;
   const bool ends_at_end_of_text =
       contents.span.offset + contents.span.length == source.text().size();

@@ -92,15 +92,16 @@ TEST(LineColumns, AgreeWithTheWidthFromTheLineStart) {
       "let x = 1;",
       "\tx\t\ty",
       "\x1b[31mred\x1b[0m\tz",
-      "\xe5\x90\x8d\tb\t",                           // wide, then tabs
-      "e\xcc\x81\xcc\x81x\t",                         // combining marks
-      "\xe2\x9d\xa4\xef\xb8\x8f\t!",                // a pictograph made emoji by VS16
-      "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd\tq",      // a pictograph with its modifier
+      "\xe5\x90\x8d\tb\t",                                 // wide, then tabs
+      "e\xcc\x81\xcc\x81x\t",                              // combining marks
+      "\xe2\x9d\xa4\xef\xb8\x8f\t!",                       // a pictograph made emoji by VS16
+      "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd\tq",               // a pictograph with its modifier
       "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7\xf0\x9f\x87\xab",  // flags
-      "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8\t.",  // Hangul jamo
-      "\x1b[\xd8\x80m\tk",                            // a prepended mark ends an escape
+      "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8\t.",           // Hangul jamo
+      "\x1b[\xd8\x80m\tk",                                 // a prepended mark ends an escape
       "\xef\xbf\xbd\xef\xbf\xbd?\xef\xbf\xbd",
-      "\x80\x80\x80" "a\xe2\x82\tb",               // bytes that start no character
+      "\x80\x80\x80"
+      "a\xe2\x82\tb",  // bytes that start no character
       "a\rb\t\x1b",
   };
   for (std::size_t tab_width : {std::size_t{4}, std::size_t{0}, std::size_t{3}}) {

@@ -120,14 +120,17 @@ TEST(FrameBudget, TheFirstFrameAlwaysThenFramesWhileTheyFit) {
   // Room for exactly three frames: three, then none, and once one did not
   // fit no later frame is drawn, however small.
   FrameBudget three(3 * size);
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(three.render(d.reportable(), source, FrameForm::Graphical));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(three.render(d.reportable(), source, FrameForm::Graphical));
   EXPECT_EQ(three.render(d.reportable(), source, FrameForm::Graphical), std::nullopt);
   const SharedSourceFile small = SourceFile::make("b.js", ")");
-  EXPECT_EQ(three.render(unexpected_token(0).reportable(), small, FrameForm::Graphical), std::nullopt);
+  EXPECT_EQ(three.render(unexpected_token(0).reportable(), small, FrameForm::Graphical),
+            std::nullopt);
 
   // A frame that cannot be drawn spends nothing.
   FrameBudget one(size);
-  EXPECT_EQ(one.render(unexpected_token(100).reportable(), source, FrameForm::Narrated), std::nullopt);
+  EXPECT_EQ(one.render(unexpected_token(100).reportable(), source, FrameForm::Narrated),
+            std::nullopt);
   EXPECT_TRUE(one.render(d.reportable(), source, FrameForm::Graphical));
 }
 

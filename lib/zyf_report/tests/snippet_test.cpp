@@ -131,16 +131,23 @@ std::optional<SnippetContents> read_byte_by_byte(std::string_view text, SourceSp
         starts.push_back(pos + 1);
         column = 0;
       } else if (past_span && pos >= last) {
-        if (span_line_ended) ++after_lines; else span_line_ended = true;
+        if (span_line_ended) ++after_lines;
+        else span_line_ended = true;
         column = 0;
-        if (after_lines >= after) { ++pos; break; }
+        if (after_lines >= after) {
+          ++pos;
+          break;
+        }
       }
     } else if (pos < s) {
       ++column;
     }
     if (pos >= reach) {
       past_span = true;
-      if (after_lines >= after) { ++pos; break; }
+      if (after_lines >= after) {
+        ++pos;
+        break;
+      }
     }
   }
   if (pos < reach) return std::nullopt;
@@ -157,7 +164,8 @@ std::optional<SnippetContents> read_byte_by_byte(std::string_view text, SourceSp
 
 TEST(ReadTextSpan, SkippingLongRunsReadsWhatAByteAtATimeReads) {
   std::mt19937 random(271828);
-  const std::string_view pieces[] = {"abcdefghijklmnopq", "abc", "x", "\n", "\r", "\r\n", "\xC3\xA9"};
+  const std::string_view pieces[] = {"abcdefghijklmnopq", "abc", "x", "\n", "\r", "\r\n",
+                                     "\xC3\xA9"};
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     const int length = static_cast<int>(random() % 16);
@@ -205,8 +213,8 @@ std::vector<std::array<std::size_t, 3>> lines_byte_by_byte(std::string_view data
 
 TEST(ForEachDataLine, CutsLinesAsAByteAtATimeScanDoes) {
   std::mt19937 random(161803);
-  const std::string_view pieces[] = {"abcdefghijklmnopq", "x", "\n", "\r", "\r\n", "\r\r\n",
-                                     "\xC3\xA9", "\xE2\x82", "\x0A\x8A"};
+  const std::string_view pieces[] = {
+      "abcdefghijklmnopq", "x", "\n", "\r", "\r\n", "\r\r\n", "\xC3\xA9", "\xE2\x82", "\x0A\x8A"};
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     const int length = static_cast<int>(random() % 16);

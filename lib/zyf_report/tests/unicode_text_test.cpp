@@ -91,10 +91,24 @@ std::vector<std::size_t> cluster_ends_by_the_rules(std::string_view text) {
 TEST(Graphemes, AsciiRunsEndClustersAsTheRulesDo) {
   // Pieces whose clusters reach across their neighbours: combining marks,
   // ZWJ sequences, regional indicators, Hangul jamo, CR LF, prepended marks.
-  const std::string_view pieces[] = {
-      "a", "xyz", "\r", "\n", "\r\n", "\xcc\x81", "\xe2\x80\x8d", "\xf0\x9f\x91\x8d",
-      "\xf0\x9f\x8f\xbd", "\xf0\x9f\x87\xab", "\xe1\x84\x80", "\xe1\x85\xa1",
-      "\xe0\xa4\x95", "\xe0\xa5\x8d", "\xd8\x80", "\xef\xb8\x8f", "\x80", "\xe2\x9d\xa4"};
+  const std::string_view pieces[] = {"a",
+                                     "xyz",
+                                     "\r",
+                                     "\n",
+                                     "\r\n",
+                                     "\xcc\x81",
+                                     "\xe2\x80\x8d",
+                                     "\xf0\x9f\x91\x8d",
+                                     "\xf0\x9f\x8f\xbd",
+                                     "\xf0\x9f\x87\xab",
+                                     "\xe1\x84\x80",
+                                     "\xe1\x85\xa1",
+                                     "\xe0\xa4\x95",
+                                     "\xe0\xa5\x8d",
+                                     "\xd8\x80",
+                                     "\xef\xb8\x8f",
+                                     "\x80",
+                                     "\xe2\x9d\xa4"};
   std::mt19937 random(31415);
   for (int round = 0; round < 20000; ++round) {
     std::string text;
@@ -111,12 +125,22 @@ TEST(ClusterProps, AgreeWithTheTablesForEveryCodePoint) {
     const ClusterProps props = cluster_props(c);
     ClusterRole role;
     switch (utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass) {
-      case UTF8PROC_BOUNDCLASS_OTHER: role = ClusterRole::Plain; break;
-      case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR: role = ClusterRole::RegionalIndicator; break;
-      case UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC: role = ClusterRole::Pictograph; break;
+      case UTF8PROC_BOUNDCLASS_OTHER:
+        role = ClusterRole::Plain;
+        break;
+      case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR:
+        role = ClusterRole::RegionalIndicator;
+        break;
+      case UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC:
+        role = ClusterRole::Pictograph;
+        break;
       case UTF8PROC_BOUNDCLASS_V:
-      case UTF8PROC_BOUNDCLASS_T: role = ClusterRole::HangulJoined; break;
-      default: role = ClusterRole::Other; break;
+      case UTF8PROC_BOUNDCLASS_T:
+        role = ClusterRole::HangulJoined;
+        break;
+      default:
+        role = ClusterRole::Other;
+        break;
     }
     ASSERT_EQ(props.role, role) << std::hex << static_cast<std::uint32_t>(c);
     ASSERT_EQ(props.width, char_display_width(c)) << std::hex << static_cast<std::uint32_t>(c);
@@ -131,13 +155,38 @@ TEST(ClusterProps, AgreeWithTheTablesForEveryCodePoint) {
 // widths as it goes; its clusters must be the rules' and each character's
 // width that of its cluster cut after it, as cluster_display_width counts.
 TEST(ForEachClusterChar, ClustersAndWidthsAreThoseOfTheSlowPath) {
-  const std::string_view pieces[] = {
-      "a", "xyz", "\r", "\n", "\r\n", "\t", "\x1b", "\xcc\x81", "\xe2\x80\x8d",
-      "\xf0\x9f\x91\x8d", "\xf0\x9f\x8f\xbd", "\xf0\x9f\x87\xab", "\xe1\x84\x80",
-      "\xe1\x85\xa1", "\xe1\x86\xa8", "\xea\xb0\x80", "\xe0\xa4\x95", "\xe0\xa5\x8d",
-      "\xe0\xa4\xb7", "\xd8\x80", "\xef\xb8\x8f", "\x80", "\xe2\x9d\xa4", "\xc3\xa9",
-      "\xe5\x90\x8d", "\xef\xbf\xbd", "\xef\xbc\xa1", "\xe2\x80\x8b", "\xc2\x85",
-      "\xf0\xb3\x82\xb5", "\xe0\xb8\xb3", "\xe2\x82"};
+  const std::string_view pieces[] = {"a",
+                                     "xyz",
+                                     "\r",
+                                     "\n",
+                                     "\r\n",
+                                     "\t",
+                                     "\x1b",
+                                     "\xcc\x81",
+                                     "\xe2\x80\x8d",
+                                     "\xf0\x9f\x91\x8d",
+                                     "\xf0\x9f\x8f\xbd",
+                                     "\xf0\x9f\x87\xab",
+                                     "\xe1\x84\x80",
+                                     "\xe1\x85\xa1",
+                                     "\xe1\x86\xa8",
+                                     "\xea\xb0\x80",
+                                     "\xe0\xa4\x95",
+                                     "\xe0\xa5\x8d",
+                                     "\xe0\xa4\xb7",
+                                     "\xd8\x80",
+                                     "\xef\xb8\x8f",
+                                     "\x80",
+                                     "\xe2\x9d\xa4",
+                                     "\xc3\xa9",
+                                     "\xe5\x90\x8d",
+                                     "\xef\xbf\xbd",
+                                     "\xef\xbc\xa1",
+                                     "\xe2\x80\x8b",
+                                     "\xc2\x85",
+                                     "\xf0\xb3\x82\xb5",
+                                     "\xe0\xb8\xb3",
+                                     "\xe2\x82"};
   std::mt19937 random(14142);
   for (int round = 0; round < 20000; ++round) {
     std::string text;

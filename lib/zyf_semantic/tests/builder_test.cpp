@@ -64,32 +64,40 @@ TEST(SemanticBuilder, NodesAreRecordedInTheWalksOrder) {
     std::vector<std::string> kinds;  // from node 1
   };
   const Case cases[] = {
-      {"<Foo.Bar x={1} {...y}>{z}</Foo.Bar>", SourceType::jsx(),
+      {"<Foo.Bar x={1} {...y}>{z}</Foo.Bar>",
+       SourceType::jsx(),
        {"ExpressionStatement", "JSXElement", "JSXOpeningElement", "JSXMemberExpression",
         "IdentifierReference", "JSXIdentifier", "JSXAttribute", "JSXIdentifier",
         "JSXExpressionContainer", "NumericLiteral", "JSXSpreadAttribute", "IdentifierReference",
-        "JSXExpressionContainer", "IdentifierReference", "JSXClosingElement",
-        "JSXMemberExpression", "IdentifierReference", "JSXIdentifier"}},
-      {"<>{}</>", SourceType::jsx(),
+        "JSXExpressionContainer", "IdentifierReference", "JSXClosingElement", "JSXMemberExpression",
+        "IdentifierReference", "JSXIdentifier"}},
+      {"<>{}</>",
+       SourceType::jsx(),
        {"ExpressionStatement", "JSXFragment", "JSXOpeningFragment", "JSXExpressionContainer",
         "JSXEmptyExpression", "JSXClosingFragment"}},
-      {"type T = [string?, ...number[]]", SourceType::ts(),
+      {"type T = [string?, ...number[]]",
+       SourceType::ts(),
        {"TSTypeAliasDeclaration", "BindingIdentifier", "TSTupleType", "TSOptionalType",
         "TSStringKeyword", "TSRestType", "TSArrayType", "TSNumberKeyword"}},
-      {"`a${b}c${d}e`", SourceType::js(),
+      {"`a${b}c${d}e`",
+       SourceType::js(),
        {"ExpressionStatement", "TemplateLiteral", "TemplateElement", "TemplateElement",
         "TemplateElement", "IdentifierReference", "IdentifierReference"}},
-      {"function f() { new.target }", SourceType::js(),
-       {"Function", "BindingIdentifier", "FormalParameters", "FunctionBody",
-        "ExpressionStatement", "MetaProperty", "IdentifierName", "IdentifierName"}},
-      {"[, a]", SourceType::js(),
+      {"function f() { new.target }",
+       SourceType::js(),
+       {"Function", "BindingIdentifier", "FormalParameters", "FunctionBody", "ExpressionStatement",
+        "MetaProperty", "IdentifierName", "IdentifierName"}},
+      {"[, a]",
+       SourceType::js(),
        {"ExpressionStatement", "ArrayExpression", "Elision", "IdentifierReference"}},
-      {"({ a, b: c = d } = e)", SourceType::js(),
+      {"({ a, b: c = d } = e)",
+       SourceType::js(),
        {"ExpressionStatement", "ParenthesizedExpression", "AssignmentExpression",
         "ObjectAssignmentTarget", "AssignmentTargetPropertyIdentifier", "IdentifierReference",
         "AssignmentTargetPropertyProperty", "IdentifierName", "AssignmentTargetWithDefault",
         "IdentifierReference", "IdentifierReference", "IdentifierReference"}},
-      {"type P = (x: A) => asserts x is B", SourceType::ts(),
+      {"type P = (x: A) => asserts x is B",
+       SourceType::ts(),
        {"TSTypeAliasDeclaration", "BindingIdentifier", "TSFunctionType", "FormalParameters",
         "FormalParameter", "BindingIdentifier", "TSTypeAnnotation", "TSTypeReference",
         "IdentifierReference", "TSTypeAnnotation", "TSTypePredicate", "IdentifierName",
@@ -216,17 +224,20 @@ TEST(SemanticBuilder, DirectEvalMarksEveryScopeUpToTheRoot) {
   Analysed a("function f() { { eval('x'); } } function g() { eval?.('x'); obj.eval(); }",
              SourceType::js());
   const Scoping& s = a.result.scoping;
-  auto direct = [&](std::uint32_t i) { return has(s.scope_flags[ScopeId::from_index(i)], ScopeFlags::DirectEval); };
+  auto direct = [&](std::uint32_t i) {
+    return has(s.scope_flags[ScopeId::from_index(i)], ScopeFlags::DirectEval);
+  };
   EXPECT_TRUE(direct(0));
-  EXPECT_TRUE(direct(1));  // f
-  EXPECT_TRUE(direct(2));  // its block
+  EXPECT_TRUE(direct(1));   // f
+  EXPECT_TRUE(direct(2));   // its block
   EXPECT_FALSE(direct(3));  // g
 }
 
 TEST(SemanticBuilder, ClassesRecordMembersAndPrivateUses) {
-  Analysed a("class C { #a; get #b() {} set #b(v) {} static m() { this.#b; this.#a; } "
-             "n() { class D { #a; } this.#a; } }",
-             SourceType::js());
+  Analysed a(
+      "class C { #a; get #b() {} set #b(v) {} static m() { this.#b; this.#a; } "
+      "n() { class D { #a; } this.#a; } }",
+      SourceType::js());
   const ClassTable& classes = a.result.classes;
   ASSERT_EQ(classes.size(), 2u);
   const ClassId c = ClassId::from_index(0);
@@ -249,9 +260,10 @@ TEST(SemanticBuilder, ClassesRecordMembersAndPrivateUses) {
 }
 
 TEST(SemanticBuilder, NoSideEffectFunctionsAreMarkedPure) {
-  Analysed a("const f = /* #__NO_SIDE_EFFECTS__ */ () => 1; const g = (/* #__NO_SIDE_EFFECTS__ */ () => 1);"
-             "/* #__NO_SIDE_EFFECTS__ */ function h() {}",
-             SourceType::js());
+  Analysed a(
+      "const f = /* #__NO_SIDE_EFFECTS__ */ () => 1; const g = (/* #__NO_SIDE_EFFECTS__ */ () => 1);"
+      "/* #__NO_SIDE_EFFECTS__ */ function h() {}",
+      SourceType::js());
   const auto& pure = a.result.scoping.pure_functions;
   EXPECT_TRUE(pure.contains(SymbolId::from_index(0)));
   EXPECT_FALSE(pure.contains(SymbolId::from_index(1)));
@@ -309,13 +321,15 @@ TEST(SemanticBuilder, AListOfTheNamedNodesKeepsEveryNodeSomethingNames) {
   ASSERT_EQ(named.scoping.scopes_len(), all.scoping.scopes_len());
   for (std::uint32_t i = 0; i < all.scoping.scopes_len(); ++i) {
     const ScopeId scope = ScopeId::from_index(i);
-    EXPECT_EQ(path(named.nodes, named.scoping.scope_node[scope]), path(all.nodes, all.scoping.scope_node[scope]))
+    EXPECT_EQ(path(named.nodes, named.scoping.scope_node[scope]),
+              path(all.nodes, all.scoping.scope_node[scope]))
         << "scope " << i;
   }
   ASSERT_EQ(named.scoping.symbols_len(), all.scoping.symbols_len());
   for (std::uint32_t i = 0; i < all.scoping.symbols_len(); ++i) {
     const SymbolId symbol = SymbolId::from_index(i);
-    EXPECT_EQ(path(named.nodes, named.scoping.sym_node[symbol]), path(all.nodes, all.scoping.sym_node[symbol]))
+    EXPECT_EQ(path(named.nodes, named.scoping.sym_node[symbol]),
+              path(all.nodes, all.scoping.sym_node[symbol]))
         << "symbol " << i;
     const auto* a = all.scoping.redeclarations(symbol);
     const auto* n = named.scoping.redeclarations(symbol);
@@ -329,7 +343,8 @@ TEST(SemanticBuilder, AListOfTheNamedNodesKeepsEveryNodeSomethingNames) {
   ASSERT_EQ(named.classes.size(), all.classes.size());
   for (std::uint32_t c = 0; c < all.classes.size(); ++c) {
     const ClassId id = ClassId::from_index(c);
-    EXPECT_EQ(path(named.nodes, named.classes.class_nodes[id]), path(all.nodes, all.classes.class_nodes[id]));
+    EXPECT_EQ(path(named.nodes, named.classes.class_nodes[id]),
+              path(all.nodes, all.classes.class_nodes[id]));
     ASSERT_EQ(named.classes.private_refs[id].size(), all.classes.private_refs[id].size());
     for (std::size_t k = 0; k < all.classes.private_refs[id].size(); ++k) {
       EXPECT_EQ(path(named.nodes, named.classes.private_refs[id][k].node),
@@ -339,7 +354,8 @@ TEST(SemanticBuilder, AListOfTheNamedNodesKeepsEveryNodeSomethingNames) {
   ASSERT_EQ(named.unreferenced_labels.size(), 3u);
   ASSERT_EQ(all.unreferenced_labels.size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(path(named.nodes, named.unreferenced_labels[k]), path(all.nodes, all.unreferenced_labels[k]));
+    EXPECT_EQ(path(named.nodes, named.unreferenced_labels[k]),
+              path(all.nodes, all.unreferenced_labels[k]));
   }
   // References name no node in such a list.
   ASSERT_GT(named.scoping.references_len(), 0u);
@@ -357,7 +373,8 @@ TEST(SemanticBuilderDeathTest, ABuilderIsUsedForOneProgram) {
   EXPECT_DEATH(
       {
         SemanticBuilder builder;
-        builder.nodes.add_node(NodeKind::Program, nullptr, NodeId::none(), ScopeId::none(), NodeFlags::None);
+        builder.nodes.add_node(NodeKind::Program, nullptr, NodeId::none(), ScopeId::none(),
+                               NodeFlags::None);
         (void)std::move(builder).build(parsed.program);
       },
       "Program node must be the first node in the AST.");

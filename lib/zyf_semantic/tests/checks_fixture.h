@@ -44,7 +44,8 @@ inline std::vector<std::string> semantic_errors(std::string_view source, SourceT
                                                 bool with_help = false) {
   Analysed a(source, type, false);
   std::vector<std::string> out;
-  for (const ZyfDiagnostic& e : a.parsed.errors) out.push_back("parser: " + std::string(e.message()));
+  for (const ZyfDiagnostic& e : a.parsed.errors)
+    out.push_back("parser: " + std::string(e.message()));
   for (const ZyfDiagnostic& e : a.result.errors) out.push_back(render(e, a.text, with_help));
   return out;
 }

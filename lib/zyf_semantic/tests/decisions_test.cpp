@@ -13,9 +13,11 @@ TEST(Decisions, NamespaceCyclesEnd) {
   // The analysis ends; a namespace may export no list, which is the only
   // error.
   expect_errors({
-      {"namespace A { export { A } }", TS,
+      {"namespace A { export { A } }",
+       TS,
        {"TS(1194) Export declarations are not permitted in a namespace. [export { A }@14]"}},
-      {"namespace A { export { B } } namespace B { export { A } }", TS,
+      {"namespace A { export { B } } namespace B { export { A } }",
+       TS,
        {"TS(1194) Export declarations are not permitted in a namespace. [export { B }@14]",
         "TS(1194) Export declarations are not permitted in a namespace. [export { A }@43]"}},
   });
@@ -36,33 +38,45 @@ TEST(Decisions, NoErrorOnValidPrograms) {
 
 TEST(Decisions, OneFaultIsReportedOnce) {
   expect_errors({
-      {"function f() { if (a) { namespace N {} } }", TS,
+      {"function f() { if (a) { namespace N {} } }",
+       TS,
        {"TS(1235) A namespace declaration is only allowed at the top level of a namespace or module. "
         "[namespace N {}@24]"}},
-      {"function f<in out T>() {}", TS,
+      {"function f<in out T>() {}",
+       TS,
        {"TS(1274) 'in' modifier can only appear on a type parameter of a class, interface or type alias. "
         "[in out T@11]"}},
-      {"namespace a.b.c { export = x; export const y = 1; }", TS,
+      {"namespace a.b.c { export = x; export const y = 1; }",
+       TS,
        {"TS(1063) An export assignment cannot be used in a namespace. [export = x;@18]"}},
-      {"type F = (a: number, a: string) => void;", TS,
+      {"type F = (a: number, a: string) => void;",
+       TS,
        {"Identifier `a` has already been declared [a@10 \"`a` has already been declared here\"] "
         "[a@21 \"It can not be redeclared here\"]"}},
       // The parser reports these itself.
-      {"class C { static { var await; } }", SCRIPT, {"parser: Cannot use `await` as an identifier in an async context"}},
-      {"import a from 'a'; function a() {}", MODULE,
+      {"class C { static { var await; } }",
+       SCRIPT,
+       {"parser: Cannot use `await` as an identifier in an async context"}},
+      {"import a from 'a'; function a() {}",
+       MODULE,
        {"Identifier `a` has already been declared [a@7 \"`a` has already been declared here\"] "
         "[a@28 \"It can not be redeclared here\"]"}},
       // An accessor without a body is no missing overload implementation.
-      {"class A { get a(): number; }", TS, {"Getters and setters must have an implementation. [a@14]"}},
+      {"class A { get a(): number; }",
+       TS,
+       {"Getters and setters must have an implementation. [a@14]"}},
   });
 }
 
 TEST(Decisions, TheCompilersCodes) {
   expect_errors({
-      {"for (const k: string in o);", TS,
+      {"for (const k: string in o);",
+       TS,
        {"TS(2404) The left-hand side of a 'for...in' statement cannot use a type annotation. [k@11]"}},
-      {"enum string {} interface number {} type never = 1; function f<bigint>() {}", TS,
-       {"TS(2431) Enum name cannot be 'string' [string@5]", "TS(2427) Interface name cannot be 'number' [number@25]",
+      {"enum string {} interface number {} type never = 1; function f<bigint>() {}",
+       TS,
+       {"TS(2431) Enum name cannot be 'string' [string@5]",
+        "TS(2427) Interface name cannot be 'number' [number@25]",
         "TS(2457) Type alias name cannot be 'never' [never@40]",
         "TS(2368) Type parameter name cannot be 'bigint' [bigint@62]"}},
       {"enum E { A = 'a', B }", TS, {"TS(1061) Enum member must have initializer. [B@18]"}},
@@ -71,23 +85,29 @@ TEST(Decisions, TheCompilersCodes) {
 
 TEST(Decisions, EarlyErrorsBesideTheRules) {
   expect_errors({
-      {"switch (a) { default: default: }", SCRIPT,
+      {"switch (a) { default: default: }",
+       SCRIPT,
        {"Identifier `default` has already been declared [default:@13 \"`default` has already been declared "
         "here\"] [default:@22 \"It can not be redeclared here\"]"}},
       {"for (using x;;);", MODULE, {"Using declarations must have an initializer. [x@11]"}},
-      {"using x = y;", SCRIPT, {"Using declarations are not allowed at the top level of a script [using x = y;@0]"}},
+      {"using x = y;",
+       SCRIPT,
+       {"Using declarations are not allowed at the top level of a script [using x = y;@0]"}},
       {"function f() { var await; }", MODULE, {"The keyword 'await' is reserved [await@19]"}},
       // Imports are lexical in both orders.
-      {"import a from 'a'; let a; var b; import b from 'b';", MODULE,
+      {"import a from 'a'; let a; var b; import b from 'b';",
+       MODULE,
        {"Identifier `a` has already been declared [a@7 \"`a` has already been declared here\"] "
         "[a@23 \"It can not be redeclared here\"]",
         "Identifier `b` has already been declared [b@30 \"`b` has already been declared here\"] "
         "[b@40 \"It can not be redeclared here\"]"}},
       // A module's top-level functions are lexical: a later var meets them.
-      {"function f() {} var f;", MODULE,
+      {"function f() {} var f;",
+       MODULE,
        {"Identifier `f` has already been declared [f@9 \"`f` has already been declared here\"] "
         "[f@20 \"It can not be redeclared here\"]"}},
-      {"class A { get #a() {} set #a(v) {} get #a() {} }", SCRIPT,
+      {"class A { get #a() {} set #a(v) {} get #a() {} }",
+       SCRIPT,
        {"Identifier `a` has already been declared [#a@14 \"`a` has already been declared here\"] "
         "[#a@39 \"It can not be redeclared here\"]"}},
       // ECMAScript now lets a for-of var redeclare a catch parameter, as any
@@ -101,7 +121,8 @@ TEST(Decisions, SoundFormsOfTheRules) {
       // An arrow function is a boundary for break and continue.
       {"while (a) { () => { break; }; }", SCRIPT, {"Illegal break statement [break;@20]"}},
       // A continue through a chain of labels needs a loop under them.
-      {"a: b: { continue a; }", SCRIPT,
+      {"a: b: { continue a; }",
+       SCRIPT,
        {"A `continue` statement can only jump to a label of an enclosing `for`, `while` or `do while` "
         "statement. [a@0 \"This is an non-iteration statement\"] [a@17 \"for this label\"]"}},
       // A script's top-level functions are var-scoped: a var in a block below
@@ -109,14 +130,17 @@ TEST(Decisions, SoundFormsOfTheRules) {
       {"function f() {} { var f; }", SCRIPT, {}},
       {"class C { static { var x; function x() {} } }", SCRIPT, {}},
       // await and yield in a rest parameter's pattern.
-      {"async function f(...[a = await b]) {}", SCRIPT,
+      {"async function f(...[a = await b]) {}",
+       SCRIPT,
        {"await expression not allowed in formal parameter [await b@25 \"await expression not allowed in formal "
         "parameter\"]"}},
       // arguments in an accessor's initialiser, as in a field's.
-      {"class A { accessor x = arguments; }", SCRIPT,
+      {"class A { accessor x = arguments; }",
+       SCRIPT,
        {"'arguments' is not allowed in class field initializer [arguments@23]"}},
       // await in a static block below its statement list's top level.
-      {"async function f() { class C { static { { await 0; } } } }", SCRIPT,
+      {"async function f() { class C { static { { await 0; } } } }",
+       SCRIPT,
        {"Cannot use await in class static initialization block [await@42]"}},
   });
 }

@@ -30,13 +30,16 @@ TEST(SemanticMessages, EveryConstructor) {
   using namespace semantic;
   const std::vector<std::pair<ZyfDiagnostic, std::string>> cases = [] {
     std::vector<std::pair<ZyfDiagnostic, std::string>> v;
-    const auto add = [&](ZyfDiagnostic d, std::string expected) { v.emplace_back(std::move(d), std::move(expected)); };
+    const auto add = [&](ZyfDiagnostic d, std::string expected) {
+      v.emplace_back(std::move(d), std::move(expected));
+    };
     add(redeclaration("x", A, B),
         "- | Identifier `x` has already been declared | 0+1 \"`x` has already been declared here\" 10+3 \"It can "
         "not be redeclared here\" | -");
     add(undefined_export("x", A), "- | Export 'x' is not defined | 0+1 | -");
     add(reserved_keyword("let", A), "- | The keyword 'let' is reserved | 0+1 | -");
-    add(await_in_class_static_block(A), "- | Cannot use await in class static initialization block | 0+1 | -");
+    add(await_in_class_static_block(A),
+        "- | Cannot use await in class static initialization block | 0+1 | -");
     add(assign_in_strict_mode("eval", A), "- | Cannot assign to 'eval' in strict mode | 0+1 | -");
     add(let_in_lexical_declaration("await using", A),
         "- | `let` cannot be declared as a variable name inside of a `await using` declaration | 0+1 | -");
@@ -46,9 +49,12 @@ TEST(SemanticMessages, EveryConstructor) {
     add(label_redeclaration("l", A, B),
         "- | Label `l` has already been declared | 0+1 \"`l` has already been declared here\" 10+3 \"It can not be "
         "redeclared here\" | -");
-    add(private_name_outside_class("a", A), "- | Private identifier '#a' is not allowed outside class bodies | 0+1 | -");
-    add(undeclared_private_name("a", A), "- | Private field 'a' must be declared in an enclosing class | 0+1 | -");
-    add(module_code_in_script("import statement", A), "- | Cannot use import statement outside a module | 0+1 | -");
+    add(private_name_outside_class("a", A),
+        "- | Private identifier '#a' is not allowed outside class bodies | 0+1 | -");
+    add(undeclared_private_name("a", A),
+        "- | Private field 'a' must be declared in an enclosing class | 0+1 | -");
+    add(module_code_in_script("import statement", A),
+        "- | Cannot use import statement outside a module | 0+1 | -");
     add(module_code_not_top_level("export statement", A),
         "- | 'export statement' declaration can only be used at the top level of a module | 0+1 | -");
     add(invalid_function_declaration(A, true),
@@ -69,7 +75,8 @@ TEST(SemanticMessages, EveryConstructor) {
         "- | Illegal break statement | 0+1 | A `break` statement can only be used within an enclosing iteration or "
         "switch statement.");
     add(undefined_label(A), "- | Use of undefined label | 0+1 | -");
-    add(jump_across_function_boundary(A), "- | Jump target cannot cross function boundary. | 0+1 | -");
+    add(jump_across_function_boundary(A),
+        "- | Jump target cannot cross function boundary. | 0+1 | -");
     add(continue_label_not_iteration(A, B),
         "- | A `continue` statement can only jump to a label of an enclosing `for`, `while` or `do while` "
         "statement. | 0+1 \"This is an non-iteration statement\" 10+3 \"for this label\" | -");
@@ -80,10 +87,12 @@ TEST(SemanticMessages, EveryConstructor) {
         "invoked using the `new` operator");
     add(import_meta_in_script(A),
         "- | Unexpected import.meta expression | 0+1 | import.meta is only allowed in module code");
-    add(delete_of_identifier(A), "- | Delete of an unqualified identifier in strict mode. | 0+1 | -");
+    add(delete_of_identifier(A),
+        "- | Delete of an unqualified identifier in strict mode. | 0+1 | -");
     add(delete_of_private_field(A),
         "- | The operand of a 'delete' operator cannot be a private identifier. | 0+1 | -");
-    add(invalid_compound_assignment_target(A), "- | Invalid left-hand side in assignment | 0+1 | -");
+    add(invalid_compound_assignment_target(A),
+        "- | Invalid left-hand side in assignment | 0+1 | -");
     add(super_call_outside_constructor(A),
         "- | Super calls are not permitted outside constructors or in nested functions inside constructors. | "
         "0+1 | -");
@@ -105,7 +114,8 @@ TEST(SemanticMessages, EveryConstructor) {
         "the '0o' prefix instead");
     add(leading_zero_decimal(A),
         "- | Decimals with leading zeros are not allowed in strict mode | 0+1 | remove the leading zero");
-    add(non_octal_decimal_escape(A), "- | Invalid escape sequence | 0+1 | \\8 and \\9 are not allowed in strict mode");
+    add(non_octal_decimal_escape(A),
+        "- | Invalid escape sequence | 0+1 | \\8 and \\9 are not allowed in strict mode");
     add(class_name_required(A), "- | A class name is required. | 0+1 | -");
     // Lower case, "cannot" in one word, unlike redeclaration's labels.
     add(duplicate_constructor(A, B),
@@ -122,10 +132,13 @@ TEST(SemanticMessages, EveryConstructor) {
     add(for_in_of_declaration_type("for...of", A),
         "TS(2483) | The left-hand side of a 'for...of' statement cannot use a type annotation. | 0+1 | This "
         "iterator's type will be inferred from the iterable. You can safely remove the type annotation.");
-    add(reserved_type_name("Class", "string", A), "TS(2414) | Class name cannot be 'string' | 0+1 | -");
+    add(reserved_type_name("Class", "string", A),
+        "TS(2414) | Class name cannot be 'string' | 0+1 | -");
     add(reserved_type_name("Enum", "any", A), "TS(2431) | Enum name cannot be 'any' | 0+1 | -");
-    add(reserved_type_name("Interface", "void", A), "TS(2427) | Interface name cannot be 'void' | 0+1 | -");
-    add(reserved_type_name("Type alias", "never", A), "TS(2457) | Type alias name cannot be 'never' | 0+1 | -");
+    add(reserved_type_name("Interface", "void", A),
+        "TS(2427) | Interface name cannot be 'void' | 0+1 | -");
+    add(reserved_type_name("Type alias", "never", A),
+        "TS(2457) | Type alias name cannot be 'never' | 0+1 | -");
     add(reserved_type_name("Type parameter", "string", A),
         "TS(2368) | Type parameter name cannot be 'string' | 0+1 | -");
     add(namespace_not_top_level(A),
@@ -145,14 +158,16 @@ TEST(SemanticMessages, EveryConstructor) {
         "TS(1253) | Abstract properties can only appear within an abstract class. | 0+1 | -");
     add(missing_function_implementation(A),
         "TS(2391) | Function implementation is missing or not immediately following the declaration. | 0+1 | -");
-    add(missing_constructor_implementation(A), "TS(2390) | Constructor implementation is missing. | 0+1 | -");
+    add(missing_constructor_implementation(A),
+        "TS(2390) | Constructor implementation is missing. | 0+1 | -");
     add(abstract_constructor(A),
         "TS(1242) | 'abstract' modifier can only appear on a class, method, or property declaration. | 0+1 | -");
     add(parameter_property_outside_implementation(A),
         "TS(2369) | A parameter property is only allowed in a constructor implementation. | 0+1 | -");
     add(jsx_comma_expression(A),
         "TS(18007) | JSX expressions may not use the comma operator | 0+1 | Did you mean to write an array?");
-    add(enum_member_without_initializer(A), "TS(1061) | Enum member must have initializer. | 0+1 | -");
+    add(enum_member_without_initializer(A),
+        "TS(1061) | Enum member must have initializer. | 0+1 | -");
     add(jsdoc_type_modifier("?", "start", "string | null | undefined", A),
         "TS(17020) | '?' at the start of a type is not valid TypeScript syntax. | 0+1 | Did you mean to write "
         "'string | null | undefined'?");

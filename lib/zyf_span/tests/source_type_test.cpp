@@ -36,14 +36,14 @@ TEST(FileExtension, DefinitionFiles) {
     bool expected;
   };
   const Case cases[] = {
-      {FileExtension::Ts, "foo.d.ts", true},      {FileExtension::Ts, "d.ts", true},
-      {FileExtension::Ts, "foo.d.css.ts", true},  {FileExtension::Ts, "types.d.json.ts", true},
-      {FileExtension::Ts, "foo.ts", false},       {FileExtension::Ts, "food.ts", false},
-      {FileExtension::Ts, "a.b.ts", false},       {FileExtension::Ts, "foo.D.ts", false},
-      {FileExtension::Ts, "d.x.y.ts", false},     {FileExtension::Mts, "x.mts", false},
-      {FileExtension::Mts, ".d.mts", true},       {FileExtension::Cts, "a.d.cts", true},
-      {FileExtension::Cts, "d.cts", false},       {FileExtension::Cts, ".cts", false},
-      {FileExtension::Tsx, "a.d.tsx", false},     {FileExtension::Js, "a.d.js", false},
+      {FileExtension::Ts, "foo.d.ts", true},     {FileExtension::Ts, "d.ts", true},
+      {FileExtension::Ts, "foo.d.css.ts", true}, {FileExtension::Ts, "types.d.json.ts", true},
+      {FileExtension::Ts, "foo.ts", false},      {FileExtension::Ts, "food.ts", false},
+      {FileExtension::Ts, "a.b.ts", false},      {FileExtension::Ts, "foo.D.ts", false},
+      {FileExtension::Ts, "d.x.y.ts", false},    {FileExtension::Mts, "x.mts", false},
+      {FileExtension::Mts, ".d.mts", true},      {FileExtension::Cts, "a.d.cts", true},
+      {FileExtension::Cts, "d.cts", false},      {FileExtension::Cts, ".cts", false},
+      {FileExtension::Tsx, "a.d.tsx", false},    {FileExtension::Js, "a.d.js", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_definition_file(c.ext, c.name), c.expected) << c.name;
 }
@@ -54,10 +54,12 @@ TEST(SourceType, FromExtension) {
     SourceType expected;
   };
   const Case cases[] = {
-      {"a.js", {JS, MODULE, STD}},    {"a.mjs", {JS, MODULE, STD}},  {"a.cjs", {JS, SCRIPT, STD}},
-      {"a.jsx", {JS, MODULE, JSX}},   {"a.ts", {TS, MODULE, STD}},   {"a.mts", {TS, MODULE, STD}},
-      {"a.cts", {TS, SCRIPT, STD}},   {"a.tsx", {TS, MODULE, JSX}},  {"a.d.ts", {DTS, MODULE, STD}},
-      {"a.d.cts", {DTS, SCRIPT, STD}}, {"a.d.mts", {DTS, MODULE, STD}},
+      {"a.js", {JS, MODULE, STD}},     {"a.mjs", {JS, MODULE, STD}},
+      {"a.cjs", {JS, SCRIPT, STD}},    {"a.jsx", {JS, MODULE, JSX}},
+      {"a.ts", {TS, MODULE, STD}},     {"a.mts", {TS, MODULE, STD}},
+      {"a.cts", {TS, SCRIPT, STD}},    {"a.tsx", {TS, MODULE, JSX}},
+      {"a.d.ts", {DTS, MODULE, STD}},  {"a.d.cts", {DTS, SCRIPT, STD}},
+      {"a.d.mts", {DTS, MODULE, STD}},
   };
   for (const Case& c : cases) {
     std::string_view ext = c.name.substr(c.name.rfind('.') + 1);

@@ -29,7 +29,9 @@ TEST(Span, TravelsAsOneWord) {
 }
 
 TEST(Span, SourceText) {
-  std::string_view text = "a\xE2\x82\xAC" "bc";  // a, euro sign, b, c
+  std::string_view text =
+      "a\xE2\x82\xAC"
+      "bc";  // a, euro sign, b, c
   EXPECT_EQ(Span({1, 1}).source_text(text), "");
   EXPECT_EQ(Span({0, 1}).source_text(text), "a");
   EXPECT_EQ(Span({1, 4}).source_text(text), "\xE2\x82\xAC");
@@ -38,7 +40,9 @@ TEST(Span, SourceText) {
 }
 
 TEST(SpanDeathTest, SourceTextRefusesBadRanges) {
-  std::string_view text = "\xE2\x82\xAC" "x";
+  std::string_view text =
+      "\xE2\x82\xAC"
+      "x";
   EXPECT_DEATH(Span({0, 2}).source_text(text), "byte index 2 is not a char boundary");
   EXPECT_DEATH(Span({1, 3}).source_text(text), "byte index 1 is not a char boundary");
   EXPECT_DEATH(Span({3, 9}).source_text(text), "byte index 9 is out of bounds");

@@ -37,10 +37,10 @@ TEST(UnicodeTables, IdentifierClasses) {
     bool part;
   };
   const Case cases[] = {
-      {'a', true, true},     {'$', true, true},      {'_', true, true},    {'0', false, true},
-      {'-', false, false},   {0x00B7, false, true},  {0x30FB, false, true}, {0x2118, true, true},
-      {0x323B0, true, true}, {0x33479, true, true},  {0x3347A, false, false}, {ZWNJ, false, true},
-      {ZWJ, false, true},    {0x088F, true, true},   {0xE0100, false, true}, {0x2028, false, false},
+      {'a', true, true},     {'$', true, true},     {'_', true, true},       {'0', false, true},
+      {'-', false, false},   {0x00B7, false, true}, {0x30FB, false, true},   {0x2118, true, true},
+      {0x323B0, true, true}, {0x33479, true, true}, {0x3347A, false, false}, {ZWNJ, false, true},
+      {ZWJ, false, true},    {0x088F, true, true},  {0xE0100, false, true},  {0x2028, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_identifier_start(c.cp), c.start) << std::hex << c.cp;

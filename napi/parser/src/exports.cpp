@@ -32,7 +32,8 @@ struct ParseArguments {
 
 // Exactly `count` arguments into `argv`: missing ones read as undefined,
 // further ones are ignored.
-Status read_call_arguments(napi_env env, napi_callback_info info, napi_value* argv, std::size_t count) {
+Status read_call_arguments(napi_env env, napi_callback_info info, napi_value* argv,
+                           std::size_t count) {
   std::size_t argc = count;
   napi_status s = node_api.napi_get_cb_info(env, info, &argc, argv, nullptr, nullptr);
   if (s != napi_ok) return BindError{s, CALL_FAILED};
@@ -177,7 +178,8 @@ void clear_refused_buffer(napi_env env, napi_value value) {
   void* data = nullptr;
   napi_value array_buffer = nullptr;
   if (value == nullptr ||
-      node_api.napi_get_typedarray_info(env, value, &type, &length, &data, &array_buffer, nullptr) != napi_ok ||
+      node_api.napi_get_typedarray_info(env, value, &type, &length, &data, &array_buffer,
+                                        nullptr) != napi_ok ||
       type != napi_uint8_array || data == nullptr) {
     return;
   }
@@ -219,8 +221,9 @@ napi_value parse_raw_sync(napi_env env, napi_callback_info info) {
     // buffer stays as it was just read.
     RawCall call = prepared.take();
     RawParseArguments& arguments = call.arguments;
-    parsed = parse_raw_impl(arguments.file_name, arguments.buffer.data, arguments.buffer.length,
-                            arguments.source_length, arguments.options, frame_form_from_environment());
+    parsed =
+        parse_raw_impl(arguments.file_name, arguments.buffer.data, arguments.buffer.length,
+                       arguments.source_length, arguments.options, frame_form_from_environment());
     arguments.buffer.release(env);
   }
   if (!parsed.ok()) {
@@ -259,8 +262,8 @@ class RawParseTask {
     }
     if (!source_.empty()) std::memcpy(region_->data(), source_.data(), source_.size());
     std::string().swap(source_);
-    status_ = parse_raw_into(arguments_.file_name, region_->data(), arguments_.source_length, RAW_METADATA_OFFSET,
-                             options, form_);
+    status_ = parse_raw_into(arguments_.file_name, region_->data(), arguments_.source_length,
+                             RAW_METADATA_OFFSET, options, form_);
   }
 
   // At completion (or when the work never started): the result goes into
@@ -300,7 +303,9 @@ class RawParseTask {
   Status status_;
 };
 
-napi_value parse_raw(napi_env env, napi_callback_info info) { return start_parse_raw(env, info, nullptr); }
+napi_value parse_raw(napi_env env, napi_callback_info info) {
+  return start_parse_raw(env, info, nullptr);
+}
 
 napi_value get_buffer_offset(napi_env env, napi_callback_info info) {
   std::size_t argc = 1;
@@ -329,8 +334,9 @@ napi_value get_buffer_offset(napi_env env, napi_callback_info info) {
   // An empty or detached view has no address to measure from; any number
   // given for it would place a region nowhere.
   if (length == 0) {
-    throw_error(env, BindError{napi_invalid_arg, "Expected a Uint8Array of at least one byte (an empty or "
-                                                 "detached view has no address)"});
+    throw_error(env, BindError{napi_invalid_arg,
+                               "Expected a Uint8Array of at least one byte (an empty or "
+                               "detached view has no address)"});
     return nullptr;
   }
   // The distance to the next multiple of 4 GiB, 0 when already on one.
@@ -368,7 +374,8 @@ Result<napi_value> register_parse_sync_function(napi_env env) {
   return create_function(env, "parseSync", "parse_sync", parse_sync);
 }
 Result<napi_value> register_raw_transfer_supported_function(napi_env env) {
-  return create_function(env, "rawTransferSupported", "raw_transfer_supported", raw_transfer_supported);
+  return create_function(env, "rawTransferSupported", "raw_transfer_supported",
+                         raw_transfer_supported);
 }
 
 constexpr napi_property_attributes ACCESSOR =

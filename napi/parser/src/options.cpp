@@ -13,16 +13,16 @@ Result<napi_value> read_key(napi_env env, napi_value object, const char* key,
   napi_value name = nullptr;
   napi_status s = node_api.napi_create_string_utf8(env, key, NAPI_AUTO_LENGTH, &name);
   if (s != napi_ok) {
-    return BindError{s, "Failed to create property key with `" + std::string(key) + "`" +
-                            std::string(suffix)};
+    return BindError{
+        s, "Failed to create property key with `" + std::string(key) + "`" + std::string(suffix)};
   }
   napi_value value = nullptr;
   // Node-API looks properties up on any value but undefined and null, as
   // JavaScript's own property access does.
   s = node_api.napi_get_property(env, object, name, &value);
   if (s != napi_ok) {
-    return BindError{s, "Failed to get property with field `" + std::string(key) + "`" +
-                            std::string(suffix)};
+    return BindError{
+        s, "Failed to get property with field `" + std::string(key) + "`" + std::string(suffix)};
   }
   Result<napi_valuetype> type = type_of(env, value);
   ZYF_TRY(type, suffix);
@@ -100,7 +100,8 @@ std::optional<ModuleKind> module_kind_named(std::string_view name) {
   return std::nullopt;
 }
 
-SourceType source_type_from_options(std::string_view file_name, const std::optional<SourceType>& lang,
+SourceType source_type_from_options(std::string_view file_name,
+                                    const std::optional<SourceType>& lang,
                                     std::optional<ModuleKind> source_type) {
   SourceType result = lang ? *lang : SourceType::from_path(file_name).value_or(SourceType::js());
   if (source_type) result = result.with_module_kind(*source_type);

@@ -16,9 +16,9 @@ namespace zyf::napi {
 // none of its key's choices is read and then left absent, as if the key
 // were: the file name or the language decides instead.
 struct ParserOptions {
-  std::optional<SourceType> lang;          // "js", "jsx", "ts", "tsx", "dts"
-  std::optional<ModuleKind> source_type;   // "script", "module", "unambiguous"
-  std::optional<EstreeFlavour> ast_type;   // "js", "ts"
+  std::optional<SourceType> lang;         // "js", "jsx", "ts", "tsx", "dts"
+  std::optional<ModuleKind> source_type;  // "script", "module", "unambiguous"
+  std::optional<EstreeFlavour> ast_type;  // "js", "ts"
   std::optional<bool> range;
   std::optional<bool> preserve_parens;
   std::optional<bool> show_semantic_errors;
@@ -38,7 +38,8 @@ std::optional<ModuleKind> module_kind_named(std::string_view name);
 
 // lang when given, else the file name's extension, else a JavaScript
 // module; then sourceType's module kind.
-SourceType source_type_from_options(std::string_view file_name, const std::optional<SourceType>& lang,
+SourceType source_type_from_options(std::string_view file_name,
+                                    const std::optional<SourceType>& lang,
                                     std::optional<ModuleKind> source_type);
 
 }  // namespace zyf::napi

@@ -48,8 +48,9 @@ ParseResult parse_on_deep_stack(std::string_view file_name, std::string_view sou
   ParserReturn parsed = parse_source(source_text, allocator, options, source_type);
 
   ParseResult result;
-  result.errors = finish_parse(file_name, source_text, parsed, form,
-                               [&] { result.comments = cut_comments(source_text, parsed.program); });
+  result.errors = finish_parse(file_name, source_text, parsed, form, [&] {
+    result.comments = cut_comments(source_text, parsed.program);
+  });
   take_converted_offsets(result.comments, parsed.program);
 
   const Hashbang& hashbang = parsed.program.hashbang;
@@ -68,7 +69,8 @@ ParseResult parse_on_deep_stack(std::string_view file_name, std::string_view sou
 ParseResult parse_impl(std::string_view file_name, std::string_view source_text,
                        const ParserOptions& options, FrameForm form) {
   // Every stage on the thread's deep stack, entered once.
-  return with_deep_stack([&] { return parse_on_deep_stack(file_name, source_text, options, form); });
+  return with_deep_stack(
+      [&] { return parse_on_deep_stack(file_name, source_text, options, form); });
 }
 
 }  // namespace zyf::napi

@@ -56,8 +56,10 @@ void convert_offsets(std::string_view source_text, Program& program, ModuleRecor
 // cuts the comments' values); then every offset moved to UTF-16 units.
 template <class AtByteOffsets>
 std::vector<ErrorRecord> finish_parse(std::string_view file_name, std::string_view source_text,
-                                      ParserReturn& parsed, FrameForm form, AtByteOffsets&& at_byte_offsets) {
-  std::vector<ErrorRecord> errors = convert_diagnostics(file_name, source_text, std::move(parsed.errors), form);
+                                      ParserReturn& parsed, FrameForm form,
+                                      AtByteOffsets&& at_byte_offsets) {
+  std::vector<ErrorRecord> errors =
+      convert_diagnostics(file_name, source_text, std::move(parsed.errors), form);
   at_byte_offsets();
   convert_offsets(source_text, parsed.program, parsed.module_record, errors);
   return errors;

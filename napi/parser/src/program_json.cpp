@@ -51,7 +51,8 @@ ProgramJson write_program_json(const Program& program, EstreeFlavour flavour, bo
   // is collected, which a loop of parses that drops them reaches only now
   // and then: it keeps no more than its bytes (the writer reserved sixteen
   // a source byte). A large one keeps its room, for the next document.
-  if (json.bytes.size() < EXTERNAL_STRING_MIN && json.bytes.capacity() > json.bytes.size() + json.bytes.size() / 4) {
+  if (json.bytes.size() < EXTERNAL_STRING_MIN &&
+      json.bytes.capacity() > json.bytes.size() + json.bytes.size() / 4) {
     json.bytes.shrink_to_fit();
   }
   return json;

@@ -51,14 +51,15 @@ BindError string_error(napi_status s) {
 // string made by `create`. On failure the buffer is still ours: kept or
 // freed here.
 template <class Unit, class Create>
-Result<napi_value> make_external(napi_env env, ByteBuffer&& buffer, std::size_t units, Create create) {
+Result<napi_value> make_external(napi_env env, ByteBuffer&& buffer, std::size_t units,
+                                 Create create) {
   const std::size_t capacity = buffer.capacity();
   const bool keep = worth_keeping(capacity, units * sizeof(Unit));
   char* bytes = buffer.release();
   napi_value value = nullptr;
   bool copied = false;
-  napi_status s = create(env, reinterpret_cast<Unit*>(bytes), units, give_back, hint_of(capacity, keep),
-                         &value, &copied);
+  napi_status s = create(env, reinterpret_cast<Unit*>(bytes), units, give_back,
+                         hint_of(capacity, keep), &value, &copied);
   if (s != napi_ok) {
     keep_document_buffer(ByteBuffer::adopt(bytes, units * sizeof(Unit), capacity));
     return string_error(s);

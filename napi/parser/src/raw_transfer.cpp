@@ -76,7 +76,8 @@ std::uint8_t* map_region() {
   // aligned region given back at once; MAP_NORESERVE: only touched pages
   // take memory.
   const std::size_t reserve = BUFFER_ALIGN + RAW_BUFFER_SIZE;
-  void* p = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* p = mmap(nullptr, reserve, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(p);
   const std::uintptr_t aligned = (start + BUFFER_ALIGN - 1) & ~(BUFFER_ALIGN - 1);
@@ -93,12 +94,14 @@ RawResult* build_raw_result(std::string_view file_name, std::string_view source_
                             const ParserOptions& options, SourceType source_type, FrameForm form,
                             Allocator& arena) {
   ParserReturn parsed = parse_source(source_text, arena, options, source_type);
-  const std::vector<ErrorRecord> records = finish_parse(file_name, source_text, parsed, form, [] {});
+  const std::vector<ErrorRecord> records =
+      finish_parse(file_name, source_text, parsed, form, [] {});
 
   ArenaVec<RawErrorRecord> errors = ArenaVec<RawErrorRecord>::make(arena);
   if (!records.empty()) {
     if (records.size() > UINT32_MAX / sizeof(RawErrorRecord)) throw ArenaFull();
-    errors = ArenaVec<RawErrorRecord>::with_capacity(arena, static_cast<std::uint32_t>(records.size()));
+    errors =
+        ArenaVec<RawErrorRecord>::with_capacity(arena, static_cast<std::uint32_t>(records.size()));
     for (const ErrorRecord& record : records) errors.push(build_raw_error(record, arena));
   }
 
@@ -118,7 +121,8 @@ std::optional<std::string_view> raw_buffer_refusal(std::uintptr_t address, std::
   if (length != RAW_BUFFER_SIZE) return "Raw transfer buffer must be exactly 2147483616 bytes long";
   if (address % BUFFER_ALIGN != 0) return "Raw transfer buffer must start at a multiple of 4 GiB";
   const std::uint64_t arena_start = round_up_16(source_length);
-  const std::uint64_t room = arena_start > RAW_METADATA_OFFSET ? 0 : RAW_METADATA_OFFSET - arena_start;
+  const std::uint64_t room =
+      arena_start > RAW_METADATA_OFFSET ? 0 : RAW_METADATA_OFFSET - arena_start;
   if (room < SMALLEST_ARENA) return "Source text is too long";
   return std::nullopt;
 }
@@ -156,7 +160,8 @@ RawRegion::~RawRegion() {
   if (base_ == nullptr) return;
   constexpr std::size_t PAGE = 4096;
   const std::size_t kept_from = (RAW_METADATA_OFFSET - RegionPool::KEPT_BYTES) & ~(PAGE - 1);
-  madvise(base_ + RegionPool::KEPT_SOURCE_BYTES, kept_from - RegionPool::KEPT_SOURCE_BYTES, MADV_DONTNEED);
+  madvise(base_ + RegionPool::KEPT_SOURCE_BYTES, kept_from - RegionPool::KEPT_SOURCE_BYTES,
+          MADV_DONTNEED);
   RegionPool& pool = region_pool();
   {
     std::lock_guard<std::mutex> lock(pool.mutex);
@@ -168,7 +173,8 @@ RawRegion::~RawRegion() {
   munmap(base_, RAW_BUFFER_SIZE);
 }
 
-void copy_raw_result(const std::uint8_t* region, std::uint8_t* buffer, std::uint32_t source_length) {
+void copy_raw_result(const std::uint8_t* region, std::uint8_t* buffer,
+                     std::uint32_t source_length) {
   const auto result = load<std::uint32_t>(region, RESULT_OFFSET_AT);
   if (result == 0) {
     clear_raw_result(buffer);
@@ -182,8 +188,8 @@ void clear_raw_result(std::uint8_t* buffer) { store<std::uint32_t>(buffer, RESUL
 
 Status parse_raw_impl(std::string_view file_name, std::uint8_t* buffer, std::size_t buffer_length,
                       std::uint32_t source_length, const ParserOptions& options, FrameForm form) {
-  if (std::optional<std::string_view> refusal =
-          raw_buffer_refusal(reinterpret_cast<std::uintptr_t>(buffer), buffer_length, source_length)) {
+  if (std::optional<std::string_view> refusal = raw_buffer_refusal(
+          reinterpret_cast<std::uintptr_t>(buffer), buffer_length, source_length)) {
     return BindError{napi_invalid_arg, std::string(*refusal)};
   }
   return parse_raw_into(file_name, buffer, source_length, RAW_METADATA_OFFSET, options, form);
@@ -198,17 +204,20 @@ Status parse_raw_into(std::string_view file_name, std::uint8_t* buffer, std::uin
   // The lexer reads UTF-8 only; the bytes come from JavaScript, unchecked.
   if (!is_valid_utf8(source_text)) return BindError{napi_invalid_arg, std::string(INVALID_UTF8)};
 
-  const SourceType source_type = source_type_from_options(file_name, options.lang, options.source_type);
+  const SourceType source_type =
+      source_type_from_options(file_name, options.lang, options.source_type);
   const EstreeFlavour flavour = flavour_of(options, source_type);
   const std::size_t arena_start = round_up_16(source_length);
   RawResult* result = nullptr;
   {
-    Allocator arena = Allocator::from_raw_parts(buffer + arena_start, metadata_offset - arena_start);
+    Allocator arena =
+        Allocator::from_raw_parts(buffer + arena_start, metadata_offset - arena_start);
     arena.throw_when_full();
     try {
       // Every stage on the thread's deep stack, entered once.
-      result = with_deep_stack(
-          [&] { return build_raw_result(file_name, source_text, options, source_type, form, arena); });
+      result = with_deep_stack([&] {
+        return build_raw_result(file_name, source_text, options, source_type, form, arena);
+      });
     } catch (const ArenaFull&) {
       return BindError{napi_generic_failure, std::string(BUFFER_TOO_SMALL)};
     }

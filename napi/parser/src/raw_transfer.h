@@ -93,11 +93,13 @@ void copy_raw_result(const std::uint8_t* region, std::uint8_t* buffer, std::uint
 void clear_raw_result(std::uint8_t* buffer);
 
 // What a raw parse refuses with, each as an "InvalidArg" but the last.
-inline constexpr std::string_view BUFFER_IN_USE = "Raw transfer buffer is in use by another raw parse";
+inline constexpr std::string_view BUFFER_IN_USE =
+    "Raw transfer buffer is in use by another raw parse";
 inline constexpr std::string_view SHARED_BUFFER =
     "Raw transfer buffer must not be backed by a SharedArrayBuffer";
 inline constexpr std::string_view INVALID_UTF8 = "Source text is not valid UTF-8";
-inline constexpr std::string_view BUFFER_TOO_SMALL = "Raw transfer buffer is too small for this source";
+inline constexpr std::string_view BUFFER_TOO_SMALL =
+    "Raw transfer buffer is too small for this source";
 inline constexpr std::string_view BUFFER_MOVED =
     "Raw transfer buffer was detached, transferred or resized while parseRaw ran";
 inline constexpr std::string_view NO_REGION = "Cannot map memory for the raw parse";

@@ -27,7 +27,9 @@ ArenaStr copy_optional(Allocator& arena, const std::optional<std::string>& text)
 }
 
 // A name's span and text, or the zeros of a name without meaning.
-NameSpan kept(bool meaningful, const NameSpan& name) { return meaningful ? name : NameSpan::zero(); }
+NameSpan kept(bool meaningful, const NameSpan& name) {
+  return meaningful ? name : NameSpan::zero();
+}
 
 ImportEntry raw_import_entry(const ImportEntry& entry) {
   ImportEntry copy = entry;
@@ -80,7 +82,8 @@ RawEcmaScriptModule build_raw_module(ModuleRecord& record, Allocator& arena) {
   }
   ArenaVec<RawStaticExport> exports = exact_list<RawStaticExport>(arena, groups.exports.size());
   for (const ExportStatement& group : groups.exports) {
-    exports.push(RawStaticExport{group.statement, raw_entries<ExportEntry>(arena, group.entries, raw_export_entry)});
+    exports.push(RawStaticExport{group.statement,
+                                 raw_entries<ExportEntry>(arena, group.entries, raw_export_entry)});
   }
 
   RawEcmaScriptModule module{imports, exports, record.dynamic_imports, record.import_metas,
@@ -101,7 +104,8 @@ RawErrorRecord build_raw_error(const ErrorRecord& record, Allocator& arena) {
   const ArenaStr message = ArenaStr::copy(arena, record.message);
   const ArenaStr help = copy_optional(arena, record.help_message);
   // A frame that could not be drawn, or was past the budget, is empty here.
-  const ArenaStr codeframe = record.codeframe ? ArenaStr::copy(arena, *record.codeframe) : ArenaStr::empty_string();
+  const ArenaStr codeframe =
+      record.codeframe ? ArenaStr::copy(arena, *record.codeframe) : ArenaStr::empty_string();
   return RawErrorRecord{message, labels, help, codeframe, record.severity};
 }
 

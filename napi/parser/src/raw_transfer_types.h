@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "types/error_record.h"
 #include "zyf_allocator/allocator.h"
 #include "zyf_allocator/arena_str.h"
 #include "zyf_allocator/arena_vec.h"
 #include "zyf_ast/ast.h"
 #include "zyf_diagnostics/diagnostic.h"
-#include "types/error_record.h"
 #include "zyf_parser/module_record.h"
 
 namespace zyf::napi {
@@ -66,8 +66,8 @@ static_assert(offsetof(RawErrorLabel, end) == 4 && offsetof(RawErrorLabel, label
 struct RawErrorRecord {
   ArenaStr message;
   ArenaVec<RawErrorLabel> labels;
-  ArenaStr help;       // absent (pointer 0) without help
-  ArenaStr codeframe;  // empty when the frame cannot be drawn
+  ArenaStr help;          // absent (pointer 0) without help
+  ArenaStr codeframe;     // empty when the frame cannot be drawn
   std::uint8_t severity;  // 0 Error, 1 Warning, 2 Advice
   std::uint8_t pad_73_ = 0;
   std::uint16_t pad_74_ = 0;

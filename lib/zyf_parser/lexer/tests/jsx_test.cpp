@@ -108,8 +108,8 @@ TEST(AngleRescan, RightAngleExtendsAndSplits) {
   };
   const Case cases[] = {
       {">", Kind::GreaterThan, 1},          {">=", Kind::GreaterThanEquals, 2},
-      {">>", Kind::ShiftRight, 2},     {">>=", Kind::ShiftRightAssign, 3},
-      {">>>", Kind::UnsignedShiftRight, 3},   {">>>=", Kind::UnsignedShiftRightAssign, 4},
+      {">>", Kind::ShiftRight, 2},          {">>=", Kind::ShiftRightAssign, 3},
+      {">>>", Kind::UnsignedShiftRight, 3}, {">>>=", Kind::UnsignedShiftRightAssign, 4},
       {"> >", Kind::GreaterThan, 1},
   };
   for (const Case& c : cases) {

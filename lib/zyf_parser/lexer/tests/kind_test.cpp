@@ -11,11 +11,11 @@ TEST(Kind, NumberingIsFixed) {
     int number;
   };
   const Case cases[] = {
-      {Kind::Eof, 0},      {Kind::Ident, 4},         {Kind::Await, 5},
-      {Kind::With, 38},    {Kind::Async, 39},        {Kind::Interface, 81},
-      {Kind::Let, 82},     {Kind::Yield, 88},        {Kind::Null, 91},
-      {Kind::Amp, 92},     {Kind::Arrow, 148},       {Kind::Decimal, 149},
-      {Kind::Hex, 153},    {Kind::HexBigInt, 159},   {Kind::Str, 160},
+      {Kind::Eof, 0},      {Kind::Ident, 4},          {Kind::Await, 5},
+      {Kind::With, 38},    {Kind::Async, 39},         {Kind::Interface, 81},
+      {Kind::Let, 82},     {Kind::Yield, 88},         {Kind::Null, 91},
+      {Kind::Amp, 92},     {Kind::Arrow, 148},        {Kind::Decimal, 149},
+      {Kind::Hex, 153},    {Kind::HexBigInt, 159},    {Kind::Str, 160},
       {Kind::RegExp, 161}, {Kind::TemplateTail, 165}, {Kind::At, 168},
   };
   for (const Case& c : cases) EXPECT_EQ(kind_number(c.kind), c.number) << kind_debug_name(c.kind);
@@ -56,11 +56,21 @@ TEST(Kind, MatchKeyword) {
     Kind expected;
   };
   const Case cases[] = {
-      {"constructor", Kind::Constructor}, {"constructors", Kind::Ident}, {"", Kind::Ident},
-      {"a", Kind::Ident},                 {"Class", Kind::Ident},        {"namespace", Kind::Namespace},
-      {"as", Kind::As},                   {"await", Kind::Await},        {"null", Kind::Null},
-      {"yield", Kind::Yield},             {"implements", Kind::Implements}, {"instanceof", Kind::Instanceof},
-      {"bigint", Kind::BigInt},           {"iff", Kind::Ident},          {"_if", Kind::Ident},
+      {"constructor", Kind::Constructor},
+      {"constructors", Kind::Ident},
+      {"", Kind::Ident},
+      {"a", Kind::Ident},
+      {"Class", Kind::Ident},
+      {"namespace", Kind::Namespace},
+      {"as", Kind::As},
+      {"await", Kind::Await},
+      {"null", Kind::Null},
+      {"yield", Kind::Yield},
+      {"implements", Kind::Implements},
+      {"instanceof", Kind::Instanceof},
+      {"bigint", Kind::BigInt},
+      {"iff", Kind::Ident},
+      {"_if", Kind::Ident},
   };
   for (const Case& c : cases) EXPECT_EQ(match_keyword(c.text), c.expected) << c.text;
   // Every keyword's own text matches it.
@@ -74,8 +84,9 @@ TEST(Kind, IsAfterAwaitOrYield) {
                  Kind::RegExp, Kind::HexBigInt, Kind::Await}) {
     EXPECT_TRUE(kind_is_after_await_or_yield(k)) << kind_debug_name(k);
   }
-  for (Kind k : {Kind::In, Kind::Instanceof, Kind::LParen, Kind::LBrack, Kind::NoSubstitutionTemplate,
-                 Kind::TemplateHead, Kind::Eof, Kind::PrivateIdentifier, Kind::At, Kind::Slash}) {
+  for (Kind k :
+       {Kind::In, Kind::Instanceof, Kind::LParen, Kind::LBrack, Kind::NoSubstitutionTemplate,
+        Kind::TemplateHead, Kind::Eof, Kind::PrivateIdentifier, Kind::At, Kind::Slash}) {
     EXPECT_FALSE(kind_is_after_await_or_yield(k)) << kind_debug_name(k);
   }
 }

@@ -33,10 +33,13 @@ TEST(Lexer, Punctuators) {
       {"< <= << <<=", "LessThan LessThanEquals ShiftLeft ShiftLeftAssign"},
       {"= == === =>", "Assign Equals StrictEquals Arrow"},
       {">>= >>>", "GreaterThan GreaterThan Assign GreaterThan GreaterThan GreaterThan"},
-      {"? ?? ?" "?= ?.a a?.5:b", "Question Coalesce CoalesceAssign QuestionDot Ident Ident Question Float Colon Ident"},
+      {"? ?? ?"
+       "?= ?.a a?.5:b",
+       "Question Coalesce CoalesceAssign QuestionDot Ident Ident Question Float Colon Ident"},
       {"^ ^=", "Caret CaretAssign"},
       {"/ /=", "Slash SlashAssign"},
-      {"( ) [ ] { } , ; : ~ @", "LParen RParen LBrack RBrack LCurly RCurly Comma Semicolon Colon Tilde At"},
+      {"( ) [ ] { } , ; : ~ @",
+       "LParen RParen LBrack RBrack LCurly RCurly Comma Semicolon Colon Tilde At"},
   };
   expect_kinds(cases, std::size(cases));
 }
@@ -49,10 +52,15 @@ TEST(Lexer, KeywordsAndIdentifiers) {
        "Ident As Async Await Abstract Accessor Any Assert Asserts"},
       {"namespace keyof infer intrinsic satisfies undefined unique unknown using",
        "Namespace KeyOf Infer Intrinsic Satisfies Undefined Unique Unknown Using"},
-      {"true false null this typeof instanceof in of", "True False Null This Typeof Instanceof In Of"},
+      {"true false null this typeof instanceof in of",
+       "True False Null This Typeof Instanceof In Of"},
       {"h j q x z H hello", "Ident Ident Ident Ident Ident Ident Ident"},
-      {"\xC3\xA9t\xC3\xA9 \xE2\x84\x98x a\xE2\x80\x8C""b", "Ident Ident Ident"},
-      {"\xD0\xB8" "f", "Ident"},
+      {"\xC3\xA9t\xC3\xA9 \xE2\x84\x98x a\xE2\x80\x8C"
+       "b",
+       "Ident Ident Ident"},
+      {"\xD0\xB8"
+       "f",
+       "Ident"},
   };
   expect_kinds(cases, std::size(cases));
   // Every keyword the hot path recognises is the one match_keyword gives.
@@ -172,7 +180,12 @@ TEST(Lexer, Strings) {
   auto lone = lex("'\xEF\xBF\xBD\\uD800\xEF\xBF\xBD'");
   EXPECT_TRUE(lone.tokens[0].lone_surrogates);
   EXPECT_EQ(lone.lexer->string_value(lone.tokens[0]),
-            "\xEF\xBF\xBD" "fffd" "\xEF\xBF\xBD" "d800" "\xEF\xBF\xBD" "fffd");
+            "\xEF\xBF\xBD"
+            "fffd"
+            "\xEF\xBF\xBD"
+            "d800"
+            "\xEF\xBF\xBD"
+            "fffd");
   auto plain = lex("'\xEF\xBF\xBD\\n'");
   EXPECT_FALSE(plain.tokens[0].lone_surrogates);
   EXPECT_EQ(plain.lexer->string_value(plain.tokens[0]), "\xEF\xBF\xBD\n");
@@ -209,7 +222,8 @@ TEST(Lexer, Numbers) {
        ""},
       {"017 018 08.5 017.5", "Octal Decimal Float Octal Float", ""},
       {"0b1 0o7 0x1F 0B1 0O7 0XaBc", "Binary Octal Hex Binary Octal Hex", ""},
-      {"1n 0n 0x1fn 0o7n 0b1n", "DecimalBigInt DecimalBigInt HexBigInt OctalBigInt BinaryBigInt", ""},
+      {"1n 0n 0x1fn 0o7n 0b1n", "DecimalBigInt DecimalBigInt HexBigInt OctalBigInt BinaryBigInt",
+       ""},
       {"1_000 0x1_F", "Decimal Hex", ""},
       {"1_", "Decimal", "Unexpected end of file"},
       {"1_.5", "Float", "Invalid Character `.`"},
@@ -313,10 +327,35 @@ TEST(Lexer, WhitespaceAndLineBreaks) {
     bool new_line;
   };
   const Irregular cases[] = {
-      {"a\xE2\x80\xA8" "b", {1, 4}, true},  {"a\xE2\x80\xA9" "b", {1, 4}, true},
-      {"a\xC2\xA0" "b", {1, 3}, false},     {"a\xEF\xBB\xBF" "b", {1, 4}, false},
-      {"a\xC2\x85" "b", {1, 3}, false},     {"a\xE2\x80\x8B" "b", {1, 4}, false},
-      {"a\xE3\x80\x80" "b", {1, 4}, false}, {"a\vb", {1, 2}, false},
+      {"a\xE2\x80\xA8"
+       "b",
+       {1, 4},
+       true},
+      {"a\xE2\x80\xA9"
+       "b",
+       {1, 4},
+       true},
+      {"a\xC2\xA0"
+       "b",
+       {1, 3},
+       false},
+      {"a\xEF\xBB\xBF"
+       "b",
+       {1, 4},
+       false},
+      {"a\xC2\x85"
+       "b",
+       {1, 3},
+       false},
+      {"a\xE2\x80\x8B"
+       "b",
+       {1, 4},
+       false},
+      {"a\xE3\x80\x80"
+       "b",
+       {1, 4},
+       false},
+      {"a\vb", {1, 2}, false},
       {"a\fb", {1, 2}, false},
   };
   for (const Irregular& c : cases) {
@@ -327,7 +366,9 @@ TEST(Lexer, WhitespaceAndLineBreaks) {
     EXPECT_EQ(lexed.tokens[1].is_on_new_line, c.new_line) << c.source;
   }
 
-  auto control = lex("a\x01" "b");
+  auto control =
+      lex("a\x01"
+          "b");
   EXPECT_EQ(control.kinds(), "Ident Undetermined Ident");
   EXPECT_EQ(control.error_messages(), "Invalid Character `\x01`");
   EXPECT_EQ(control.error_span(0), (Span{1, 2}));
@@ -341,30 +382,93 @@ TEST(Lexer, WhitespaceAndLineBreaks) {
 // same tokens either way.
 TEST(Lexer, TokensAreTheSameNearTheEndOfTheSource) {
   const std::string sources[] = {
-      "a.b", "a..b", "...a", ".5", "a.5", "x=y", "x==y", "x===y", "x=>y", "x=",
-      "if(a)b", "a \\u0062", "a\\u0062c", "caf\xC3\xA9 x", "x\n  y", "x\r\n\ty",
-      "x /* c */ y", "x // c\ny", "x\n// c\ny", "\"s\" 'x'", "1 + 2", "a ? b : c",
-      "await x", "yield", "a\xE2\x80\xA8" "b", "a\xC2\xA0" "b", "{[(;,)]}~@:>",
+      "a.b",
+      "a..b",
+      "...a",
+      ".5",
+      "a.5",
+      "x=y",
+      "x==y",
+      "x===y",
+      "x=>y",
+      "x=",
+      "if(a)b",
+      "a \\u0062",
+      "a\\u0062c",
+      "caf\xC3\xA9 x",
+      "x\n  y",
+      "x\r\n\ty",
+      "x /* c */ y",
+      "x // c\ny",
+      "x\n// c\ny",
+      "\"s\" 'x'",
+      "1 + 2",
+      "a ? b : c",
+      "await x",
+      "yield",
+      "a\xE2\x80\xA8"
+      "b",
+      "a\xC2\xA0"
+      "b",
+      "{[(;,)]}~@:>",
       // Names ending inside, at the end of and past the 16 bytes after their
       // first byte, one running to the end of the source, and long names
       // going on with an escape or a non-ASCII letter.
-      "abcdefghijklmnop x", "abcdefghijklmnopq x", "abcdefghijklmnopqr x",
-      "x abcdefghijklmnopqrstuvwxyz0123456789$_", "abcdefghijklmnopqrstuvwxyz\\u0062 x",
-      "abcdefghijklmnopqrstuvwxyz\xC3\xA9 x", "abcdefghijklmnop\\u0062 x",
+      "abcdefghijklmnop x",
+      "abcdefghijklmnopq x",
+      "abcdefghijklmnopqr x",
+      "x abcdefghijklmnopqrstuvwxyz0123456789$_",
+      "abcdefghijklmnopqrstuvwxyz\\u0062 x",
+      "abcdefghijklmnopqrstuvwxyz\xC3\xA9 x",
+      "abcdefghijklmnop\\u0062 x",
       // Decimal integers, ended by what may and may not end them there.
-      "1 x", "0)", "10,", "123;", "0 1", "9\n", "42}", "1n", "1.5", "1e3", "1_0", "01", "08",
-      "1a", "1\\u0061", "1\xC3\xA9", "1$", "12345678901234567890123", "1234567890123456 x",
-      "12345678901234567 x", "1234567890123456a",
+      "1 x",
+      "0)",
+      "10,",
+      "123;",
+      "0 1",
+      "9\n",
+      "42}",
+      "1n",
+      "1.5",
+      "1e3",
+      "1_0",
+      "01",
+      "08",
+      "1a",
+      "1\\u0061",
+      "1\xC3\xA9",
+      "1$",
+      "12345678901234567890123",
+      "1234567890123456 x",
+      "12345678901234567 x",
+      "1234567890123456a",
       // Comments and the tokens after them: indentation after a line
       // comment, runs of comments, block comments the quick scan leaves to
       // the others, a long name after a comment.
-      "x\n" + std::string(15, ' ') + "y", "x\n" + std::string(16, ' ') + "y",
+      "x\n" + std::string(15, ' ') + "y",
+      "x\n" + std::string(16, ' ') + "y",
       "x\n\t" + std::string(40, ' ') + "// c\n y",
-      "x // c\n\t\t  y", "x // c\r\n  y", "x //\n", "x /* c */\n  // d\n    y", "/* a */ /* b */ y",
-      "x /* a*b */ y", "x /** doc */ y", "x /*\n*/ y", "x /* @__PURE__ */ y", "(/* c */)",
-      "/* c */ abcdefghijklmnopqrstuvwxyz x", "a /* c */ 12 /* d */.e",
+      "x // c\n\t\t  y",
+      "x // c\r\n  y",
+      "x //\n",
+      "x /* c */\n  // d\n    y",
+      "/* a */ /* b */ y",
+      "x /* a*b */ y",
+      "x /** doc */ y",
+      "x /*\n*/ y",
+      "x /* @__PURE__ */ y",
+      "(/* c */)",
+      "/* c */ abcdefghijklmnopqrstuvwxyz x",
+      "a /* c */ 12 /* d */.e",
       // Bytes left to their handlers, white space among them.
-      "a  b", "a \t b", "a  /* c */ b", "a \v b", "!a && b || c", "a ?? b", "\"s\" + 't'",
+      "a  b",
+      "a \t b",
+      "a  /* c */ b",
+      "a \v b",
+      "!a && b || c",
+      "a ?? b",
+      "\"s\" + 't'",
   };
   const std::string padding(40, ' ');
   for (const std::string& source : sources) {
@@ -417,10 +521,8 @@ TEST(Lexer, LongNamesAreOneToken) {
 
 TEST(Lexer, HtmlLikeComments) {
   const KindsCase script[] = {
-      {"x<!--y", "Ident"},
-      {"-->x\ny", "Ident"},
-      {"a\n-->x\ny", "Ident Ident"},
-      {"a-->b", "Ident Decrement GreaterThan Ident"},
+      {"x<!--y", "Ident"},           {"-->x\ny", "Ident"},
+      {"a\n-->x\ny", "Ident Ident"}, {"a-->b", "Ident Decrement GreaterThan Ident"},
       {"/*\n*/-->x\ny", "Ident"},
   };
   expect_kinds(script, std::size(script), SourceType::cjs());

@@ -14,10 +14,56 @@ namespace {
 
 TEST(Robustness, RandomPiecesLexToEof) {
   const char* pieces[] = {
-      "a", "Z9", " ", "\t", "\n", "\r", "\r\n", "\"", "'", "`", "\\", "\\u", "\\u{", "\\x", "${",
-      "}", "{", "$", "#", "/", "*", "/*", "*/", "//", "<!--", "-->", "-", "<", ">", "=", "?",
-      ".", "0", "0x", "0b", "1_", "1e", "n", "_", "\xC3\xA9", "\xE2\x80\xA8", "\xEF\xBF\xBD",
-      "\xC2\xA0", "\xF0\x9F\x98\x80", "\x01", "@", "\\uD800", "\\u{10FFFF}", "8", "\\0",
+      "a",
+      "Z9",
+      " ",
+      "\t",
+      "\n",
+      "\r",
+      "\r\n",
+      "\"",
+      "'",
+      "`",
+      "\\",
+      "\\u",
+      "\\u{",
+      "\\x",
+      "${",
+      "}",
+      "{",
+      "$",
+      "#",
+      "/",
+      "*",
+      "/*",
+      "*/",
+      "//",
+      "<!--",
+      "-->",
+      "-",
+      "<",
+      ">",
+      "=",
+      "?",
+      ".",
+      "0",
+      "0x",
+      "0b",
+      "1_",
+      "1e",
+      "n",
+      "_",
+      "\xC3\xA9",
+      "\xE2\x80\xA8",
+      "\xEF\xBF\xBD",
+      "\xC2\xA0",
+      "\xF0\x9F\x98\x80",
+      "\x01",
+      "@",
+      "\\uD800",
+      "\\u{10FFFF}",
+      "8",
+      "\\0",
   };
   std::mt19937 rng(1234);
   for (int round = 0; round < 3000; ++round) {
@@ -43,7 +89,8 @@ TEST(Robustness, RandomPiecesLexToEof) {
           t = lexer.next_token();
         }
         if (t.kind == Kind::RCurly && rng() % 2 == 0) t = lexer.read_template_continuation(t.start);
-        if (type.is_jsx() && t.kind == Kind::GreaterThan && rng() % 2 == 0) t = lexer.next_jsx_child();
+        if (type.is_jsx() && t.kind == Kind::GreaterThan && rng() % 2 == 0)
+          t = lexer.next_jsx_child();
         ASSERT_LE(t.start, t.end) << text;
         ASSERT_LE(t.end, source.size()) << text;
         if (t.kind == Kind::Str || t.kind == Kind::PrivateIdentifier ||

@@ -13,8 +13,9 @@ namespace {
 template <class Set>
 void check_agreement(const char* name) {
   std::mt19937 rng(42);
-  const char alphabet[] = {'a', 'Z', '0', '$', '_', ' ', '\t', '\n', '\r', '"', '\'', '\\', '`',
-                           '*', '/', '<', '>', '{', '}', '$', '-', '\x80', '\xE2', '\xEF', '\xFF'};
+  const char alphabet[] = {'a', 'Z',  '0',  '$',    '_',    ' ',    '\t',  '\n', '\r',
+                           '"', '\'', '\\', '`',    '*',    '/',    '<',   '>',  '{',
+                           '}', '$',  '-',  '\x80', '\xE2', '\xEF', '\xFF'};
   for (int round = 0; round < 2000; ++round) {
     std::size_t len = rng() % 80;
     // Exactly `len` bytes on the heap, so an over-read is caught.
@@ -47,8 +48,8 @@ TEST(Scan, FastAndPlainBodiesAgree) {
 
 TEST(Scan, IdentifierEndAgreesWithThePlainBody) {
   std::mt19937 rng(11);
-  const char alphabet[] = {'a', 'z', 'A', 'Z', '0', '9', '$', '_', '`', '@', '[', '{', '/', ':',
-                           ' ', '\\', '\x80', '\xE2', '\xFF'};
+  const char alphabet[] = {'a', 'z', 'A', 'Z', '0', '9',  '$',    '_',    '`',   '@',
+                           '[', '{', '/', ':', ' ', '\\', '\x80', '\xE2', '\xFF'};
   std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof alphabet) - 1);
   for (int round = 0; round < 2000; ++round) {
     std::size_t len = rng() % 80;

@@ -72,8 +72,7 @@ TEST(NumberValues, PowerOfTwoDigitFunctions) {
   // Ties round to even; anything past the tie rounds up.
   EXPECT_EQ(parse_hex_digits("20000000000001"), 9007199254740992.0);
   EXPECT_EQ(parse_hex_digits("20000000000003"), 9007199254740996.0);
-  EXPECT_EQ(parse_hex_digits("200000000000010000000000000001"),
-            std::ldexp(9007199254740994.0, 64));
+  EXPECT_EQ(parse_hex_digits("200000000000010000000000000001"), std::ldexp(9007199254740994.0, 64));
   EXPECT_TRUE(std::isinf(parse_hex_digits(std::string(256, 'f'))));
   EXPECT_EQ(parse_hex_digits(std::string(40, '0') + "1"), 1.0);
 }

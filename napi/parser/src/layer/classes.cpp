@@ -22,7 +22,8 @@ void release_environment_data(napi_env env, void* data, void*) {
   // alive: those left find their record released and only delete it.
   environment->live_records.release_all(env);
   for (auto& [name, ref] : environment->constructors) node_api.napi_delete_reference(env, ref);
-  if (environment->flat_builders != nullptr) node_api.napi_delete_reference(env, environment->flat_builders);
+  if (environment->flat_builders != nullptr)
+    node_api.napi_delete_reference(env, environment->flat_builders);
   delete environment;
 }
 

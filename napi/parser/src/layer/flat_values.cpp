@@ -101,7 +101,8 @@ Result<napi_value> build_flat(napi_env env, FlatShape shape, const FlatValues& v
   if (s == napi_ok && builders != nullptr) {
     s = node_api.napi_get_element(env, builders, shape == FlatShape::Comments ? 0 : 1, &builder);
   }
-  if (s != napi_ok || builder == nullptr) return BindError{s, "Failed to get the builders of values"};
+  if (s != napi_ok || builder == nullptr)
+    return BindError{s, "Failed to get the builders of values"};
 
   const std::vector<std::uint32_t>& words = values.words();
   napi_value buffer = nullptr;

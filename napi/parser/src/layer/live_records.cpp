@@ -52,8 +52,9 @@ void LiveRecords::release_at(napi_env env, std::size_t slot) {
 }
 
 void LiveRecords::sweep_if_due(napi_env env) {
-  const bool due = records_.size() >= swept_records_ + std::max(swept_records_ / 2, SWEEP_MIN_RECORDS) ||
-                   bytes_ >= swept_bytes_ + std::max(swept_bytes_ / 2, SWEEP_MIN_BYTES);
+  const bool due =
+      records_.size() >= swept_records_ + std::max(swept_records_ / 2, SWEEP_MIN_RECORDS) ||
+      bytes_ >= swept_bytes_ + std::max(swept_bytes_ / 2, SWEEP_MIN_BYTES);
   if (!due) return;
   // Each live instance read back takes a handle: in a scope of the sweep's
   // own, so that a registry of many live results costs no lasting handles.

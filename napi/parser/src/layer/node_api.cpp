@@ -15,8 +15,8 @@ bool resolve_node_api(const char** missing) {
   static const char* first_missing = nullptr;
   std::call_once(once, [] {
     NodeApi table{};
-#define ZYF_NODE_API_RESOLVE(name)                                                      \
-  table.name = reinterpret_cast<decltype(&::name)>(dlsym(RTLD_DEFAULT, #name));         \
+#define ZYF_NODE_API_RESOLVE(name)                                              \
+  table.name = reinterpret_cast<decltype(&::name)>(dlsym(RTLD_DEFAULT, #name)); \
   if (table.name == nullptr && first_missing == nullptr) first_missing = #name;
     ZYF_NODE_API_FUNCTIONS(ZYF_NODE_API_RESOLVE)
 #undef ZYF_NODE_API_RESOLVE

@@ -11,15 +11,18 @@ namespace zyf::napi {
 Result<napi_value> create_function(napi_env env, const char* name, const char* native_name,
                                    napi_callback callback) {
   napi_value function = nullptr;
-  napi_status s = node_api.napi_create_function(env, name, NAPI_AUTO_LENGTH, callback, nullptr, &function);
-  if (s != napi_ok) return BindError{s, "Failed to register function `" + std::string(native_name) + "`"};
+  napi_status s =
+      node_api.napi_create_function(env, name, NAPI_AUTO_LENGTH, callback, nullptr, &function);
+  if (s != napi_ok)
+    return BindError{s, "Failed to register function `" + std::string(native_name) + "`"};
   return function;
 }
 
 napi_value register_module(napi_env env, napi_value exports, std::span<const Registration> table) {
   auto set_export = [&](const char* name, napi_value value) {
     napi_status s = node_api.napi_set_named_property(env, exports, name, value);
-    if (s != napi_ok) throw_error(env, BindError{s, "Failed to register export `" + std::string(name) + "`"});
+    if (s != napi_ok)
+      throw_error(env, BindError{s, "Failed to register export `" + std::string(name) + "`"});
   };
   for (const Registration& entry : table) {
     if (entry.kind == Registration::Kind::Class) continue;

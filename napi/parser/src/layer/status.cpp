@@ -8,14 +8,30 @@ namespace zyf::napi {
 std::string_view status_name(napi_status status) {
   // Indexed by the napi_status value, which the C API numbers from 0.
   static constexpr std::array<std::string_view, 24> NAMES = {
-      "Ok",           "InvalidArg",     "ObjectExpected",
-      "StringExpected", "NameExpected", "FunctionExpected",
-      "NumberExpected", "BooleanExpected", "ArrayExpected",
-      "GenericFailure", "PendingException", "Cancelled",
-      "EscapeCalledTwice", "HandleScopeMismatch", "CallbackScopeMismatch",
-      "QueueFull",    "Closing",        "BigintExpected",
-      "DateExpected", "ArrayBufferExpected", "DetachableArraybufferExpected",
-      "WouldDeadlock", "NoExternalBuffersAllowed", "CannotRunJs",
+      "Ok",
+      "InvalidArg",
+      "ObjectExpected",
+      "StringExpected",
+      "NameExpected",
+      "FunctionExpected",
+      "NumberExpected",
+      "BooleanExpected",
+      "ArrayExpected",
+      "GenericFailure",
+      "PendingException",
+      "Cancelled",
+      "EscapeCalledTwice",
+      "HandleScopeMismatch",
+      "CallbackScopeMismatch",
+      "QueueFull",
+      "Closing",
+      "BigintExpected",
+      "DateExpected",
+      "ArrayBufferExpected",
+      "DetachableArraybufferExpected",
+      "WouldDeadlock",
+      "NoExternalBuffersAllowed",
+      "CannotRunJs",
   };
   const auto index = static_cast<std::size_t>(status);
   return index < NAMES.size() ? NAMES[index] : "Unknown";
@@ -26,7 +42,8 @@ napi_value make_error(napi_env env, napi_status status, std::string_view message
   napi_value code = nullptr;
   napi_value text = nullptr;
   napi_value error = nullptr;
-  if (node_api.napi_create_string_utf8(env, name.data(), name.size(), &code) != napi_ok) return nullptr;
+  if (node_api.napi_create_string_utf8(env, name.data(), name.size(), &code) != napi_ok)
+    return nullptr;
   if (node_api.napi_create_string_utf8(env, message.data(), message.size(), &text) != napi_ok) {
     return nullptr;
   }

@@ -70,15 +70,16 @@ napi_value make_error(napi_env env, napi_status status, std::string_view message
 
 // Returns the failure of `result`, a Result or a Status, from the calling
 // function, with the optional suffix appended to its message.
-#define ZYF_TRY(result, ...)                                                     \
-  do {                                                                           \
-    if (!(result).ok()) [[unlikely]]                                             \
-      return (result).take_error() __VA_OPT__(.with_suffix(__VA_ARGS__));       \
+#define ZYF_TRY(result, ...)                                              \
+  do {                                                                    \
+    if (!(result).ok()) [[unlikely]]                                      \
+      return (result).take_error() __VA_OPT__(.with_suffix(__VA_ARGS__)); \
   } while (false)
 
 // Fails with `message` unless `status` is napi_ok.
 inline Status check(napi_status status, std::string_view message) {
-  if (status == napi_ok) [[likely]] return Status::success();
+  if (status == napi_ok) [[likely]]
+    return Status::success();
   return BindError{status, std::string(message)};
 }
 

@@ -82,7 +82,8 @@ Result<napi_value> make_string(napi_env env, std::string_view text) {
   // V8 measures a UTF-8 text against its longest string in bytes; one of
   // more bytes may still be short enough in UTF-16 units, and is handed
   // over as those.
-  if (text.size() > MAX_STRING_LENGTH) [[unlikely]] return make_wide_string(env, text);
+  if (text.size() > MAX_STRING_LENGTH) [[unlikely]]
+    return make_wide_string(env, text);
   napi_status s = node_api.napi_create_string_utf8(env, text.data(), text.size(), &v);
   if (s != napi_ok) return conversion_error(s, "string", "string");
   return v;
@@ -126,9 +127,8 @@ Result<napi_value> make_object(napi_env env, std::initializer_list<Field> fields
   napi_property_descriptor descriptors[16];
   std::size_t count = 0;
   for (const Field& field : fields) {
-    descriptors[count++] = napi_property_descriptor{field.key,   nullptr, nullptr,         nullptr,
-                                                    nullptr,     field.value, FIELD_ATTRIBUTES,
-                                                    nullptr};
+    descriptors[count++] = napi_property_descriptor{
+        field.key, nullptr, nullptr, nullptr, nullptr, field.value, FIELD_ATTRIBUTES, nullptr};
   }
   return object_with(env, descriptors, count);
 }
@@ -152,9 +152,8 @@ Result<napi_value> make_string_enum(napi_env env, std::initializer_list<const ch
   for (const char* member : members) {
     Result<napi_value> value = make_string(env, member);
     ZYF_TRY(value);
-    descriptors[count++] = napi_property_descriptor{member,  nullptr, nullptr,      nullptr,
-                                                    nullptr, value.value(), napi_default,
-                                                    nullptr};
+    descriptors[count++] = napi_property_descriptor{member,  nullptr,       nullptr,      nullptr,
+                                                    nullptr, value.value(), napi_default, nullptr};
   }
   return object_with(env, descriptors, count);
 }
@@ -171,17 +170,31 @@ std::string describe_value(napi_env env, napi_value value) {
   if (node_api.napi_typeof(env, value, &type) != napi_ok) return "Unknown";
   std::string text;
   switch (type) {
-    case napi_undefined: return "Undefined";
-    case napi_null: return "Null";
-    case napi_boolean: text = "Boolean"; break;
-    case napi_number: text = "Number"; break;
-    case napi_bigint: text = "BigInt"; break;
-    case napi_string: return "String";
-    case napi_symbol: return "Symbol";
-    case napi_object: return "Object";
-    case napi_function: return "Function";
-    case napi_external: return "External";
-    default: return "Unknown";
+    case napi_undefined:
+      return "Undefined";
+    case napi_null:
+      return "Null";
+    case napi_boolean:
+      text = "Boolean";
+      break;
+    case napi_number:
+      text = "Number";
+      break;
+    case napi_bigint:
+      text = "BigInt";
+      break;
+    case napi_string:
+      return "String";
+    case napi_symbol:
+      return "Symbol";
+    case napi_object:
+      return "Object";
+    case napi_function:
+      return "Function";
+    case napi_external:
+      return "External";
+    default:
+      return "Unknown";
   }
   // Numbers, booleans and BigInts turn into text without running any
   // JavaScript of the caller's.
@@ -189,7 +202,8 @@ std::string describe_value(napi_env env, napi_value value) {
   char buffer[64];
   std::size_t length = 0;
   if (node_api.napi_coerce_to_string(env, value, &as_string) == napi_ok &&
-      node_api.napi_get_value_string_utf8(env, as_string, buffer, sizeof buffer, &length) == napi_ok) {
+      node_api.napi_get_value_string_utf8(env, as_string, buffer, sizeof buffer, &length) ==
+          napi_ok) {
     text += ' ';
     text.append(buffer, length);
   }
@@ -249,7 +263,8 @@ Status Uint8ArrayRef::refresh(napi_env env) {
   napi_value value = nullptr;
   napi_status s = node_api.napi_get_reference_value(env, ref, &value);
   if (s != napi_ok || value == nullptr) {
-    return BindError{s == napi_ok ? napi_generic_failure : s, "Failed to get the TypedArray from its reference"};
+    return BindError{s == napi_ok ? napi_generic_failure : s,
+                     "Failed to get the TypedArray from its reference"};
   }
   void* bytes = nullptr;
   s = node_api.napi_get_typedarray_info(env, value, nullptr, &length, &bytes, nullptr, nullptr);
@@ -276,7 +291,8 @@ Result<Uint8ArrayRef> get_uint8_array(napi_env env, napi_value value, napi_value
   if (s != napi_ok) return BindError{s, "Failed to create reference from TypedArray"};
   napi_typedarray_type type = napi_uint8_array;
   void* data = nullptr;
-  s = node_api.napi_get_typedarray_info(env, value, &type, &array.length, &data, array_buffer, nullptr);
+  s = node_api.napi_get_typedarray_info(env, value, &type, &array.length, &data, array_buffer,
+                                        nullptr);
   if (s != napi_ok) {
     array.release(env);
     return BindError{s, "Get TypedArray info failed"};
@@ -285,15 +301,32 @@ Result<Uint8ArrayRef> get_uint8_array(napi_env env, napi_value value, napi_value
     array.release(env);
     const char* kind = "Unknown";
     switch (type) {
-      case napi_int8_array: kind = "Int8"; break;
-      case napi_uint8_clamped_array: kind = "Uint8Clamped"; break;
-      case napi_int16_array: kind = "Int16"; break;
-      case napi_uint16_array: kind = "Uint16"; break;
-      case napi_int32_array: kind = "Int32"; break;
-      case napi_uint32_array: kind = "Uint32"; break;
-      case napi_float32_array: kind = "Float32"; break;
-      case napi_float64_array: kind = "Float64"; break;
-      default: break;
+      case napi_int8_array:
+        kind = "Int8";
+        break;
+      case napi_uint8_clamped_array:
+        kind = "Uint8Clamped";
+        break;
+      case napi_int16_array:
+        kind = "Int16";
+        break;
+      case napi_uint16_array:
+        kind = "Uint16";
+        break;
+      case napi_int32_array:
+        kind = "Int32";
+        break;
+      case napi_uint32_array:
+        kind = "Uint32";
+        break;
+      case napi_float32_array:
+        kind = "Float32";
+        break;
+      case napi_float64_array:
+        kind = "Float64";
+        break;
+      default:
+        break;
     }
     return BindError{napi_invalid_arg, std::string("Expected Uint8Array, got ") + kind};
   }

@@ -105,7 +105,8 @@ struct Uint8ArrayRef {
 // The reference is made first, then the array is read; any other typed
 // array fails with "Expected Uint8Array, got <kind>". `array_buffer`, when
 // given, receives the buffer the array views.
-Result<Uint8ArrayRef> get_uint8_array(napi_env env, napi_value value, napi_value* array_buffer = nullptr);
+Result<Uint8ArrayRef> get_uint8_array(napi_env env, napi_value value,
+                                      napi_value* array_buffer = nullptr);
 
 // Whether `value` is an ArrayBuffer (a SharedArrayBuffer is not).
 Result<bool> is_array_buffer(napi_env env, napi_value value);

@@ -13,9 +13,10 @@ std::vector<Comment> cut_comments(std::string_view source_text, const Program& p
     // The two-character cut keeps the rest of an HTML-like opener: "--"
     // after "<!--", ">" after "-->".
     const Span content = record.content_span();
-    comments.push_back(Comment{record.is_block() ? std::string_view("Block") : std::string_view("Line"),
-                               std::string(source_text.substr(content.start, content.end - content.start)),
-                               record.start, record.end});
+    comments.push_back(
+        Comment{record.is_block() ? std::string_view("Block") : std::string_view("Line"),
+                std::string(source_text.substr(content.start, content.end - content.start)),
+                record.start, record.end});
   }
   return comments;
 }

@@ -14,7 +14,8 @@ ErrorRecord ErrorRecord::fill_from_diagnostic(const ZyfDiagnostic& diagnostic) {
     record.labels.reserve(inner.label_list->size());
     for (const LabeledSpan& label : *inner.label_list) {
       const auto start = static_cast<std::uint32_t>(label.span.offset);
-      const auto end = static_cast<std::uint32_t>(start + static_cast<std::uint32_t>(label.span.length));
+      const auto end =
+          static_cast<std::uint32_t>(start + static_cast<std::uint32_t>(label.span.length));
       record.labels.push_back(ErrorLabel{label.label, start, end});
     }
   }
@@ -30,11 +31,14 @@ ErrorRecord ErrorRecord::from_diagnostic(const SharedSourceFile& source, ZyfDiag
   return record;
 }
 
-std::vector<ErrorRecord> convert_diagnostics(std::string_view file_name, std::string_view source_text,
-                                             std::vector<ZyfDiagnostic> diagnostics, FrameForm form) {
+std::vector<ErrorRecord> convert_diagnostics(std::string_view file_name,
+                                             std::string_view source_text,
+                                             std::vector<ZyfDiagnostic> diagnostics,
+                                             FrameForm form) {
   std::vector<ErrorRecord> records;
   if (diagnostics.empty()) return records;
-  const SharedSourceFile source = SourceFile::make(std::string(file_name), std::string(source_text));
+  const SharedSourceFile source =
+      SourceFile::make(std::string(file_name), std::string(source_text));
   records.reserve(diagnostics.size());
   FrameBudget frames;
   for (ZyfDiagnostic& diagnostic : diagnostics) {
@@ -50,12 +54,14 @@ Result<napi_value> ErrorLabel::to_js(napi_env env, ErrorLabel&& label) {
   ZYF_TRY(start);
   Result<napi_value> end = make_u32(env, label.end);
   ZYF_TRY(end);
-  return make_object(env, {{"message", message.value()}, {"start", start.value()}, {"end", end.value()}});
+  return make_object(
+      env, {{"message", message.value()}, {"start", start.value()}, {"end", end.value()}});
 }
 
 Result<napi_value> ErrorRecord::to_js(napi_env env, ErrorRecord&& record) {
   static constexpr std::string_view SEVERITIES[] = {"Error", "Warning", "Advice"};
-  Result<napi_value> severity = make_string(env, SEVERITIES[record.severity < 3 ? record.severity : 0]);
+  Result<napi_value> severity =
+      make_string(env, SEVERITIES[record.severity < 3 ? record.severity : 0]);
   ZYF_TRY(severity);
   Result<napi_value> message = make_string(env, record.message);
   ZYF_TRY(message);

@@ -45,8 +45,10 @@ struct ErrorRecord {
 // One record per diagnostic, in order, each with its code frame drawn from
 // the UTF-8 text in `form`, within one frame budget. The source is copied for the frames only when
 // there is an error.
-std::vector<ErrorRecord> convert_diagnostics(std::string_view file_name, std::string_view source_text,
-                                             std::vector<ZyfDiagnostic> diagnostics, FrameForm form);
+std::vector<ErrorRecord> convert_diagnostics(std::string_view file_name,
+                                             std::string_view source_text,
+                                             std::vector<ZyfDiagnostic> diagnostics,
+                                             FrameForm form);
 
 Result<napi_value> create_severity_enum(napi_env env);
 

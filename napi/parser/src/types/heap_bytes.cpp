@@ -58,7 +58,8 @@ std::size_t heap_bytes(const EcmaScriptModule& module) {
     bytes += own_bytes(exported.entries);
     for (const StaticExportEntry& entry : exported.entries) {
       if (entry.module_request) bytes += bytes_of(entry.module_request->value);
-      bytes += bytes_of(entry.import_name) + bytes_of(entry.export_name) + bytes_of(entry.local_name);
+      bytes +=
+          bytes_of(entry.import_name) + bytes_of(entry.export_name) + bytes_of(entry.local_name);
     }
   }
   return bytes;

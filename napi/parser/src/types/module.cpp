@@ -33,11 +33,14 @@ ExportName export_name_from_local_name(const ExportLocalName& source) {
 }
 
 StaticExportEntry StaticExportEntry::from_export_entry(const ExportEntry& entry) {
-  StaticExportEntry result{entry.span.start, entry.span.end, std::nullopt,
+  StaticExportEntry result{entry.span.start,
+                           entry.span.end,
+                           std::nullopt,
                            ExportImportName{entry.import_name.kind, std::nullopt, std::nullopt},
                            ExportName{static_cast<ExportLocalNameKind>(entry.export_name.kind),
                                       std::nullopt, std::nullopt},
-                           export_name_from_local_name(entry.local_name), entry.is_type};
+                           export_name_from_local_name(entry.local_name),
+                           entry.is_type};
   if (!entry.module_request.is_absent()) result.module_request = value_span(entry.module_request);
   if (entry.import_name.kind == ExportImportNameKind::Name) {
     result.import_name.name = std::string(entry.import_name.payload.name.view());
@@ -51,7 +54,8 @@ StaticExportEntry StaticExportEntry::from_export_entry(const ExportEntry& entry)
     case ExportExportNameKind::Default:
       result.export_name.span = span_value(entry.export_name.payload.span);
       break;
-    case ExportExportNameKind::None: break;
+    case ExportExportNameKind::None:
+      break;
   }
   return result;
 }
@@ -62,9 +66,11 @@ EcmaScriptModule EcmaScriptModule::from_module_record(const ModuleRecord& record
   module.static_imports.reserve(groups.imports.size());
   for (const ImportStatement& group : groups.imports) {
     const RequestedModule& request = *group.request;
-    StaticImport import{request.statement_span.start, request.statement_span.end,
-                        ValueSpan{std::string(group.specifier), request.span.start, request.span.end},
-                        {}};
+    StaticImport import{
+        request.statement_span.start,
+        request.statement_span.end,
+        ValueSpan{std::string(group.specifier), request.span.start, request.span.end},
+        {}};
     import.entries.reserve(group.entries.size());
     for (const ImportEntry* entry : group.entries) {
       import.entries.push_back(StaticImportEntry::from_import_entry(*entry));

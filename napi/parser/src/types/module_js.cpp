@@ -10,28 +10,38 @@ namespace {
 
 std::string_view kind_text(ImportNameKind kind) {
   switch (kind) {
-    case ImportNameKind::Name: return "Name";
-    case ImportNameKind::NamespaceObject: return "NamespaceObject";
-    case ImportNameKind::Default: return "Default";
+    case ImportNameKind::Name:
+      return "Name";
+    case ImportNameKind::NamespaceObject:
+      return "NamespaceObject";
+    case ImportNameKind::Default:
+      return "Default";
   }
   return "Name";
 }
 
 std::string_view kind_text(ExportImportNameKind kind) {
   switch (kind) {
-    case ExportImportNameKind::Name: return "Name";
-    case ExportImportNameKind::All: return "All";
-    case ExportImportNameKind::AllButDefault: return "AllButDefault";
-    case ExportImportNameKind::None: return "None";
+    case ExportImportNameKind::Name:
+      return "Name";
+    case ExportImportNameKind::All:
+      return "All";
+    case ExportImportNameKind::AllButDefault:
+      return "AllButDefault";
+    case ExportImportNameKind::None:
+      return "None";
   }
   return "None";
 }
 
 std::string_view kind_text(ExportLocalNameKind kind) {
   switch (kind) {
-    case ExportLocalNameKind::Name: return "Name";
-    case ExportLocalNameKind::Default: return "Default";
-    case ExportLocalNameKind::None: return "None";
+    case ExportLocalNameKind::Name:
+      return "Name";
+    case ExportLocalNameKind::Default:
+      return "Default";
+    case ExportLocalNameKind::None:
+      return "None";
   }
   return "None";
 }
@@ -51,7 +61,8 @@ Result<napi_value> value_span_to_js(napi_env env, const ValueSpan& span) {
   ZYF_TRY(start);
   Result<napi_value> end = make_u32(env, span.end);
   ZYF_TRY(end);
-  return make_object(env, {{"value", value.value()}, {"start", start.value()}, {"end", end.value()}});
+  return make_object(env,
+                     {{"value", value.value()}, {"start", start.value()}, {"end", end.value()}});
 }
 
 template <class Kind>
@@ -129,7 +140,8 @@ Result<napi_value> export_to_js(napi_env env, StaticExport&& export_) {
   ZYF_TRY(end);
   Result<napi_value> entries = make_array_of(env, std::move(export_.entries), export_entry_to_js);
   ZYF_TRY(entries);
-  return make_object(env, {{"start", start.value()}, {"end", end.value()}, {"entries", entries.value()}});
+  return make_object(
+      env, {{"start", start.value()}, {"end", end.value()}, {"entries", entries.value()}});
 }
 
 Result<napi_value> dynamic_import_to_js(napi_env env, DynamicImport&& import) {
@@ -139,9 +151,8 @@ Result<napi_value> dynamic_import_to_js(napi_env env, DynamicImport&& import) {
   ZYF_TRY(end);
   Result<napi_value> request = span_to_js(env, import.module_request);
   ZYF_TRY(request);
-  return make_object(env, {{"start", start.value()},
-                           {"end", end.value()},
-                           {"moduleRequest", request.value()}});
+  return make_object(
+      env, {{"start", start.value()}, {"end", end.value()}, {"moduleRequest", request.value()}});
 }
 
 // The same objects as flat values, in the order the builder reads them
@@ -169,7 +180,9 @@ void flat_value_span(FlatValues& flat, const ValueSpan& span) {
   flat.number(span.end);
 }
 
-void flat_count(FlatValues& flat, std::size_t count) { flat.number(static_cast<std::uint32_t>(count)); }
+void flat_count(FlatValues& flat, std::size_t count) {
+  flat.number(static_cast<std::uint32_t>(count));
+}
 
 FlatValues flat_module(const EcmaScriptModule& module) {
   FlatValues flat;

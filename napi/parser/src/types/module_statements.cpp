@@ -22,14 +22,16 @@ ModuleStatements group_module_statements(const ModuleRecord& record) {
     }
   }
   // Two declarations never start at the same offset.
-  std::sort(groups.imports.begin(), groups.imports.end(), [](const ImportStatement& a, const ImportStatement& b) {
-    return a.request->statement_span.start < b.request->statement_span.start;
-  });
+  std::sort(groups.imports.begin(), groups.imports.end(),
+            [](const ImportStatement& a, const ImportStatement& b) {
+              return a.request->statement_span.start < b.request->statement_span.start;
+            });
 
   // Statement span to its group, which keeps the order its entries arrive in.
   absl::flat_hash_map<std::uint64_t, std::size_t> index;
   for (const ArenaVec<ExportEntry>* list :
-       {&record.local_export_entries, &record.indirect_export_entries, &record.star_export_entries}) {
+       {&record.local_export_entries, &record.indirect_export_entries,
+        &record.star_export_entries}) {
     for (const ExportEntry& entry : *list) {
       const Span statement = entry.statement_span;
       const std::uint64_t key = (std::uint64_t{statement.start} << 32) | statement.end;
@@ -38,9 +40,10 @@ ModuleStatements group_module_statements(const ModuleRecord& record) {
       groups.exports[it->second].entries.push_back(&entry);
     }
   }
-  std::sort(groups.exports.begin(), groups.exports.end(), [](const ExportStatement& a, const ExportStatement& b) {
-    return a.statement.start < b.statement.start;
-  });
+  std::sort(groups.exports.begin(), groups.exports.end(),
+            [](const ExportStatement& a, const ExportStatement& b) {
+              return a.statement.start < b.statement.start;
+            });
   return groups;
 }
 

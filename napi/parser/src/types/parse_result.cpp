@@ -117,11 +117,16 @@ Result<napi_value> holder_of(napi_env env, ResultContents& wrapped) {
 Result<napi_value> convert(napi_env env, ResultContents& wrapped, FieldIndex index) {
   ParseResult& record = wrapped.record;
   switch (index) {
-    case PROGRAM: return make_program_string(env, std::exchange(record.program, ProgramJson()));
-    case MODULE: return EcmaScriptModule::to_js(env, std::move(record.module));
-    case COMMENTS: return comments_to_js(env, std::move(record.comments));
-    case ERRORS: return make_array_of(env, std::move(record.errors), ErrorRecord::to_js);
-    case FIELD_COUNT: break;
+    case PROGRAM:
+      return make_program_string(env, std::exchange(record.program, ProgramJson()));
+    case MODULE:
+      return EcmaScriptModule::to_js(env, std::move(record.module));
+    case COMMENTS:
+      return comments_to_js(env, std::move(record.comments));
+    case ERRORS:
+      return make_array_of(env, std::move(record.errors), ErrorRecord::to_js);
+    case FIELD_COUNT:
+      break;
   }
   return BindError{napi_generic_failure, "No such field of `ParseResult`"};
 }
@@ -135,8 +140,8 @@ napi_value read_first(napi_env env, napi_value self, ResultContents& wrapped, Fi
     field.failure = value.take_error();
     return nullptr;
   }
-  const napi_property_descriptor own = {FIELD_NAMES[index], nullptr, nullptr, nullptr, nullptr,
-                                        value.value(), napi_default, nullptr};
+  const napi_property_descriptor own = {FIELD_NAMES[index], nullptr,      nullptr, nullptr, nullptr,
+                                        value.value(),      napi_default, nullptr};
   if (node_api.napi_define_properties(env, self, 1, &own) == napi_ok) {
     field.converted = true;
     return value.value();
@@ -148,8 +153,8 @@ napi_value read_first(napi_env env, napi_value self, ResultContents& wrapped, Fi
     node_api.napi_get_and_clear_last_exception(env, &ignored);
   }
   Result<napi_value> holder = holder_of(env, wrapped);
-  Status kept =
-      holder.ok() ? set_element(env, holder.value(), index, value.value()) : Status(holder.take_error());
+  Status kept = holder.ok() ? set_element(env, holder.value(), index, value.value())
+                            : Status(holder.take_error());
   if (!kept.ok()) {
     field.failure = kept.take_error();
     return nullptr;
@@ -169,13 +174,16 @@ napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
   void* data = nullptr;
   s = node_api.napi_unwrap(env, self, &data);
   if (s != napi_ok || data == nullptr) {
-    throw_error(env, BindError{s == napi_ok ? napi_invalid_arg : s,
-                               "Failed to unwrap exclusive reference of `ParseResult` type from napi value"});
+    throw_error(
+        env,
+        BindError{s == napi_ok ? napi_invalid_arg : s,
+                  "Failed to unwrap exclusive reference of `ParseResult` type from napi value"});
     return nullptr;
   }
   auto& live = *static_cast<WrappedResult*>(data);
   if (!live.contents) {
-    throw_error(env, BindError{napi_generic_failure, "The fields of this `ParseResult` were released"});
+    throw_error(env,
+                BindError{napi_generic_failure, "The fields of this `ParseResult` were released"});
     return nullptr;
   }
   ResultContents& wrapped = *live.contents;
@@ -209,8 +217,9 @@ napi_value get_field(napi_env env, napi_callback_info info, FieldIndex index) {
   napi_value value = nullptr;
   s = holder.ok() ? node_api.napi_get_element(env, holder.value(), index, &value) : napi_ok;
   if (!holder.ok() || s != napi_ok) {
-    throw_error(env, holder.ok() ? BindError{s, "Failed to get the converted fields of `ParseResult`"}
-                                 : holder.error());
+    throw_error(env, holder.ok()
+                         ? BindError{s, "Failed to get the converted fields of `ParseResult`"}
+                         : holder.error());
     return nullptr;
   }
   return value;
@@ -227,8 +236,8 @@ Result<napi_value> ParseResult::to_js(napi_env env, ParseResult&& result) {
   ZYF_TRY(instance);
   // new_instance found the constructor in the environment's data.
   EnvironmentData& data = *environment_data(env);
-  napi_status s =
-      node_api.napi_wrap(env, instance.value(), wrapped.get(), finalize, nullptr, &wrapped->instance);
+  napi_status s = node_api.napi_wrap(env, instance.value(), wrapped.get(), finalize, nullptr,
+                                     &wrapped->instance);
   if (s != napi_ok) {
     return BindError{s, std::string("Failed to wrap native object of class `") + TYPE_NAME + "`"};
   }

@@ -40,7 +40,8 @@ TEST(Utf8ToUtf16, EveryWidthAndRunsAcrossTheSteps) {
       {"\xE2\x82\xAC", u"\u20AC"},
       {"\xF0\x9F\x98\x80", u"\U0001F600"},
       {"\xEF\xBF\xBD", u"\uFFFD"},  // a real U+FFFD is no malformed byte
-      {run + "\xC3\xA9" + run + "\xF0\x9F\x98\x80" + run, run16 + u"\u00E9" + run16 + u"\U0001F600" + run16},
+      {run + "\xC3\xA9" + run + "\xF0\x9F\x98\x80" + run,
+       run16 + u"\u00E9" + run16 + u"\U0001F600" + run16},
       {"{\"a\":\"\xE2\x80\xA8\"}", u"{\"a\":\"\u2028\"}"},
   };
   for (const auto& c : cases) {

@@ -40,7 +40,8 @@ TEST(RawBufferRefusal, TheLengthTheAlignmentAndTheRoomForTheArena) {
       {ALIGNED - 16, RAW_BUFFER_SIZE, 0, alignment},
   };
   for (const Case& c : cases) {
-    std::optional<std::string_view> refusal = raw_buffer_refusal(c.address, c.length, c.source_length);
+    std::optional<std::string_view> refusal =
+        raw_buffer_refusal(c.address, c.length, c.source_length);
     if (c.refusal == nullptr) {
       EXPECT_FALSE(refusal.has_value()) << c.source_length;
     } else {
@@ -78,10 +79,13 @@ TEST(ParseRawImpl, TheFooterTheMetadataAndTheResultRecord) {
   ASSERT_EQ(reinterpret_cast<std::uintptr_t>(base) % BUFFER_ALIGN, 0u);
   const std::uint32_t length = put_source(base, "import a from 'm';\nlet é = a; // x\n");
   ParserOptions options;
-  ASSERT_TRUE(parse_raw_impl("a.ts", base, RAW_BUFFER_SIZE, length, options, FrameForm::Graphical).ok());
+  ASSERT_TRUE(
+      parse_raw_impl("a.ts", base, RAW_BUFFER_SIZE, length, options, FrameForm::Graphical).ok());
 
   const std::uint64_t r = (length + 15) & ~15u;
-  const auto address = [&](std::uint64_t offset) { return reinterpret_cast<std::uint64_t>(base) + offset; };
+  const auto address = [&](std::uint64_t offset) {
+    return reinterpret_cast<std::uint64_t>(base) + offset;
+  };
   const auto result = read_at<std::uint32_t>(base, 0x7FFFFFD8);
   EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFD0), 0u);
   EXPECT_EQ(read_at<std::uint8_t>(base, 0x7FFFFFDC), 1u);  // a.ts: the TypeScript flavour
@@ -90,7 +94,8 @@ TEST(ParseRawImpl, TheFooterTheMetadataAndTheResultRecord) {
   EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFA0), address(r));
   EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFA8), 16u);
   EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFB0), 0x7FFFFFD0 - r);
-  EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFB8), reinterpret_cast<std::uint64_t>(&EMPTY_CHUNK));
+  EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFB8),
+            reinterpret_cast<std::uint64_t>(&EMPTY_CHUNK));
   EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFC0), address(result));
   EXPECT_EQ(read_at<std::uint64_t>(base, 0x7FFFFFC8), 0u);
 
@@ -128,7 +133,9 @@ TEST(ParseRawInto, ATreeThatDoesNotFitFailsTheCallAlone) {
   auto region = std::make_unique<SmallRegion>();
   ParserOptions options;
   const std::uint32_t small = put_source(region->bytes, "let a = 1;");
-  ASSERT_TRUE(parse_raw_into("a.js", region->bytes, small, SmallRegion::METADATA, options, FrameForm::Graphical).ok());
+  ASSERT_TRUE(parse_raw_into("a.js", region->bytes, small, SmallRegion::METADATA, options,
+                             FrameForm::Graphical)
+                  .ok());
   ASSERT_NE(region->result(), 0u);
 
   // Far more nodes than the arena holds; and errors on separate lines,
@@ -139,10 +146,13 @@ TEST(ParseRawInto, ATreeThatDoesNotFitFailsTheCallAlone) {
   std::string line;
   for (int i = 0; i < 200; i++) lines += "a ?? b || c;\n", line += "a ?? b || c;";
   const std::uint32_t fits = put_source(region->bytes, lines);
-  ASSERT_TRUE(parse_raw_into("a.js", region->bytes, fits, SmallRegion::METADATA, options, FrameForm::Graphical).ok());
+  ASSERT_TRUE(parse_raw_into("a.js", region->bytes, fits, SmallRegion::METADATA, options,
+                             FrameForm::Graphical)
+                  .ok());
   for (const std::string& text : {statements, line}) {
     const std::uint32_t length = put_source(region->bytes, text);
-    Status status = parse_raw_into("a.js", region->bytes, length, SmallRegion::METADATA, options, FrameForm::Graphical);
+    Status status = parse_raw_into("a.js", region->bytes, length, SmallRegion::METADATA, options,
+                                   FrameForm::Graphical);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().status, napi_generic_failure);
     EXPECT_EQ(status.error().message, "Raw transfer buffer is too small for this source");
@@ -151,7 +161,9 @@ TEST(ParseRawInto, ATreeThatDoesNotFitFailsTheCallAlone) {
   }
 
   const std::uint32_t again = put_source(region->bytes, "let b = 2;");
-  ASSERT_TRUE(parse_raw_into("a.js", region->bytes, again, SmallRegion::METADATA, options, FrameForm::Graphical).ok());
+  ASSERT_TRUE(parse_raw_into("a.js", region->bytes, again, SmallRegion::METADATA, options,
+                             FrameForm::Graphical)
+                  .ok());
   const auto* raw = reinterpret_cast<const RawResult*>(region->bytes + region->result());
   EXPECT_EQ(raw->program.body.len, 1u);
 }
@@ -170,7 +182,9 @@ TEST(ParseRawInto, TheArenaMayRunOutAnywhere) {
       "let é = import('x'), f = import.meta; /* ü */ // c\n"
       "a ?? b || c; let g: T<U> = /x/v as V; `${é}`; let g; c || d ?? e;\n";
   const std::uint32_t length = put_source(region->bytes, text);
-  ASSERT_TRUE(parse_raw_into("a.ts", region->bytes, length, SmallRegion::METADATA, options, FrameForm::Graphical).ok());
+  ASSERT_TRUE(parse_raw_into("a.ts", region->bytes, length, SmallRegion::METADATA, options,
+                             FrameForm::Graphical)
+                  .ok());
   const auto* full = reinterpret_cast<const RawResult*>(region->bytes + region->result());
   const std::uint32_t errors = full->errors.len;
   const std::uint32_t comments = full->comments.len;
@@ -181,13 +195,16 @@ TEST(ParseRawInto, TheArenaMayRunOutAnywhere) {
 
   const std::size_t arena_start = (length + 15) & ~std::size_t{15};
   int failures = 0;
-  for (std::size_t metadata = arena_start + sizeof(ArenaChunkFooter); metadata <= SmallRegion::METADATA; metadata += 16) {
+  for (std::size_t metadata = arena_start + sizeof(ArenaChunkFooter);
+       metadata <= SmallRegion::METADATA; metadata += 16) {
     std::memset(region->bytes + metadata, 0xA5, 16);
-    Status status = parse_raw_into("a.ts", region->bytes, length, metadata, options, FrameForm::Graphical);
+    Status status =
+        parse_raw_into("a.ts", region->bytes, length, metadata, options, FrameForm::Graphical);
     std::uint32_t result;
     std::memcpy(&result, region->bytes + metadata + 8, 4);
     if (!status.ok()) {
-      ASSERT_EQ(status.error().message, "Raw transfer buffer is too small for this source") << metadata;
+      ASSERT_EQ(status.error().message, "Raw transfer buffer is too small for this source")
+          << metadata;
       ASSERT_EQ(result, 0u) << metadata;
       failures++;
       continue;
@@ -212,18 +229,23 @@ TEST(CopyRawResult, TheSourceAndEverythingFromTheResultOnAndNothingElse) {
   const std::string source = "let a = [1, 2, 3]; // é\nexport { a };";
   const std::uint32_t length = put_source(own->data(), source);
   ParserOptions options;
-  ASSERT_TRUE(parse_raw_impl("a.js", own->data(), RAW_BUFFER_SIZE, length, options, FrameForm::Graphical).ok());
+  ASSERT_TRUE(
+      parse_raw_impl("a.js", own->data(), RAW_BUFFER_SIZE, length, options, FrameForm::Graphical)
+          .ok());
   const auto result = read_at<std::uint32_t>(own->data(), RAW_METADATA_OFFSET + 8);
   ASSERT_NE(result, 0u);
   std::memset(caller->data(), 'x', length + 64);
   copy_raw_result(own->data(), caller->data(), length);
   EXPECT_EQ(std::memcmp(caller->data(), source.data(), length), 0);
   EXPECT_EQ(caller->data()[length], 'x');
-  EXPECT_EQ(std::memcmp(caller->data() + result, own->data() + result, RAW_BUFFER_SIZE - result), 0);
+  EXPECT_EQ(std::memcmp(caller->data() + result, own->data() + result, RAW_BUFFER_SIZE - result),
+            0);
 
   // A parse that failed leaves no result in its region, and none is copied.
   own->data()[0] = 0xFF;
-  ASSERT_FALSE(parse_raw_impl("a.js", own->data(), RAW_BUFFER_SIZE, length, options, FrameForm::Graphical).ok());
+  ASSERT_FALSE(
+      parse_raw_impl("a.js", own->data(), RAW_BUFFER_SIZE, length, options, FrameForm::Graphical)
+          .ok());
   copy_raw_result(own->data(), caller->data(), length);
   EXPECT_EQ(read_at<std::uint32_t>(caller->data(), RAW_METADATA_OFFSET + 8), 0u);
   EXPECT_EQ(caller->data()[0], 'l');
@@ -233,10 +255,13 @@ TEST(ParseRawInto, BytesThatAreNoUtf8AreRefusedLeavingNoResult) {
   auto region = std::make_unique<SmallRegion>();
   ParserOptions options;
   const std::uint32_t length = put_source(region->bytes, "let a = 1;");
-  ASSERT_TRUE(parse_raw_into("a.js", region->bytes, length, SmallRegion::METADATA, options, FrameForm::Graphical).ok());
+  ASSERT_TRUE(parse_raw_into("a.js", region->bytes, length, SmallRegion::METADATA, options,
+                             FrameForm::Graphical)
+                  .ok());
   const std::uint32_t result = region->result();
   region->bytes[4] = 0xFF;
-  Status status = parse_raw_into("a.js", region->bytes, length, SmallRegion::METADATA, options, FrameForm::Graphical);
+  Status status = parse_raw_into("a.js", region->bytes, length, SmallRegion::METADATA, options,
+                                 FrameForm::Graphical);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().status, napi_invalid_arg);
   EXPECT_EQ(status.error().message, "Source text is not valid UTF-8");

@@ -23,16 +23,16 @@ napi_value parse_raw_then_cancel(napi_env env, napi_callback_info info) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) napi_value napi_register_module_v1(napi_env env,
-                                                                                    napi_value exports) {
+extern "C" __attribute__((visibility("default"))) napi_value napi_register_module_v1(
+    napi_env env, napi_value exports) {
   if (!zyf::napi::resolve_node_api(nullptr)) return nullptr;
   zyf::napi::register_module(env, exports, zyf::napi::module_exports());
   napi_value function = nullptr;
-  zyf::napi::node_api.napi_create_function(env, "parseThenCancel", NAPI_AUTO_LENGTH, parse_then_cancel,
-                                           nullptr, &function);
+  zyf::napi::node_api.napi_create_function(env, "parseThenCancel", NAPI_AUTO_LENGTH,
+                                           parse_then_cancel, nullptr, &function);
   zyf::napi::node_api.napi_set_named_property(env, exports, "parseThenCancel", function);
-  zyf::napi::node_api.napi_create_function(env, "parseRawThenCancel", NAPI_AUTO_LENGTH, parse_raw_then_cancel,
-                                           nullptr, &function);
+  zyf::napi::node_api.napi_create_function(env, "parseRawThenCancel", NAPI_AUTO_LENGTH,
+                                           parse_raw_then_cancel, nullptr, &function);
   zyf::napi::node_api.napi_set_named_property(env, exports, "parseRawThenCancel", function);
   return exports;
 }
