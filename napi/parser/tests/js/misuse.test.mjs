@@ -212,12 +212,15 @@ test("code run by the options detaches or shrinks the buffer: the call is refuse
 test("a resizable buffer resized while parseRaw runs fails the call; one left alone parses", (t) => {
   const [untouched, shrunk, regrown] = child(`
     const text = "let a = [" + "1, ".repeat(300000) + "];";
+    // One buffer for every run, whole again before each: a fresh one per
+    // run may find no region where the system maps it.
+    const bytes = resizableBuffer();
+    if (bytes === null) {
+      console.log("no resizable buffer holds a region here");
+      process.exit(0);
+    }
     const run = async (spoil) => {
-      const bytes = resizableBuffer();
-      if (bytes === null) {
-        console.log("no resizable buffer holds a region here");
-        process.exit(0);
-      }
+      bytes.buffer.resize(2 ** 32);
       const length = encoder.encodeInto(text, bytes).written;
       const pending = zyf.parseRaw("a.js", bytes, length);
       spoil(bytes.buffer);
