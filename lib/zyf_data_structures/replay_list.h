@@ -190,8 +190,6 @@ class ReplayList {
   auto end() { return items().end(); }
   const T& operator[](std::size_t i) const { return items()[i]; }
   const T& at(std::size_t i) const { return items().at(i); }
-  const T& back() const { return items().back(); }
-  T& back() { return items().back(); }
 
  private:
   void check_expanded() const {
