@@ -1,6 +1,6 @@
 // The buffer being read and the texts in it: typed views over its bytes,
 // and strings read from the source text where they point into it.
-import { Buffer } from "node:buffer";
+import { Buffer, isAscii } from "node:buffer";
 
 import { CONTAINERS } from "../generated/raw_layout.mjs";
 
@@ -24,6 +24,8 @@ let viewsOf = null;
 
 // Reads `buffer` from now on; `text` is the source text it holds (its first
 // `length` bytes), or null when the caller does not have it as a string.
+// Returns the text as the buffer holds it: `text` with each lone surrogate
+// as U+FFFD.
 export function setBuffer(buffer, text, length) {
   if (viewsOf !== buffer) {
     u8 = buffer;
@@ -36,8 +38,14 @@ export function setBuffer(buffer, text, length) {
   // UTF-8 and UTF-16 lengths agree only for an ASCII text, and then so do
   // all offsets into it; for another text a table says how far they part.
   sourceIsAscii = typeof text === "string" && text.length === length;
-  sourceMapped = !sourceIsAscii && typeof text === "string" && mapOffsets(text, length);
+  sourceMapped = false;
+  if (!sourceIsAscii && typeof text === "string") {
+    loneSurrogates = false;
+    sourceMapped = mapOffsets(text, length);
+    if (loneSurrogates || (!sourceMapped && !text.isWellFormed())) text = text.toWellFormed();
+  }
   sourceText = sourceIsAscii || sourceMapped ? text : "";
+  return text;
 }
 
 // The text of `length` UTF-8 bytes at `offset`. Bytes that are no UTF-8
@@ -63,22 +71,34 @@ export function readText(offset, length) {
 // A source text outside ASCII, read where its strings point by the UTF-16
 // offset of their UTF-8 offsets: for each character outside ASCII, the
 // UTF-8 offset after it and how many fewer UTF-16 units than bytes lie
-// before that, in source order. A text with lone surrogates is not
-// mapped: its bytes hold U+FFFD there, which is what the JSON road gives.
+// before that, in source order. The bytes hold U+FFFD for a lone
+// surrogate, which is what the JSON road gives: the text read is the
+// caller's with U+FFFD there too.
 let sourceMapped = false;
+let loneSurrogates = false;
 let mapEnds = new Int32Array(0);
 let mapShortfalls = new Int32Array(0);
 let mapCount = 0;
 let mapCursor = 0;
 
+// The bytes that mapOffsets passes over at once where isAscii says that
+// they all are ASCII: most sources have a few characters outside it, if
+// any, and a native scan of a block costs less than a look at each word.
+const ASCII_BLOCK = 4096;
+
 // Maps `text` from the buffer's first `length` bytes, its UTF-8 form
 // (the bytes are UTF-8: a parse refuses any other); false when it cannot.
+// Sets loneSurrogates when the text has any.
 function mapOffsets(text, length) {
   const ends = [];
   const shortfalls = [];
   let shortfall = 0;
   let i = 0;
   while (i < length) {
+    if ((i & (ASCII_BLOCK - 1)) === 0 && i + ASCII_BLOCK <= length && isAscii(u8.subarray(i, i + ASCII_BLOCK))) {
+      i += ASCII_BLOCK;
+      continue;
+    }
     // Four ASCII bytes at a time where they are aligned.
     if ((i & 3) === 0 && i + 4 <= length && (u32[i >> 2] & 0x80808080) === 0) {
       i += 4;
@@ -90,8 +110,15 @@ function mapOffsets(text, length) {
       continue;
     }
     const size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    // U+FFFD in the bytes and not in the text: a lone surrogate.
-    if (lead === 0xEF && u8[i + 1] === 0xBF && u8[i + 2] === 0xBD && text.charCodeAt(i - shortfall) !== 0xFFFD) return false;
+    // U+FFFD in the bytes and a lone surrogate in the text; any other
+    // character there is not what the buffer holds.
+    if (lead === 0xEF && u8[i + 1] === 0xBF && u8[i + 2] === 0xBD) {
+      const unit = text.charCodeAt(i - shortfall);
+      if (unit !== 0xFFFD) {
+        if (unit < 0xD800 || unit > 0xDFFF) return false;
+        loneSurrogates = true;
+      }
+    }
     i += size;
     shortfall += size === 4 ? 2 : size - 1;
     ends.push(i);

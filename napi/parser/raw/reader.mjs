@@ -194,9 +194,7 @@ export function readRawResult(buffer, sourceText = null, { ids = false } = {}) {
   // The buffer holds the caller's text as UTF-8, each lone surrogate as
   // U+FFFD, as parseSync reads it: values cut from the text must be cut
   // from that one.
-  const given = typeof sourceText === "string" ? sourceText : null;
-  const text = given === null ? readText(0, sourceLength) : given.isWellFormed() ? given : given.toWellFormed();
-  setBuffer(buffer, text, sourceLength);
+  const text = setBuffer(buffer, typeof sourceText === "string" ? sourceText : readText(0, sourceLength), sourceLength);
 
   setReadIds(ids === true);
   resetDepth();

@@ -107,6 +107,9 @@ test("texts outside ASCII: offsets in UTF-16 units, texts as written", () => {
     // Lone surrogates reach the buffer as U+FFFD, as they reach parseSync.
     ["a.js", "'\uD800é' + x; `\uDC00${y}😀`; 'ü'"],
     ["a.js", "'\uDC00' + 'ü'"],
+    // Long runs of ASCII, passed over a block at a time, between the
+    // characters outside it; a lone surrogate in a comment.
+    ["a.js", `${"x;".repeat(3000)}'é'; /* \uD800 */ ${"y;".repeat(3000)}'😀'; ${"z".repeat(4093)}; 'ü'`],
   ];
   for (const [file, text] of cases) {
     for (const astType of ["js", "ts"]) {
