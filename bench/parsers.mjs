@@ -27,6 +27,7 @@
 // `parseRaw` with 4 calls in flight against 1, on 4 cores (printInFlight).
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
+import os from "node:os";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -409,13 +410,16 @@ function objectsAlone(addon, input) {
 // the 4 workers and V8's own threads all share those 4 cores. A large file
 // is parsed 8 times per run, a set once file by file; every round runs
 // the four rows in turn, and a ratio is the median of the rounds' pairs
-// (1 in flight / 4 in flight), with the smallest and largest pair.
+// (1 in flight / 4 in flight), with the smallest and largest pair. The
+// line says how busy the cores were just before: on a shared machine the
+// idlest may not be idle, and then the ratios say little.
 const IN_FLIGHT = 4;
 const IN_FLIGHT_INPUTS = ["typescript.js", "eslint lib/ (many small files)", "tldraw src/ (many small files)"];
 const IN_FLIGHT_COPIES = 8;
 const IN_FLIGHT_ROUNDS = 9;
 
-// The `count` cores of this process's own that were least busy over 200 ms.
+// The `count` cores of this process's own that were least busy over 200 ms,
+// each with how busy it was (0 to 1).
 function idlestCores(count) {
   const allowed = new Set();
   const mask = /Cpus_allowed_list:\s+(\S+)/.exec(readFileSync("/proc/self/status", "utf8"))[1];
@@ -434,7 +438,7 @@ function idlestCores(count) {
   return [...allowed].filter((c) => before.has(c) && after.has(c)).map((c) => {
     const total = after.get(c).total - before.get(c).total;
     return { c, load: total === 0 ? 0 : 1 - (after.get(c).idle - before.get(c).idle) / total };
-  }).sort((x, y) => x.load - y.load).slice(0, count).map((x) => x.c).sort((x, y) => x - y);
+  }).sort((x, y) => x.load - y.load).slice(0, count).sort((x, y) => x.c - y.c);
 }
 
 // Runs `jobs` (functions returning a promise) with at most `width` in flight.
@@ -492,7 +496,8 @@ async function inFlightChild(addon) {
 
 // Prints each road's ratio of 4 in flight to 1; returns the lines.
 function printInFlight(addon) {
-  const cores = idlestCores(IN_FLIGHT);
+  const idlest = idlestCores(IN_FLIGHT);
+  const cores = idlest.map((x) => x.c);
   if (cores.length < IN_FLIGHT) {
     const line = `in flight: not measured, this process may run on ${cores.length} cores only`;
     console.log(line);
@@ -502,11 +507,14 @@ function printInFlight(addon) {
   delete env.UV_THREADPOOL_SIZE;
   const measured = JSON.parse(execFileSync("taskset", ["-c", cores.join(","), process.execPath, "--expose-gc",
     fileURLToPath(import.meta.url), addon, "--in-flight-child"], { encoding: "utf8", env, maxBuffer: 1 << 26 }));
-  const lines = [`${IN_FLIGHT} calls in flight against 1, in a process bound to cores ${cores.join(",")} by taskset ` +
-    `(the JavaScript thread and the default 4 workers share them; a large file parsed ${IN_FLIGHT_COPIES} times a run; ` +
-    `the median of ${IN_FLIGHT_ROUNDS} rounds' ratios, smallest..largest):`];
+  // How busy the cores were just before: the ratios hold for idle ones only.
+  const busy = idlest.map((x) => `${Math.round(x.load * 100)}%`).join(" ");
+  const lines = [`${IN_FLIGHT} calls in flight against 1, in a process bound by taskset to cores ${cores.join(",")} ` +
+    `(${busy} busy over the 200 ms before; load average ${os.loadavg()[0].toFixed(1)} on ${os.availableParallelism()} cores), ` +
+    `the JavaScript thread and the default 4 workers sharing them; a large file parsed ${IN_FLIGHT_COPIES} times a run; ` +
+    `the median of ${IN_FLIGHT_ROUNDS} rounds' ratios, smallest..largest:`];
   for (const m of measured) {
-    const cells = Object.keys({ parse: 0, parseRaw: 0 }).map((road) => {
+    const cells = ["parse", "parseRaw"].map((road) => {
       const one = m.rows.find((r) => r.road === road && r.width === 1).times;
       const many = m.rows.find((r) => r.road === road && r.width === IN_FLIGHT).times;
       const pairs = one.map((ms, k) => ms / many[k]);
