@@ -11,7 +11,8 @@
 // times zyf's JSON road each one takes. From the same runs: each road's
 // MB/s on the sets against the large files of their language, and the raw
 // road with its reader against the fastest peer with positions; then each
-// road's MB/s on copies of one file joined, by size. Then the peak RSS of each, parsing
+// road's MB/s on copies of one file joined, by size; `parse` and `parseRaw`
+// with 4 calls in flight against 1, on 4 pinned cores. Then the peak RSS of each, parsing
 // the largest file in a process of its own, and the first parseSync of a
 // fresh process against the steady state after it (a tool that parses one
 // file per process pays the cold arena's page faults). JSON.parse of our
@@ -22,9 +23,11 @@
 // that what the run before let go of is released, finalisers included.
 // With --readme the ratios and the RSS go into the README between its
 // bench markers; with --only NAME only that input of the table is timed,
-// with --sizes only the joined copies.
+// with --sizes only the joined copies, with --in-flight only `parse` and
+// `parseRaw` with 4 calls in flight against 1, on 4 cores (printInFlight).
 import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
+import os from "node:os";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -398,6 +401,132 @@ function objectsAlone(addon, input) {
            perAlone: over("perAlone"), perAcorn: over("perAcorn"), spread: runs.map((r) => r.perAlone) };
 }
 
+// ------------------------------------------------------------ in flight
+
+// `parse` and `parseRaw` with 4 calls in flight against 1, in a child
+// process that `taskset` binds to 4 cores (the four of this process's
+// cores that were idlest over a short look at /proc/stat), with the
+// host's worker pool at its default of 4 threads: the JavaScript thread,
+// the 4 workers and V8's own threads all share those 4 cores. A large file
+// is parsed 8 times per run, a set once file by file; every round runs
+// the four rows in turn, and a ratio is the median of the rounds' pairs
+// (1 in flight / 4 in flight), with the smallest and largest pair. The
+// line says how busy the cores were just before: on a shared machine the
+// idlest may not be idle, and then the ratios say little.
+const IN_FLIGHT = 4;
+const IN_FLIGHT_INPUTS = ["typescript.js", "eslint lib/ (many small files)", "tldraw src/ (many small files)"];
+const IN_FLIGHT_COPIES = 8;
+const IN_FLIGHT_ROUNDS = 9;
+
+// The `count` cores of this process's own that were least busy over 200 ms,
+// each with how busy it was (0 to 1).
+function idlestCores(count) {
+  const allowed = new Set();
+  const mask = /Cpus_allowed_list:\s+(\S+)/.exec(readFileSync("/proc/self/status", "utf8"))[1];
+  for (const part of mask.split(",")) {
+    const [a, b = a] = part.split("-").map(Number);
+    for (let c = a; c <= b; c++) allowed.add(c);
+  }
+  const busy = () => new Map(readFileSync("/proc/stat", "utf8").split("\n").filter((l) => /^cpu\d/.test(l)).map((l) => {
+    const [name, ...ticks] = l.split(/\s+/);
+    const t = ticks.map(Number);
+    return [Number(name.slice(3)), { idle: t[3] + t[4], total: t.reduce((x, y) => x + y, 0) }];
+  }));
+  const before = busy();
+  execFileSync("sleep", ["0.2"]);
+  const after = busy();
+  return [...allowed].filter((c) => before.has(c) && after.has(c)).map((c) => {
+    const total = after.get(c).total - before.get(c).total;
+    return { c, load: total === 0 ? 0 : 1 - (after.get(c).idle - before.get(c).idle) / total };
+  }).sort((x, y) => x.load - y.load).slice(0, count).sort((x, y) => x.c - y.c);
+}
+
+// Runs `jobs` (functions returning a promise) with at most `width` in flight.
+async function inFlight(jobs, width) {
+  let next = 0;
+  const lane = async () => {
+    while (next < jobs.length) await jobs[next++]();
+  };
+  await Promise.all(Array.from({ length: width }, lane));
+}
+
+// In the child: every round's times of the four rows, per input.
+async function inFlightChild(addon) {
+  const zyf = require(addon);
+  const { RAW_BUFFER_SIZE } = rawReader;
+  // One buffer per call in flight: a buffer is claimed by one parse at a time.
+  const buffers = Array.from({ length: IN_FLIGHT }, () => {
+    const memory = new ArrayBuffer(2 ** 32 + RAW_BUFFER_SIZE);
+    return new Uint8Array(memory, zyf.getBufferOffset(new Uint8Array(memory, 0, 1)), RAW_BUFFER_SIZE);
+  });
+  const free = [...buffers];
+  const encoder = new TextEncoder();
+  const options = (input) => ({ lang: input.lang, sourceType: input.sourceType });
+  const roads = {
+    parse: async ({ file, text, input }) => (await zyf.parse(file, text, options(input))).program,
+    parseRaw: async ({ file, text, input }) => {
+      const buffer = free.pop();
+      try {
+        const { written } = encoder.encodeInto(text, buffer);
+        await zyf.parseRaw(file, buffer, written, options(input));
+      } finally {
+        free.push(buffer);
+      }
+    },
+  };
+  const out = [];
+  for (const name of IN_FLIGHT_INPUTS) {
+    const input = INPUTS.find((i) => i.name === name);
+    let sources = texts(input);
+    if (sources.length === 1) sources = Array(IN_FLIGHT_COPIES).fill(sources[0]);
+    const rows = Object.keys(roads).flatMap((road) => [1, IN_FLIGHT].map((width) => ({ road, width, times: [] })));
+    for (let round = 0; round < WARM_UP + IN_FLIGHT_ROUNDS; round++) {
+      for (const r of rows) {
+        await turn();
+        globalThis.gc?.();
+        const t0 = performance.now();
+        await inFlight(sources.map((s) => () => roads[r.road](s)), r.width);
+        if (round >= WARM_UP) r.times.push(performance.now() - t0);
+      }
+    }
+    out.push({ name, bytes: sources.reduce((n, s) => n + Buffer.byteLength(s.text), 0), files: sources.length, rows });
+  }
+  console.log(JSON.stringify(out));
+}
+
+// Prints each road's ratio of 4 in flight to 1; returns the lines.
+function printInFlight(addon) {
+  const idlest = idlestCores(IN_FLIGHT);
+  const cores = idlest.map((x) => x.c);
+  if (cores.length < IN_FLIGHT) {
+    const line = `in flight: not measured, this process may run on ${cores.length} cores only`;
+    console.log(line);
+    return [line];
+  }
+  const env = { ...process.env };
+  delete env.UV_THREADPOOL_SIZE;
+  const measured = JSON.parse(execFileSync("taskset", ["-c", cores.join(","), process.execPath, "--expose-gc",
+    fileURLToPath(import.meta.url), addon, "--in-flight-child"], { encoding: "utf8", env, maxBuffer: 1 << 26 }));
+  // How busy the cores were just before: the ratios hold for idle ones only.
+  const busy = idlest.map((x) => `${Math.round(x.load * 100)}%`).join(" ");
+  const lines = [`${IN_FLIGHT} calls in flight against 1, in a process bound by taskset to cores ${cores.join(",")} ` +
+    `(${busy} busy over the 200 ms before; load average ${os.loadavg()[0].toFixed(1)} on ${os.availableParallelism()} cores), ` +
+    `the JavaScript thread and the default 4 workers sharing them; a large file parsed ${IN_FLIGHT_COPIES} times a run; ` +
+    `the median of ${IN_FLIGHT_ROUNDS} rounds' ratios, smallest..largest:`];
+  for (const m of measured) {
+    const cells = ["parse", "parseRaw"].map((road) => {
+      const one = m.rows.find((r) => r.road === road && r.width === 1).times;
+      const many = m.rows.find((r) => r.road === road && r.width === IN_FLIGHT).times;
+      const pairs = one.map((ms, k) => ms / many[k]);
+      return `${road} ${fixed(m.bytes / 1e3 / median(one), 1, 6)} -> ${fixed(m.bytes / 1e3 / median(many), 1, 6)} MB/s ` +
+        `${fixed(median(pairs), 2, 4)}x (${Math.min(...pairs).toFixed(2)}..${Math.max(...pairs).toFixed(2)})`;
+    });
+    lines.push(`  ${m.name.padEnd(32)} ${cells.join("  ")}`);
+  }
+  for (const line of lines) console.log(line);
+  return lines;
+}
+
 // --------------------------------------------------------------- output
 
 // Prints the road to objects in processes of its own; returns the line.
@@ -565,15 +694,20 @@ async function main() {
   const argv = process.argv.slice(2);
   const addon = argv[0] && path.resolve(argv[0]);
   if (!addon) {
-    console.error("usage: node --expose-gc bench/parsers.mjs ADDON [--readme README.md | --only FILE-NAME | --sizes]");
+    console.error("usage: node --expose-gc bench/parsers.mjs ADDON [--readme README.md | --only FILE-NAME | --sizes | --in-flight]");
     process.exit(2);
   }
   if (argv[1] === "--rss") return rssChild(addon, argv[2], argv[3], argv[4]);
   if (argv[1] === "--objects") return objectsChild(addon, argv[2]);
   rawReader = await import("../napi/parser/raw/reader.mjs");
+  if (argv[1] === "--in-flight-child") return inFlightChild(addon);
   const readme = argv[1] === "--readme" ? argv[2] : null;
   const only = argv[1] === "--only" ? argv[2] : null;
   const all = parsers(addon);
+  if (argv[1] === "--in-flight") {
+    printInFlight(addon);
+    return;
+  }
   if (argv[1] === "--sizes") {
     console.log("each road's MB/s on copies of one file joined:");
     await measureSizes(all);
@@ -591,6 +725,7 @@ async function main() {
     return;
   }
   printRoadRates(roadRates(measured));
+  const flight = printInFlight(addon);
   console.log("each road's MB/s on copies of one file joined:");
   const sizes = await measureSizes(all);
   const largest = INPUTS.filter((i) => i.files?.length === 1)
@@ -607,7 +742,7 @@ async function main() {
   const fresh = `The first parseSync of a fresh process on ${largest.name}: ${fixed(cold, 1, 0)} ms, ` +
                 `the steady state after it ${fixed(warm, 1, 0)} ms (${fixed(cold / warm, 1, 0)}x).`;
   console.log(fresh);
-  if (readme) writeSection(readme, "bench", [...readmeTables(measured, rss, largest.name, sizes), "", road, "", fresh], { heading: "`make bench`" });
+  if (readme) writeSection(readme, "bench", [...readmeTables(measured, rss, largest.name, sizes), "", road, "", fresh, "", ...flight], { heading: "`make bench`" });
 }
 
 await main();

@@ -26,7 +26,7 @@ constexpr const char* CALL_FAILED = "Failed to initialize napi function call.";
 // The arguments of parseSync and parse, converted in order.
 struct ParseArguments {
   std::string file_name;
-  std::string source_text;
+  ByteBuffer source_text;
   ParserOptions options;
 };
 
@@ -51,7 +51,7 @@ Result<ParseArguments> read_parse_arguments(napi_env env, napi_callback_info inf
   ZYF_TRY(called);
   Result<std::string> file_name = get_string(env, argv[0]);
   ZYF_TRY(file_name);
-  Result<std::string> source_text = get_string(env, argv[1]);
+  Result<ByteBuffer> source_text = get_string_bytes(env, argv[1]);
   ZYF_TRY(source_text);
   Result<ParserOptions> options = ParserOptions::from_js_optional(env, argv[2]);
   ZYF_TRY(options);
@@ -70,7 +70,7 @@ napi_value parse_sync(napi_env env, napi_callback_info info) {
   ParseResult result;
   {
     ParseArguments taken = arguments.take();
-    result = parse_impl(taken.file_name, taken.source_text, taken.options, form);
+    result = parse_impl(taken.file_name, taken.source_text.view(), taken.options, form);
   }
   Result<napi_value> object = ParseResult::to_js(env, std::move(result));
   if (!object.ok()) {
@@ -88,8 +88,8 @@ class ParseTask {
 
   void execute() {
     // The text is released as soon as the parse is done with it.
-    const std::string source_text = std::move(arguments_.source_text);
-    result_ = parse_impl(arguments_.file_name, source_text, arguments_.options, form_);
+    const ByteBuffer source_text = std::move(arguments_.source_text);
+    result_ = parse_impl(arguments_.file_name, source_text.view(), arguments_.options, form_);
     prepare_program_text(result_->program);
   }
 

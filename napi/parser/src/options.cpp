@@ -7,25 +7,22 @@ namespace zyf::napi {
 
 namespace {
 
+// What a failure to read `key` says after its own message. Built only on
+// a failure: every call reads six keys.
+std::string suffix_of(const char* key) { return std::string(" on ParserOptions.") + key; }
+
 // The value of `key`, or nullptr when it is undefined.
-Result<napi_value> read_key(napi_env env, napi_value object, const char* key,
-                            std::string_view suffix) {
-  napi_value name = nullptr;
-  napi_status s = node_api.napi_create_string_utf8(env, key, NAPI_AUTO_LENGTH, &name);
-  if (s != napi_ok) {
-    return BindError{
-        s, "Failed to create property key with `" + std::string(key) + "`" + std::string(suffix)};
-  }
+Result<napi_value> read_key(napi_env env, napi_value object, const char* key) {
   napi_value value = nullptr;
   // Node-API looks properties up on any value but undefined and null, as
   // JavaScript's own property access does.
-  s = node_api.napi_get_property(env, object, name, &value);
+  napi_status s = node_api.napi_get_named_property(env, object, key, &value);
   if (s != napi_ok) {
-    return BindError{
-        s, "Failed to get property with field `" + std::string(key) + "`" + std::string(suffix)};
+    return BindError{s, "Failed to get property with field `" + std::string(key) + "`" +
+                            suffix_of(key)};
   }
   Result<napi_valuetype> type = type_of(env, value);
-  ZYF_TRY(type, suffix);
+  ZYF_TRY(type, suffix_of(key));
   return type.value() == napi_undefined ? nullptr : value;
 }
 
@@ -33,12 +30,11 @@ Result<napi_value> read_key(napi_env env, napi_value object, const char* key,
 template <class T>
 Status read_choice(napi_env env, napi_value object, const char* key,
                    std::optional<T> (*named)(std::string_view), std::optional<T>& field) {
-  const std::string suffix = std::string(" on ParserOptions.") + key;
-  Result<napi_value> value = read_key(env, object, key, suffix);
+  Result<napi_value> value = read_key(env, object, key);
   ZYF_TRY(value);
   if (value.value() == nullptr) return Status::success();
   Result<std::string> text = get_string(env, value.value());
-  ZYF_TRY(text, suffix);
+  ZYF_TRY(text, suffix_of(key));
   field = named(text.value());
   return Status::success();
 }
@@ -50,12 +46,11 @@ std::optional<EstreeFlavour> flavour_named(std::string_view name) {
 }
 
 Status read_bool(napi_env env, napi_value object, const char* key, std::optional<bool>& field) {
-  const std::string suffix = std::string(" on ParserOptions.") + key;
-  Result<napi_value> value = read_key(env, object, key, suffix);
+  Result<napi_value> value = read_key(env, object, key);
   ZYF_TRY(value);
   if (value.value() == nullptr) return Status::success();
   Result<bool> flag = get_bool(env, value.value());
-  ZYF_TRY(flag, suffix);
+  ZYF_TRY(flag, suffix_of(key));
   field = flag.value();
   return Status::success();
 }

@@ -21,6 +21,7 @@ namespace zyf::napi {
   X(napi_create_string_utf16)          \
   X(napi_create_uint32)                \
   X(napi_get_value_string_utf8)        \
+  X(napi_get_value_string_utf16)       \
   X(napi_get_value_bool)               \
   X(napi_get_value_uint32)             \
   X(napi_get_value_double)             \

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "program_string.h"
+#include "zyf_data_structures/abort.h"
+#include "zyf_data_structures/heap.h"
 #include "zyf_data_structures/utf8.h"
 
 namespace zyf::napi {
@@ -220,6 +222,32 @@ Result<std::string> get_string(napi_env env, napi_value value) {
   s = node_api.napi_get_value_string_utf8(env, value, text.data(), length + 1, &length);
   if (s != napi_ok) return expected_error(env, s, value, "string");
   text.resize(length);
+  return text;
+}
+
+Result<ByteBuffer> get_string_bytes(napi_env env, napi_value value) {
+  // The string's length in UTF-16 units is at hand; its length in UTF-8
+  // bytes is a pass over it (a slow one over two-byte strings). Room for
+  // three bytes a unit, and the terminator that the copy writes, lets the
+  // copy run in one pass; pages of the room never written are never
+  // touched. A string past ONE_PASS_UNITS is measured instead, so that no
+  // source reserves three times its size.
+  constexpr std::size_t ONE_PASS_UNITS = std::size_t{1} << 24;
+  std::size_t units = 0;
+  napi_status s = node_api.napi_get_value_string_utf16(env, value, nullptr, 0, &units);
+  if (s != napi_ok) return expected_error(env, s, value, "string");
+  std::size_t length = units * 3;
+  if (units > ONE_PASS_UNITS) {
+    s = node_api.napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+    if (s != napi_ok) return expected_error(env, s, value, "string");
+  }
+  const std::size_t room = length + 1;
+  char* bytes = static_cast<char*>(heap_alloc_aligned(room, 16));
+  if (bytes == nullptr) abort_allocation_failed(room);
+  ByteBuffer text = ByteBuffer::adopt(bytes, 0, room);
+  s = node_api.napi_get_value_string_utf8(env, value, bytes, room, &length);
+  if (s != napi_ok) return expected_error(env, s, value, "string");
+  text.advance(length);
   return text;
 }
 

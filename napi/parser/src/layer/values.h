@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layer/status.h"
+#include "zyf_estree/byte_buffer.h"
 
 namespace zyf::napi {
 
@@ -73,6 +74,10 @@ std::string describe_value(napi_env env, napi_value value);
 
 // An owned UTF-8 copy of a string.
 Result<std::string> get_string(napi_env env, napi_value value);
+// The same in a block of the heap's, for a source text: copied in one
+// pass, where get_string measures the text first and zero-fills its
+// std::string before the copy, three passes on the JavaScript thread.
+Result<ByteBuffer> get_string_bytes(napi_env env, napi_value value);
 Result<bool> get_bool(napi_env env, napi_value value);
 Result<std::uint32_t> get_u32(napi_env env, napi_value value);
 // A number that is a whole count from 0 to 2^32 - 1 (-0 counts as 0);
