@@ -15,6 +15,16 @@
 // ESTree writer of one flavour or the code frames of every error, timed
 // alone after an untimed parse, with the bytes that stage writes in place
 // of the arena.
+//
+// A ladder that ends at the nesting error is measured a second time from
+// memory: the caches emptied before each run. Its recursion takes a few
+// hundred bytes of stack a level, and the sizes below the limit straddle
+// the step where that stack, with the tree, leaves the last-level cache
+// (here a bare recursion of 336 bytes a level took 8 ns a level up to
+// 11 MB of stack and 26 to 110 ns past 22 MB): run warm, each doubling
+// there takes up to three times as long though the work only doubles.
+// From memory every size pays that step, so the time of the work shows;
+// work that grows faster than linearly still shows there.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -71,6 +82,10 @@ struct Measure {
   bool finished() const { return outcome != Outcome::TooSlow && outcome != Outcome::TooMuchMemory; }
 };
 
+// How a child runs its size: once; repeated, warm; or repeated with the
+// caches emptied before each run.
+enum class Runs : std::uint8_t { Once, Warm, Cold };
+
 // What the child writes to its pipe.
 struct ChildReport {
   double seconds;
@@ -114,12 +129,28 @@ std::size_t run_stage(Stage stage, const std::string& text, ParserReturn& r, Byt
   return 0;
 }
 
-// The parse of `text`, or the stage after it, timed: with `repeat`, a first
-// run that warms the heap (a fresh process pays for every page of its first
+// Read after each write over the buffer of empty_caches, so that the write
+// stays.
+volatile unsigned char cache_sink = 0;
+
+// Writes over a buffer of twice the last-level cache (64 MB at least), so
+// that what the next run reads comes from memory.
+void empty_caches() {
+  static std::vector<unsigned char> buffer(std::max<std::size_t>(
+      std::size_t{64} << 20,
+      2 * static_cast<std::size_t>(std::max(0L, sysconf(_SC_LEVEL3_CACHE_SIZE)))));
+  static unsigned char round = 0;
+  std::memset(buffer.data(), ++round, buffer.size());
+  cache_sink = buffer[buffer.size() / 2];
+}
+
+// The parse of `text`, or the stage after it, timed: repeated, a first run
+// that warms the heap (a fresh process pays for every page of its first
 // arena, which would dominate large sizes) and then the best of the runs
 // that fit in REPEAT_SECONDS; else one run. The arena's bytes for the
 // parse, the stage's output bytes for the others.
-ChildReport parse_in_child(const std::string& text, SourceType type, Stage stage, bool repeat) {
+ChildReport parse_in_child(const std::string& text, SourceType type, Stage stage, Runs runs) {
+  const bool repeat = runs != Runs::Once;
   ChildReport report{1e30, 0, 0};
   ByteBuffer json;
   if (repeat) {
@@ -131,11 +162,13 @@ ChildReport parse_in_child(const std::string& text, SourceType type, Stage stage
   do {
     Allocator allocator;
     const auto start = Clock::now();
-    auto t0 = start;
+    if (runs == Runs::Cold && stage == Stage::Parse) empty_caches();
+    auto t0 = Clock::now();
     ParserReturn r = Parser::parse(text, allocator, ParsingOptions{}, type);
     report.outcome = static_cast<std::uint8_t>(outcome_of(r));
     report.arena = allocator.used_bytes();
     if (stage != Stage::Parse) {
+      if (runs == Runs::Cold) empty_caches();
       t0 = Clock::now();
       report.arena = run_stage(stage, text, r, json);
     }
@@ -158,7 +191,8 @@ std::size_t resident_bytes(pid_t pid) {
 // Parses `text` in a child process, stopped past `cap` seconds or
 // MEMORY_CAP_BYTES.
 Measure measure(const std::string& text, SourceType type, Stage stage, std::size_t repetitions,
-                double cap, bool repeat) {
+                double cap, Runs runs) {
+  const bool repeat = runs != Runs::Once;
   Measure m;
   m.repetitions = repetitions;
   m.bytes = text.size();
@@ -169,7 +203,7 @@ Measure measure(const std::string& text, SourceType type, Stage stage, std::size
   if (pid < 0) std::abort();
   if (pid == 0) {
     close(fds[0]);
-    const ChildReport report = parse_in_child(text, type, stage, repeat);
+    const ChildReport report = parse_in_child(text, type, stage, runs);
     if (write(fds[1], &report, sizeof report) != static_cast<ssize_t>(sizeof report)) _exit(1);
     _exit(0);
   }
@@ -201,37 +235,51 @@ Measure measure(const std::string& text, SourceType type, Stage stage, std::size
   return m;
 }
 
+// The sizes of `steps` measured again in ROUNDS, run as `runs`, each
+// keeping its best.
+void remeasure(std::vector<Measure>& steps, const GrowthShape& shape, SourceType type, double cap,
+               Runs runs) {
+  for (int round = 0; round < ROUNDS; ++round) {
+    for (Measure& step : steps) {
+      if (!step.finished()) continue;
+      const Measure again =
+          measure(shape.text(step.repetitions), type, shape.stage, step.repetitions, cap, runs);
+      if (round == 0 || (again.finished() && again.seconds < step.seconds)) step = again;
+    }
+  }
+}
+
+struct Ladder {
+  std::vector<Measure> warm;
+  // From memory, for a ladder that ends at the nesting error.
+  std::vector<Measure> cold;
+  // The first size with the nesting error, or 0.
+  std::size_t depth_error_at = 0;
+};
+
 // The ladder of `shape`: sizes from one repetition up, doubling, to `top`
-// at most,
-// measured once each until one ends in the nesting error or does not
-// finish; then the last four below the nesting error, measured again with
-// repeats (ROUNDS). `depth_error_at` is the first size with the nesting
-// error.
-std::vector<Measure> ladder(const GrowthShape& shape, SourceType type, std::size_t top, double cap,
-                            std::size_t& depth_error_at) {
+// at most, measured once each until one ends in the nesting error or does
+// not finish; then the last four below that, measured again with repeats,
+// and from memory too when the nesting error ended it.
+Ladder ladder(const GrowthShape& shape, SourceType type, std::size_t top, double cap) {
+  Ladder out;
   std::vector<Measure> probes;
-  depth_error_at = 0;
   for (std::size_t n = 1; n <= top; n *= 2) {
-    Measure m = measure(shape.text(n), type, shape.stage, n, cap, false);
+    Measure m = measure(shape.text(n), type, shape.stage, n, cap, Runs::Once);
     if (m.outcome == Outcome::DepthError) {
-      depth_error_at = n;
+      out.depth_error_at = n;
       break;
     }
     probes.push_back(m);
     if (!m.finished()) break;
   }
-  if (probes.empty()) return probes;
+  if (probes.empty()) return out;
   const std::size_t first = probes.size() > 4 ? probes.size() - 4 : 0;
-  std::vector<Measure> steps(probes.begin() + static_cast<std::ptrdiff_t>(first), probes.end());
-  for (int round = 0; round < ROUNDS; ++round) {
-    for (Measure& step : steps) {
-      if (!step.finished()) continue;
-      const Measure again =
-          measure(shape.text(step.repetitions), type, shape.stage, step.repetitions, cap, true);
-      if (round == 0 || (again.finished() && again.seconds < step.seconds)) step = again;
-    }
-  }
-  return steps;
+  out.warm.assign(probes.begin() + static_cast<std::ptrdiff_t>(first), probes.end());
+  if (out.depth_error_at != 0) out.cold = out.warm;
+  remeasure(out.warm, shape, type, cap, Runs::Warm);
+  if (!out.cold.empty()) remeasure(out.cold, shape, type, cap, Runs::Cold);
+  return out;
 }
 
 std::string human_bytes(double bytes) {
@@ -332,8 +380,8 @@ void run_table(const GrowthShape (&shapes)[N], const char* bytes_column, std::si
         std::max<std::size_t>(8, std::max(target_bytes, shape.min_top_bytes) / unit);
     for (const LanguageRow& lang : LANGUAGES) {
       if ((shape.languages & lang.bit) == 0) continue;
-      std::size_t depth_error_at = 0;
-      const std::vector<Measure> steps = ladder(shape, lang.type, top, cap, depth_error_at);
+      const Ladder measured = ladder(shape, lang.type, top, cap);
+      const std::vector<Measure>& steps = measured.warm;
       std::string times[4], time_factors, arena_factors;
       for (std::size_t i = 0; i < 4; ++i) times[i] = i < steps.size() ? human_time(steps[i]) : "-";
       for (std::size_t i = 1; i < steps.size(); ++i) {
@@ -352,8 +400,24 @@ void run_table(const GrowthShape (&shapes)[N], const char* bytes_column, std::si
         result += ", then ";
         result += outcome_name(steps.back().outcome);
       }
-      if (depth_error_at != 0) result += ", nesting error at " + std::to_string(depth_error_at);
-      const bool linear = is_linear(steps);
+      if (measured.depth_error_at != 0) {
+        result += ", nesting error at " + std::to_string(measured.depth_error_at);
+      }
+      bool linear = is_linear(steps);
+      if (!measured.cold.empty()) {
+        // A nest past the cache step is judged from memory (see the top).
+        const std::vector<Measure>& cold = measured.cold;
+        result += ", from memory x";
+        for (std::size_t i = 1; i < cold.size(); ++i) {
+          result += ' ';
+          result += factor(cold[i - 1].seconds, cold[i].seconds,
+                           cold[i].finished() && cold[i - 1].finished());
+        }
+        if (!linear && is_linear(cold)) {
+          linear = true;
+          result += " (linear from memory)";
+        }
+      }
       if (!linear) {
         result += "  NOT LINEAR";
         not_linear.push_back(name + " (" + lang.name + ")");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <boost/context/detail/fcontext.hpp>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -33,13 +34,9 @@ namespace {
 
 namespace ctx = boost::context::detail;
 
-// How deep a thread's calls may reach and keep their pages: what a main
-// thread's stack would hold, not all that one deep source once touched.
-// The pages below are offered back to the kernel (MADV_FREE: taken when
-// memory runs short) by the first call that stays above this depth after
-// calls that went below it. Deep calls one after another keep them:
-// dropping them after each made every page of the next deep parse a fault,
-// and the parse of 65,536 nested parentheses three times slower.
+// How deep a thread's calls may reach and keep their pages for good: what
+// a main thread's stack would hold, not all that one deep source once
+// touched. DeepPagesPolicy tells when the pages below go back.
 constexpr std::size_t KEPT_DEPTH = std::size_t{8} << 20;
 constexpr std::uint64_t MARK = 0x5a79665f64656570;  // "zyf_deep"
 #if defined(ZYF_ASAN)
@@ -51,8 +48,7 @@ struct Region {
   unsigned char* mapping = nullptr;  // the guard page, then the stack
   std::size_t page = 0;
   bool active = false;
-  // A call went below KEPT_DEPTH since the pages there were last offered.
-  bool deep = false;
+  DeepPagesPolicy pages;
 
   unsigned char* bottom() const { return mapping + page; }
   unsigned char* top() const { return mapping + page + DEEP_STACK_SIZE; }
@@ -68,16 +64,13 @@ struct Region {
     *mark() = MARK;
   }
 
-  // After each call: a call that overwrote the mark went below KEPT_DEPTH;
-  // the first that leaves it after one that did offers the pages below.
+  // After each call: a call that overwrote the mark went below KEPT_DEPTH.
+  // The pages there are offered to the kernel (MADV_FREE: taken when memory
+  // runs short) when the policy says so.
   void trim() {
-    if (*mark() != MARK) {
-      *mark() = MARK;
-      deep = true;
-      return;
-    }
-    if (!deep) return;
-    deep = false;
+    const bool deep = *mark() != MARK;
+    if (deep) *mark() = MARK;
+    if (!pages.offer_after(deep, std::chrono::steady_clock::now)) return;
     const std::size_t below =
         static_cast<std::size_t>(reinterpret_cast<unsigned char*>(mark()) - bottom()) & ~(page - 1);
     madvise(bottom(), below, MADV_FREE);
@@ -121,6 +114,19 @@ void enter(ctx::transfer_t from) {
 }
 
 }  // namespace
+
+bool DeepPagesPolicy::offer_after(bool deep, Clock::time_point (*now)()) {
+  if (deep) {
+    holding_ = true;
+    shallow_calls_ = 0;
+    last_deep_ = now();
+    return false;
+  }
+  if (!holding_) return false;
+  if (++shallow_calls_ < SHALLOW_CALLS && now() - last_deep_ < SHALLOW_TIME) return false;
+  holding_ = false;
+  return true;
+}
 
 bool on_deep_stack() { return region.active; }
 

@@ -5,6 +5,7 @@
 // committed by the kernel only as deep as a call reaches.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <new>
 #include <type_traits>
@@ -41,6 +42,32 @@ void run_on_deep_stack(void (*run)(void*), void* context);
 // page in use lies.
 void release_deep_stack_below_caller();
 std::size_t deep_stack_reach();
+
+// When the pages that a call reached below the depth a thread always keeps
+// go back to the kernel. Deep calls that keep coming, even with shallow ones
+// between them (a parse, then a walk of its tree, then the next parse),
+// keep them: offering them back after each deep call made the walk after it
+// pay for the madvise of all the pages the parse had reached, a third of
+// the walk's time at 65,536 levels, and dropping them made every page of
+// the next deep parse a fault. They go back after SHALLOW_CALLS calls in a
+// row that stayed above that depth, or at the first such call SHALLOW_TIME
+// or more after the last deep one, so that a thread that once went deep
+// does not hold them while it parses small sources.
+class DeepPagesPolicy {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr unsigned SHALLOW_CALLS = 64;
+  static constexpr Clock::duration SHALLOW_TIME = std::chrono::seconds(1);
+
+  // After each call, `deep` when it went below the kept depth: whether to
+  // offer the pages below it now. `now` is read only while pages are held.
+  bool offer_after(bool deep, Clock::time_point (*now)());
+
+ private:
+  bool holding_ = false;
+  unsigned shallow_calls_ = 0;
+  Clock::time_point last_deep_{};
+};
 
 // `job()` on the deep stack, its result handed back.
 template <class Job>

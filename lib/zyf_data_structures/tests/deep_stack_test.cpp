@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,45 @@ TEST(DeepStack, AnExceptionIsRethrownOnTheCallersStack) {
   // The stack serves again after a throw and after a deep call.
   EXPECT_EQ(with_deep_stack([] { return descend(20'000); }), 20'000u);
   EXPECT_EQ(with_deep_stack([] { return descend(10); }), 10u);
+}
+
+// A clock that stands still unless a test moves it.
+DeepPagesPolicy::Clock::time_point fake_now{};
+DeepPagesPolicy::Clock::time_point read_fake_now() { return fake_now; }
+
+TEST(DeepPagesPolicy, KeepsThePagesWhileDeepCallsKeepComing) {
+  DeepPagesPolicy policy;
+  EXPECT_FALSE(policy.offer_after(false, read_fake_now)) << "nothing held yet";
+  for (int round = 0; round < 1000; ++round) {
+    EXPECT_FALSE(policy.offer_after(true, read_fake_now));
+    // A walk or two of the tree between two deep parses.
+    EXPECT_FALSE(policy.offer_after(false, read_fake_now));
+    EXPECT_FALSE(policy.offer_after(false, read_fake_now));
+    fake_now += std::chrono::milliseconds(10);
+  }
+}
+
+TEST(DeepPagesPolicy, OffersThemAfterARunOfShallowCalls) {
+  DeepPagesPolicy policy;
+  EXPECT_FALSE(policy.offer_after(true, read_fake_now));
+  for (unsigned i = 1; i < DeepPagesPolicy::SHALLOW_CALLS; ++i) {
+    EXPECT_FALSE(policy.offer_after(false, read_fake_now)) << i;
+  }
+  EXPECT_TRUE(policy.offer_after(false, read_fake_now));
+  // Once.
+  EXPECT_FALSE(policy.offer_after(false, read_fake_now));
+  // A deep call starts the count again.
+  EXPECT_FALSE(policy.offer_after(true, read_fake_now));
+  EXPECT_FALSE(policy.offer_after(false, read_fake_now));
+}
+
+TEST(DeepPagesPolicy, OffersThemAtTheFirstShallowCallAfterAPause) {
+  DeepPagesPolicy policy;
+  EXPECT_FALSE(policy.offer_after(true, read_fake_now));
+  fake_now += DeepPagesPolicy::SHALLOW_TIME - std::chrono::milliseconds(1);
+  EXPECT_FALSE(policy.offer_after(false, read_fake_now));
+  fake_now += std::chrono::milliseconds(1);
+  EXPECT_TRUE(policy.offer_after(false, read_fake_now));
 }
 
 }  // namespace
