@@ -18,8 +18,8 @@ Result<napi_value> read_key(napi_env env, napi_value object, const char* key) {
   // JavaScript's own property access does.
   napi_status s = node_api.napi_get_named_property(env, object, key, &value);
   if (s != napi_ok) {
-    return BindError{s, "Failed to get property with field `" + std::string(key) + "`" +
-                            suffix_of(key)};
+    return BindError{
+        s, "Failed to get property with field `" + std::string(key) + "`" + suffix_of(key)};
   }
   Result<napi_valuetype> type = type_of(env, value);
   ZYF_TRY(type, suffix_of(key));
