@@ -230,17 +230,23 @@ function parsers(addon) {
   ];
 }
 
-// The raw road: one buffer for the process, at a multiple of 4 GiB inside
-// 6 GiB of address space (its pages are taken only when touched). A run
-// writes the source into it, as a caller must, then parses.
+// A raw-transfer buffer at a multiple of 4 GiB inside 6 GiB of address
+// space (its pages are taken only when touched).
+function rawBuffer(zyf) {
+  const { RAW_BUFFER_SIZE } = rawReader;
+  const memory = new ArrayBuffer(2 ** 32 + RAW_BUFFER_SIZE);
+  return new Uint8Array(memory, zyf.getBufferOffset(new Uint8Array(memory, 0, 1)), RAW_BUFFER_SIZE);
+}
+
+// The raw road: one buffer for the process. A run writes the source into
+// it, as a caller must, then parses.
 let raw = null;
 let rawReader = null;  // napi/parser/raw/reader.mjs, imported before the first use
 function rawRoad(addon) {
   if (raw) return raw;
   const zyf = require(addon);
-  const { RAW_BUFFER_SIZE, readRawResult } = rawReader;
-  const memory = new ArrayBuffer(2 ** 32 + RAW_BUFFER_SIZE);
-  const buffer = new Uint8Array(memory, zyf.getBufferOffset(new Uint8Array(memory, 0, 1)), RAW_BUFFER_SIZE);
+  const { readRawResult } = rawReader;
+  const buffer = rawBuffer(zyf);
   const encoder = new TextEncoder();
   raw = {
     parse(text, file, input) {
@@ -453,13 +459,8 @@ async function inFlight(jobs, width) {
 // In the child: every round's times of the four rows, per input.
 async function inFlightChild(addon) {
   const zyf = require(addon);
-  const { RAW_BUFFER_SIZE } = rawReader;
   // One buffer per call in flight: a buffer is claimed by one parse at a time.
-  const buffers = Array.from({ length: IN_FLIGHT }, () => {
-    const memory = new ArrayBuffer(2 ** 32 + RAW_BUFFER_SIZE);
-    return new Uint8Array(memory, zyf.getBufferOffset(new Uint8Array(memory, 0, 1)), RAW_BUFFER_SIZE);
-  });
-  const free = [...buffers];
+  const free = Array.from({ length: IN_FLIGHT }, () => rawBuffer(zyf));
   const encoder = new TextEncoder();
   const options = (input) => ({ lang: input.lang, sourceType: input.sourceType });
   const roads = {
