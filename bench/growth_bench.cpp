@@ -315,6 +315,21 @@ std::string factor(double a, double b, bool known) {
   return buf;
 }
 
+// The factor of each doubling of `steps` in what `of` reads, separated by
+// spaces.
+template <class Of>
+std::string factors(const std::vector<Measure>& steps, Of of) {
+  std::string out;
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    if (i > 1) out += ' ';
+    out += factor(static_cast<double>(of(steps[i - 1])), static_cast<double>(of(steps[i])),
+                  steps[i].finished() && steps[i - 1].finished());
+  }
+  return out;
+}
+
+double seconds_of(const Measure& m) { return m.seconds; }
+
 const char* outcome_name(Outcome o) {
   switch (o) {
     case Outcome::Ok:
@@ -382,15 +397,10 @@ void run_table(const GrowthShape (&shapes)[N], const char* bytes_column, std::si
       if ((shape.languages & lang.bit) == 0) continue;
       const Ladder measured = ladder(shape, lang.type, top, cap);
       const std::vector<Measure>& steps = measured.warm;
-      std::string times[4], time_factors, arena_factors;
+      std::string times[4];
       for (std::size_t i = 0; i < 4; ++i) times[i] = i < steps.size() ? human_time(steps[i]) : "-";
-      for (std::size_t i = 1; i < steps.size(); ++i) {
-        const bool known = steps[i].finished() && steps[i - 1].finished();
-        if (i > 1) time_factors += ' ', arena_factors += ' ';
-        time_factors += factor(steps[i - 1].seconds, steps[i].seconds, known);
-        arena_factors += factor(static_cast<double>(steps[i - 1].arena),
-                                static_cast<double>(steps[i].arena), known);
-      }
+      const std::string time_factors = factors(steps, seconds_of);
+      const std::string arena_factors = factors(steps, [](const Measure& m) { return m.arena; });
       const Measure* last_done = nullptr;
       for (const Measure& m : steps) {
         if (m.finished()) last_done = &m;
@@ -407,12 +417,7 @@ void run_table(const GrowthShape (&shapes)[N], const char* bytes_column, std::si
       if (!measured.cold.empty()) {
         // A nest past the cache step is judged from memory (see the top).
         const std::vector<Measure>& cold = measured.cold;
-        result += ", from memory x";
-        for (std::size_t i = 1; i < cold.size(); ++i) {
-          result += ' ';
-          result += factor(cold[i - 1].seconds, cold[i].seconds,
-                           cold[i].finished() && cold[i - 1].finished());
-        }
+        result += ", from memory x " + factors(cold, seconds_of);
         if (!linear && is_linear(cold)) {
           linear = true;
           result += " (linear from memory)";
